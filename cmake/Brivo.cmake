@@ -1,0 +1,63 @@
+# One folder, one static library carrying one QML module (Brivo.<Folder>).
+# Called from the folder's own CMakeLists.txt. Sources are globbed, so a new file
+# needs no edit here; cmake re-globs on every build.
+set(BRIVO_MODULES "" CACHE INTERNAL "")
+
+function(brivo_module folder)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  string(SUBSTRING ${folder} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${folder} 1 -1 rest)
+  set(name "${first}${rest}")
+  set(target brivo_${folder})
+  file(GLOB_RECURSE cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER cpp EXCLUDE REGEX "^main/")
+  file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
+  qt_add_library(${target} STATIC)
+  set(qmlargs)
+  if(qml)
+    list(APPEND qmlargs QML_FILES ${qml})
+  endif()
+  if(res)
+    list(APPEND qmlargs RESOURCES ${res})
+  endif()
+  qt_add_qml_module(${target}
+    URI Brivo.${name}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brivo/${name}
+    SOURCES ${cpp}
+    ${qmlargs}
+    NO_LINT)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${M_DEPS} Qt6::Core Qt6::Qml)
+  target_compile_definitions(${target} PUBLIC
+    BRIVO_ENVIRONMENT="${BRIVO_ENVIRONMENT}"
+    BRIVO_VERSION="${PROJECT_VERSION}"
+    BRIVO_BUILD_NUMBER="${BRIVO_BUILD_NUMBER}")
+  target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
+  set(BRIVO_MODULES ${BRIVO_MODULES} ${folder} CACHE INTERNAL "")
+endfunction()
+
+# Links every module with its QML plugin; the executable includes BrivoPlugins.h
+# once, which names each plugin (static QML modules are not imported by linking alone).
+function(brivo_link_all target)
+  foreach(m ${BRIVO_MODULES})
+    target_link_libraries(${target} PRIVATE brivo_${m} brivo_${m}plugin)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+function(brivo_write_plugin_header)
+  set(body "// Generated: imports every static QML module of the project.\n#pragma once\n#include <QtQml/qqmlextensionplugin.h>\n")
+  foreach(m ${BRIVO_MODULES})
+    string(SUBSTRING ${m} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${m} 1 -1 rest)
+    string(APPEND body "Q_IMPORT_QML_PLUGIN(Brivo_${first}${rest}Plugin)\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/BrivoPlugins.h CONTENT "${body}")
+endfunction()

@@ -1,0 +1,2 @@
+// Names every static QML module so test executables can load the app's QML.
+#include "BrivoPlugins.h"

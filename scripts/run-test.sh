@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs one test on a fresh temporary data root, home and config folder, offscreen,
+# and removes them afterwards, so no test sees a real home or another test's files.
+set -u
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/brivo-test.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/data" "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export BRIVO_DATA_ROOT="$tmp/data" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
+       XDG_DATA_HOME="$tmp/home/.local/share" XDG_CACHE_HOME="$tmp/cache" \
+       XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}"
+unset $(env | grep -o '^BRIVO_[A-Z_]*' | grep -v '^BRIVO_DATA_ROOT$') 2>/dev/null
+"$@"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Helpers shared by tests. Every test process already runs on its own temporary
+// data root (scripts/run-test.sh); ScopedDataRoot gives a single case a fresh one.
+class ScopedDataRoot
+{
+public:
+    ScopedDataRoot();
+    ~ScopedDataRoot();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// Absolute path of a fixture under tests/data.
+QString testDataPath(const QString &relative);
