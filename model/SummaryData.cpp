@@ -1,0 +1,48 @@
+#include "model/SummaryData.h"
+
+namespace {
+constexpr std::pair<const char *, qint64 SummaryData::*> kRequired[] = {
+    { "burnedCalories", &SummaryData::burnedCalories },
+    { "burnedCaloriesByWalking", &SummaryData::burnedCaloriesByWalking },
+    { "burnedCaloriesByRunning", &SummaryData::burnedCaloriesByRunning },
+    { "burnedCaloriesByWorkingout", &SummaryData::burnedCaloriesByWorkingout },
+    { "totalCalories", &SummaryData::totalCalories },
+    { "totalProtein", &SummaryData::totalProtein },
+    { "totalCarbs", &SummaryData::totalCarbs },
+    { "totalFats", &SummaryData::totalFats },
+};
+} // namespace
+
+QJsonObject SummaryData::toJson() const
+{
+    QJsonObject o;
+    for (const auto &[key, field] : kRequired)
+        o.insert(QString::fromLatin1(key), this->*field);
+    if (averageHealthScore)
+        o.insert(QStringLiteral("averageHealthScore"), *averageHealthScore);
+    return o;
+}
+
+std::optional<SummaryData> SummaryData::fromJson(
+    const QJsonValue &value, DecodingError *error, const QString &path)
+{
+    if (!value.isObject()) {
+        Coding::setError(error, DecodingError::Kind::typeMismatch, path,
+            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value "
+                           "instead."));
+        return std::nullopt;
+    }
+    const QJsonObject o = value.toObject();
+    SummaryData s;
+    for (const auto &[key, field] : kRequired) {
+        const auto number = Coding::readInt(o, QString::fromLatin1(key), path, error);
+        if (!number)
+            return std::nullopt;
+        s.*field = *number;
+    }
+    const auto average = Coding::readOptionalInt(o, QStringLiteral("averageHealthScore"), path, error);
+    if (!average)
+        return std::nullopt;
+    s.averageHealthScore = *average;
+    return s;
+}

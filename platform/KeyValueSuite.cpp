@@ -1,0 +1,198 @@
+#include "platform/KeyValueSuite.h"
+
+#include "platform/Sandbox.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString preferencesFolder(const QString &root)
+{
+    return root + QStringLiteral("/Library/Preferences");
+}
+
+} // namespace
+
+std::shared_ptr<KeyValueSuite> KeyValueSuite::standard()
+{
+    return atPath(preferencesFolder(Sandbox::dataRoot()) + QStringLiteral("/standard.json"));
+}
+
+std::shared_ptr<KeyValueSuite> KeyValueSuite::suite(const QString &name)
+{
+    if (!Sandbox::isBareFileName(name))
+        return nullptr;
+    const QString folder = preferencesFolder(Sandbox::appGroupContainer(name));
+    if (!Sandbox::ensureDirectory(folder))
+        return nullptr;
+    return atPath(folder + QLatin1Char('/') + name + QStringLiteral(".json"));
+}
+
+std::shared_ptr<KeyValueSuite> KeyValueSuite::atPath(const QString &filePath)
+{
+    // Handles of one file share one cache, so writes through one are seen by the others
+    // at once, whatever the file system's time-stamp resolution.
+    static QMutex registryMutex;
+    static QHash<QString, std::weak_ptr<KeyValueSuite>> registry;
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    QMutexLocker locker(&registryMutex);
+    if (auto existing = registry.value(path).lock())
+        return existing;
+    auto created = std::make_shared<KeyValueSuite>(path);
+    registry.insert(path, created);
+    return created;
+}
+
+KeyValueSuite::KeyValueSuite(const QString &filePath)
+    : m_path(filePath)
+{
+}
+
+std::optional<QJsonValue> KeyValueSuite::value(const QString &key) const
+{
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+QByteArray KeyValueSuite::data(const QString &key) const
+{
+    const auto stored = value(key);
+    if (!stored)
+        return {};
+    // A document holds only objects and arrays: write the value as a one-element array
+    // and drop the brackets to get its bare form.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{*stored}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+bool KeyValueSuite::contains(const QString &key) const
+{
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    return m_values.contains(key);
+}
+
+QStringList KeyValueSuite::keys() const
+{
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    return m_values.keys();
+}
+
+bool KeyValueSuite::setValue(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return remove(key);
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    if (!m_dirty && m_stamp.exists && m_values.contains(key) && m_values.value(key) == value)
+        return true;
+    m_values.insert(key, value);
+    return writeLocked();
+}
+
+bool KeyValueSuite::remove(const QString &key)
+{
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    if (!m_values.contains(key) && !m_dirty)
+        return true;
+    m_values.remove(key);
+    return writeLocked();
+}
+
+bool KeyValueSuite::synchronize()
+{
+    QMutexLocker locker(&m_mutex);
+    refreshLocked();
+    return m_dirty ? writeLocked() : true;
+}
+
+KeyValueSuite::FileStamp KeyValueSuite::stampOfFile() const
+{
+    FileStamp stamp;
+    struct stat info;
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return stamp;
+}
+
+void KeyValueSuite::refreshLocked() const
+{
+    // Values not yet on disk win over the file until they are written.
+    if (m_loaded && m_dirty)
+        return;
+    const FileStamp stamp = stampOfFile();
+    if (m_loaded && stamp == m_stamp)
+        return;
+    m_loaded = true;
+    m_stamp = stamp;
+    m_values = {};
+    m_unreadable = false;
+    if (!stamp.exists)
+        return;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Preferences file could not be opened:" << QFileInfo(m_path).fileName();
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        m_unreadable = true;
+        qWarning().noquote() << "Preferences file could not be read, values read as defaults:"
+                             << QFileInfo(m_path).fileName();
+        return;
+    }
+    m_values = document.object();
+}
+
+bool KeyValueSuite::writeLocked()
+{
+    const QFileInfo info(m_path);
+    Sandbox::ensureDirectory(info.absolutePath());
+    if (m_unreadable && QFile::exists(m_path)) {
+        // Keep what could not be read rather than overwrite it.
+        const QString aside = m_path + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        if (QFile::copy(m_path, aside))
+            Sandbox::restrictFile(aside);
+        m_unreadable = false;
+    }
+    QSaveFile file(m_path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+        written = file.write(bytes) == bytes.size() && file.commit();
+    }
+    if (!written) {
+        if (!m_dirty)
+            qWarning().noquote() << "Preferences file could not be written:" << info.fileName();
+        m_dirty = true;
+        return false;
+    }
+    Sandbox::restrictFile(m_path);
+    m_dirty = false;
+    m_stamp = stampOfFile();
+    return true;
+}

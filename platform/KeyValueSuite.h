@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// A named set of JSON values, one per key, kept in one file: the app's standard store
+// or a suite shared through an app-group container. Every write replaces the file
+// atomically (owner-only access); reads pick up changes another process or another
+// handle made, so the widget sees what the app wrote. Safe to use from several threads.
+class KeyValueSuite
+{
+public:
+    // The app's own store under the data root.
+    static std::shared_ptr<KeyValueSuite> standard();
+    // The suite named name inside the app-group container of the same name; nullptr when
+    // the name is not a bare file name or the container cannot be made.
+    static std::shared_ptr<KeyValueSuite> suite(const QString &name);
+    // The store kept in filePath; one handle per file in a process.
+    static std::shared_ptr<KeyValueSuite> atPath(const QString &filePath);
+
+    explicit KeyValueSuite(const QString &filePath);
+    KeyValueSuite(const KeyValueSuite &) = delete;
+    KeyValueSuite &operator=(const KeyValueSuite &) = delete;
+
+    QString filePath() const { return m_path; }
+
+    // The value under key; none when the key holds nothing.
+    std::optional<QJsonValue> value(const QString &key) const;
+    // The compact JSON bytes of the value under key (e.g. `2000`, `{"metric":{}}`); empty
+    // when the key holds nothing.
+    QByteArray data(const QString &key) const;
+    bool contains(const QString &key) const;
+    QStringList keys() const;
+
+    // Stores value under key and writes the file; an undefined value removes the key.
+    // Returns false when the file could not be written (the value stays readable here
+    // and is written again with the next change).
+    bool setValue(const QString &key, const QJsonValue &value);
+    bool remove(const QString &key);
+    // Writes the file if an earlier write failed; true when the file holds every value.
+    bool synchronize();
+
+private:
+    struct FileStamp
+    {
+        bool exists = false;
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp stampOfFile() const;
+    void refreshLocked() const;
+    bool writeLocked();
+
+    const QString m_path;
+    mutable QMutex m_mutex;
+    mutable QJsonObject m_values;
+    mutable FileStamp m_stamp;
+    mutable bool m_loaded = false;
+    mutable bool m_unreadable = false;
+    bool m_dirty = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+class QTimer;
+
+// Runs a callback once after a delay on the thread that owns the scheduler (the main
+// thread). Timed logic asks Scheduler::shared() instead of starting timers itself, so
+// tests can install a manual scheduler and move time by hand.
+class Scheduler
+{
+public:
+    using TaskId = quint64;
+
+    Scheduler();
+    virtual ~Scheduler();
+    Scheduler(const Scheduler &) = delete;
+    Scheduler &operator=(const Scheduler &) = delete;
+
+    // Runs task once, delay from now. The id stays valid until the task has run or
+    // has been cancelled; ids are never reused.
+    virtual TaskId schedule(std::chrono::milliseconds delay, std::function<void()> task);
+    // Drops a task that has not run yet; unknown or finished ids are ignored.
+    virtual void cancel(TaskId id);
+
+    static Scheduler &shared();
+
+private:
+    QObject m_context;
+    QHash<TaskId, QTimer *> m_timers;
+    TaskId m_nextId = 1;
+};

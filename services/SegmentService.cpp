@@ -1,0 +1,98 @@
+#include "services/SegmentService.h"
+
+#include "platform/AnalyticsClient.h"
+#include "platform/RemoteConfigClient.h"
+#include "platform/Scheduler.h"
+#include "platform/Shared.h"
+#include "services/AppConfig.h"
+#include "services/Preferences.h"
+
+#include <QDebug>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+// The state of one race between the fetch and the timer.
+struct Race
+{
+    QPromise<Segment> promise;
+    bool decided = false;
+    std::optional<QString> error; // the deciding outcome, when it was a failure
+    Scheduler::TaskId timer = 0;
+};
+
+Segment settle(const Race &race)
+{
+    if (race.error) {
+        qInfo().noquote() << QStringLiteral("Remote config fetch timed out or failed: ") + *race.error;
+        return Segment::testLonger;
+    }
+    const QString text = RemoteConfigClient::shared().stringValue(QStringLiteral("segment"));
+    qInfo().noquote() << QStringLiteral("segment: ") + text;
+    if (const std::optional<Segment> segment = fromRaw<Segment>(text))
+        return *segment;
+    qInfo().noquote() << QStringLiteral("using default segment data because we got an unknown segment: ") + text;
+    return Segment::testLonger;
+}
+
+QFuture<Segment> finished(Segment segment)
+{
+    QPromise<Segment> promise;
+    promise.start();
+    promise.addResult(segment);
+    promise.finish();
+    return promise.future();
+}
+} // namespace
+
+SegmentService &SegmentService::shared()
+{
+    return Shared<SegmentService>::get();
+}
+
+QFuture<Segment> SegmentService::fetchSegment()
+{
+    if (AppConfig::environment() == EnvironmentType::development)
+        return finished(Segment::testLonger);
+
+    auto race = std::make_shared<Race>();
+    race->promise.start();
+    QFuture<Segment> future = race->promise.future();
+
+    Scheduler &scheduler = Scheduler::shared();
+    race->timer = scheduler.schedule(timeout, [race]() {
+        race->timer = 0;
+        if (race->decided)
+            return;
+        race->decided = true;
+        race->error = SegmentService::TimeoutError::text();
+        // The answer waits for the fetch under way, which is not interrupted.
+    });
+
+    RemoteConfigClient::shared().fetchAndActivate(
+        [race, &scheduler](RemoteConfigClient::FetchStatus status, const std::optional<QString> &error) {
+            if (!race->decided) {
+                race->decided = true;
+                if (status == RemoteConfigClient::FetchStatus::Failure)
+                    race->error = error.value_or(QStringLiteral("unknown error"));
+            }
+            if (race->timer) {
+                scheduler.cancel(race->timer);
+                race->timer = 0;
+            }
+            race->promise.addResult(settle(*race));
+            race->promise.finish();
+        });
+    return future;
+}
+
+void SegmentService::applySegment(Segment segment)
+{
+    // The preference write mirrors the stored value to the analytics profile itself.
+    Preferences::shared().setSegment(segment);
+    const QString raw = rawValue(segment);
+    AnalyticsClient &analytics = AnalyticsClient::shared();
+    analytics.registerSuperProperties(QVariantMap{{QStringLiteral("segment"), raw}});
+    analytics.setProfileProperty(QStringLiteral("segment"), raw);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "services/OnboardingAnswers.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <chrono>
+
+// One record carrying the audience segment; the onboarding state keeps an optional one.
+struct SegmentData
+{
+    Segment segment = Segment::original;
+    bool operator==(const SegmentData &) const = default;
+};
+
+// Fetches the remotely configured audience segment that chooses the onboarding variant,
+// and stores and reports the one the app settles on.
+class SegmentService
+{
+public:
+    // The outcome when the timer of fetchSegment() finishes before the fetch.
+    struct TimeoutError
+    {
+        static QString text() { return QStringLiteral("TimeoutError()"); }
+    };
+
+    // How long fetchSegment() waits for the remote configuration before it settles
+    // on the default.
+    static constexpr std::chrono::milliseconds timeout{2000};
+
+    SegmentService() = default;
+    virtual ~SegmentService() = default;
+
+    // Races the remote configuration's fetch-and-activate against a 2-second timer on
+    // Scheduler::shared(); a failed fetch, the timer, or an unknown remote text give
+    // testLonger. The future finishes on the main thread, and only after the fetch has
+    // ended, even when the timer decided. A development build answers testLonger at once.
+    virtual QFuture<Segment> fetchSegment();
+
+    // Stores the segment in Preferences::shared() (whose write mirrors it to the
+    // analytics profile) and registers it as the analytics super and profile property
+    // "segment".
+    virtual void applySegment(Segment segment);
+
+    static SegmentService &shared();
+};

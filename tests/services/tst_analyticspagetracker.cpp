@@ -1,0 +1,63 @@
+#include <QtTest>
+
+#include "platform/AnalyticsClient.h"
+#include "platform/Shared.h"
+#include "services/AnalyticsPageTracker.h"
+
+namespace {
+// Keeps the names and page names of tracked events.
+class RecordingAnalytics : public AnalyticsClient
+{
+public:
+    void track(const QString &event, const QVariantMap &properties) override
+    {
+        sent.append(event + ':' + properties.value("page_name").toString());
+    }
+    QStringList sent;
+};
+} // namespace
+
+// The page-view report: one "page_viewed" per showing of the page, none while hidden.
+class TestAnalyticsPageTracker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_recorder.sent.clear();
+        Shared<AnalyticsClient>::set(&m_recorder);
+    }
+    void cleanup() { Shared<AnalyticsClient>::set(nullptr); }
+
+    void everyShowingSendsOneEvent()
+    {
+        AnalyticsPageTracker tracker;
+        tracker.setPageName("set_log");
+        QVERIFY(m_recorder.sent.isEmpty());
+        tracker.setActive(true);  // shown
+        tracker.setActive(true);  // still shown: nothing new
+        tracker.setActive(false); // hidden
+        QCOMPARE(m_recorder.sent, QStringList{"page_viewed:set_log"});
+        tracker.setActive(true); // shown again
+        QCOMPARE(m_recorder.sent, (QStringList{"page_viewed:set_log", "page_viewed:set_log"}));
+    }
+
+    // Created by QML already shown: one event, sent once every property is set, whatever
+    // order QML sets them in.
+    void createdShownWaitsForItsName()
+    {
+        AnalyticsPageTracker tracker;
+        tracker.classBegin();
+        tracker.setActive(true);
+        tracker.setPageName("camera");
+        QVERIFY(m_recorder.sent.isEmpty());
+        tracker.componentComplete();
+        QCOMPARE(m_recorder.sent, QStringList{"page_viewed:camera"});
+    }
+
+private:
+    RecordingAnalytics m_recorder;
+};
+
+QTEST_GUILESS_MAIN(TestAnalyticsPageTracker)
+#include "tst_analyticspagetracker.moc"
