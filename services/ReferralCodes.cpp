@@ -1,0 +1,88 @@
+#include "services/ReferralCodes.h"
+
+#include "platform/AuthClient.h"
+#include "platform/Clock.h"
+#include "platform/DocumentStore.h"
+
+#include <QDebug>
+#include <QPromise>
+#include <QTextBoundaryFinder>
+
+#include <memory>
+
+namespace {
+
+int userPerceivedLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+void logFailure(const QString &code, const QString &description)
+{
+    qInfo().noquote() << QStringLiteral("Could not refer conversion to code ") + code + QStringLiteral(": ")
+            + description;
+}
+
+} // namespace
+
+QVariantMap ReferralConversion::toDictionary() const
+{
+    return { { QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper() },
+        { QStringLiteral("date"), date }, { QStringLiteral("email"), email },
+        { QStringLiteral("user_id"), userId }, { QStringLiteral("code"), code } };
+}
+
+QFuture<void> ReferralCodes::registerConversion(const QString &code)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    const auto done = [promise] { promise->finish(); };
+
+    if (userPerceivedLength(code) < 2) {
+        done();
+        return future;
+    }
+    // The code names one document; a code that would be read as a path (or as no
+    // name at all) is not written anywhere.
+    if (!DocumentPath::isValidSegment(code)) {
+        logFailure(code, QStringLiteral("the code cannot name a document."));
+        done();
+        return future;
+    }
+
+    const QUuid conversionId = QUuid::createUuid();
+    DocumentStore &store = DocumentStore::shared();
+    const DocumentPath codeDocument
+        = DocumentPath::root().collection(QStringLiteral("referrals")).document(code);
+    store.setData(codeDocument, {}, false,
+        [code, conversionId, codeDocument, done](const std::optional<DocumentError> &error) {
+            if (error) {
+                logFailure(code, error->localizedDescription);
+                done();
+                return;
+            }
+            ReferralConversion conversion;
+            conversion.id = conversionId;
+            conversion.date = Clock::currentDateTime();
+            conversion.code = code;
+            if (const std::optional<AuthUser> user = AuthClient::shared().currentUser()) {
+                conversion.userId = user->uid;
+                conversion.email = user->email.value_or(QString());
+            }
+            const DocumentPath conversionDocument
+                = codeDocument.collection(QStringLiteral("conversions"))
+                      .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
+            DocumentStore::shared().setData(conversionDocument, conversion.toDictionary(), false,
+                [code, done](const std::optional<DocumentError> &error) {
+                    if (error)
+                        logFailure(code, error->localizedDescription);
+                    done();
+                });
+        });
+    return future;
+}

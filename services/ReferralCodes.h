@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <QUuid>
+#include <QVariantMap>
+
+// One sign-up that came with a referral code, as written under the code's document.
+struct ReferralConversion
+{
+    QUuid id;
+    QDateTime date;
+    QString email; // the signed-in user's address, or ""
+    QString userId; // the signed-in user's id, or ""
+    QString code;
+
+    // "id" (upper-case UUID text), "date" (timestamp), "email", "user_id", "code".
+    QVariantMap toDictionary() const;
+};
+
+// Records in the document database that a new user finished onboarding with a
+// referral code: referrals / code (no fields) / conversions / conversion id.
+class ReferralCodes
+{
+public:
+    ReferralCodes() = delete;
+
+    // Writes the code document, then the conversion document, one after the other.
+    // Codes shorter than two characters are ignored; a code that cannot name a single
+    // document is refused with a log line. Failures are logged and swallowed. The
+    // future finishes on the main thread when the work has ended.
+    static QFuture<void> registerConversion(const QString &code);
+};

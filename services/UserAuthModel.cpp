@@ -1,0 +1,271 @@
+#include "services/UserAuthModel.h"
+
+#include "services/Preferences.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kInvalidState
+    = QStringLiteral("Invalid state: A login callback was received, but no login request was sent.");
+
+void log(const QString &line)
+{
+    qInfo().noquote() << line;
+}
+
+} // namespace
+
+UserAuthModel::UserAuthModel(
+    StoreWipe wipeStore, AuthClient *authClient, SignInProviderFlow *flow, QObject *parent)
+    : QObject(parent)
+    , m_wipeStore(std::move(wipeStore))
+    , m_auth(authClient ? authClient : &AuthClient::shared())
+    , m_flow(flow ? flow : &SignInProviderFlow::shared())
+    , m_user(m_auth->currentUser())
+{
+}
+
+UserAuthModel::~UserAuthModel() = default;
+
+QString UserAuthModel::userId() const
+{
+    return m_user ? m_user->uid : QString();
+}
+
+QString UserAuthModel::displayName() const
+{
+    return m_user ? m_user->displayName.value_or(QString()) : QString();
+}
+
+QString UserAuthModel::email() const
+{
+    return m_user ? m_user->email.value_or(QString()) : QString();
+}
+
+void UserAuthModel::setUser(const std::optional<AuthUser> &user)
+{
+    m_user = user;
+}
+
+void UserAuthModel::finish(const Completion &completion, const Result &result)
+{
+    if (completion)
+        completion(result);
+    if (const auto *error = std::get_if<SignInError>(&result))
+        emit signInFinished(false, error->message);
+    else
+        emit signInFinished(true, QString());
+}
+
+// --- Nonce ------------------------------------------------------------------------
+
+QString UserAuthModel::nonceAlphabet()
+{
+    return QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_");
+}
+
+QString UserAuthModel::makeNonce(int length)
+{
+    Q_ASSERT_X(length > 0, "UserAuthModel::makeNonce", "length must be above 0");
+    if (length <= 0)
+        return {};
+    const QString alphabet = nonceAlphabet();
+    QList<quint32> words((length + 3) / 4);
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    const auto *bytes = reinterpret_cast<const quint8 *>(words.constData());
+    QString nonce;
+    nonce.reserve(length);
+    // 256 is a multiple of 64, so every character is equally likely.
+    for (int i = 0; i < length; ++i)
+        nonce += alphabet.at(bytes[i] % 64);
+    return nonce;
+}
+
+QString UserAuthModel::hashNonce(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// --- Google -----------------------------------------------------------------------
+
+void UserAuthModel::signInWithGoogle(Completion completion)
+{
+    const QString clientId = m_flow->googleClientId();
+    if (clientId.isEmpty()) {
+        finish(completion,
+            SignInError { QStringLiteral("Error doing Google Sign-In, no client id is configured") });
+        return;
+    }
+    if (!m_flow->canPresent()) {
+        finish(completion,
+            SignInError { QStringLiteral("Error doing Google Sign-In, no window to present from") });
+        return;
+    }
+    // The flow's completion may in principle come twice; only the first one counts.
+    auto answered = std::make_shared<bool>(false);
+    m_flow->presentGoogleSignIn(clientId,
+        [this, self = QPointer(this), completion = std::move(completion), answered](
+            const std::optional<GoogleSignInResult> &result, const std::optional<QString> &error) {
+            if (!self)
+                return;
+            if (*answered) {
+                log(QStringLiteral("Ignoring a repeated Google Sign-In callback"));
+                return;
+            }
+            *answered = true;
+            if (error) {
+                finish(completion, SignInError { QStringLiteral("Error doing Google Sign-In, ") + *error });
+                return;
+            }
+            if (!result || !result->idToken || !result->accessToken) {
+                finish(completion,
+                    SignInError { QStringLiteral("Error during Google Sign-In authentication, nil") });
+                return;
+            }
+            signInToAuthClient(AuthCredential::google(*result->idToken, *result->accessToken), completion,
+                QStringLiteral("Signed in with Google"));
+        });
+}
+
+// Both providers report a refused credential to their completion ("Error occurred: ").
+void UserAuthModel::signInToAuthClient(
+    const AuthCredential &credential, Completion completion, const QString &providerLine)
+{
+    m_auth->signIn(credential,
+        [this, self = QPointer(this), completion = std::move(completion), providerLine](
+            const AuthResult &result) {
+            if (!self)
+                return;
+            if (!result.user) {
+                const QString description = result.error ? result.error->localizedDescription : QString();
+                log(description);
+                finish(completion, SignInError { QStringLiteral("Error occurred: ") + description });
+                return;
+            }
+            log(QStringLiteral("got an auth result. boom"));
+            const AuthUser user = *result.user;
+            QMetaObject::invokeMethod(
+                this,
+                [this, completion, providerLine, user] {
+                    setUser(user);
+                    log(QStringLiteral("userrrrR: ") + user.description());
+                    finish(completion, user);
+                    emit userChanged();
+                    log(providerLine);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+// --- Apple ------------------------------------------------------------------------
+
+void UserAuthModel::signInWithApple(Completion completion)
+{
+    // A request still in flight is answered now, so that its caller is not left
+    // waiting for a sheet that was replaced.
+    if (m_appleInFlight) {
+        const Completion replaced = std::exchange(m_onDone, {});
+        m_appleInFlight = false;
+        m_currentNonce.reset();
+        finish(replaced,
+            SignInError {
+                QStringLiteral("Sign in with Apple errored: a newer sign-in request replaced this one") });
+    }
+    const QString nonce = makeNonce(32);
+    m_onDone = std::move(completion);
+    m_currentNonce = nonce;
+    m_appleInFlight = true;
+    const quint64 request = ++m_appleRequest;
+    m_flow->performAppleRequest(
+        { QStringLiteral("fullName"), QStringLiteral("email") }, hashNonce(nonce),
+        [this, self = QPointer(this), request](const AppleIdAuthorization &authorization) {
+            if (!self)
+                return;
+            if (request != m_appleRequest) {
+                log(kInvalidState);
+                return;
+            }
+            authorizationDidComplete(authorization);
+        },
+        [this, self = QPointer(this), request](const QString &errorDescription) {
+            if (!self)
+                return;
+            if (request != m_appleRequest) {
+                log(kInvalidState);
+                return;
+            }
+            authorizationDidFail(errorDescription);
+        });
+}
+
+void UserAuthModel::authorizationDidComplete(const AppleIdAuthorization &authorization)
+{
+    const bool inFlight = std::exchange(m_appleInFlight, false);
+    const Completion done = std::exchange(m_onDone, {});
+    const std::optional<QString> nonce = std::exchange(m_currentNonce, std::nullopt);
+    const auto fail = [&](const QString &message) {
+        if (inFlight)
+            finish(done, SignInError { message });
+        else
+            log(message);
+    };
+    if (!authorization.isAppleIdCredential) {
+        fail(QStringLiteral("No authorization info was given"));
+        return;
+    }
+    if (!inFlight || !nonce) {
+        fail(kInvalidState);
+        return;
+    }
+    if (!authorization.identityToken) {
+        fail(QStringLiteral("Unable to fetch identity token"));
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString token = decoder(*authorization.identityToken);
+    if (decoder.hasError()) {
+        fail(QStringLiteral("Unable to serialize token string from data: %1 bytes")
+                 .arg(authorization.identityToken->size()));
+        return;
+    }
+    signInToAuthClient(AuthCredential::apple(token, *nonce, authorization.fullName), done,
+        QStringLiteral("Signed in with Apple"));
+}
+
+void UserAuthModel::authorizationDidFail(const QString &errorDescription)
+{
+    const bool inFlight = std::exchange(m_appleInFlight, false);
+    const Completion done = std::exchange(m_onDone, {});
+    m_currentNonce.reset();
+    const QString message = QStringLiteral("Sign in with Apple errored: ") + errorDescription;
+    if (inFlight)
+        finish(done, SignInError { message });
+    else
+        log(message);
+}
+
+// --- Sign-out ---------------------------------------------------------------------
+
+void UserAuthModel::signOut()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { performSignOut(); }, Qt::QueuedConnection);
+}
+
+void UserAuthModel::performSignOut()
+{
+    if (const std::optional<AuthError> error = m_auth->signOut()) {
+        log(error->localizedDescription);
+        return;
+    }
+    Preferences::shared().setOnboarded(false);
+    setUser(std::nullopt);
+    emit userChanged();
+    if (m_wipeStore)
+        m_wipeStore();
+}

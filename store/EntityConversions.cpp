@@ -1,0 +1,148 @@
+#include "store/EntityConversions.h"
+
+#include "platform/Clock.h"
+
+#include <QDebug>
+
+namespace EntityConversions {
+
+double storedRatio(const std::optional<double> &ratio)
+{
+    return ratio ? *ratio : -1.0;
+}
+
+std::optional<double> ratioFromStored(double stored)
+{
+    if (stored < 0)
+        return std::nullopt;
+    return stored;
+}
+
+std::optional<Food> food(const FoodEntity &entity)
+{
+    if (!entity.date || !entity.name)
+        return std::nullopt;
+    Food food;
+    food.id = entity.id.value_or(QUuid::createUuid());
+    food.date = *entity.date;
+    food.name = *entity.name;
+    food.carbs = entity.carbs;
+    food.protein = entity.protein;
+    food.fats = entity.fats;
+    food.ethanolCarbRatio = ratioFromStored(entity.ethanolCarbRatio);
+    food.servingCalories = entity.servingCalories;
+    food.image = entity.image;
+    food.quantity = entity.quantity;
+    food.barcode = entity.barcode;
+    food.healthRating = HealthRating::fromParts(entity.rating, entity.tip1, entity.tip2, entity.tip3);
+    food.ingredients = IngredientsTransformer::fromColumn(entity.ingredients);
+    food.isBookmarked = entity.isBookmarked;
+    food.bookmarkedDate = entity.bookmarkedDate;
+    food.isOriginal = entity.isOriginal;
+    food.originalId = entity.originalId;
+    food.isForEdtingSavedFood = false;
+    return food;
+}
+
+QList<Food> foods(const QList<FoodEntityPtr> &entities)
+{
+    QList<Food> result;
+    result.reserve(entities.size());
+    for (const auto &entity : entities) {
+        if (auto converted = food(*entity))
+            result.append(std::move(*converted));
+    }
+    return result;
+}
+
+static QString ingredientsText(const std::optional<QList<FoodIngredient>> &ingredients)
+{
+    if (!ingredients)
+        return QStringLiteral("nil");
+    return QString::fromUtf8(IngredientsTransformer::encode(*ingredients));
+}
+
+SavedFood savedFood(const SavedFoodEntity &entity)
+{
+    SavedFood saved;
+    saved.barcode = entity.barcode;
+    saved.bookmarkedDate = entity.bookmarkedDate;
+    saved.carbs = entity.carbs;
+    saved.fats = entity.fats;
+    saved.ethanolCarbRatio = ratioFromStored(entity.ethanolCarbRatio);
+    saved.id = entity.id;
+    saved.image = entity.image;
+    saved.ingredients = IngredientsTransformer::fromColumn(entity.ingredients);
+    qInfo().noquote() << QStringLiteral("Ingredients -> ") + ingredientsText(saved.ingredients);
+    saved.isOriginal = entity.isOriginal;
+    saved.name = entity.name;
+    saved.protein = entity.protein;
+    saved.quantity = entity.quantity;
+    saved.rating = entity.rating;
+    saved.servingCalories = entity.servingCalories;
+    saved.tip1 = entity.tip1;
+    saved.tip2 = entity.tip2;
+    saved.tip3 = entity.tip3;
+    saved.originalId = entity.originalId;
+    return saved;
+}
+
+QList<SavedFood> savedFoods(const QList<SavedFoodEntityPtr> &entities)
+{
+    QList<SavedFood> result;
+    result.reserve(entities.size());
+    for (const auto &entity : entities)
+        result.append(savedFood(*entity));
+    return result;
+}
+
+Exercise exercise(const ExerciseEntity &entity)
+{
+    Exercise exercise;
+    exercise.name = entity.name;
+    exercise.duration = entity.duration;
+    exercise.type = exerciseTypeFromStoredText(entity.type);
+    exercise.text = entity.text;
+    exercise.intensity = entity.intensity;
+    exercise.met = entity.met;
+    exercise.weight = entity.weight;
+    exercise.id = entity.id.value_or(QUuid::createUuid());
+    exercise.date = entity.date.value_or(Clock::currentDateTime());
+    exercise.source = Exercise::DataSource::native;
+    exercise.externalCalories.reset();
+    return exercise;
+}
+
+QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities)
+{
+    QList<Exercise> result;
+    result.reserve(entities.size());
+    for (const auto &entity : entities)
+        result.append(exercise(*entity));
+    return result;
+}
+
+std::optional<WeightLog> weightLog(const WeightLogEntity &entity)
+{
+    if (!entity.id || !entity.date)
+        return std::nullopt;
+    WeightLog log;
+    log.id = *entity.id;
+    log.date = *entity.date;
+    log.weight = entity.weight;
+    log.measurementType = measurementTypeFromStoredText(entity.measurementType);
+    return log;
+}
+
+QList<WeightLog> weightLogs(const QList<WeightLogEntityPtr> &entities)
+{
+    QList<WeightLog> result;
+    result.reserve(entities.size());
+    for (const auto &entity : entities) {
+        if (auto log = weightLog(*entity))
+            result.append(*log);
+    }
+    return result;
+}
+
+} // namespace EntityConversions

@@ -1,0 +1,88 @@
+#include "store/FoodImageUtil.h"
+
+#include "platform/Sandbox.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QPromise>
+#include <QSaveFile>
+#include <QThreadPool>
+
+QString FoodImageUtil::documentsDirectory()
+{
+    return Sandbox::documentsDirectory();
+}
+
+QString FoodImageUtil::imageFilePath(const std::optional<QString> &name)
+{
+    if (!name || !Sandbox::isBareFileName(*name))
+        return {};
+    return documentsDirectory() + QLatin1Char('/') + *name;
+}
+
+QByteArray FoodImageUtil::pngData(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+std::optional<QString> FoodImageUtil::saveImage(const QImage &image, const QString &name)
+{
+    return savePng(pngData(image), name);
+}
+
+std::optional<QString> FoodImageUtil::savePng(const QByteArray &png, const QString &name)
+{
+    if (png.isEmpty())
+        return std::nullopt;
+    const QString fileName = name + QStringLiteral(".png");
+    const QString path = imageFilePath(fileName);
+    if (path.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Could not save the image: the name is not a file name");
+        return std::nullopt;
+    }
+    // Written whole or not at all: a photo replaced by a failed write keeps the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        qInfo().noquote() << QStringLiteral("Could not save the image: ") + file.errorString();
+        return std::nullopt;
+    }
+    Sandbox::restrictFile(path);
+    qInfo().noquote() << QStringLiteral("Saved image to ") + path;
+    return fileName;
+}
+
+QFuture<std::optional<QImage>> FoodImageUtil::loadImage(const std::optional<QString> &name)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
+    promise->start();
+    QFuture<std::optional<QImage>> future = promise->future();
+    const QString path = imageFilePath(name);
+    if (path.isEmpty()) {
+        promise->addResult(std::nullopt);
+        promise->finish();
+        return future;
+    }
+    QThreadPool::globalInstance()->start([promise, path] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qInfo().noquote() << QStringLiteral("Failed to load image: ") + file.errorString();
+            promise->addResult(std::nullopt);
+        } else {
+            QImage image;
+            if (image.loadFromData(file.readAll()))
+                promise->addResult(image);
+            else
+                promise->addResult(std::nullopt);
+        }
+        promise->finish();
+    });
+    return future;
+}

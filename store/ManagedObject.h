@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <optional>
+
+// How one attribute is kept in its SQLite column.
+enum class AttributeType { Text, Date, Uuid, Int32, Double, Boolean, Binary };
+
+struct AttributeDescription
+{
+    QString name;
+    AttributeType type;
+};
+
+// The name of an entity (its table) and its attributes (its columns) in model order.
+struct EntityDescription
+{
+    QString name;
+    QList<AttributeDescription> attributes;
+
+    int indexOf(const QString &attribute) const;
+    AttributeType typeOf(const QString &attribute) const;
+};
+
+// Conversions between attribute values and their column values. Absent values are
+// NULL; UUIDs are upper-case text; dates are milliseconds since the epoch (UTC), so
+// they sort and compare as numbers.
+namespace StoreValue {
+QString uuidText(const QUuid &id);
+QVariant fromUuid(const std::optional<QUuid> &id);
+QVariant fromDate(const std::optional<QDateTime> &date);
+QVariant fromText(const std::optional<QString> &text);
+QVariant fromInt32(qint32 value);
+QVariant fromDouble(double value);
+QVariant fromBool(bool value);
+
+std::optional<QUuid> toUuid(const QVariant &column);
+std::optional<QDateTime> toDate(const QVariant &column);
+std::optional<QString> toText(const QVariant &column);
+qint32 toInt32(const QVariant &column);
+double toDouble(const QVariant &column, double fallback = 0);
+bool toBool(const QVariant &column, bool fallback = false);
+
+// The column value of an attribute value given in its record form (QUuid, QDateTime,
+// QString, a number, bool, QByteArray); used to bind fetch conditions.
+QVariant toColumn(AttributeType type, const QVariant &value);
+
+// Narrows a whole number to a 32-bit column. Out of range values are clamped, never
+// wrapped, and one line names the attribute.
+qint32 clampToInt32(qint64 value, const char *attribute);
+} // namespace StoreValue
+
+// One row of an entity as the context holds it. Subclasses keep the attributes as
+// plain fields; the context compares their column values with the last saved ones
+// to know what to write.
+class ManagedObject
+{
+public:
+    virtual ~ManagedObject() = default;
+    virtual const EntityDescription &entity() const = 0;
+    // Column values in the entity's attribute order.
+    virtual QVariantList values() const = 0;
+    virtual void setValues(const QVariantList &columns) = 0;
+
+    bool isInserted() const { return m_pk < 0 && m_inContext; }
+    bool isDeleted() const { return m_deleted; }
+    bool isUpdated() const { return m_pk >= 0 && !m_deleted && values() != m_committed; }
+    bool hasChanges() const { return isInserted() || isDeleted() || isUpdated(); }
+
+private:
+    friend class ManagedObjectContext;
+    qint64 m_pk = -1;
+    bool m_inContext = false;
+    bool m_deleted = false;
+    QVariantList m_committed;
+};
+
+// One condition of a fetch on an attribute. An Equal condition on an absent value
+// matches NULL columns.
+struct Condition
+{
+    enum Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    QString attribute;
+    Op op = Equal;
+    QVariant value;
+};
+
+struct SortDescriptor
+{
+    QString attribute;
+    bool ascending = true;
+};
+
+// What to fetch: an entity, conditions that must all hold, an order and a limit.
+struct FetchRequest
+{
+    QString entityName;
+    QList<Condition> conditions;
+    QList<SortDescriptor> sortDescriptors;
+    int fetchLimit = 0;
+
+    FetchRequest &where(const QString &attribute, const QVariant &value, Condition::Op op = Condition::Equal)
+    {
+        conditions.append({ attribute, op, value });
+        return *this;
+    }
+    FetchRequest &sortedBy(const QString &attribute, bool ascending = true)
+    {
+        sortDescriptors.append({ attribute, ascending });
+        return *this;
+    }
+    FetchRequest &limit(int count)
+    {
+        fetchLimit = count;
+        return *this;
+    }
+};

@@ -1,0 +1,412 @@
+#include "store/ManagedObjectContext.h"
+
+#include <QSqlError>
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+QString columnList(const EntityDescription &entity)
+{
+    QStringList columns;
+    for (const auto &attribute : entity.attributes)
+        columns.append(quoted(attribute.name));
+    return columns.join(QLatin1String(", "));
+}
+
+const char *sqlOperator(Condition::Op op)
+{
+    switch (op) {
+    case Condition::Equal:
+        return "=";
+    case Condition::NotEqual:
+        return "<>";
+    case Condition::Less:
+        return "<";
+    case Condition::LessOrEqual:
+        return "<=";
+    case Condition::Greater:
+        return ">";
+    case Condition::GreaterOrEqual:
+        return ">=";
+    }
+    return "=";
+}
+
+} // namespace
+
+ManagedObjectContext::ManagedObjectContext(
+    const QString &connectionName, const QList<const EntityDescription *> &entities, QObject *parent)
+    : QObject(parent)
+    , m_connectionName(connectionName)
+{
+    for (const auto *entity : entities)
+        m_entities.insert(entity->name, entity);
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    m_statements.clear();
+}
+
+QSqlDatabase ManagedObjectContext::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+const EntityDescription &ManagedObjectContext::describe(const QString &entityName) const
+{
+    const auto *entity = m_entities.value(entityName);
+    if (!entity)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("Unknown entity ") + entityName);
+    return *entity;
+}
+
+QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery query(database());
+        if (!query.prepare(sql))
+            throw StoreError::fromSql(query.lastError());
+        it = m_statements.insert(sql, query);
+    }
+    return it.value();
+}
+
+void ManagedObjectContext::connectionReopened()
+{
+    m_statements.clear();
+}
+
+QString ManagedObjectContext::whereClause(
+    const EntityDescription &entity, const QList<Condition> &conditions, QVariantList &bindings) const
+{
+    QStringList parts;
+    for (const auto &condition : conditions) {
+        if (entity.indexOf(condition.attribute) < 0)
+            throw StoreError(QStringLiteral("Store"), 1,
+                QStringLiteral("Unknown attribute %1 of %2").arg(condition.attribute, entity.name));
+        const QVariant column = StoreValue::toColumn(entity.typeOf(condition.attribute), condition.value);
+        if (column.isNull() && (condition.op == Condition::Equal || condition.op == Condition::NotEqual)) {
+            parts.append(quoted(condition.attribute)
+                + (condition.op == Condition::Equal ? QLatin1String(" IS NULL")
+                                                    : QLatin1String(" IS NOT NULL")));
+            continue;
+        }
+        parts.append(quoted(condition.attribute) + QLatin1Char(' ') + QLatin1String(sqlOperator(condition.op))
+            + QLatin1String(" ?"));
+        bindings.append(column);
+    }
+    return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
+    const FetchRequest &request, const Factory &make)
+{
+    const EntityDescription &entity = describe(request.entityName);
+    int held = 0;
+    for (const auto &objects : std::as_const(m_registered))
+        held += objects.size();
+    if (held > 512)
+        prune();
+
+    QVariantList bindings;
+    QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
+        + quoted(entity.name) + whereClause(entity, request.conditions, bindings);
+    if (!request.sortDescriptors.isEmpty()) {
+        QStringList order;
+        for (const auto &sort : request.sortDescriptors) {
+            if (entity.indexOf(sort.attribute) < 0)
+                throw StoreError(
+                    QStringLiteral("Store"), 1, QStringLiteral("Unknown sort attribute ") + sort.attribute);
+            order.append(
+                quoted(sort.attribute) + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
+        }
+        sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", ")) + QLatin1String(", \"pk\" ASC");
+    }
+    if (request.fetchLimit > 0)
+        sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
+
+    QSqlQuery &query = prepared(sql);
+    for (int i = 0; i < bindings.size(); ++i)
+        query.bindValue(i, bindings.at(i));
+    if (!query.exec()) {
+        const StoreError error = StoreError::fromSql(query.lastError());
+        query.finish();
+        throw error;
+    }
+
+    auto &registered = m_registered[entity.name];
+    const int attributeCount = entity.attributes.size();
+    QList<std::shared_ptr<ManagedObject>> result;
+    while (query.next()) {
+        const qint64 pk = query.value(0).toLongLong();
+        if (auto existing = registered.value(pk)) {
+            if (!existing->isDeleted())
+                result.append(existing);
+            continue;
+        }
+        QVariantList columns;
+        columns.reserve(attributeCount);
+        for (int i = 0; i < attributeCount; ++i)
+            columns.append(query.value(i + 1));
+        auto object = make();
+        object->setValues(columns);
+        object->m_committed = object->values();
+        object->m_pk = pk;
+        object->m_inContext = true;
+        registered.insert(pk, object);
+        result.append(object);
+    }
+    query.finish();
+    return result;
+}
+
+int ManagedObjectContext::count(const FetchRequest &request)
+{
+    const EntityDescription &entity = describe(request.entityName);
+    QVariantList bindings;
+    const QString sql = QLatin1String("SELECT COUNT(*) FROM ") + quoted(entity.name)
+        + whereClause(entity, request.conditions, bindings);
+    QSqlQuery &query = prepared(sql);
+    for (int i = 0; i < bindings.size(); ++i)
+        query.bindValue(i, bindings.at(i));
+    if (!query.exec() || !query.next()) {
+        const StoreError error = StoreError::fromSql(query.lastError());
+        query.finish();
+        throw error;
+    }
+    const int result = query.value(0).toInt();
+    query.finish();
+    return result;
+}
+
+void ManagedObjectContext::registerInserted(const std::shared_ptr<ManagedObject> &object)
+{
+    object->m_inContext = true;
+    object->m_pk = -1;
+    m_inserted.append(object);
+}
+
+void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject> &object)
+{
+    if (!object || !object->m_inContext)
+        return;
+    if (object->m_pk < 0) {
+        m_inserted.removeAll(object);
+        object->m_inContext = false;
+        return;
+    }
+    object->m_deleted = true;
+}
+
+bool ManagedObjectContext::hasChanges() const
+{
+    if (!m_inserted.isEmpty())
+        return true;
+    for (const auto &objects : m_registered) {
+        for (const auto &object : objects) {
+            if (object->isDeleted() || object->isUpdated())
+                return true;
+        }
+    }
+    return false;
+}
+
+void ManagedObjectContext::save()
+{
+    if (!hasChanges())
+        return;
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        const StoreError error = StoreError::fromSql(db.lastError());
+        rollback();
+        throw error;
+    }
+
+    QStringList touched;
+    QList<std::pair<std::shared_ptr<ManagedObject>, qint64>> insertedKeys;
+    try {
+        for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
+            const EntityDescription &entity = describe(it.key());
+            for (const auto &object : it.value()) {
+                if (object->isDeleted()) {
+                    QSqlQuery &query = prepared(QLatin1String("DELETE FROM ") + quoted(entity.name)
+                        + QLatin1String(" WHERE \"pk\" = ?"));
+                    query.bindValue(0, object->m_pk);
+                    if (!query.exec())
+                        throw StoreError::fromSql(query.lastError());
+                } else if (object->isUpdated()) {
+                    QStringList sets;
+                    for (const auto &attribute : entity.attributes)
+                        sets.append(quoted(attribute.name) + QLatin1String(" = ?"));
+                    QSqlQuery &query
+                        = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
+                            + sets.join(QLatin1String(", ")) + QLatin1String(" WHERE \"pk\" = ?"));
+                    const QVariantList columns = object->values();
+                    for (int i = 0; i < columns.size(); ++i)
+                        query.bindValue(i, columns.at(i));
+                    query.bindValue(columns.size(), object->m_pk);
+                    if (!query.exec())
+                        throw StoreError::fromSql(query.lastError());
+                } else {
+                    continue;
+                }
+                if (!touched.contains(entity.name))
+                    touched.append(entity.name);
+            }
+        }
+        for (const auto &object : std::as_const(m_inserted)) {
+            const EntityDescription &entity = object->entity();
+            QStringList marks;
+            for (int i = 0; i < entity.attributes.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            QSqlQuery &query = prepared(QLatin1String("INSERT INTO ") + quoted(entity.name)
+                + QLatin1String(" (") + columnList(entity) + QLatin1String(") VALUES (")
+                + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
+            const QVariantList columns = object->values();
+            for (int i = 0; i < columns.size(); ++i)
+                query.bindValue(i, columns.at(i));
+            if (!query.exec())
+                throw StoreError::fromSql(query.lastError());
+            insertedKeys.append({ object, query.lastInsertId().toLongLong() });
+            if (!touched.contains(entity.name))
+                touched.append(entity.name);
+        }
+        if (!db.commit())
+            throw StoreError::fromSql(db.lastError());
+    } catch (const StoreError &) {
+        db.rollback();
+        rollback();
+        throw;
+    }
+
+    for (auto it = m_registered.begin(); it != m_registered.end(); ++it) {
+        for (auto object = it.value().begin(); object != it.value().end();) {
+            if ((*object)->isDeleted()) {
+                (*object)->m_inContext = false;
+                (*object)->m_deleted = false;
+                (*object)->m_pk = -1;
+                object = it.value().erase(object);
+            } else {
+                (*object)->m_committed = (*object)->values();
+                ++object;
+            }
+        }
+    }
+    for (const auto &[object, pk] : insertedKeys) {
+        object->m_pk = pk;
+        object->m_committed = object->values();
+        m_registered[object->entity().name].insert(pk, object);
+    }
+    m_inserted.clear();
+    prune();
+    emit didSave(touched);
+}
+
+void ManagedObjectContext::rollback()
+{
+    for (const auto &object : std::as_const(m_inserted))
+        object->m_inContext = false;
+    m_inserted.clear();
+    for (const auto &objects : std::as_const(m_registered)) {
+        for (const auto &object : objects) {
+            object->m_deleted = false;
+            if (object->values() != object->m_committed) {
+                object->setValues(object->m_committed);
+                object->m_committed = object->values();
+            }
+        }
+    }
+}
+
+void ManagedObjectContext::reset()
+{
+    for (const auto &object : std::as_const(m_inserted))
+        object->m_inContext = false;
+    m_inserted.clear();
+    for (const auto &objects : std::as_const(m_registered)) {
+        for (const auto &object : objects) {
+            object->m_inContext = false;
+            object->m_deleted = false;
+            object->m_pk = -1;
+        }
+    }
+    m_registered.clear();
+}
+
+int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &attribute,
+    const QVariant &value, const QList<Condition> &conditions)
+{
+    const EntityDescription &entity = describe(entityName);
+    const int index = entity.indexOf(attribute);
+    if (index < 0)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("Unknown attribute ") + attribute);
+    const QVariant column = StoreValue::toColumn(entity.attributes.at(index).type, value);
+
+    QVariantList bindings;
+    const QString where = whereClause(entity, conditions, bindings);
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw StoreError::fromSql(db.lastError());
+    QList<qint64> keys;
+    try {
+        QSqlQuery &select = prepared(QLatin1String("SELECT \"pk\" FROM ") + quoted(entity.name) + where);
+        for (int i = 0; i < bindings.size(); ++i)
+            select.bindValue(i, bindings.at(i));
+        if (!select.exec())
+            throw StoreError::fromSql(select.lastError());
+        while (select.next())
+            keys.append(select.value(0).toLongLong());
+        select.finish();
+
+        QSqlQuery &update = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
+            + quoted(attribute) + QLatin1String(" = ?") + where);
+        update.bindValue(0, column);
+        for (int i = 0; i < bindings.size(); ++i)
+            update.bindValue(i + 1, bindings.at(i));
+        if (!update.exec())
+            throw StoreError::fromSql(update.lastError());
+        if (!db.commit())
+            throw StoreError::fromSql(db.lastError());
+    } catch (const StoreError &) {
+        db.rollback();
+        throw;
+    }
+
+    // Bring held objects up to date; an unsaved edit of the same attribute wins.
+    const auto &registered = m_registered.value(entity.name);
+    for (const qint64 pk : std::as_const(keys)) {
+        const auto object = registered.value(pk);
+        if (!object)
+            continue;
+        QVariantList current = object->values();
+        if (current.at(index) == object->m_committed.at(index)) {
+            current[index] = column;
+            object->setValues(current);
+        }
+        object->m_committed[index] = column;
+    }
+    if (!keys.isEmpty())
+        emit didSave({ entity.name });
+    return keys.size();
+}
+
+void ManagedObjectContext::prune()
+{
+    for (auto it = m_registered.begin(); it != m_registered.end(); ++it) {
+        for (auto object = it.value().begin(); object != it.value().end();) {
+            if (object->use_count() == 1 && !(*object)->hasChanges()) {
+                (*object)->m_inContext = false;
+                (*object)->m_pk = -1;
+                object = it.value().erase(object);
+            } else {
+                ++object;
+            }
+        }
+    }
+}

@@ -1,0 +1,307 @@
+#include "store/Persistence.h"
+
+#include "platform/Sandbox.h"
+#include "platform/Shared.h"
+#include "services/AppConfig.h"
+#include "services/Preferences.h"
+#include "store/Entities.h"
+#include "store/StreakDaysSync.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+QString columnType(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::Text:
+    case AttributeType::Uuid:
+        return QStringLiteral("TEXT");
+    case AttributeType::Date:
+    case AttributeType::Int32:
+    case AttributeType::Boolean:
+        return QStringLiteral("INTEGER");
+    case AttributeType::Double:
+        return QStringLiteral("REAL");
+    case AttributeType::Binary:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("BLOB");
+}
+
+// Column defaults of a new row; they match the entity classes' field defaults.
+QString columnDefault(const QString &entity, const QString &attribute, AttributeType type)
+{
+    if (attribute == QLatin1String("ethanolCarbRatio"))
+        return QStringLiteral(" NOT NULL DEFAULT -1");
+    if (attribute == QLatin1String("isOriginal"))
+        return entity == QLatin1String("FoodEntity") ? QStringLiteral(" NOT NULL DEFAULT 1")
+                                                     : QStringLiteral(" NOT NULL DEFAULT 0");
+    switch (type) {
+    case AttributeType::Int32:
+    case AttributeType::Boolean:
+    case AttributeType::Double:
+        return QStringLiteral(" NOT NULL DEFAULT 0");
+    default:
+        return QString();
+    }
+}
+
+// What lookups and day fetches filter on.
+const QList<std::pair<QString, QString>> &indexedAttributes()
+{
+    static const QList<std::pair<QString, QString>> list {
+        { QStringLiteral("FoodEntity"), QStringLiteral("date") },
+        { QStringLiteral("FoodEntity"), QStringLiteral("id") },
+        { QStringLiteral("FoodEntity"), QStringLiteral("originalId") },
+        { QStringLiteral("SavedFoodEntity"), QStringLiteral("id") },
+        { QStringLiteral("SavedFoodEntity"), QStringLiteral("originalId") },
+        { QStringLiteral("SavedFoodEntity"), QStringLiteral("bookmarkedDate") },
+        { QStringLiteral("ExerciseEntity"), QStringLiteral("date") },
+        { QStringLiteral("ExerciseEntity"), QStringLiteral("id") },
+        { QStringLiteral("WeightLogEntity"), QStringLiteral("date") },
+        { QStringLiteral("StreaksDayEnity"), QStringLiteral("date") },
+    };
+    return list;
+}
+
+void log(const QString &line)
+{
+    qInfo().noquote() << line;
+}
+
+} // namespace
+
+PersistenceController::PersistenceController(bool inMemory, QObject *parent)
+    : QObject(parent)
+    , m_datebaseName(QStringLiteral("Model.sqlite"))
+    , m_appGroup(AppConfig::appGroupIdentifier())
+    , m_inMemory(inMemory)
+{
+    static std::atomic<int> counter { 0 };
+    m_connectionName = QStringLiteral("Brivo.Model.%1").arg(++counter);
+
+    // An old store, when there is one, is loaded where it is and moved below.
+    if (inMemory)
+        m_storePath = QStringLiteral(":memory:");
+    else if (QFile::exists(oldStoreURL()))
+        m_storePath = oldStoreURL();
+    else
+        m_storePath = sharedStoreURL();
+
+    open(m_storePath);
+    m_context = new ManagedObjectContext(m_connectionName, entities(), this);
+    connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
+
+    Preferences &preferences = Preferences::shared();
+    if (preferences.isStreaksFeatureFirst()) {
+        StreakDaysSync::syncStreakDays(*m_context, [this](int days) { emit streakDaysSynced(days); });
+        preferences.setIsStreaksFeatureFirst(false);
+    }
+
+    if (!inMemory)
+        migrateStores();
+}
+
+PersistenceController::~PersistenceController()
+{
+    delete m_context;
+    m_context = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+PersistenceController &PersistenceController::shared()
+{
+    return Shared<PersistenceController>::get();
+}
+
+QString PersistenceController::oldStoreURL()
+{
+    return Sandbox::applicationSupportDirectory() + QStringLiteral("/Model.sqlite");
+}
+
+QString PersistenceController::sharedStoreURL() const
+{
+    return Sandbox::appGroupContainer(m_appGroup) + QLatin1Char('/') + m_datebaseName;
+}
+
+QList<const EntityDescription *> PersistenceController::entities()
+{
+    return { &FoodEntity::entityDescription(), &SavedFoodEntity::entityDescription(),
+        &ExerciseEntity::entityDescription(), &WeightLogEntity::entityDescription(),
+        &StreaksDayEnity::entityDescription() };
+}
+
+QStringList PersistenceController::entityNames()
+{
+    QStringList names;
+    for (const auto *entity : entities())
+        names.append(entity->name);
+    return names;
+}
+
+void PersistenceController::fatalLoadError(const QString &description) const
+{
+    qFatal("Unresolved error %s, %s", qUtf8Printable(description),
+        qUtf8Printable(QStringLiteral("{store: %1}").arg(m_storePath)));
+}
+
+void PersistenceController::open(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (!db.isValid())
+        fatalLoadError(QStringLiteral("The SQLite driver is not available"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        fatalLoadError(db.lastError().text());
+    if (!m_inMemory)
+        Sandbox::restrictFile(path);
+    configureConnection();
+    createOrUpgradeSchema();
+}
+
+void PersistenceController::configureConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    if (!m_inMemory && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        fatalLoadError(query.lastError().text());
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void PersistenceController::createOrUpgradeSchema()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        fatalLoadError(query.lastError().text());
+    const int version = query.value(0).toInt();
+    query.finish();
+    if (version == schemaVersion)
+        return;
+    if (version > schemaVersion)
+        fatalLoadError(
+            QStringLiteral("The model used to open the store (version %1) is incompatible with the "
+                           "one used to create the store (version %2)")
+                .arg(schemaVersion)
+                .arg(version));
+
+    if (!db.transaction())
+        fatalLoadError(db.lastError().text());
+    QStringList statements;
+    for (const auto *entity : entities()) {
+        QStringList columns { QStringLiteral("\"pk\" INTEGER PRIMARY KEY") };
+        for (const auto &attribute : entity->attributes)
+            columns.append(quoted(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)
+                + columnDefault(entity->name, attribute.name, attribute.type));
+        statements.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                              .arg(quoted(entity->name), columns.join(QLatin1String(", "))));
+    }
+    for (const auto &[entity, attribute] : indexedAttributes())
+        statements.append(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(quoted(entity + QLatin1Char('_') + attribute), quoted(entity), quoted(attribute)));
+    statements.append(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+    for (const QString &statement : std::as_const(statements)) {
+        if (!query.exec(statement)) {
+            const QString error = query.lastError().text();
+            db.rollback();
+            fatalLoadError(error);
+        }
+    }
+    if (!db.commit())
+        fatalLoadError(db.lastError().text());
+}
+
+void PersistenceController::migrateStores()
+{
+    log(QStringLiteral("➡️ went into migrate stores"));
+    const QString oldPath = oldStoreURL();
+    if (m_storePath != oldPath) {
+        log(QStringLiteral("🎅🏻 old store no longer exists"));
+        return;
+    }
+    log(QStringLiteral("🏪 old store is stil there"));
+
+    // Copy into a side file first, so a failed copy leaves no half store at the target.
+    const QString target = sharedStoreURL();
+    const QString staging = target + QStringLiteral(".migrating");
+    QFile::remove(staging);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    bool moved = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("VACUUM INTO ?"));
+        query.addBindValue(staging);
+        moved = query.exec();
+    }
+    if (moved) {
+        m_context->connectionReopened();
+        db.close();
+        for (const char *suffix : { "", "-wal", "-shm" })
+            QFile::remove(target + QLatin1String(suffix));
+        moved = QFile::rename(staging, target);
+    }
+    if (!moved) {
+        QFile::remove(staging);
+        qFatal("❌ Unable to migrate to shared store");
+    }
+    m_storePath = target;
+    open(m_storePath);
+    log(QStringLiteral("✈️ migrated to shared store from old store"));
+
+    if (QFile::remove(oldPath))
+        log(QStringLiteral("🚮 deleted old store"));
+    else
+        log(QStringLiteral("❌ Unable to delete the old store"));
+}
+
+void PersistenceController::deleteAll()
+{
+    const QStringList names = entityNames();
+    QStringList quotedNames;
+    for (const QString &name : names)
+        quotedNames.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    log(QStringLiteral("Deleting entities [") + quotedNames.join(QLatin1String(", ")) + QLatin1Char(']'));
+
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    m_context->connectionReopened();
+    if (!db.transaction()) {
+        qWarning().noquote() << QStringLiteral("Error saving context after batch delete: ")
+                + db.lastError().text();
+        return;
+    }
+    {
+        QSqlQuery query(db);
+        for (const QString &name : names) {
+            if (!query.exec(QStringLiteral("DELETE FROM ") + quoted(name)))
+                qWarning().noquote()
+                    << QStringLiteral("Error deleting %1: %2").arg(name, query.lastError().text());
+        }
+    }
+    if (!db.commit()) {
+        qWarning().noquote() << QStringLiteral("Error saving context after batch delete: ")
+                + db.lastError().text();
+        db.rollback();
+    }
+    // Nothing of the old rows may be saved back afterwards.
+    m_context->reset();
+    emit storeChanged(names);
+}

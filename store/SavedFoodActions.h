@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/SavedFood.h"
+#include "store/Entities.h"
+#include "store/StoreError.h"
+
+#include <QList>
+#include <QUuid>
+
+// The saved-food rows of the store: add, find by id or by the original's id, overwrite
+// and delete. Every write ends with a save of the whole view context. Main thread only.
+class SavedFoodActions
+{
+public:
+    SavedFoodActions() = delete;
+
+    // Saves the view context when it has changes; a failure is fatal.
+    static void save();
+    // Inserts a row (never looks for an existing one) and saves.
+    static void addSavedFood(const SavedFood &savedFood);
+    // At most one row whose originalId is originalId. Throws StoreError.
+    static QList<SavedFoodEntityPtr> fetchSavedFoods(const QUuid &originalId);
+    // The row whose id is id, or nullptr. Throws StoreError.
+    static SavedFoodEntityPtr fetchSavedFood(const QUuid &id);
+    // Overwrite the row found by the saved food's originalId (or id) and save; nothing
+    // happens when that key is absent or no row has it. id, isOriginal and originalId
+    // are never rewritten.
+    static void updateSavedFoodByOriginalId(const SavedFood &savedFood);
+    static void updateSavedFoodById(const SavedFood &savedFood);
+    // Deletes the row with id, if any, and saves.
+    static void deleteSavedFood(const QUuid &id);
+
+private:
+    static void write(SavedFoodEntity &row, const SavedFood &savedFood);
+};

@@ -1,0 +1,354 @@
+#include <QtTest>
+
+#include "DrainEvents.h"
+#include "FakeAuthClient.h"
+#include "RecordingCloudStores.h"
+#include "TestSupport.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "platform/Shared.h"
+#include "store/CloudWriteQueue.h"
+#include "store/FoodActionsFirebase.h"
+
+// The cloud mirror of foods: the photo object and the document written, edited and
+// removed under the signed-in user, the failures, and that the writes of one food run
+// in the order asked.
+class TestCloudMirror : public QObject
+{
+    Q_OBJECT
+
+    FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
+    std::unique_ptr<ScopedDataRoot> m_root;
+    CloudJournal m_journal;
+    std::unique_ptr<RecordingDocumentStore> m_docs;
+    std::unique_ptr<RecordingObjectStore> m_objects;
+    std::unique_ptr<FakeAuthClient> m_auth;
+
+    static Food food(const QString &name = QStringLiteral("Oat bowl"))
+    {
+        Food f;
+        f.id = QUuid::createUuid();
+        f.date = QDateTime(QDate(2026, 12, 14), QTime(8, 30), Qt::UTC);
+        f.name = name;
+        f.carbs = 40;
+        f.protein = 12;
+        f.fats = 9;
+        f.servingCalories = 320;
+        f.quantity = 1.5;
+        f.barcode = QStringLiteral("400123");
+        return f;
+    }
+    static QString id(const Food &f) { return Coding::uuidText(f.id); }
+    DocumentPath doc(const Food &f) const
+    {
+        return DocumentPath::root().collection("users").document("UID-1").collection("foods").document(id(f));
+    }
+
+    // Runs one operation and returns what its completion got (it must come exactly once).
+    template<class Op> std::optional<FirebaseFoodError> run(Op op)
+    {
+        QList<std::optional<FirebaseFoodError>> results;
+        op([&](const std::optional<FirebaseFoodError> &e) { results.append(e); });
+        drainEvents();
+        [&] { QCOMPARE(results.size(), 1); }();
+        return results.value(0);
+    }
+
+    std::optional<FirebaseFoodRecord> stored(const Food &f)
+    {
+        const auto data = m_docs->stored(doc(f));
+        if (!data)
+            return std::nullopt;
+        return FirebaseFoodRecord::fromDocument(*data, id(f));
+    }
+
+private slots:
+    void init()
+    {
+        m_root = std::make_unique<ScopedDataRoot>();
+        m_journal = std::make_shared<QStringList>();
+        m_docs = std::make_unique<RecordingDocumentStore>(m_journal);
+        m_objects = std::make_unique<RecordingObjectStore>(m_journal);
+        m_auth = std::make_unique<FakeAuthClient>();
+        m_auth->user = FakeAuthClient::makeUser("UID-1");
+        Shared<DocumentStore>::set(m_docs.get());
+        Shared<ObjectStore>::set(m_objects.get());
+        Shared<AuthClient>::set(m_auth.get());
+        Clock::install(&m_clock);
+    }
+    void cleanup()
+    {
+        Clock::install(nullptr);
+        Shared<DocumentStore>::set(nullptr);
+        Shared<ObjectStore>::set(nullptr);
+        Shared<AuthClient>::set(nullptr);
+        m_docs.reset();
+        m_objects.reset();
+        m_auth.reset();
+        m_root.reset();
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QStringList>("ops");
+        QTest::newRow("without photo") << QByteArray() << QStringList { "doc.set" };
+        QTest::newRow("with photo") << QByteArray("png bytes") << QStringList { "object.put", "doc.set" };
+    }
+    void upload()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(QStringList, ops);
+        const Food f = food();
+        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(f, png, c); }));
+        QStringList kinds;
+        for (const QString &line : *m_journal)
+            kinds << line.section(' ', 0, 0);
+        QCOMPARE(kinds, ops);
+        QCOMPARE(m_journal->last(), "doc.set " + doc(f).toString() + " merge");
+        const auto record = stored(f);
+        QVERIFY(record);
+        QCOMPARE(*record, [&] {
+            auto r = FirebaseFoodRecord::fromFood(f);
+            r.documentId = id(f);
+            return r;
+        }());
+        QVERIFY(record->history.isEmpty());
+        if (!png.isEmpty()) {
+            QCOMPARE(m_journal->first(), "object.put food_images/" + id(f));
+            QFile object(ObjectStore::localFilePath("food_images/" + id(f)));
+            QVERIFY(object.open(QIODevice::ReadOnly));
+            QCOMPARE(object.readAll(), png);
+        }
+    }
+
+    void failedPhotoUploadWritesNoDocument()
+    {
+        m_objects->failWith = [](const QString &, const QString &) {
+            return std::optional<ObjectStoreError>(
+                ObjectStoreError { ObjectStoreError::Code::Unavailable, "offline" });
+        };
+        const Food f = food();
+        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(f, "png", c); });
+        QVERIFY(error);
+        QCOMPARE(error->localizedDescription, QStringLiteral("offline"));
+        QCOMPARE(*m_journal, QStringList { "object.put food_images/" + id(f) });
+    }
+
+    void failedDocumentWriteIsReported()
+    {
+        m_docs->failWith = [](const QString &, const DocumentPath &) {
+            return std::optional<DocumentError>(
+                DocumentError { DocumentError::Code::Unavailable, "offline" });
+        };
+        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(food(), {}, c); });
+        QVERIFY(error);
+        QCOMPARE(error->kind, FirebaseFoodError::Kind::document);
+    }
+
+    void nobodySignedIn()
+    {
+        m_auth->user.reset();
+        QVERIFY(!FoodActionsFirebase::foodsCollection());
+        const Food f = food();
+        const auto add = run([&](auto c) { FoodActionsFirebase::uploadFood(f, "png", c); });
+        const auto edit = run([&](auto c) {
+            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
+        });
+        const auto remove = run([&](auto c) { FoodActionsFirebase::deleteFood(f.id, false, c); });
+        for (const auto &error : { add, edit, remove }) {
+            QVERIFY(error);
+            QCOMPARE(error->kind, FirebaseFoodError::Kind::noDocument);
+        }
+        // The photo went up before the missing user was found; no document anywhere.
+        QCOMPARE(*m_journal, QStringList { "object.put food_images/" + id(f) });
+    }
+
+    void userIdThatCannotNameADocument()
+    {
+        m_auth->user = FakeAuthClient::makeUser("../other");
+        QVERIFY(!FoodActionsFirebase::foodsCollection());
+        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(food(), {}, c); });
+        QCOMPARE(error->kind, FirebaseFoodError::Kind::noDocument);
+        QVERIFY(m_journal->isEmpty());
+    }
+
+    void editsAppendHistory_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("appended");
+        QTest::newRow("quantity") << 0 << true;
+        QTest::newRow("name") << 1 << true;
+        QTest::newRow("date only") << 2 << false;
+        QTest::newRow("barcode removed") << 3 << false;
+        QTest::newRow("calories, barcode removed") << 4 << true;
+    }
+    void editsAppendHistory()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, appended);
+        const Food original = food();
+        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(original, {}, c); }));
+        Food edited = original;
+        switch (change) {
+        case 0:
+            edited.quantity = 2;
+            break;
+        case 1:
+            edited.name = "Porridge";
+            break;
+        case 2:
+            edited.date = original.date.addDays(-1);
+            break;
+        case 3:
+            edited.barcode.reset();
+            break;
+        default:
+            edited.servingCalories = 300;
+            edited.barcode.reset();
+        }
+        m_clock.advanceSeconds(60);
+        QVERIFY(!run([&](auto c) {
+            FoodActionsFirebase::updateFood(
+                original.id, edited, FoodHistoryItem::EditType::fixFood("too big"), c);
+        }));
+        const auto record = stored(original);
+        QVERIFY(record);
+        // The date stays the stored one when nothing compared changed; a barcode the edit
+        // lacks stays in the cloud either way (merge).
+        QCOMPARE(record->barcode, original.barcode);
+        QCOMPARE(record->date, appended ? edited.date : original.date);
+        QCOMPARE(record->history.size(), appended ? 1 : 0);
+        if (appended) {
+            const FoodHistoryItem item = record->history.first();
+            QCOMPARE(item.editType, FoodHistoryItem::EditType::fixFood("too big"));
+            QCOMPARE(item.old, FoodHistoryItem::Data::of(original));
+            QCOMPARE(item.new_, FoodHistoryItem::Data::of(edited));
+            QCOMPARE(item.date, m_clock.now().toUTC());
+        }
+    }
+
+    void editOfMissingDocumentCreatesNothing()
+    {
+        const Food f = food();
+        const auto error = run([&](auto c) {
+            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
+        });
+        QVERIFY(error);
+        QCOMPARE(error->kind, FirebaseFoodError::Kind::decoding);
+        QVERIFY(!stored(f));
+        QCOMPARE(*m_journal, QStringList { "doc.get " + doc(f).toString() });
+    }
+
+    void editOfUndecodableDocumentWritesNothing()
+    {
+        const Food f = food();
+        m_docs->DocumentStore::setData(doc(f), { { "name", 5 } }, false, {});
+        drainEvents();
+        const auto error = run([&](auto c) {
+            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
+        });
+        QCOMPARE(error->kind, FirebaseFoodError::Kind::decoding);
+        QCOMPARE(m_docs->stored(doc(f))->value("name").toInt(), 5);
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<bool>("touchPhoto");
+        QTest::addColumn<bool>("photoExists");
+        QTest::addColumn<bool>("photoStoreFails");
+        QTest::addColumn<bool>("documentRemoved");
+        QTest::newRow("with photo") << true << true << false << true;
+        QTest::newRow("photo never uploaded") << true << false << false << true;
+        QTest::newRow("food without photo") << false << false << false << true;
+        QTest::newRow("photo store fails") << true << true << true << false;
+    }
+    void remove()
+    {
+        QFETCH(bool, touchPhoto);
+        QFETCH(bool, photoExists);
+        QFETCH(bool, photoStoreFails);
+        QFETCH(bool, documentRemoved);
+        const Food f = food();
+        QVERIFY(!run([&](auto c) {
+            FoodActionsFirebase::uploadFood(f, photoExists ? QByteArray("png") : QByteArray(), c);
+        }));
+        m_journal->clear();
+        if (photoStoreFails)
+            m_objects->failWith = [](const QString &, const QString &) {
+                return std::optional<ObjectStoreError>(
+                    ObjectStoreError { ObjectStoreError::Code::Unavailable, "offline" });
+            };
+        const auto error = run([&](auto c) { FoodActionsFirebase::deleteFood(f.id, touchPhoto, c); });
+        QCOMPARE(error.has_value(), photoStoreFails);
+        QCOMPARE(stored(f).has_value(), !documentRemoved);
+        QCOMPARE(m_journal->contains("object.delete food_images/" + id(f)), touchPhoto);
+        if (touchPhoto && documentRemoved)
+            QCOMPARE(*m_journal,
+                (QStringList { "object.delete food_images/" + id(f), "doc.delete " + doc(f).toString() }));
+        QCOMPARE(QFile::exists(ObjectStore::localFilePath("food_images/" + id(f))),
+            photoExists && photoStoreFails);
+    }
+
+    void writesOfOneFoodRunInOrder()
+    {
+        // An edit asked right after the add must wait for the add's document, so it
+        // neither fails nor loses its history item; a second edit follows the first.
+        m_docs->held.hold = true;
+        m_objects->held.hold = true;
+        const Food f = food();
+        Food edit1 = f;
+        edit1.quantity = 2;
+        Food edit2 = edit1;
+        edit2.name = "Porridge";
+        QStringList finished;
+        FoodActionsFirebase::uploadFood(
+            f, "png", [&](const auto &e) { finished << (e ? "add failed" : "add"); });
+        FoodActionsFirebase::updateFood(f.id, edit1, FoodHistoryItem::EditType::manually(),
+            [&](const auto &e) { finished << (e ? "edit1 failed" : "edit1"); });
+        FoodActionsFirebase::updateFood(f.id, edit2, FoodHistoryItem::EditType::manually(),
+            [&](const auto &e) { finished << (e ? "edit2 failed" : "edit2"); });
+        QCOMPARE(CloudWriteQueue::pending(id(f)), 3);
+        // Only the photo upload has started.
+        QCOMPARE(*m_journal, QStringList { "object.put food_images/" + id(f) });
+
+        // Another food is not held up by this one.
+        m_docs->held.hold = false;
+        m_objects->held.hold = false;
+        const Food other = food("Other");
+        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(other, {}, c); }));
+        QVERIFY(stored(other));
+
+        m_objects->held.releaseAll();
+        m_docs->held.releaseAll();
+        drainEvents();
+        QCOMPARE(finished, (QStringList { "add", "edit1", "edit2" }));
+        QCOMPARE(CloudWriteQueue::pending(id(f)), 0);
+        const auto record = stored(f);
+        QVERIFY(record);
+        QCOMPARE(record->name, QStringLiteral("Porridge"));
+        QCOMPARE(record->history.size(), 2);
+        QCOMPARE(record->history[0].new_.quantity, 2.0);
+        QCOMPARE(record->history[1].new_.name, QStringLiteral("Porridge"));
+    }
+
+    void aFailedWriteDoesNotBlockTheNext()
+    {
+        int calls = 0;
+        m_docs->failWith = [&](const QString &op, const DocumentPath &) -> std::optional<DocumentError> {
+            if (op == "set" && calls++ == 0)
+                return DocumentError { DocumentError::Code::Unavailable, "offline" };
+            return std::nullopt;
+        };
+        const Food f = food();
+        QStringList finished;
+        FoodActionsFirebase::uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
+        FoodActionsFirebase::uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
+        drainEvents();
+        QCOMPARE(finished, (QStringList { "failed", "ok" }));
+        QVERIFY(stored(f));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudMirror)
+#include "tst_cloudmirror.moc"

@@ -1,0 +1,276 @@
+#include <QtTest>
+
+#include "DrainEvents.h"
+#include "FakeAuthClient.h"
+#include "RecordingCloudStores.h"
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "store/FoodActions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/FoodImageUtil.h"
+
+#include <QImage>
+
+// Storing, editing and removing a logged food: the photo file, the local row, the
+// cloud object and document, in their order, and the local write whatever the cloud does.
+class TestFoodActions : public QObject
+{
+    Q_OBJECT
+
+    FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
+    std::unique_ptr<ScopedDataRoot> m_root;
+    std::unique_ptr<ScopedStore> m_store;
+    CloudJournal m_journal;
+    std::unique_ptr<RecordingDocumentStore> m_docs;
+    std::unique_ptr<RecordingObjectStore> m_objects;
+    std::unique_ptr<FakeAuthClient> m_auth;
+    std::unique_ptr<LogCapture> m_log;
+
+    static QImage photo()
+    {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image;
+    }
+    static Food withPhotoName(Food food)
+    {
+        food.image = Coding::uuidText(food.id) + ".png";
+        return food;
+    }
+    static QString id(const Food &f) { return Coding::uuidText(f.id); }
+    DocumentPath doc(const Food &f) const
+    {
+        return DocumentPath::root().collection("users").document("UID-1").collection("foods").document(id(f));
+    }
+    QString photoFile(const Food &f) const
+    {
+        return FoodImageUtil::documentsDirectory() + "/" + id(f) + ".png";
+    }
+    // Photo work runs on a pool thread and hops back: wait for the future while the
+    // event loop runs (a guard ends a wait that would never end).
+    void wait(QFuture<void> future)
+    {
+        if (!future.isFinished()) {
+            QFutureWatcher<void> watcher;
+            QEventLoop loop;
+            connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            watcher.setFuture(future);
+            if (!future.isFinished())
+                loop.exec();
+        }
+        QVERIFY(future.isFinished());
+        drainEvents();
+    }
+    QStringList printedFailures() const
+    {
+        QStringList out;
+        for (const QString &line : m_log->lines())
+            if (line.startsWith("Upload to firebase failed: "))
+                out << line;
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_root = std::make_unique<ScopedDataRoot>();
+        m_store = std::make_unique<ScopedStore>();
+        m_journal = std::make_shared<QStringList>();
+        m_docs = std::make_unique<RecordingDocumentStore>(m_journal);
+        m_objects = std::make_unique<RecordingObjectStore>(m_journal);
+        m_auth = std::make_unique<FakeAuthClient>();
+        m_auth->user = FakeAuthClient::makeUser("UID-1");
+        Shared<DocumentStore>::set(m_docs.get());
+        Shared<ObjectStore>::set(m_objects.get());
+        Shared<AuthClient>::set(m_auth.get());
+        Clock::install(&m_clock);
+        m_log = std::make_unique<LogCapture>();
+    }
+    void cleanup()
+    {
+        m_log.reset();
+        Clock::install(nullptr);
+        Shared<DocumentStore>::set(nullptr);
+        Shared<ObjectStore>::set(nullptr);
+        Shared<AuthClient>::set(nullptr);
+        m_docs.reset();
+        m_objects.reset();
+        m_auth.reset();
+        m_store.reset();
+        m_root.reset();
+    }
+
+    void addWithoutPhoto()
+    {
+        const Food food = sampleFood();
+        wait(FoodActions::addFood(food));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(food.id));
+        QVERIFY(!QFile::exists(photoFile(food)));
+        QCOMPARE(*m_journal, QStringList { "doc.set " + doc(food).toString() + " merge" });
+        QVERIFY(printedFailures().isEmpty());
+    }
+
+    void addWithPhotoWritesFileBeforeRowAndObjectBeforeDocument()
+    {
+        const Food food = withPhotoName(sampleFood());
+        // What is there when the row is saved.
+        std::optional<bool> fileAtRowSave;
+        connect(&m_store->controller(), &PersistenceController::storeChanged, this, [&] {
+            if (!fileAtRowSave)
+                fileAtRowSave = QFile::exists(photoFile(food));
+        });
+        m_docs->held.hold = true;
+
+        wait(FoodActions::addFood(food, photo()));
+        QCOMPARE(fileAtRowSave, std::optional<bool>(true));
+        const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(food.id);
+        QVERIFY(row);
+        QCOMPARE(row->image, food.image);
+        QImage written(photoFile(food));
+        QCOMPARE(written.size(), QSize(8, 6));
+        QCOMPARE(QColor(written.pixel(0, 0)), QColor(Qt::darkGreen));
+
+        // The document waits for the photo object.
+        QCOMPARE(*m_journal,
+            (QStringList {
+                "object.put food_images/" + id(food), "doc.set " + doc(food).toString() + " merge" }));
+        QCOMPARE(m_docs->held.pending(), 1);
+        m_docs->held.releaseAll();
+        drainEvents();
+        QVERIFY(m_docs->stored(doc(food)));
+        QVERIFY(QFile::exists(ObjectStore::localFilePath("food_images/" + id(food))));
+    }
+
+    void addingTheSameIdAgainReplacesTheFile()
+    {
+        const Food food = withPhotoName(sampleFood());
+        wait(FoodActions::addFood(food, photo()));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        wait(FoodActions::addFood(food, red));
+        QCOMPARE(QImage(photoFile(food)).size(), QSize(4, 4));
+    }
+
+    void localWriteHappensWhateverTheCloudDoes_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("cloudFails");
+        QTest::newRow("nobody signed in") << false << false;
+        QTest::newRow("cloud store fails") << true << true;
+    }
+    void localWriteHappensWhateverTheCloudDoes()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, cloudFails);
+        if (!signedIn)
+            m_auth->user.reset();
+        if (cloudFails) {
+            m_docs->failWith = [](const QString &, const DocumentPath &) {
+                return std::optional<DocumentError>(
+                    DocumentError { DocumentError::Code::Unavailable, "The service is unavailable." });
+            };
+            m_objects->failWith = [](const QString &, const QString &) {
+                return std::optional<ObjectStoreError>(
+                    ObjectStoreError { ObjectStoreError::Code::Unavailable, "The service is unavailable." });
+            };
+        }
+        const Food food = withPhotoName(sampleFood());
+        wait(FoodActions::addFood(food, photo()));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(food.id));
+        QVERIFY(QFile::exists(photoFile(food)));
+
+        Food edited = food;
+        edited.quantity = 3;
+        wait(FoodActions::updateFood(food.id, edited, FoodHistoryItem::EditType::manually()));
+        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(food.id)->quantity, 3.0);
+
+        wait(FoodActions::deleteFood(food.id));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+
+        // One printed line per cloud task, nothing else.
+        const QStringList failures = printedFailures();
+        QCOMPARE(failures.size(), 3);
+        if (cloudFails)
+            QCOMPARE(
+                failures.first(), QStringLiteral("Upload to firebase failed: The service is unavailable."));
+    }
+
+    void editsAppendHistoryAndLeaveThePhotoAlone()
+    {
+        const Food food = withPhotoName(sampleFood());
+        // The edits are asked at once after the add, before any cloud write completes.
+        FoodActions::addFood(food);
+        Food first = food;
+        first.quantity = 2;
+        FoodActions::updateFood(food.id, first, FoodHistoryItem::EditType::manually());
+        Food second = first;
+        second.servingCalories = 250;
+        second.image = QStringLiteral("elsewhere.png");
+        FoodActions::updateFood(food.id, second, FoodHistoryItem::EditType::fixFood("less oil"));
+        drainEvents();
+
+        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(food.id)->servingCalories, 250);
+        const auto data = m_docs->stored(doc(food));
+        QVERIFY(data);
+        const auto record = FirebaseFoodRecord::fromDocument(*data, id(food));
+        QVERIFY(record);
+        QCOMPARE(record->history.size(), 2);
+        QCOMPARE(record->history[0].editType, FoodHistoryItem::EditType::manually());
+        QCOMPARE(record->history[1].editType, FoodHistoryItem::EditType::fixFood("less oil"));
+        QCOMPARE(record->history[1].old.calories, 320);
+        QCOMPARE(record->history[1].new_.calories, 250);
+        for (const QString &line : *m_journal)
+            QVERIFY2(!line.startsWith("object."), qPrintable(line));
+        QVERIFY(printedFailures().isEmpty());
+    }
+
+    void updateOfMissingRowStillRunsTheCloud()
+    {
+        const Food food = sampleFood();
+        wait(FoodActions::updateFood(food.id, food, FoodHistoryItem::EditType::manually()));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        QCOMPARE(m_journal->first(), "doc.get " + doc(food).toString());
+        // The document did not exist: the edit fails in the cloud and creates nothing.
+        QCOMPARE(printedFailures().size(), 1);
+        QVERIFY(!m_docs->stored(doc(food)));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<bool>("hasPhoto");
+        QTest::addColumn<bool>("hasRow");
+        QTest::addColumn<QStringList>("ops");
+        QTest::newRow("with photo") << true << true << QStringList { "object.delete", "doc.delete" };
+        QTest::newRow("without photo") << false << true << QStringList { "doc.delete" };
+        QTest::newRow("no row") << false << false << QStringList { "object.delete", "doc.delete" };
+    }
+    void remove()
+    {
+        QFETCH(bool, hasPhoto);
+        QFETCH(bool, hasRow);
+        QFETCH(QStringList, ops);
+        const Food food = hasPhoto ? withPhotoName(sampleFood()) : sampleFood();
+        if (hasRow) {
+            wait(FoodActions::addFood(food, hasPhoto ? std::optional<QImage>(photo()) : std::nullopt));
+            m_journal->clear();
+        }
+        wait(FoodActions::deleteFood(food.id));
+        QStringList kinds;
+        for (const QString &line : *m_journal)
+            kinds << line.section(' ', 0, 0);
+        QCOMPARE(kinds, ops);
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        QVERIFY(!m_docs->stored(doc(food)));
+        QVERIFY(!QFile::exists(ObjectStore::localFilePath("food_images/" + id(food))));
+        // The photo file on the device stays.
+        QCOMPARE(QFile::exists(photoFile(food)), hasPhoto);
+        // A photo object that was never there does not keep the document.
+        QVERIFY(printedFailures().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFoodActions)
+#include "tst_foodactions.moc"

@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include "DrainEvents.h"
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "platform/Clock.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
+#include "services/Preferences.h"
+#include "store/ExerciseActions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/SavedFoodActions.h"
+#include "store/WeightLogActions.h"
+
+// Placement of the store file, the move of a store left by earlier versions, the
+// one-time streak rebuild, change notifications and the wipe.
+class TestPersistenceController : public QObject
+{
+    Q_OBJECT
+
+    static QString sharedPath()
+    {
+        return Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+    }
+
+    static QStringList storeLines(const QStringList &lines)
+    {
+        static const QStringList marks { "➡️", "🎅🏻", "🏪", "✈️", "🚮", "❌" };
+        QStringList result;
+        for (const QString &line : lines) {
+            for (const QString &mark : marks) {
+                if (line.startsWith(mark)) {
+                    result.append(line);
+                    break;
+                }
+            }
+        }
+        return result;
+    }
+
+private slots:
+    void init() { Preferences::shared().setIsStreaksFeatureFirst(false); }
+
+    void freshInstallLivesInTheAppGroup()
+    {
+        ScopedDataRoot root;
+        LogCapture log;
+        ScopedStore store(false);
+        QCOMPARE(store.controller().storePath(), sharedPath());
+        QVERIFY(QFile::exists(sharedPath()));
+        QVERIFY(!QFile::exists(PersistenceController::oldStoreURL()));
+        QCOMPARE(storeLines(log.lines()),
+            QStringList({ "➡️ went into migrate stores", "🎅🏻 old store no longer exists" }));
+        QCOMPARE(store.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+            PersistenceController::schemaVersion);
+        QCOMPARE(store.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(QFileInfo(sharedPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+            QFile::Permissions());
+        QCOMPARE(store.controller().datebaseName(), QStringLiteral("Model.sqlite"));
+        QCOMPARE(store.controller().appGroup(), AppConfig::appGroupIdentifier());
+    }
+
+    void oldStoreMovesIntoTheAppGroup()
+    {
+        ScopedDataRoot root;
+        const Food food = sampleFood();
+        {
+            ScopedStore store(false);
+            FoodActionsCoreData::addFood(food);
+        }
+        // An install from before the app group: the only store is in application support.
+        QVERIFY(QFile::rename(sharedPath(), PersistenceController::oldStoreURL()));
+        for (const char *suffix : { "-wal", "-shm" })
+            QFile::remove(sharedPath() + QLatin1String(suffix));
+
+        {
+            LogCapture log;
+            ScopedStore store(false);
+            QCOMPARE(storeLines(log.lines()),
+                QStringList({ "➡️ went into migrate stores", "🏪 old store is stil there",
+                    "✈️ migrated to shared store from old store", "🚮 deleted old store" }));
+            QCOMPARE(store.controller().storePath(), sharedPath());
+            QVERIFY(!QFile::exists(PersistenceController::oldStoreURL()));
+            QVERIFY(!QFile::exists(sharedPath() + QStringLiteral(".migrating")));
+            // The moved store is the one in use and still holds the food.
+            const auto row = FoodActionsCoreData::fetchFoodEntity(food.id);
+            QVERIFY(row);
+            QCOMPARE(row->name, food.name);
+            FoodActionsCoreData::addFood(sampleFood(QStringLiteral("after the move")));
+        }
+        {
+            LogCapture log;
+            ScopedStore store(false);
+            QCOMPARE(storeLines(log.lines()),
+                QStringList({ "➡️ went into migrate stores", "🎅🏻 old store no longer exists" }));
+            QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 2);
+        }
+    }
+
+    void inMemoryStoreLeavesNoFile()
+    {
+        ScopedDataRoot root;
+        LogCapture log;
+        ScopedStore store(true);
+        QCOMPARE(store.controller().storePath(), QStringLiteral(":memory:"));
+        QVERIFY(storeLines(log.lines()).isEmpty());
+        QVERIFY(!QFile::exists(sharedPath()));
+        FoodActionsCoreData::addFood(sampleFood());
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 1);
+    }
+
+    void streakDaysAreRebuiltOnceWhileTheFlagIsSet()
+    {
+        ScopedDataRoot root;
+        const QTimeZone zone(QByteArrayLiteral("UTC"));
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(18, 0), zone), zone);
+        Clock::install(&clock);
+        const auto at = [&](int daysBack, int hour) {
+            return QDateTime(QDate(2026, 12, 14).addDays(-daysBack), QTime(hour, 0), zone);
+        };
+        {
+            ScopedStore store(false);
+            for (const auto &date : { at(0, 9), at(0, 13), at(1, 8), at(3, 20), at(3, 7), at(-2, 12) })
+                FoodActionsCoreData::addFood(sampleFood(QStringLiteral("meal"), date));
+        }
+
+        Preferences::shared().setIsStreaksFeatureFirst(true);
+        int synced = -1;
+        {
+            ScopedStore store(false);
+            QVERIFY(!Preferences::shared().isStreaksFeatureFirst());
+            // The rebuild runs after start-up returns.
+            QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 0);
+            connect(&store.controller(), &PersistenceController::streakDaysSynced, this,
+                [&](int days) { synced = days; });
+            QVERIFY(drainUntil([&] { return synced >= 0; }));
+            QCOMPARE(synced, 3);
+
+            const auto days = store.context().fetch<StreaksDayEnity>(
+                StreaksDayEnity::fetchRequest().sortedBy(QStringLiteral("date"), false));
+            QList<QDateTime> dates;
+            for (const auto &day : days) {
+                QVERIFY(day->id);
+                QVERIFY(day->hasLoggedToday);
+                dates.append(*day->date);
+            }
+            // One row per day up to today, dated by that day's newest entry.
+            QCOMPARE(dates, QList<QDateTime>({ at(0, 13), at(1, 8), at(3, 20) }));
+        }
+        {
+            ScopedStore store(false);
+            drainEvents();
+            QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 3);
+        }
+        Clock::install(nullptr);
+    }
+
+    void savesAnnounceTheEntitiesTheyTouched()
+    {
+        ScopedStore store;
+        QSignalSpy spy(&store.controller(), &PersistenceController::storeChanged);
+        FoodActionsCoreData::addFood(sampleFood());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), QStringList { "FoodEntity" });
+        FoodActionsCoreData::save(); // nothing pending: no save, no signal
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void wipeEmptiesEveryEntity()
+    {
+        ScopedStore store;
+        const Food food = sampleFood();
+        FoodActionsCoreData::addFood(food);
+        SavedFoodActions::addSavedFood(SavedFood::fromFood(food, false));
+        ExerciseActions::addExercise(sampleExercise());
+        WeightLogActions::insert(WeightLog { QUuid::createUuid(), food.date, 80, MeasurementType::metric });
+        QVERIFY(store.exec(
+            QStringLiteral("INSERT INTO StreaksDayEnity (id, date, hasLoggedToday) VALUES (?, 0, 1)"),
+            { StoreValue::uuidText(QUuid::createUuid()) }));
+        // A change still pending must not come back after the wipe.
+        FoodActionsCoreData::fetchFoodEntity(food.id)->name = QStringLiteral("pending");
+        auto pendingInsert = store.context().insertNew<FoodEntity>();
+        pendingInsert->name = QStringLiteral("pending insert");
+
+        QSignalSpy spy(&store.controller(), &PersistenceController::storeChanged);
+        LogCapture log;
+        store.controller().deleteAll();
+        QCOMPARE(log.lines(),
+            QStringList {
+                QStringLiteral(R"(Deleting entities ["FoodEntity", "SavedFoodEntity", "ExerciseEntity", )"
+                               R"("WeightLogEntity", "StreaksDayEnity"])") });
+        for (const QString &entity : PersistenceController::entityNames())
+            QCOMPARE(store.rows(entity), 0);
+        QVERIFY(!store.context().hasChanges());
+        store.context().save();
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), PersistenceController::entityNames());
+    }
+
+    void wipeGoesOnPastAFailingEntity()
+    {
+        ScopedStore store;
+        FoodActionsCoreData::addFood(sampleFood());
+        ExerciseActions::addExercise(sampleExercise());
+        QVERIFY(store.exec(QStringLiteral("CREATE TRIGGER keepExercises BEFORE DELETE ON ExerciseEntity "
+                                          "BEGIN SELECT RAISE(ABORT, 'exercise rows are locked'); END")));
+        LogCapture log;
+        store.controller().deleteAll();
+        QCOMPARE(log.lines().size(), 2);
+        QVERIFY(log.lines().at(1).startsWith(QStringLiteral("Error deleting ExerciseEntity: ")));
+        QVERIFY(log.lines().at(1).contains(QStringLiteral("exercise rows are locked")));
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
+        QCOMPARE(store.rows(QStringLiteral("ExerciseEntity")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPersistenceController)
+#include "tst_persistencecontroller.moc"

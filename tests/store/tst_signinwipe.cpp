@@ -1,0 +1,48 @@
+#include <QtTest>
+
+#include "FakeAuthClient.h"
+#include "StoreFixtures.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/FoodActionsCoreData.h"
+
+// Sign-out wired to the real store's delete-all, as the app wires it: the local store
+// is emptied only when the authentication client accepts the sign-out.
+class TestSignInWipe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wipe_data()
+    {
+        QTest::addColumn<bool>("clientRefuses");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
+    void wipe()
+    {
+        QFETCH(bool, clientRefuses);
+        ScopedStore store;
+        LogCapture log;
+        FoodActionsCoreData::addFood(sampleFood());
+        QVERIFY(store.exec("INSERT INTO \"WeightLogEntity\" (id, weight) VALUES (?, ?)",
+            { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), 70 }));
+        QCOMPARE(store.rows("FoodEntity"), 1);
+        Preferences::shared().setOnboarded(true);
+
+        FakeAuthClient auth;
+        FakeSignInFlow flow;
+        auth.user = FakeAuthClient::makeUser();
+        if (clientRefuses)
+            auth.signOutError = AuthError { "Network error." };
+        UserAuthModel model([] { PersistenceController::shared().deleteAll(); }, &auth, &flow);
+        model.performSignOut();
+
+        QCOMPARE(store.rows("FoodEntity"), clientRefuses ? 1 : 0);
+        QCOMPARE(store.rows("WeightLogEntity"), clientRefuses ? 1 : 0);
+        QCOMPARE(Preferences::shared().onboarded(), clientRefuses);
+        QCOMPARE(model.isSignedIn(), clientRefuses);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignInWipe)
+#include "tst_signinwipe.moc"

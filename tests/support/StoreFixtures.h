@@ -1,0 +1,117 @@
+#pragma once
+
+#include "model/Exercise.h"
+#include "model/Food.h"
+#include "platform/Shared.h"
+#include "store/Persistence.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+
+// Records every log line while it lives (qDebug/qInfo/qWarning), so tests can compare
+// diagnostic output line by line.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A store installed as the shared one while the fixture lives (in memory by default).
+class ScopedStore
+{
+public:
+    explicit ScopedStore(bool inMemory = true)
+        : m_controller(std::make_unique<PersistenceController>(inMemory))
+    {
+        Shared<PersistenceController>::set(m_controller.get());
+    }
+    ~ScopedStore() { Shared<PersistenceController>::set(nullptr); }
+
+    PersistenceController &controller() { return *m_controller; }
+    ManagedObjectContext &context() { return m_controller->viewContext(); }
+    QSqlDatabase database() { return context().database(); }
+
+    // Runs one statement on the store's connection with bound values.
+    bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(database());
+        query.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        return query.exec();
+    }
+    // The first column of the first row of a query, or an invalid value.
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(database());
+        query.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec() || !query.next())
+            return {};
+        return query.value(0);
+    }
+    int rows(const QString &entity)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(entity)).toInt();
+    }
+
+private:
+    std::unique_ptr<PersistenceController> m_controller;
+};
+
+// A plain analysed food: an unbookmarked original.
+inline Food sampleFood(const QString &name = QStringLiteral("Oat bowl"),
+    const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(8, 30), Qt::UTC))
+{
+    Food food;
+    food.id = QUuid::createUuid();
+    food.date = date;
+    food.name = name;
+    food.carbs = 40;
+    food.protein = 12;
+    food.fats = 9;
+    food.servingCalories = 320;
+    food.quantity = 1.5;
+    food.isOriginal = true;
+    return food;
+}
+
+inline Exercise sampleExercise(const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(7, 0), Qt::UTC))
+{
+    Exercise exercise;
+    exercise.id = QUuid::createUuid();
+    exercise.date = date;
+    exercise.name = QStringLiteral("Morning run");
+    exercise.type = ExerciseType::running;
+    exercise.duration = 30;
+    exercise.intensity = 0.5;
+    exercise.met = 9.5;
+    exercise.weight = 70;
+    return exercise;
+}
