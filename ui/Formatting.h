@@ -31,7 +31,10 @@ class FormattingSingleton : public QObject
     QML_SINGLETON
 
 public:
-    explicit FormattingSingleton(QObject *parent = nullptr) : QObject(parent) {}
+    explicit FormattingSingleton(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     Q_INVOKABLE QString timeString(const QDateTime &date) const { return Formatting::timeString(date); }
     Q_INVOKABLE QDateTime endOfDay(const QDateTime &date) const { return Formatting::endOfDay(date); }

@@ -1,0 +1,44 @@
+#include "backend/AnalysisServices.h"
+
+#include "platform/Shared.h"
+
+#include <QCoreApplication>
+
+void AnalysisNotifier::add(const AnalysisNotice &notice, Completion completion)
+{
+    m_posted.append(notice);
+    if (completion)
+        completion(std::nullopt);
+}
+
+BackgroundTasks::TaskId BackgroundTasks::begin(const QString &name)
+{
+    const TaskId id = m_next++;
+    m_active.insert(id, name);
+    m_history.append(name);
+    return id;
+}
+
+void BackgroundTasks::end(TaskId id)
+{
+    m_active.remove(id);
+}
+
+QStringList BackgroundTasks::activeNames() const
+{
+    QStringList names = m_active.values();
+    names.sort();
+    return names;
+}
+
+AppTermination::AppTermination(QObject *parent)
+    : QObject(parent)
+{
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppTermination::willTerminate);
+}
+
+AppTermination &AppTermination::shared()
+{
+    return Shared<AppTermination>::get();
+}

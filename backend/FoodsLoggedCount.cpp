@@ -1,0 +1,32 @@
+#include "backend/FoodsLoggedCount.h"
+
+#include "platform/KeyValueSuite.h"
+
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kKey = QStringLiteral("foodsLoggedCount");
+
+} // namespace
+
+qint64 FoodsLoggedCount::value()
+{
+    const auto suite = KeyValueSuite::standard();
+    const auto stored = suite ? suite->value(kKey) : std::nullopt;
+    if (!stored || !stored->isDouble())
+        return 0;
+    const double d = stored->toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d) || d < 0 || d > 9.0e15)
+        return 0;
+    return static_cast<qint64>(d);
+}
+
+void FoodsLoggedCount::increment()
+{
+    if (const auto suite = KeyValueSuite::standard())
+        suite->setValue(kKey, QJsonValue(value() + 1));
+}

@@ -1,0 +1,322 @@
+#include "backend/PendingLogsViewModel.h"
+
+#include "backend/APIClientHTTP.h"
+#include "backend/AppAnalysisStore.h"
+#include "model/JsonCoding.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Haptics.h"
+#include "platform/Scheduler.h"
+
+namespace {
+
+const QString kProcessingIdentifier = QStringLiteral("food_processing_notification");
+const QString kKilledIdentifier = QStringLiteral("notification on app kill immediate");
+
+QUuid uuidFromText(const QString &text)
+{
+    return Coding::uuidFromText(text).value_or(QUuid());
+}
+
+} // namespace
+
+PendingLogsViewModel::PendingLogsViewModel(QObject *parent)
+    : PendingLogsViewModel(Dependencies {}, parent)
+{
+}
+
+PendingLogsViewModel::PendingLogsViewModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_foods(new PendingFoodsModel(this))
+    , m_exercises(new PendingExercisesModel(this))
+{
+    if (!m_deps.apiService.apiClient)
+        m_deps.apiService.apiClient = APIClientHTTP::fromSettings();
+    if (!m_deps.store)
+        m_deps.store = makeAppAnalysisStore();
+    if (!m_deps.notifier)
+        m_deps.notifier = std::make_shared<AnalysisNotifier>();
+    if (!m_deps.backgroundTasks)
+        m_deps.backgroundTasks = std::make_shared<BackgroundTasks>();
+    if (!m_deps.termination)
+        m_deps.termination = &AppTermination::shared();
+    if (!m_deps.scheduler)
+        m_deps.scheduler = &Scheduler::shared();
+    if (!m_deps.haptics)
+        m_deps.haptics = &Haptics::shared();
+    if (m_deps.randomSeed)
+        m_random.seed(*m_deps.randomSeed);
+    else
+        m_random.seed(QRandomGenerator::system()->generate());
+}
+
+PendingLogsViewModel::~PendingLogsViewModel() = default;
+
+void PendingLogsViewModel::addFood(
+    const QImage &image, const PendingFoodItemType &type, const QDateTime &date)
+{
+    PendingFoodItem item;
+    item.id = QUuid::createUuid();
+    item.image = image;
+    item.date = date;
+    item.type = type;
+    item.state = FoodAnalysisState::loading();
+    item.progress = 0;
+    m_foods->prepend(item);
+    analyzeFood(item, date);
+}
+
+void PendingLogsViewModel::addTextFood(const QString &text, const QDateTime &date)
+{
+    addFood(QImage(), PendingFoodItemType::text(text), date);
+}
+
+void PendingLogsViewModel::addExercise(const QString &text, const QDateTime &date, qint64 weight,
+    const std::optional<Exercise> &existingExercise)
+{
+    PendingExerciseItem item;
+    item.id = QUuid::createUuid();
+    item.date = date;
+    item.text = text;
+    item.state = PendingExerciseState::loading();
+    item.weight = weight;
+    item.progress = 0;
+    item.existingExercise = existingExercise;
+    m_exercises->prepend(item);
+    analyzeExercise(item, date, existingExercise);
+}
+
+void PendingLogsViewModel::fixFood(const QImage &image, const Food &existingFood, const QString &issue)
+{
+    PendingFoodItem item;
+    item.id = QUuid::createUuid();
+    item.image = image;
+    item.date = existingFood.date;
+    item.type = PendingFoodItemType::picture();
+    item.state = FoodAnalysisState::loading();
+    item.progress = 0;
+    m_foods->prepend(item);
+    processFix(existingFood, issue, item);
+}
+
+void PendingLogsViewModel::retryFood(const QUuid &id)
+{
+    const int row = m_foods->indexOf(id);
+    if (row < 0)
+        return;
+    m_foods->update(row, [](PendingFoodItem &item) { item.state = FoodAnalysisState::loading(); });
+    m_foods->update(row, [](PendingFoodItem &item) { item.progress = 0; });
+    const PendingFoodItem item = m_foods->items().at(row);
+    analyzeFood(item, item.date);
+}
+
+void PendingLogsViewModel::retryFix(const FixFoodErrorInfo &failedInfo)
+{
+    // A copy: the caller's info may live in the item's own error state, which the reset
+    // below replaces.
+    const FixFoodErrorInfo info = failedInfo;
+    const int row = m_foods->indexOf(info.uuid);
+    if (row < 0)
+        return;
+    m_foods->update(row, [](PendingFoodItem &item) { item.state = FoodAnalysisState::loading(); });
+    m_foods->update(row, [](PendingFoodItem &item) { item.progress = 0; });
+    processFix(info.existingFood, info.issue, m_foods->items().at(row));
+}
+
+void PendingLogsViewModel::retryExercise(const QUuid &id)
+{
+    const int row = m_exercises->indexOf(id);
+    if (row < 0)
+        return;
+    m_exercises->update(row, [](PendingExerciseItem &item) { item.state = PendingExerciseState::loading(); });
+    m_exercises->update(row, [](PendingExerciseItem &item) { item.progress = 0; });
+    const PendingExerciseItem item = m_exercises->items().at(row);
+    // The item keeps the exercise it re-describes, so a retry still replaces it.
+    analyzeExercise(item, item.date, item.existingExercise);
+}
+
+void PendingLogsViewModel::retryFoodCard(const QString &id)
+{
+    const PendingFoodItem *item = food(uuidFromText(id));
+    if (!item || item->state.isLoading)
+        return;
+    if (item->state.fixInfo)
+        retryFix(*item->state.fixInfo);
+    else
+        retryFood(item->id);
+}
+
+void PendingLogsViewModel::retryExerciseCard(const QString &id)
+{
+    const QUuid uuid = uuidFromText(id);
+    const int row = m_exercises->indexOf(uuid);
+    if (row >= 0 && !m_exercises->items().at(row).state.isLoading)
+        retryExercise(uuid);
+}
+
+void PendingLogsViewModel::removeFood(const QString &id)
+{
+    removeFood(uuidFromText(id));
+}
+
+void PendingLogsViewModel::removeExercise(const QString &id)
+{
+    removeExercise(uuidFromText(id));
+}
+
+void PendingLogsViewModel::removeFood(const QUuid &id)
+{
+    for (int row = m_foods->indexOf(id); row >= 0; row = m_foods->indexOf(id))
+        m_foods->removeAt(row);
+    // A removed loading card must not leave the termination watch armed.
+    removeTerminationObserverIfIdle();
+}
+
+void PendingLogsViewModel::removeExercise(const QUuid &id)
+{
+    for (int row = m_exercises->indexOf(id); row >= 0; row = m_exercises->indexOf(id))
+        m_exercises->removeAt(row);
+    removeTerminationObserverIfIdle();
+}
+
+const PendingFoodItem *PendingLogsViewModel::food(const QUuid &id) const
+{
+    const int row = m_foods->indexOf(id);
+    return row < 0 ? nullptr : &m_foods->items().at(row);
+}
+
+std::optional<SetLogPageInitialData> PendingLogsViewModel::initialData(const QUuid &foodId) const
+{
+    const auto it = m_initialData.constFind(foodId);
+    if (it == m_initialData.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void PendingLogsViewModel::removeInitialData(const QUuid &foodId)
+{
+    m_initialData.remove(foodId);
+}
+
+void PendingLogsViewModel::failureFeedback(const QString &event, const LogErrorPointer &failure)
+{
+    AnalyticsClient::shared().track(event, { { QStringLiteral("message"), failure->displayTexts().title } });
+    m_deps.haptics->notify(Haptics::Error);
+}
+
+void PendingLogsViewModel::applyFoodResult(const QUuid &itemId, const LogErrorPointer &failure)
+{
+    const int row = m_foods->indexOf(itemId);
+    if (row < 0)
+        return; // the card was removed meanwhile
+    if (failure) {
+        failureFeedback(QStringLiteral("food_errored"), failure);
+        m_foods->update(
+            row, [&failure](PendingFoodItem &item) { item.state = FoodAnalysisState::error(failure); });
+    } else {
+        m_deps.haptics->notify(Haptics::Success);
+        m_foods->removeAt(row);
+    }
+    sendFoodProcessingNotification();
+    removeTerminationObserverIfIdle();
+}
+
+void PendingLogsViewModel::applyExerciseResult(const QUuid &itemId, const LogErrorPointer &failure)
+{
+    const int row = m_exercises->indexOf(itemId);
+    if (row < 0)
+        return;
+    if (failure) {
+        failureFeedback(QStringLiteral("exercise_errored"), failure);
+        m_exercises->update(row,
+            [&failure](PendingExerciseItem &item) { item.state = PendingExerciseState::error(failure); });
+    } else {
+        m_deps.haptics->notify(Haptics::Success);
+        m_exercises->removeAt(row);
+    }
+    sendExerciseProcessingNotification();
+    removeTerminationObserverIfIdle();
+}
+
+void PendingLogsViewModel::registerTerminationObserver()
+{
+    if (m_observerAdded)
+        return;
+    m_observerAdded = true;
+    m_terminationConnection = connect(m_deps.termination, &AppTermination::willTerminate, this,
+        &PendingLogsViewModel::applicationWillTerminate);
+}
+
+void PendingLogsViewModel::removeTerminationObserverIfIdle()
+{
+    for (const PendingFoodItem &item : m_foods->items()) {
+        if (item.state.isLoading)
+            return;
+    }
+    disconnect(m_terminationConnection);
+    m_observerAdded = false;
+}
+
+void PendingLogsViewModel::applicationWillTerminate()
+{
+    showAppKilledNotification();
+}
+
+void PendingLogsViewModel::sendFoodProcessingNotification()
+{
+    bool anyError = false;
+    for (const PendingFoodItem &item : m_foods->items()) {
+        if (item.state.isLoading)
+            return;
+        anyError = true;
+    }
+    if (anyError)
+        scheduleProcessingNotification(QStringLiteral("Error Processing Foods"),
+            QStringLiteral("There was an error processing one or more of your food items."));
+    else
+        scheduleProcessingNotification(QStringLiteral("Food Processing Completed"),
+            QStringLiteral("All of your food items have been successfully processed."));
+}
+
+void PendingLogsViewModel::sendExerciseProcessingNotification()
+{
+    bool anyError = false;
+    for (const PendingExerciseItem &item : m_exercises->items()) {
+        if (item.state.isLoading)
+            return;
+        anyError = true;
+    }
+    if (anyError)
+        scheduleProcessingNotification(QStringLiteral("Error Processing Exercises"),
+            QStringLiteral("There was an error processing one or more of your exercise items."));
+    else
+        scheduleProcessingNotification(QStringLiteral("Exercise Processing Completed"),
+            QStringLiteral("All of your exercise items have been successfully processed."));
+}
+
+void PendingLogsViewModel::scheduleProcessingNotification(const QString &title, const QString &body)
+{
+    m_deps.notifier->add(
+        { kProcessingIdentifier, title, body, 1.0 }, [](const std::optional<QString> &error) {
+            if (error)
+                qInfo().noquote() << QStringLiteral("Failed to send notification: ") + *error;
+            else
+                qInfo().noquote() << QStringLiteral("Notification sent successfully");
+        });
+}
+
+void PendingLogsViewModel::showAppKilledNotification()
+{
+    m_deps.notifier->add(
+        { kKilledIdentifier, QStringLiteral("Food results were canceled"),
+            QStringLiteral("The app was killed, please scan your food again and then leave the app open."),
+            1.0 },
+        [](const std::optional<QString> &error) {
+            if (error)
+                qInfo().noquote() << QStringLiteral(
+                                         "Failed to show immediate notification on app kill => error: ")
+                        + *error;
+            else
+                qInfo().noquote() << QStringLiteral("Triggered immediate notification on app kill");
+        });
+}

@@ -1,0 +1,313 @@
+#include <QtTest>
+
+#include "FakeBackend.h"
+#include "backend/APIClientHTTP.h"
+#include "backend/FixFood.h"
+#include "platform/AuthClient.h"
+#include "platform/Shared.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kKey
+    = QStringLiteral("brv_test__0123456789abcdefghijkl_0123456789abcdefghijklmnopqrstuvwxyzabcdefgh");
+
+// An identity source with a fixed answer.
+class FixedUserInfo : public UserInfoServiceProtocol
+{
+public:
+    explicit FixedUserInfo(UserInfo info)
+        : m_info(std::move(info))
+    {
+    }
+    UserInfo getUserInfo() const override { return m_info; }
+
+private:
+    UserInfo m_info;
+};
+
+// An authentication client with a settable user.
+class FakeAuth : public AuthClient
+{
+public:
+    std::optional<AuthUser> currentUser() const override { return user; }
+    std::optional<AuthUser> user;
+};
+
+const QJsonObject kFood { { "carbs", 30 }, { "fats", 10 }, { "protein", 20 }, { "calories", 300 },
+    { "name", "Soup" }, { "servings", 1 } };
+
+} // namespace
+
+// The backend client against a local fake backend: the bytes it sends and every kind of
+// answer it can get back.
+class TestAPIClientHTTP : public QObject
+{
+    Q_OBJECT
+
+    template<class Route> APIClient::Result<Route> call(APIClientHTTP &client, const Route &route)
+    {
+        std::optional<APIClient::Result<Route>> out;
+        client.request<Route>(route, this, [&out](const APIClient::Result<Route> &r) { out = r; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(out.has_value(), 10000); }();
+        return out.value_or(ErrorResponse<typename Route::ErrorType>::responseFetchError());
+    }
+
+    FakeBackend m_backend;
+    FakeAuth m_auth;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_backend.start());
+        Shared<AuthClient>::set(&m_auth);
+    }
+    void cleanupTestCase() { Shared<AuthClient>::set(nullptr); }
+    void init() { m_backend.clearRequests(); }
+
+    void requestBytes_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("signed in") << true;
+    }
+    void requestBytes()
+    {
+        QFETCH(bool, signedIn);
+        m_auth.user = signedIn
+            ? std::optional<AuthUser>(AuthUser { "uid-7", "apple.com", "ann@example.org", {} })
+            : std::nullopt;
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        m_backend.setReply("/v2/describeMeal", FakeBackend::success(kFood));
+        const auto result = call(client, DescribeMeal { .input = { QStringLiteral("two eggs") } });
+        QVERIFY(result.isSuccess());
+        QCOMPARE(m_backend.requests().size(), 1);
+        const FakeBackend::Request &request = m_backend.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/v2/describeMeal"));
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(request.headers.value("authorization"), "Bearer " + kKey.toUtf8());
+        const QJsonObject body = request.json();
+        QCOMPARE(body.value("apiKey").toString(), kKey);
+        QCOMPARE(body.value("data").toObject(), (QJsonObject { { "text", "two eggs" } }));
+        const QJsonObject info = body.value("userInfo").toObject();
+        QVERIFY(info.value("version").isString());
+        QCOMPARE(info.value("environment").toString(), rawValue(AppConfig::environment()));
+        if (signedIn) {
+            QCOMPARE(info.value("userId").toString(), QStringLiteral("uid-7"));
+            QCOMPARE(info.value("email").toString(), QStringLiteral("ann@example.org"));
+        } else {
+            QStringList keys = info.keys();
+            keys.sort();
+            QCOMPARE(keys, (QStringList { QStringLiteral("environment"), QStringLiteral("version") }));
+        }
+        QVERIFY(!request.body.contains("null"));
+    }
+
+    void routePathsAndInputs()
+    {
+        APIClientHTTP client(std::make_shared<FixedUserInfo>(UserInfo {}), m_backend.baseUrl(), kKey);
+        m_backend.setDefaultReply(FakeBackend::success(kFood));
+        call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        call(client, ScanLabel { .input = { QStringLiteral("BBBB") } });
+        call(client, ScanBarcode { .input = { QStringLiteral("4006381333931") } });
+        QCOMPARE(m_backend.requests().size(), 3);
+        QCOMPARE(m_backend.requests().at(0).path, QByteArray("/v2/scanImage"));
+        QCOMPARE(m_backend.requests().at(0).json().value("data").toObject(),
+            (QJsonObject { { "imageData", "AAAA" } }));
+        QCOMPARE(m_backend.requests().at(1).path, QByteArray("/v2/scanLabel"));
+        QCOMPARE(m_backend.requests().at(2).json().value("data").toObject(),
+            (QJsonObject { { "barcode", "4006381333931" } }));
+        // An empty identity record still travels, as an empty object.
+        QCOMPARE(m_backend.requests().at(2).json().value("userInfo").toObject(), QJsonObject());
+        m_backend.setDefaultReply(FakeBackend::failure(QStringLiteral("noFoodDetected")));
+    }
+
+    // Every kind of answer the food routes can get.
+    void foodAnswers_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("expected"); // "success" or the failure's description
+        QTest::newRow("success") << FakeBackend::success(kFood) << "success";
+        QTest::newRow("success extra keys") << FakeBackend::json(
+            R"({"success":true,"extra":1,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1,"more":[]}})")
+                                            << "success";
+        QTest::newRow("refusal") << FakeBackend::failure("barcodeNotFound") << "server(barcodeNotFound)";
+        QTest::newRow("refusal with status 500")
+            << FakeBackend::failure("noFoodDetected", 500) << "server(noFoodDetected)";
+        QTest::newRow("refusal with status 400")
+            << FakeBackend::failure("noLabelDetected", 400) << "server(noLabelDetected)";
+        QTest::newRow("refusal with status 401")
+            << FakeBackend::failure("useLabelScanner", 401) << "server(useLabelScanner)";
+        QTest::newRow("refusal with status 503")
+            << FakeBackend::failure("barcodeNotFound", 503) << "server(barcodeNotFound)";
+        QTest::newRow("success with status 404") << FakeBackend::success(kFood, 404) << "success";
+        QTest::newRow("500 without body") << FakeBackend::raw({}, {}, 500) << "invalidDataFormat";
+        QTest::newRow("502 with html")
+            << FakeBackend::raw("<html>Bad gateway</html>", "text/html", 502) << "invalidDataFormat";
+        QTest::newRow("html page") << FakeBackend::raw("<html><body>Hello</body></html>", "text/html")
+                                   << "invalidDataFormat";
+        QTest::newRow("malformed json")
+            << FakeBackend::json(R"({"success":true,"data":{)") << "invalidDataFormat";
+        QTest::newRow("array body") << FakeBackend::json("[1,2]") << "invalidDataFormat";
+        QTest::newRow("success missing") << FakeBackend::json(R"({"data":{}})") << "invalidDataFormat";
+        QTest::newRow("success as text")
+            << FakeBackend::json(R"({"success":"true","error":"noFoodDetected"})") << "invalidDataFormat";
+        QTest::newRow("true without data") << FakeBackend::json(R"({"success":true})") << "invalidDataFormat";
+        QTest::newRow("false without error")
+            << FakeBackend::json(R"({"success":false,"data":{}})") << "invalidDataFormat";
+        QTest::newRow("unknown error text") << FakeBackend::failure("NoFoodDetected") << "invalidDataFormat";
+        QTest::newRow("error of another route")
+            << FakeBackend::failure("invalidExercise") << "invalidDataFormat";
+        QTest::newRow("error as number")
+            << FakeBackend::json(R"({"success":false,"error":3})") << "invalidDataFormat";
+        QTest::newRow("wrong field type") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":"1","fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                          << "invalidDataFormat";
+        QTest::newRow("whole number too large") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":1e40,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                                << "invalidDataFormat";
+        QTest::newRow("body not utf-8")
+            << FakeBackend::raw("\xff\xfe\x00{", "application/json") << "invalidDataFormat";
+        QTest::newRow("truncated body") << FakeBackend::truncated(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                        << "network";
+        QTest::newRow("dropped connection") << FakeBackend::drop() << "network";
+    }
+    void foodAnswers()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, expected);
+        m_backend.setReply("/v2/scanImage", reply);
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
+        if (result.isSuccess())
+            QCOMPARE(result.value().name.isEmpty(), false);
+    }
+
+    void exerciseAnswers_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("success") << FakeBackend::success({ { "name", "Rowing" }, { "metRate", 7 },
+            { "intensity", 0.5 }, { "category", "cardio" }, { "duration", 30 } })
+                                 << "success";
+        QTest::newRow("invalidExercise")
+            << FakeBackend::failure("invalidExercise", 400) << "server(invalidExercise)";
+        QTest::newRow("internalServerError")
+            << FakeBackend::failure("internalServerError", 500) << "server(internalServerError)";
+        QTest::newRow("food error text") << FakeBackend::failure("noFoodDetected") << "invalidDataFormat";
+        QTest::newRow("bad category") << FakeBackend::success({ { "name", "Rowing" }, { "metRate", 7 },
+            { "intensity", 0.5 }, { "category", "Cardio" }, { "duration", 30 } })
+                                      << "invalidDataFormat";
+    }
+    void exerciseAnswers()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, expected);
+        m_backend.setReply("/v2/customExercise", reply);
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        const auto result
+            = call(client, GetCustomExerciseInfo { .input = { QStringLiteral("rowed 30 minutes") } });
+        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
+    }
+
+    void stalledAnswerTimesOut()
+    {
+        m_backend.setReply("/v2/scanBarcode", FakeBackend::stall());
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        client.setTransferTimeout(200ms);
+        const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
+        QVERIFY(!result.isSuccess());
+        QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::network);
+    }
+
+    void refusedConnectionIsNetwork()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        APIClientHTTP client(std::make_shared<UserInfoService>(), url, kKey);
+        const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
+        QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::network);
+    }
+
+    // Nothing is sent when no usable endpoint or key is configured.
+    void unusableConfiguration_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("nothing configured") << ""
+                                            << "";
+        QTest::newRow("no base url") << "" << kKey;
+        QTest::newRow("no key") << "LOCAL"
+                                << "";
+        QTest::newRow("not a url") << "ht tp://bad host" << kKey;
+        QTest::newRow("plain http to another host") << "http://192.0.2.1" << kKey;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1" << kKey;
+    }
+    void unusableConfiguration()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(QString, key);
+        if (baseUrl == QLatin1String("LOCAL"))
+            baseUrl = m_backend.baseUrl();
+        APIClientHTTP client(std::make_shared<UserInfoService>(), baseUrl, key);
+        const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
+        QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::responseFetchError);
+        QCOMPARE(result.error().displayTexts().title, QStringLiteral("Error contacting servers"));
+        QVERIFY(m_backend.requests().isEmpty());
+    }
+
+    void settingsChooseTheBackend()
+    {
+        qputenv("BRIVO_BACKEND_BASE_URL", "https://api.example.test");
+        qputenv("BRIVO_BACKEND_TEST_BASE_URL", "https://test.example.test");
+        qputenv("BRIVO_BACKEND_API_KEY", kKey.toUtf8());
+        const bool development = AppConfig::environment() == EnvironmentType::development;
+        QCOMPARE(APIClientHTTP::configuredBaseURL(),
+            development ? QStringLiteral("https://test.example.test")
+                        : QStringLiteral("https://api.example.test"));
+        QCOMPARE(APIClientHTTP::fromSettings()->baseURL(), APIClientHTTP::configuredBaseURL());
+        QCOMPARE(APIClientHTTP::configuredApiKey(), kKey);
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_TEST_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+
+    void unencodableInputSendsNothing()
+    {
+        FixFood route;
+        route.input.issue = QStringLiteral("too big");
+        route.input.foodData.servings = std::numeric_limits<double>::quiet_NaN();
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        const auto result = call(client, route);
+        QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::invalidDataFormat);
+        QVERIFY(m_backend.requests().isEmpty());
+    }
+
+    void keyIsNeverPrinted()
+    {
+        QStringList lines;
+        static QStringList *sink = nullptr;
+        sink = &lines;
+        const auto previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
+        m_backend.setReply("/v2/scanImage", FakeBackend::success(kFood));
+        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        qInstallMessageHandler(previous);
+        QVERIFY(!lines.isEmpty()); // the body is printed
+        for (const QString &line : lines)
+            QVERIFY(!line.contains(kKey));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAPIClientHTTP)
+#include "tst_apiclienthttp.moc"

@@ -1,0 +1,124 @@
+#include <QtTest>
+
+#include "FakeAuthClient.h"
+#include "FakeBackendQueue.h"
+#include "ManualScheduler.h"
+#include "StoreFixtures.h"
+#include "backend/AppAnalysisStore.h"
+#include "backend/PendingLogsViewModel.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/Sandbox.h"
+#include "store/ExerciseActions.h"
+#include "store/FoodActionsCoreData.h"
+
+#include <QDir>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+
+} // namespace
+
+// The queue with the app's own store: foods, photos, exercises and streak days really
+// written, and a refused exercise update kept as a failed card.
+class TestAppAnalysisStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    std::unique_ptr<ScopedStore> m_store;
+    std::unique_ptr<FakeAuthClient> m_auth;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<AppTermination> m_termination;
+    std::shared_ptr<ControlledClient> m_client;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<PendingLogsViewModel> m_queue;
+    QList<QDateTime> m_streakDays;
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        m_store = std::make_unique<ScopedStore>();
+        m_auth = std::make_unique<FakeAuthClient>();
+        Shared<AuthClient>::set(m_auth.get());
+        m_haptics = std::make_unique<Haptics>();
+        m_termination = std::make_unique<AppTermination>();
+        m_client = std::make_shared<ControlledClient>();
+        m_analytics = std::make_unique<RecordingAnalytics>();
+        Shared<AnalyticsClient>::set(m_analytics.get());
+        setStreakDayRecorder([this](const QDateTime &date) { m_streakDays.append(date); });
+        PendingLogsViewModel::Dependencies deps;
+        deps.apiService.apiClient = m_client;
+        deps.termination = m_termination.get();
+        deps.scheduler = m_scheduler.get();
+        deps.haptics = m_haptics.get();
+        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+    }
+
+    void cleanup()
+    {
+        m_queue.reset();
+        m_client.reset();
+        setStreakDayRecorder({});
+        Shared<AnalyticsClient>::set(nullptr);
+        Shared<AuthClient>::set(nullptr);
+        m_store.reset();
+        Clock::install(nullptr);
+    }
+
+    void foodIsStoredWithItsPhoto()
+    {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(Qt::darkRed);
+        m_queue->addFood(photo, PendingFoodItemType::picture(), kNow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->sent.size(), 1, 10000);
+        m_client->answer(0,
+            ControlledClient::success({ { "carbs", 10 }, { "fats", 2 }, { "protein", 3 }, { "calories", 70 },
+                { "name", "Toast" }, { "servings", 1 } }));
+        m_scheduler->advance(300ms);
+        QTRY_VERIFY_WITH_TIMEOUT(m_queue->pendingFoods().isEmpty(), 10000);
+
+        const QString stem = m_analytics->events.first().properties.value("food_id").toString();
+        const auto id = Coding::uuidFromText(stem);
+        QVERIFY(id);
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*id));
+        QVERIFY(QFile::exists(QDir(Sandbox::documentsDirectory()).filePath(stem + ".png")));
+        QCOMPARE(m_streakDays, QList<QDateTime> { kNow });
+    }
+
+    void refusedUpdateKeepsTheCard()
+    {
+        Exercise gone;
+        gone.id = QUuid::createUuid();
+        gone.weight = 70;
+        LogCapture log;
+        m_queue->addExercise(QStringLiteral("rowed"), kNow, 70, gone);
+        m_client->answer(0,
+            ControlledClient::success({ { "name", "Rowing" }, { "metRate", 7 }, { "intensity", 0.5 },
+                { "category", "cardio" }, { "duration", 30 } }));
+        m_scheduler->advance(300ms);
+        QVERIFY(log.lines().contains(QStringLiteral("Error logging exercise: Exercise entity not found.")));
+        QCOMPARE(m_queue->pendingExercises().size(), 1);
+        QVERIFY(!m_queue->pendingExercises().first().state.isLoading);
+        QVERIFY(!ExerciseActions::fetchEntity(gone.id));
+
+        // A new description is inserted for real.
+        m_queue->addExercise(QStringLiteral("ran"), kNow, 70);
+        m_client->answer(1,
+            ControlledClient::success({ { "name", "Run" }, { "metRate", 8 }, { "intensity", 0.5 },
+                { "category", "cardio" }, { "duration", 20 } }));
+        m_scheduler->advance(300ms);
+        QCOMPARE(m_queue->pendingExercises().size(), 1); // only the failed card is left
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppAnalysisStore)
+#include "tst_appanalysisstore.moc"

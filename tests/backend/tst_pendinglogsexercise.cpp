@@ -1,0 +1,240 @@
+#include <QtTest>
+
+#include "FakeBackendQueue.h"
+#include "ManualScheduler.h"
+#include "backend/PendingLogsViewModel.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/Shared.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(18, 30), QTimeZone::utc());
+
+QByteArray workout(double duration)
+{
+    return ControlledClient::success({ { "name", "Rowing" }, { "metRate", 7.5 }, { "intensity", 0.6 },
+        { "category", "strengthTraining" }, { "duration", duration } });
+}
+
+Exercise logged(double weight)
+{
+    Exercise e;
+    e.id = QUuid::createUuid();
+    e.name = QStringLiteral("Old");
+    e.duration = 10;
+    e.type = ExerciseType::custom;
+    e.text = QStringLiteral("old text");
+    e.weight = weight;
+    e.date = kNow.addDays(-1);
+    return e;
+}
+
+} // namespace
+
+// The described-workout run: what is stored, replaced or refused, and what a retry does.
+class TestPendingLogsExercise : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<AppTermination> m_termination;
+    std::shared_ptr<RecordingAnalysisStore> m_store;
+    std::shared_ptr<AnalysisNotifier> m_notifier;
+    std::shared_ptr<BackgroundTasks> m_tasks;
+    std::shared_ptr<ControlledClient> m_client;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<PendingLogsViewModel> m_queue;
+
+    void answer(int index, const QByteArray &body)
+    {
+        m_client->answer(index, body);
+        m_scheduler->advance(300ms);
+    }
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        m_haptics = std::make_unique<Haptics>();
+        m_termination = std::make_unique<AppTermination>();
+        m_store = std::make_shared<RecordingAnalysisStore>();
+        m_notifier = std::make_shared<AnalysisNotifier>();
+        m_tasks = std::make_shared<BackgroundTasks>();
+        m_client = std::make_shared<ControlledClient>();
+        m_analytics = std::make_unique<RecordingAnalytics>();
+        Shared<AnalyticsClient>::set(m_analytics.get());
+        PendingLogsViewModel::Dependencies deps;
+        deps.apiService.apiClient = m_client;
+        deps.store = m_store;
+        deps.notifier = m_notifier;
+        deps.backgroundTasks = m_tasks;
+        deps.termination = m_termination.get();
+        deps.scheduler = m_scheduler.get();
+        deps.haptics = m_haptics.get();
+        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+    }
+
+    void cleanup()
+    {
+        m_queue.reset();
+        m_client.reset();
+        Shared<AnalyticsClient>::set(nullptr);
+        Clock::install(nullptr);
+    }
+
+    // A re-described exercise with a known weight is overwritten in place; otherwise a new
+    // row is inserted.
+    void updateVersusInsert_data()
+    {
+        QTest::addColumn<int>("existing"); // 0 none, 1 weight 70, 2 weight 0
+        QTest::addColumn<bool>("updates");
+        QTest::newRow("new description") << 0 << false;
+        QTest::newRow("re-described") << 1 << true;
+        QTest::newRow("re-described without weight") << 2 << false;
+    }
+    void updateVersusInsert()
+    {
+        QFETCH(int, existing);
+        QFETCH(bool, updates);
+        const std::optional<Exercise> old
+            = existing == 0 ? std::nullopt : std::optional<Exercise>(logged(existing == 1 ? 70 : 0));
+        m_queue->addExercise(QStringLiteral("rowed half an hour"), kNow, 82, old);
+        QCOMPARE(m_client->sent.first().path, QStringLiteral("/v2/customExercise"));
+        QCOMPARE(*m_client->sent.first().input, (QJsonObject { { "text", "rowed half an hour" } }));
+        answer(0, workout(22.5));
+
+        QCOMPARE(m_store->updatedExercises.size(), updates ? 1 : 0);
+        QCOMPARE(m_store->addedExercises.size(), updates ? 0 : 1);
+        const Exercise stored = updates ? m_store->updatedExercises.first() : m_store->addedExercises.first();
+        if (old)
+            QCOMPARE(stored.id, old->id);
+        QCOMPARE(stored.name, std::optional<QString>(QStringLiteral("Rowing")));
+        QCOMPARE(stored.duration, 23);
+        QCOMPARE(stored.type, ExerciseType::custom);
+        QCOMPARE(stored.text, std::optional<QString>(QStringLiteral("rowed half an hour")));
+        QCOMPARE(stored.intensity, 0.6);
+        QCOMPARE(stored.met, 7.5);
+        QCOMPARE(stored.weight, 82.0);
+        QCOMPARE(stored.date, kNow);
+        QCOMPARE(stored.source, Exercise::DataSource::native);
+        QVERIFY(!stored.externalCalories);
+        QCOMPARE(m_tasks->history(), QStringList { "exercise-" + Coding::uuidText(stored.id) });
+        QVERIFY(m_tasks->activeNames().isEmpty());
+        QVERIFY(m_queue->pendingExercises().isEmpty());
+        QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::SuccessNotification });
+        QVERIFY(m_analytics->events.isEmpty()); // no success event for exercises
+        QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Exercise Processing Completed"));
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<int>("minutes"); // -1: the answer is invalid
+        QTest::newRow("22.4") << 22.4 << 22;
+        QTest::newRow("22.5") << 22.5 << 23;
+        QTest::newRow("0.4") << 0.4 << 0;
+        QTest::newRow("beyond 32 bits") << 5.0e9 << -1;
+    }
+    void durations()
+    {
+        QFETCH(double, duration);
+        QFETCH(int, minutes);
+        m_queue->addExercise(QStringLiteral("x"), kNow, 70);
+        answer(0, workout(duration));
+        if (minutes < 0) {
+            QVERIFY(m_store->addedExercises.isEmpty());
+            QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title,
+                QStringLiteral("Error processing food"));
+        } else {
+            QCOMPARE(m_store->addedExercises.first().duration, minutes);
+        }
+    }
+
+    void refusalShowsItsCard()
+    {
+        m_queue->addExercise(QStringLiteral("blorp"), kNow, 70);
+        answer(0, ControlledClient::refusal("invalidExercise"));
+        const PendingExerciseItem &item = m_queue->pendingExercises().first();
+        QVERIFY(!item.state.isLoading);
+        QCOMPARE(item.progress, 100);
+        QCOMPARE(item.state.failure->displayTexts().title, QStringLiteral("Invalid Exercise"));
+        QCOMPARE(item.state.failure->recoveryAction(), LogErrorRecoveryAction::editExerciseText);
+        QCOMPARE(m_analytics->names(), QStringList { "exercise_errored" });
+        QCOMPARE(m_analytics->events.first().properties.value("message").toString(),
+            QStringLiteral("Invalid Exercise"));
+        QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::ErrorNotification });
+        QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Error Processing Exercises"));
+        QVERIFY(m_store->addedExercises.isEmpty());
+        // The card's texts as QML reads them.
+        PendingExercisesModel *model = m_queue->pendingExercisesModel();
+        const QModelIndex row = model->index(0);
+        QCOMPARE(model->data(row, PendingExercisesModel::LoadingRole), QVariant(false));
+        QCOMPARE(model->data(row, PendingExercisesModel::ErrorTitleRole), QVariant(QStringLiteral("Invalid Exercise")));
+        QCOMPARE(model->data(row, PendingExercisesModel::ErrorButtonLabelRole), QVariant(QStringLiteral("Edit text")));
+        QCOMPARE(model->data(row, PendingExercisesModel::RecoveryActionRole), QVariant(4));
+        QCOMPARE(model->data(row, PendingExercisesModel::TextRole), QVariant(QStringLiteral("blorp")));
+    }
+
+    // A refused store write is a failure with a retry, not a success; the retry still
+    // replaces the exercise that was re-described.
+    void storeFailureKeepsTheCardAndRetryReplaces()
+    {
+        const Exercise old = logged(70);
+        m_store->exerciseFailure = QStringLiteral("disk full");
+        m_queue->addExercise(QStringLiteral("rowed"), kNow, 82, old);
+        const QUuid id = m_queue->pendingExercises().first().id;
+        answer(0, workout(30));
+        QCOMPARE(m_queue->pendingExercises().size(), 1);
+        const PendingExerciseItem &failed = m_queue->pendingExercises().first();
+        QVERIFY(!failed.state.isLoading);
+        QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::ErrorNotification });
+        QCOMPARE(m_analytics->names(), QStringList { "exercise_errored" });
+        QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Error Processing Exercises"));
+
+        m_store->exerciseFailure.reset();
+        m_queue->retryExerciseCard(Coding::uuidText(id));
+        QVERIFY(m_queue->pendingExercises().first().state.isLoading);
+        QCOMPARE(m_queue->pendingExercises().first().progress, 0);
+        answer(1, workout(30));
+        QVERIFY(m_store->addedExercises.isEmpty());
+        QCOMPARE(m_store->updatedExercises.size(), 1);
+        QCOMPARE(m_store->updatedExercises.first().id, old.id);
+        QCOMPARE(m_tasks->history().last(), "exercise-" + Coding::uuidText(old.id));
+        QVERIFY(m_queue->pendingExercises().isEmpty());
+    }
+
+    void networkFailureThenRetry()
+    {
+        m_queue->addExercise(QStringLiteral("ran"), kNow, 60);
+        m_client->fail(0);
+        m_scheduler->advance(300ms);
+        QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title,
+            QStringLiteral("WiFi not connected"));
+        m_queue->retryExercise(m_queue->pendingExercises().first().id);
+        answer(1, workout(30));
+        QCOMPARE(m_store->addedExercises.size(), 1);
+        QVERIFY(m_queue->pendingExercises().isEmpty());
+    }
+
+    void removedCardChangesNothing()
+    {
+        m_queue->addExercise(QStringLiteral("ran"), kNow, 60);
+        m_queue->removeExercise(m_queue->pendingExercises().first().id);
+        answer(0, ControlledClient::refusal("invalidExercise"));
+        QVERIFY(m_analytics->events.isEmpty());
+        QVERIFY(m_haptics->feedbacks().isEmpty());
+        QVERIFY(m_notifier->posted().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPendingLogsExercise)
+#include "tst_pendinglogsexercise.moc"

@@ -1,0 +1,206 @@
+#include <QtTest>
+
+#include "FakeBackendQueue.h"
+#include "ManualScheduler.h"
+#include "backend/PendingLogsViewModel.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/Shared.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+
+Food loggedFood()
+{
+    Food food;
+    food.id = QUuid::createUuid();
+    food.date = kNow.addDays(-2);
+    food.name = QStringLiteral("Pasta");
+    food.carbs = 60;
+    food.protein = 12;
+    food.fats = 8;
+    food.servingCalories = 300;
+    food.quantity = 2;
+    FoodIngredient cheese;
+    cheese.id = QUuid::createUuid();
+    cheese.name = QStringLiteral("Cheese");
+    cheese.calories = 50;
+    cheese.isAdded = false;
+    food.ingredients = QList<FoodIngredient> { cheese };
+    food.isBookmarked = true;
+    return food;
+}
+
+const QJsonObject kCorrection { { "carbs", 80 }, { "fats", 10 }, { "protein", 15 }, { "calories", 400 },
+    { "name", "Large pasta" }, { "servings", 1.5 }, { "shouldUseLabelScanner", true } };
+
+} // namespace
+
+// The correction run: the food overwritten in place, its change badges, failures that
+// keep what a retry needs, and retries.
+class TestPendingLogsFix : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<AppTermination> m_termination;
+    std::shared_ptr<RecordingAnalysisStore> m_store;
+    std::shared_ptr<AnalysisNotifier> m_notifier;
+    std::shared_ptr<BackgroundTasks> m_tasks;
+    std::shared_ptr<ControlledClient> m_client;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<PendingLogsViewModel> m_queue;
+
+    // The correction input is built off the GUI thread; waits for its request.
+    void waitForRequest(int count) { QTRY_COMPARE_WITH_TIMEOUT(m_client->sent.size(), count, 10000); }
+
+    void answer(int index, const QByteArray &body)
+    {
+        m_client->answer(index, body);
+        m_scheduler->advance(300ms);
+    }
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        m_haptics = std::make_unique<Haptics>();
+        m_termination = std::make_unique<AppTermination>();
+        m_store = std::make_shared<RecordingAnalysisStore>();
+        m_notifier = std::make_shared<AnalysisNotifier>();
+        m_tasks = std::make_shared<BackgroundTasks>();
+        m_client = std::make_shared<ControlledClient>();
+        m_analytics = std::make_unique<RecordingAnalytics>();
+        Shared<AnalyticsClient>::set(m_analytics.get());
+        PendingLogsViewModel::Dependencies deps;
+        deps.apiService.apiClient = m_client;
+        deps.store = m_store;
+        deps.notifier = m_notifier;
+        deps.backgroundTasks = m_tasks;
+        deps.termination = m_termination.get();
+        deps.scheduler = m_scheduler.get();
+        deps.haptics = m_haptics.get();
+        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+    }
+
+    void cleanup()
+    {
+        m_queue.reset();
+        m_client.reset();
+        Shared<AnalyticsClient>::set(nullptr);
+        Clock::install(nullptr);
+    }
+
+    void successOverwritesTheFood()
+    {
+        const Food food = loggedFood();
+        m_queue->fixFood(QImage(), food, QStringLiteral("it was a bigger plate"));
+        QCOMPARE(m_queue->pendingFoods().size(), 1);
+        const PendingFoodItem item = m_queue->pendingFoods().first();
+        QVERIFY(item.id != food.id);
+        QCOMPARE(item.date, food.date);
+        QCOMPARE(item.type, PendingFoodItemType::picture());
+        QCOMPARE(item.state.message, QStringLiteral("Analyzing food..."));
+        waitForRequest(1);
+        QCOMPARE(m_client->sent.first().path, QStringLiteral("/v2/fixFood"));
+        QCOMPARE(
+            m_client->sent.first().input->value("issue").toString(), QStringLiteral("it was a bigger plate"));
+        answer(0, ControlledClient::success(kCorrection));
+
+        QCOMPARE(m_store->fixedFoods.size(), 1);
+        const auto &[corrected, issue] = m_store->fixedFoods.first();
+        QCOMPARE(issue, QStringLiteral("it was a bigger plate"));
+        QCOMPARE(corrected.id, food.id);
+        QCOMPARE(corrected.date, food.date);
+        QCOMPARE(corrected.name, QStringLiteral("Large pasta"));
+        QCOMPARE(corrected.quantity, 1.5);
+        QVERIFY(corrected.isBookmarked);
+        QVERIFY(corrected.ingredients && corrected.ingredients->isEmpty());
+        QVERIFY(m_store->addedFoods.isEmpty());
+        // 2 x 300 - 2 x 50 = 500, i.e. 250 a serving, against 1.5 x 400 = 600, i.e. 400.
+        const auto figures = m_queue->initialData(food.id);
+        QVERIFY(figures);
+        QCOMPARE(figures->caloriesChange, 150);
+        QCOMPARE(figures->carbsChange, 80 - 60);
+        QCOMPARE(figures->shouldUseLabelScanner, false);
+        QCOMPARE(m_analytics->names(), QStringList { "fix_food" });
+        QVERIFY(m_analytics->events.first().properties.isEmpty());
+        QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::SuccessNotification });
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+        QCOMPARE(m_tasks->history(), QStringList { "food-" + Coding::uuidText(food.id) });
+        QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Food Processing Completed"));
+        QVERIFY(!m_queue->observerAdded());
+    }
+
+    void failureKeepsWhatARetryNeeds()
+    {
+        const Food food = loggedFood();
+        m_queue->fixFood(QImage(), food, QStringLiteral("wrong dish"));
+        const QUuid id = m_queue->pendingFoods().first().id;
+        waitForRequest(1);
+        answer(0, ControlledClient::refusal("noFoodDetected"));
+
+        const PendingFoodItem &failed = m_queue->pendingFoods().first();
+        QVERIFY(!failed.state.isLoading);
+        QVERIFY(failed.state.fixInfo);
+        QCOMPARE(failed.state.fixInfo->uuid, id);
+        QCOMPARE(failed.state.fixInfo->issue, QStringLiteral("wrong dish"));
+        QCOMPARE(failed.state.fixInfo->existingFood, food);
+        QCOMPARE(m_analytics->names(), QStringList { "fix_food_errored" });
+        QCOMPARE(m_analytics->events.first().properties.value("message").toString(),
+            QStringLiteral("No food detected"));
+        QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::ErrorNotification });
+        QVERIFY(m_store->fixedFoods.isEmpty());
+        QCOMPARE(m_queue->pendingFoodsModel()->data(
+                     m_queue->pendingFoodsModel()->index(0), PendingFoodsModel::IsFixFailureRole),
+            QVariant(true));
+
+        // The card's retry sends the same correction again.
+        m_queue->retryFoodCard(Coding::uuidText(id));
+        QVERIFY(m_queue->pendingFoods().first().state.isLoading);
+        QVERIFY(m_queue->pendingFoods().first().progress <= 1); // reset, the new ramp has started
+        waitForRequest(2);
+        QCOMPARE(m_client->sent.at(1).path, QStringLiteral("/v2/fixFood"));
+        QCOMPARE(QJsonDocument(*m_client->sent.at(1).input).toJson(),
+            QJsonDocument(*m_client->sent.at(0).input).toJson());
+        answer(1, ControlledClient::success(kCorrection));
+        QCOMPARE(m_store->fixedFoods.size(), 1);
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+    }
+
+    void retryAfterRemovalDoesNothing()
+    {
+        m_queue->fixFood(QImage(), loggedFood(), QStringLiteral("x"));
+        waitForRequest(1);
+        answer(0, ControlledClient::refusal("noFoodDetected"));
+        const FixFoodErrorInfo info = *m_queue->pendingFoods().first().state.fixInfo;
+        m_queue->removeFood(info.uuid);
+        m_queue->retryFix(info);
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+        QCOMPARE(m_client->sent.size(), 1);
+    }
+
+    void removedInFlightChangesNothing()
+    {
+        m_queue->fixFood(QImage(), loggedFood(), QStringLiteral("x"));
+        waitForRequest(1);
+        m_queue->removeFood(m_queue->pendingFoods().first().id);
+        answer(0, ControlledClient::success(kCorrection));
+        QVERIFY(m_store->fixedFoods.isEmpty());
+        QVERIFY(m_analytics->events.isEmpty());
+        QVERIFY(m_haptics->feedbacks().isEmpty());
+        QVERIFY(m_notifier->posted().isEmpty());
+        QVERIFY(m_queue->allInitialData().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPendingLogsFix)
+#include "tst_pendinglogsfix.moc"

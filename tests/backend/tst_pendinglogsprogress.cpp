@@ -1,0 +1,292 @@
+#include <QtTest>
+
+#include "FakeBackendQueue.h"
+#include "ManualScheduler.h"
+#include "backend/PendingLogsViewModel.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/Shared.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+const QJsonObject kAnswer { { "carbs", 10 }, { "fats", 2 }, { "protein", 3 }, { "calories", 70 },
+    { "name", "Toast" }, { "servings", 1 } };
+
+} // namespace
+
+// Progress texts and percentages in virtual time, completion notices and the
+// termination notice of the analysis queue.
+class TestPendingLogsProgress : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<AppTermination> m_termination;
+    std::shared_ptr<RecordingAnalysisStore> m_store;
+    std::shared_ptr<AnalysisNotifier> m_notifier;
+    std::shared_ptr<ControlledClient> m_client;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<PendingLogsViewModel> m_queue;
+
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const AnalysisNotice &n : m_notifier->posted())
+            out.append(n.identifier + ": " + n.title);
+        return out;
+    }
+
+    // Answers request index and lets the settle delay pass.
+    void answer(int index, const QByteArray &body)
+    {
+        m_client->answer(index, body);
+        m_scheduler->advance(300ms);
+    }
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        m_haptics = std::make_unique<Haptics>();
+        m_termination = std::make_unique<AppTermination>();
+        m_store = std::make_shared<RecordingAnalysisStore>();
+        m_notifier = std::make_shared<AnalysisNotifier>();
+        m_client = std::make_shared<ControlledClient>();
+        m_analytics = std::make_unique<RecordingAnalytics>();
+        Shared<AnalyticsClient>::set(m_analytics.get());
+        PendingLogsViewModel::Dependencies deps;
+        deps.apiService.apiClient = m_client;
+        deps.store = m_store;
+        deps.notifier = m_notifier;
+        deps.termination = m_termination.get();
+        deps.scheduler = m_scheduler.get();
+        deps.haptics = m_haptics.get();
+        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+    }
+
+    void cleanup()
+    {
+        m_queue.reset();
+        m_client.reset(); // unanswered runs go before the scheduler their loops use
+        Shared<AnalyticsClient>::set(nullptr);
+        Clock::install(nullptr);
+    }
+
+    void percentageNeverPasses99BeforeTheAnswer_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : { 1u, 2u, 3u, 4u, 5u, 6u })
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    void percentageNeverPasses99BeforeTheAnswer()
+    {
+        QFETCH(quint32, seed);
+        PendingLogsViewModel::Dependencies deps;
+        deps.apiService.apiClient = m_client;
+        deps.store = m_store;
+        deps.notifier = m_notifier;
+        deps.termination = m_termination.get();
+        deps.scheduler = m_scheduler.get();
+        deps.haptics = m_haptics.get();
+        deps.randomSeed = seed;
+        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+
+        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kNow);
+        const QUuid id = m_queue->pendingFoods().first().id;
+        int last = 0;
+        int pauses = 0;
+        for (int step = 0; step < 400; ++step) { // 30 s of virtual time in 75 ms steps
+            m_scheduler->advance(75ms);
+            const int p = m_queue->food(id)->progress;
+            QVERIFY2(p <= 99, qPrintable(QString::number(p)));
+            QVERIFY(p >= last);
+            if (p == last && p < 99)
+                ++pauses;
+            last = p;
+        }
+        QCOMPARE(last, 99);
+        QVERIFY(pauses > 0); // the ramp stopped at a pause point at least once
+        m_client->answer(0, ControlledClient::success(kAnswer));
+        QCOMPARE(m_queue->food(id)->progress, 100);
+        m_scheduler->advance(300ms);
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+        QCOMPARE(m_scheduler->pendingCount(), 0); // every loop ended
+    }
+
+    void foodMessages_data()
+    {
+        QTest::addColumn<bool>("barcode");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("description") << false
+                                     << QStringList { "Analyzing food...", "Separating ingredients...",
+                                            "Breaking down macros...", "Searching nutrition database...",
+                                            "Finalizing results... " };
+        QTest::newRow("barcode") << true << QStringList { "Searching nutrition database..." };
+    }
+    void foodMessages()
+    {
+        QFETCH(bool, barcode);
+        QFETCH(QStringList, expected);
+        m_queue->addFood(
+            QImage(), barcode ? PendingFoodItemType::barcode("1") : PendingFoodItemType::text("x"), kNow);
+        const QUuid id = m_queue->pendingFoods().first().id;
+        QStringList seen { m_queue->food(id)->state.message };
+        for (int step = 0; step < 600; ++step) { // 60 s
+            m_scheduler->advance(100ms);
+            const QString message = m_queue->food(id)->state.message;
+            if (message != seen.last())
+                seen.append(message);
+        }
+        QCOMPARE(seen, expected);
+        // The loading state compares equal whatever its text; an error never does.
+        QCOMPARE(m_queue->food(id)->state, FoodAnalysisState::loading());
+        m_client->answer(0, ControlledClient::refusal("noFoodDetectedText"));
+        m_scheduler->advance(300ms);
+        const FoodAnalysisState failed = m_queue->food(id)->state;
+        QVERIFY(!(failed == failed));
+        // Later loop steps find no loading item and change nothing.
+        m_scheduler->advance(5s);
+        QVERIFY(!m_queue->food(id)->state.isLoading);
+        QCOMPARE(m_queue->food(id)->progress, 100);
+    }
+
+    void exerciseMessagesAndProgress()
+    {
+        m_queue->addExercise("ran 5k", kNow, 70);
+        const QUuid id = m_queue->pendingExercises().first().id;
+        QStringList seen { m_queue->pendingExercises().first().state.message };
+        for (int step = 0; step < 100; ++step) {
+            m_scheduler->advance(100ms);
+            QCOMPARE(m_queue->pendingExercises().first().progress, 0);
+            const QString message = m_queue->pendingExercises().first().state.message;
+            if (message != seen.last())
+                seen.append(message);
+        }
+        QCOMPARE(seen,
+            (QStringList {
+                "Analyzing exercise...", "Calculating calories burned...", "Finalizing results..." }));
+        m_client->answer(0, ControlledClient::refusal("invalidExercise"));
+        QCOMPARE(m_queue->pendingExercises().first().progress, 100);
+        m_scheduler->advance(300ms);
+        QVERIFY(!m_queue->pendingExercises().first().state.isLoading);
+        QCOMPARE(m_queue->pendingExercises().first().id, id);
+    }
+
+    void newestItemsComeFirst()
+    {
+        m_queue->addFood(QImage(), PendingFoodItemType::barcode("1"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kNow);
+        QCOMPARE(m_queue->pendingFoods().size(), 2);
+        QCOMPARE(m_queue->pendingFoods().first().type, PendingFoodItemType::text("soup"));
+        QCOMPARE(m_client->sent.size(), 2); // both run at once
+        QCOMPARE(m_queue->pendingFoodsModel()->rowCount(), 2);
+        QCOMPARE(m_queue->pendingFoodsModel()->data(
+                     m_queue->pendingFoodsModel()->index(0), PendingFoodsModel::KindRole),
+            QVariant(QStringLiteral("text")));
+    }
+
+    // Which completion notice the settling of each item posts.
+    void completionNotices_data()
+    {
+        QTest::addColumn<bool>("firstFails");
+        QTest::addColumn<bool>("removeFailedFirst");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("both succeed")
+            << false << false << QStringList { "food_processing_notification: Food Processing Completed" };
+        QTest::newRow("first fails") << true << false
+                                     << QStringList {
+                                            "food_processing_notification: Error Processing Foods"
+                                        };
+        QTest::newRow("failed card removed")
+            << true << true << QStringList { "food_processing_notification: Food Processing Completed" };
+    }
+    void completionNotices()
+    {
+        QFETCH(bool, firstFails);
+        QFETCH(bool, removeFailedFirst);
+        QFETCH(QStringList, expected);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kNow);
+        const QUuid first = m_queue->pendingFoods().last().id;
+        answer(0,
+            firstFails ? ControlledClient::refusal("noFoodDetectedText")
+                       : ControlledClient::success(kAnswer));
+        QVERIFY(m_notifier->posted().isEmpty()); // the other is still loading
+        if (removeFailedFirst)
+            m_queue->removeFood(first);
+        answer(1, ControlledClient::success(kAnswer));
+        QCOMPARE(notices(), expected);
+    }
+
+    void exerciseNoticesIgnoreFoods()
+    {
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        m_queue->addExercise("ran", kNow, 70);
+        answer(1,
+            ControlledClient::success({ { "name", "Run" }, { "metRate", 8 }, { "intensity", 0.5 },
+                { "category", "cardio" }, { "duration", 30 } }));
+        QCOMPARE(notices(), QStringList { "food_processing_notification: Exercise Processing Completed" });
+        m_queue->addExercise("??", kNow, 70);
+        answer(2, ControlledClient::refusal("invalidExercise"));
+        QCOMPARE(
+            notices().last(), QStringLiteral("food_processing_notification: Error Processing Exercises"));
+    }
+
+    void terminationNotice()
+    {
+        QVERIFY(!m_queue->observerAdded());
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kNow);
+        QVERIFY(m_queue->observerAdded());
+        emit m_termination->willTerminate();
+        QCOMPARE(notices(), QStringList { "notification on app kill immediate: Food results were canceled" });
+        QCOMPARE(m_notifier->posted().first().body,
+            QStringLiteral("The app was killed, please scan your food again and then leave the app open."));
+        QCOMPARE(m_notifier->posted().first().triggerSeconds, 1.0);
+        answer(0, ControlledClient::success(kAnswer));
+        QVERIFY(m_queue->observerAdded()); // one food still loading
+        answer(1, ControlledClient::success(kAnswer));
+        QVERIFY(!m_queue->observerAdded());
+        m_notifier->clear();
+        emit m_termination->willTerminate();
+        QVERIFY(m_notifier->posted().isEmpty());
+    }
+
+    void exerciseAloneStillWarnsOfFood()
+    {
+        m_queue->addExercise("ran", kNow, 70);
+        QVERIFY(m_queue->observerAdded());
+        emit m_termination->willTerminate();
+        QCOMPARE(notices(), QStringList{"notification on app kill immediate: Food results were canceled"});
+    }
+
+    void foodEndRemovesObserverWhileExerciseRuns()
+    {
+        m_queue->addExercise("ran", kNow, 70);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        answer(1, ControlledClient::success(kAnswer));
+        QVERIFY(!m_queue->observerAdded());
+        m_notifier->clear();
+        emit m_termination->willTerminate();
+        QVERIFY(m_notifier->posted().isEmpty());
+    }
+
+    void retryOfUnknownIdDoesNothing()
+    {
+        m_queue->retryFood(QUuid::createUuid());
+        m_queue->retryExercise(QUuid::createUuid());
+        m_queue->retryFoodCard(QStringLiteral("not an id"));
+        QVERIFY(m_client->sent.isEmpty());
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPendingLogsProgress)
+#include "tst_pendinglogsprogress.moc"

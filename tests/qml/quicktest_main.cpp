@@ -1,0 +1,74 @@
+// Runs the QML tests of the app's components with every module of the app available.
+#include "BrivoPlugins.h"
+#include "ui/Fonts.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// Counts the QML engine's warnings so a test can check that creating something
+// printed none: compare qmlWarnings.count before and after.
+class QmlWarningLog : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QStringList messages READ messages NOTIFY countChanged)
+
+public:
+    int count() const { return int(m_messages.size()); }
+    QStringList messages() const { return m_messages; }
+    void add(const QList<QQmlError> &errors)
+    {
+        for (const QQmlError &error : errors)
+            m_messages.append(error.toString());
+        emit countChanged();
+    }
+
+signals:
+    void countChanged();
+
+private:
+    QStringList m_messages;
+};
+
+// Lists the QML files a module ships, so a test can check it covers all of them.
+class QmlModuleFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Base names of the .qml files of Brivo.<module>, e.g. "WifiErrorPage".
+    Q_INVOKABLE QStringList qmlFiles(const QString &module) const
+    {
+        QStringList names;
+        const QDir dir(QStringLiteral(":/qt/qml/Brivo/") + module);
+        for (const QString &file : dir.entryList({ QStringLiteral("*.qml") }, QDir::Files, QDir::Name))
+            names.append(file.chopped(4));
+        return names;
+    }
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() { Fonts::install(); }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        auto *log = new QmlWarningLog;
+        log->setParent(engine);
+        connect(engine, &QQmlEngine::warnings, log, &QmlWarningLog::add);
+        engine->rootContext()->setContextProperty(QStringLiteral("qmlWarnings"), log);
+        auto *files = new QmlModuleFiles;
+        files->setParent(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("qmlModuleFiles"), files);
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brivo, Setup)
+
+#include "quicktest_main.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A backend stand-in on 127.0.0.1 (ephemeral port) for network tests: records every
+// request and answers each path with a canned reply: JSON or any bytes with any status,
+// a connection that never answers, one dropped at once, or a body cut short.
+class FakeBackend : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        enum class Mode { respond, stall, drop, truncate };
+        Mode mode = Mode::respond;
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+        QJsonObject json() const;
+    };
+
+    // Canned replies.
+    static Reply json(const QByteArray &body, int status = 200);
+    static Reply success(const QJsonObject &data, int status = 200);
+    static Reply failure(const QString &errorText, int status = 200);
+    static Reply raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
+    static Reply stall();
+    static Reply drop();
+    // Announces the whole body's length but sends only its first half, then closes.
+    static Reply truncated(const QByteArray &body);
+
+    explicit FakeBackend(QObject *parent = nullptr);
+    ~FakeBackend() override;
+
+    // Listens on 127.0.0.1; false when no port could be had.
+    bool start();
+    // "http://127.0.0.1:<port>", no trailing slash.
+    QString baseUrl() const;
+
+    // The reply for a path (e.g. "/v2/scanImage"); other paths get the default reply.
+    void setReply(const QByteArray &path, const Reply &reply);
+    void setDefaultReply(const Reply &reply);
+
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const QByteArray &path);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Request &request);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Reply> m_replies;
+    Reply m_default;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+Q_DECLARE_METATYPE(FakeBackend::Reply)

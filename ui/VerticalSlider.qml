@@ -1,0 +1,92 @@
+import QtQuick
+import Brivo.Ui
+
+// A tall slider whose value runs from 0 at the bottom to 1 at the top. The level is
+// drawn in `color` (the caller's foreground); a drag must start on the thumb and move
+// at least 10 points. Releasing above or below the track snaps to 1 or 0.
+Item {
+    id: root
+
+    // The caller's value; the slider writes it while dragging (bind it back with
+    // onSliderValueChanged for a two-way binding).
+    required property real sliderValue
+    property color color: Colors.primaryColor
+    readonly property bool dragging: mapping.dragging
+
+    implicitWidth: 10
+    implicitHeight: 195
+
+    SliderMapping {
+        id: mapping
+        trackHeight: root.height
+    }
+
+    NumberAnimation {
+        id: snap
+        target: root
+        property: "sliderValue"
+        duration: 350
+        easing.type: Easing.InOutQuad
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: "white"
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: root.width
+        height: Math.max(0, root.height * root.sliderValue)
+        radius: 8
+        color: root.color
+    }
+
+    Item {
+        id: thumb
+        width: 24
+        height: 24
+        x: root.width / 2 - width / 2
+        y: mapping.thumbY(root.sliderValue) - height / 2
+
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Colors.sliderGrayColor
+            border.width: 1
+            border.color: "white"
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 14
+            height: 14
+            radius: 7
+            color: "black"
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            preventStealing: true
+            function inSlider(mouse) {
+                return thumb.mapToItem(root, mouse.x, mouse.y)
+            }
+            onPressed: mouse => {
+                snap.stop()
+                mapping.press(inSlider(mouse))
+            }
+            onPositionChanged: mouse => {
+                root.sliderValue = mapping.move(inSlider(mouse), root.sliderValue)
+            }
+            onReleased: mouse => {
+                const end = mapping.release(inSlider(mouse), root.sliderValue)
+                if (end === root.sliderValue)
+                    return
+                snap.to = end
+                snap.start()
+            }
+            onCanceled: mapping.cancel()
+        }
+    }
+}
