@@ -33,6 +33,7 @@ function(brivo_module folder)
     ${qmlargs}
     NO_LINT)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  brivo_track_sources(${target} ${cpp})
   target_link_libraries(${target} PUBLIC ${M_DEPS} Qt6::Core Qt6::Qml)
   target_compile_definitions(${target} PUBLIC
     BRIVO_ENVIRONMENT="${BRIVO_ENVIRONMENT}"
@@ -60,4 +61,20 @@ function(brivo_write_plugin_header)
     string(APPEND body "Q_IMPORT_QML_PLUGIN(Brivo_${first}${rest}Plugin)\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/BrivoPlugins.h CONTENT "${body}")
+endfunction()
+
+# Globbed sources: when the list changes (a file added or removed), moc must scan
+# again; the autogen step only watches files it has already seen, so its stamp is
+# removed to make it run.
+function(brivo_track_sources target)
+  set(list_file ${CMAKE_BINARY_DIR}/sources/${target}.txt)
+  string(REPLACE ";" "\n" body "${ARGN}")
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL body)
+    file(WRITE ${list_file} "${body}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
