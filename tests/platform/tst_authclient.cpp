@@ -6,6 +6,8 @@
 
 #include <QCryptographicHash>
 
+Q_DECLARE_METATYPE(AuthCredential)
+
 // The embedded authentication client: local accounts per provider, the nonce check of
 // Apple tokens, and the provider flows that answer at once.
 class TestAuthClient : public QObject
@@ -160,7 +162,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(AuthCredential)
 
 QTEST_GUILESS_MAIN(TestAuthClient)
 #include "tst_authclient.moc"
