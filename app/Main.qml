@@ -1,16 +1,24 @@
 import QtQuick
 import QtQuick.Window
+import Brivo.App
+import Brivo.Capture
 
+// The app's one window, phone-sized, always in the light appearance.
 Window {
+    id: window
     width: 390
     height: 844
     visible: true
     title: "Brivo"
     color: "white"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Brivo"
-        font.pixelSize: 28
+    readonly property Item container: container
+
+    ContainerView {
+        id: container
+        anchors.fill: parent
+        auth: AppContext.auth
     }
+
+    Component.onCompleted: { AppContext.notificationManager.updateNotificationStatus() }
 }

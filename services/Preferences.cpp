@@ -148,9 +148,9 @@ Preferences &Preferences::shared()
     return Shared<Preferences>::get();
 }
 
-Preferences *Preferences::create(QQmlEngine *, QJSEngine *)
+Preferences *PreferencesForeign::create(QQmlEngine *, QJSEngine *)
 {
-    Preferences *instance = &shared();
+    Preferences *instance = &Preferences::shared();
     QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }

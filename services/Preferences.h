@@ -8,7 +8,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include <functional>
 #include <memory>
@@ -33,8 +33,7 @@ struct PreferencesAccount
 class Preferences : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Preferences)
-    QML_SINGLETON
+    QML_ANONYMOUS
 
     Q_PROPERTY(bool isDismissedBurnedPopup
                    READ isDismissedBurnedPopup WRITE setIsDismissedBurnedPopup
@@ -102,7 +101,6 @@ public:
     ~Preferences() override;
 
     static Preferences &shared();
-    static Preferences *create(QQmlEngine *, QJSEngine *);
 
     // The app-group suite when it holds a true "migratedToAppGroup", or when neither it
     // nor the standard store says otherwise; the standard store of an installation that
@@ -264,4 +262,18 @@ private:
 
     std::shared_ptr<KeyValueSuite> m_store;
     std::unique_ptr<Storages> m_storages;
+};
+
+// Makes QML's Preferences the shared instance. (Qt 6.4 constructs a fresh object for a
+// default-constructible singleton type instead of calling its create(), and a second
+// instance would neither see nor announce the app's writes.)
+struct PreferencesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Preferences)
+    QML_NAMED_ELEMENT(Preferences)
+    QML_SINGLETON
+
+public:
+    static Preferences *create(QQmlEngine *, QJSEngine *);
 };

@@ -1,0 +1,80 @@
+#include "app/AppContext.h"
+
+#include "app/BrivoApp.h"
+#include "app/FoodAnalysisQueue.h"
+#include "backend/PendingLogsViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "engagement/NotificationManager.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/AuthClient.h"
+#include "platform/RemoteConfigClient.h"
+#include "platform/Shared.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/Persistence.h"
+
+#include <QJSEngine>
+
+namespace {
+AppContext *s_instance = nullptr;
+}
+
+AppContext::AppContext(Options options, QObject *parent)
+    : QObject(parent)
+{
+    // Preferences first: the store reads them when it opens.
+    m_preferences = std::make_unique<Preferences>();
+    Shared<Preferences>::set(m_preferences.get());
+    m_store = std::make_unique<PersistenceController>(options.inMemoryStore);
+    Shared<PersistenceController>::set(m_store.get());
+    m_analytics = std::make_unique<AnalyticsClient>();
+    Shared<AnalyticsClient>::set(m_analytics.get());
+    m_authClient = std::make_unique<AuthClient>();
+    Shared<AuthClient>::set(m_authClient.get());
+    m_remoteConfig = std::make_unique<RemoteConfigClient>();
+    Shared<RemoteConfigClient>::set(m_remoteConfig.get());
+    if (options.startServices)
+        BrivoApp::startServices();
+
+    // The app-wide state objects, after the hosted services: the sign-in model reads the
+    // current user when it is made.
+    m_notifications = std::make_unique<NotificationManager>();
+    PersistenceController *store = m_store.get();
+    m_auth = std::make_unique<UserAuthModel>([store] { store->deleteAll(); });
+    UserAuthModel *auth = m_auth.get();
+    Preferences::setAccountSource([auth]() -> std::optional<PreferencesAccount> {
+        if (!auth->user())
+            return std::nullopt;
+        return PreferencesAccount { auth->user()->uid, auth->user()->displayName, auth->user()->email };
+    });
+    m_camera = std::make_unique<CameraOpenStatusViewModel>();
+    Shared<CameraOpenStatusViewModel>::set(m_camera.get());
+    m_pendingLogs = std::make_unique<PendingLogsViewModel>();
+    m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
+    s_instance = this;
+}
+
+AppContext::~AppContext()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    Preferences::setAccountSource({});
+    Shared<CameraOpenStatusViewModel>::set(nullptr);
+    Shared<RemoteConfigClient>::set(nullptr);
+    Shared<AuthClient>::set(nullptr);
+    Shared<AnalyticsClient>::set(nullptr);
+    Shared<PersistenceController>::set(nullptr);
+    Shared<Preferences>::set(nullptr);
+}
+
+AppContext *AppContext::instance()
+{
+    return s_instance;
+}
+
+AppContext *AppContextForeign::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT_X(s_instance, "AppContext", "the composition root is built before QML loads");
+    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
+    return s_instance;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+Q_MOC_INCLUDE("services/UserAuthModel.h")
+Q_MOC_INCLUDE("engagement/NotificationManager.h")
+Q_MOC_INCLUDE("services/Preferences.h")
+Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
+
+class AnalyticsClient;
+class AuthClient;
+class CameraOpenStatusViewModel;
+class FoodAnalysisQueue;
+class NotificationManager;
+class PendingLogsViewModel;
+class PersistenceController;
+class Preferences;
+class QQmlEngine;
+class QJSEngine;
+class RemoteConfigClient;
+class UserAuthModel;
+
+// The composition root: builds the app's single instances once, in order, installs them
+// as the shared ones, and hands the app-wide ones to QML. A test builds its own context
+// on a temporary data root.
+class AppContext : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(UserAuthModel *auth READ auth CONSTANT)
+    Q_PROPERTY(NotificationManager *notificationManager READ notificationManager CONSTANT)
+    // The preferences the app runs on; QML writes them through here.
+    Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
+    // The one queue of analyses in flight.
+    Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+
+public:
+    struct Options
+    {
+        bool inMemoryStore = false; // a private store that keeps nothing (tests, self-test)
+        bool startServices = true; // analytics and install attribution
+    };
+
+    explicit AppContext(Options options, QObject *parent = nullptr);
+    explicit AppContext(QObject *parent = nullptr)
+        : AppContext(Options {}, parent)
+    {
+    }
+    ~AppContext() override;
+
+    Preferences &preferences() const { return *m_preferences; }
+    Preferences *preferencesObject() const { return m_preferences.get(); }
+    PersistenceController &store() const { return *m_store; }
+    UserAuthModel *auth() const { return m_auth.get(); }
+    NotificationManager *notificationManager() const { return m_notifications.get(); }
+    CameraOpenStatusViewModel &camera() const { return *m_camera; }
+    FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
+    PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
+
+    // The context main() built; null before.
+    static AppContext *instance();
+
+private:
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<PersistenceController> m_store;
+    std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<AuthClient> m_authClient;
+    std::unique_ptr<RemoteConfigClient> m_remoteConfig;
+    std::unique_ptr<NotificationManager> m_notifications;
+    std::unique_ptr<UserAuthModel> m_auth;
+    std::unique_ptr<CameraOpenStatusViewModel> m_camera;
+    std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
+    std::unique_ptr<FoodAnalysisQueue> m_queue;
+};
+
+// Makes the context main() built the QML singleton AppContext.
+struct AppContextForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppContext)
+    QML_NAMED_ELEMENT(AppContext)
+    QML_SINGLETON
+
+public:
+    static AppContext *create(QQmlEngine *, QJSEngine *);
+};

@@ -1,0 +1,64 @@
+#include "app/AppDelegate.h"
+
+#include "platform/AppSettings.h"
+#include "platform/AttributionClient.h"
+#include "platform/AuthClient.h"
+#include "platform/Shared.h"
+#include "platform/UrlOpener.h"
+
+#include <QTextStream>
+
+namespace {
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+void passToAttribution(const QUrl &url)
+{
+    if (url.isValid() && !url.scheme().isEmpty())
+        AttributionClient::shared().processDeepLink(url);
+}
+} // namespace
+
+QString AppDelegate::printable(const QUrl &url)
+{
+    if (url.scheme().isEmpty())
+        return QStringLiteral("(no scheme)");
+    return url.scheme() + QStringLiteral("://") + url.host();
+}
+
+bool AppDelegate::open(const QUrl &url)
+{
+    printLine(QStringLiteral("blah blah: ") + printable(url));
+    passToAttribution(url);
+    return SignInProviderFlow::shared().handleUrl(url);
+}
+
+bool AppDelegate::continueUserActivity(const QString &activityType, const std::optional<QUrl> &webpageUrl)
+{
+    if (activityType != QLatin1String(browsingWebActivityType))
+        return false;
+    printLine(QStringLiteral("blah blah2: ") + (webpageUrl ? printable(*webpageUrl) : QStringLiteral("nil")));
+    if (webpageUrl)
+        passToAttribution(*webpageUrl);
+    return true;
+}
+
+QuickActionsManager &QuickActionsManager::shared()
+{
+    return Shared<QuickActionsManager>::get();
+}
+
+void QuickActionsManager::handle(const QString &shortcutType)
+{
+    printLine(QStringLiteral("Shortcut item: ") + shortcutType);
+    if (shortcutType != QLatin1String(feedbackShortcutType))
+        return;
+    printLine(QStringLiteral("Opening feedback"));
+    const QString address = AppSettings::value(QStringLiteral("supportEmail")).trimmed();
+    const QUrl mail(QStringLiteral("mailto:") + address);
+    if (address.isEmpty() || !mail.isValid())
+        return;
+    UrlOpener::shared().openUrl(mail);
+}

@@ -1,0 +1,106 @@
+#include "app/CalorieGoalCheck.h"
+
+#include "platform/AnalyticsClient.h"
+#include "platform/Clock.h"
+#include "services/Preferences.h"
+#include "store/Entities.h"
+#include "store/EntityConversions.h"
+#include "store/Persistence.h"
+#include "store/StoreError.h"
+
+#include <QTextStream>
+
+namespace {
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+FetchRequest dayRequest(FetchRequest request, const QDateTime &start, const QDateTime &end)
+{
+    return request.where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
+        .where(QStringLiteral("date"), end, Condition::Less);
+}
+} // namespace
+
+CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store)
+{
+    CalorieDaySources sources;
+    sources.foods = [&store](const QDateTime &start, const QDateTime &end,
+                        QString *error) -> std::optional<QList<Food>> {
+        try {
+            QList<Food> foods;
+            for (const auto &entity :
+                store.viewContext().fetch<FoodEntity>(dayRequest(FoodEntity::fetchRequest(), start, end)))
+                if (const std::optional<Food> food = EntityConversions::food(*entity))
+                    foods.append(*food);
+            return foods;
+        } catch (const StoreError &e) {
+            *error = e.localizedDescription();
+            return std::nullopt;
+        }
+    };
+    sources.exercises = [&store](const QDateTime &start, const QDateTime &end,
+                            QString *error) -> std::optional<QList<Exercise>> {
+        try {
+            return EntityConversions::exercises(store.viewContext().fetch<ExerciseEntity>(
+                dayRequest(ExerciseEntity::fetchRequest(), start, end)));
+        } catch (const StoreError &e) {
+            *error = e.localizedDescription();
+            return std::nullopt;
+        }
+    };
+    sources.healthExercises = [](const QDateTime &) { return QList<Exercise>(); };
+    sources.stepCountPastTwoWeeks = [] { return QHash<int, qint64>(); };
+    sources.caloriesBurnedFromSteps = [](qint64) { return qint64(0); };
+    return sources;
+}
+
+bool CalorieGoalCheck::isWithinGoal(qint64 eaten, qint64 burned, qint64 calorieGoal)
+{
+    return qAbs(eaten - burned - calorieGoal) <= 100;
+}
+
+CalorieGoalCheck::Outcome CalorieGoalCheck::run(
+    const CalorieDaySources &sources, qint64 calorieGoal, Preferences &preferences)
+{
+    const QTimeZone zone = Clock::current().timeZone();
+    const QDateTime now = Clock::currentDateTime().toTimeZone(zone);
+    const QDateTime yesterday = now.addDays(-1);
+    // The whole of yesterday: from its start up to, not including, the start of today.
+    const QDateTime start = yesterday.date().startOfDay(zone);
+    const QDateTime end = now.date().startOfDay(zone);
+
+    QString error;
+    const std::optional<QList<Food>> foods = sources.foods(start, end, &error);
+    std::optional<QList<Exercise>> exercises;
+    if (foods)
+        exercises = sources.exercises(start, end, &error);
+    if (!foods || !exercises) {
+        printLine(QStringLiteral("Error fetching yesterday's data: ") + error);
+        return Outcome::FetchFailed;
+    }
+
+    qint64 eaten = 0;
+    for (const Food &food : *foods)
+        eaten += food.totalCalories();
+    qint64 burned = 0;
+    for (const Exercise &exercise : *exercises + sources.healthExercises(yesterday))
+        burned += exercise.calories();
+    burned += sources.caloriesBurnedFromSteps(sources.stepCountPastTwoWeeks().value(12, 0));
+
+    if (!isWithinGoal(eaten, burned, calorieGoal)) {
+        printLine(QStringLiteral("Calorie goal not within 100 calories."));
+        return Outcome::NotWithin;
+    }
+    const QDateTime last = preferences.lastDayLoggedCalorieGoal();
+    if (last.isValid() && last >= now.date().startOfDay(zone)) {
+        printLine(QStringLiteral("Already logged calorie goal for today"));
+        return Outcome::AlreadyLogged;
+    }
+    printLine(QStringLiteral("Calorie goal within 100 calories, sending calorie_goal_hit"));
+    AnalyticsClient::shared().track(
+        QStringLiteral("calorie_goal_hit"), { { QStringLiteral("date"), yesterday } });
+    preferences.setLastDayLoggedCalorieGoal(now);
+    return Outcome::Hit;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/Exercise.h"
+#include "model/Food.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class Preferences;
+class PersistenceController;
+
+// Where the calorie check finds one day's entries. A store source answers none, with
+// the reason in error, when its fetch fails.
+struct CalorieDaySources
+{
+    std::function<std::optional<QList<Food>>(const QDateTime &start, const QDateTime &end, QString *error)>
+        foods;
+    std::function<std::optional<QList<Exercise>>(
+        const QDateTime &start, const QDateTime &end, QString *error)>
+        exercises;
+    // Workouts of the health data source that lie within the calendar day of the date.
+    std::function<QList<Exercise>(const QDateTime &day)> healthExercises;
+    // Steps of the 14 days ending today by day index (0 thirteen days ago, 12 yesterday).
+    std::function<QHash<int, qint64>()> stepCountPastTwoWeeks;
+    std::function<qint64(qint64 steps)> caloriesBurnedFromSteps;
+
+    // Foods and exercises from the store; no health data (none of it is recorded yet).
+    static CalorieDaySources fromStore(PersistenceController &store);
+};
+
+// Judges the day before today: when what was eaten minus what was burned came within
+// 100 calories of the goal, "calorie_goal_hit" is sent, at most once a calendar day.
+class CalorieGoalCheck
+{
+public:
+    enum class Outcome { FetchFailed, Hit, AlreadyLogged, NotWithin };
+
+    static Outcome run(const CalorieDaySources &sources, qint64 calorieGoal, Preferences &preferences);
+
+    // |eaten - burned - goal| <= 100.
+    static bool isWithinGoal(qint64 eaten, qint64 burned, qint64 calorieGoal);
+};

@@ -1,0 +1,37 @@
+import QtQuick
+import Brivo.App
+import Brivo.Onboarding
+import Brivo.Services
+
+// The window's root: onboarding, the sign-up page or the main view, by the onboarded
+// flag and the sign-in state. Switching screens drops the state of the one left.
+Item {
+    id: root
+    required property UserAuthModel auth
+    readonly property int screen: container.screen
+    readonly property Item content: loader.item
+
+    ContainerViewModel { id: container }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        sourceComponent: container.screen === ContainerViewModel.Onboarding ? onboarding
+                         : container.screen === ContainerViewModel.SignUp ? signUp : main
+        onLoaded: fadeIn.restart()
+        NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
+    }
+
+    Component { id: onboarding; OnboardingView {} }
+    Component {
+        id: signUp
+        SignUpView {
+            auth: root.auth
+            signUpAction: null
+            loading: false
+        }
+    }
+    Component { id: main; MainView { auth: root.auth } }
+
+    Component.onCompleted: container.appeared()
+}

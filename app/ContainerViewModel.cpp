@@ -1,0 +1,49 @@
+#include "app/ContainerViewModel.h"
+
+#include "app/AppContext.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+
+#include <QTextStream>
+
+ContainerViewModel::ContainerViewModel(QObject *parent)
+    : ContainerViewModel(nullptr, nullptr, parent)
+{
+}
+
+ContainerViewModel::ContainerViewModel(Preferences *preferences, UserAuthModel *auth, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences ? preferences : &Preferences::shared())
+    , m_auth(auth ? auth : (AppContext::instance() ? AppContext::instance()->auth() : nullptr))
+{
+    connect(m_preferences, &Preferences::onboardedChanged, this, &ContainerViewModel::update);
+    if (m_auth)
+        connect(m_auth, &UserAuthModel::userChanged, this, &ContainerViewModel::update);
+    m_screen = decide(m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
+}
+
+ContainerViewModel::Screen ContainerViewModel::decide(bool onboarded, bool signedIn)
+{
+    if (!onboarded)
+        return Onboarding;
+    return signedIn ? Main : SignUp;
+}
+
+void ContainerViewModel::update()
+{
+    const Screen screen = decide(m_preferences && m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
+    if (screen == m_screen)
+        return;
+    m_screen = screen;
+    emit screenChanged();
+}
+
+void ContainerViewModel::appeared()
+{
+    if (!m_preferences)
+        return;
+    m_preferences->migrateToAppGroup();
+    QTextStream out(stdout);
+    out << "Onboarded: " << (m_preferences->onboarded() ? "true" : "false") << Qt::endl;
+    out << "Logged in: " << (m_auth && m_auth->isSignedIn() ? "true" : "false") << Qt::endl;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+class Preferences;
+class UserAuthModel;
+
+// The root decision: onboarding until the user is onboarded, then the sign-up page
+// until someone is signed in, then the main view. Decided again whenever the onboarded
+// flag is written or the sign-in state changes.
+class ContainerViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
+
+public:
+    enum Screen { Onboarding, SignUp, Main };
+    Q_ENUM(Screen)
+
+    // Null arguments mean the shared preferences and the context's sign-in model, as
+    // they are when the root view is built.
+    explicit ContainerViewModel(QObject *parent = nullptr);
+    ContainerViewModel(Preferences *preferences, UserAuthModel *auth, QObject *parent = nullptr);
+
+    Screen screen() const { return m_screen; }
+    static Screen decide(bool onboarded, bool signedIn);
+
+    // The root view came on screen: moves the preferences into the app group (once) and
+    // prints the two inputs.
+    Q_INVOKABLE void appeared();
+
+signals:
+    void screenChanged();
+
+private:
+    void update();
+
+    QPointer<Preferences> m_preferences;
+    QPointer<UserAuthModel> m_auth;
+    Screen m_screen = Onboarding;
+};

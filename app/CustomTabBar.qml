@@ -1,0 +1,126 @@
+import QtQuick
+import Brivo.App
+import Brivo.Ui
+
+// The main view's bottom bar: three tabs and the round log button at the trailing edge.
+Item {
+    id: bar
+    required property MainViewModel viewModel
+
+    CustomTabBarModel {
+        id: model
+        tab: bar.viewModel.tab
+    }
+
+    readonly property var tabs: [
+        { title: "Home", image: "home" },
+        { title: "Analytics", image: "analytics" },
+        { title: "Settings", image: "settings" }
+    ]
+
+    // The bar row, 60 high, 30 above the bottom edge.
+    Rectangle {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        height: 60
+        color: "white"
+
+        // Under the bar down to the screen's edge, as the white background extends there.
+        Rectangle {
+            anchors.top: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 30
+            color: "white"
+        }
+        Rectangle {
+            anchors.bottom: parent.top
+            width: parent.width
+            height: 16
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#00000000" }
+                GradientStop { position: 1.0; color: "#0D000000" }
+            }
+        }
+        Rectangle {
+            anchors.top: parent.top
+            width: parent.width
+            height: 0.5
+            color: Colors.fixedButtonTopBorder
+        }
+
+        Row {
+            x: 40
+            height: parent.height
+            spacing: 50
+            Repeater {
+                model: bar.tabs
+                Item {
+                    id: tabButton
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: bar.viewModel.tab === index
+                    width: Math.max(icon.width, label.implicitWidth)
+                    height: parent.height
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 2
+                        Image {
+                            id: icon
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 30
+                            height: 30
+                            sourceSize: Qt.size(30, 30)
+                            fillMode: Image.PreserveAspectFit
+                            source: "qrc:/qt/qml/Brivo/App/assets/" + tabButton.modelData.image
+                                    + (tabButton.selected ? "_selected" : "_outline") + ".svg"
+                        }
+                        Text {
+                            id: label
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tabButton.modelData.title
+                            font: Fonts.relativeCaption()
+                            color: tabButton.selected ? Colors.primaryColor : Colors.grayedTextColor
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            model.selectTab(tabButton.index)
+                            bar.viewModel.tab = tabButton.index
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The log button: 60 x 60, 30 from the right edge and 12 from the bottom.
+    Rectangle {
+        id: logButton
+        objectName: "logButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 30
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        width: 60
+        height: 60
+        radius: 30
+        color: Colors.primaryColor
+        Text {
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: -2
+            text: "+"
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: 34
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: model.logButtonTapped()
+        }
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/PathModel.h"
+#include "app/SelectedDayModel.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+class CameraOpenStatusViewModel;
+class FoodAnalysisQueue;
+class Preferences;
+struct SavedFood;
+struct CalorieDaySources;
+
+// The logic of the main view: its selected tab, navigation path and selected day, the
+// hand-off of camera results and meal descriptions to the analysis queue (dated on the
+// selected day), the saved-food callbacks, the new-version alert and the calorie check.
+class MainViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(PathModel *pathModel READ pathModel CONSTANT)
+    Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay CONSTANT)
+    Q_PROPERTY(bool showingUpdateAlert READ showingUpdateAlert WRITE setShowingUpdateAlert NOTIFY
+            showingUpdateAlertChanged)
+    Q_PROPERTY(QString barcodeData READ barcodeDataText WRITE setBarcodeDataText NOTIFY cameraResultChanged)
+    Q_PROPERTY(bool scanLabel READ scanLabel WRITE setScanLabel NOTIFY cameraResultChanged)
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY cameraResultChanged)
+
+public:
+    // Null arguments mean the app's shared instances.
+    explicit MainViewModel(QObject *parent = nullptr);
+    MainViewModel(FoodAnalysisQueue *queue, CameraOpenStatusViewModel *camera, QObject *parent = nullptr);
+
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    PathModel *pathModel() { return &m_path; }
+    SelectedDayModel *selectedDay() { return &m_selectedDay; }
+    bool showingUpdateAlert() const { return m_showingUpdateAlert; }
+    void setShowingUpdateAlert(bool showing);
+
+    // What the camera page hands back.
+    void setImage(const std::optional<QImage> &image);
+    Q_INVOKABLE void setImage(const QImage &image) { setImage(std::optional<QImage>(image)); }
+    bool hasImage() const { return m_image.has_value(); }
+    QString barcodeDataText() const { return m_barcodeData.value_or(QString()); }
+    // An empty text means no barcode was read.
+    void setBarcodeDataText(const QString &barcode);
+    void setBarcodeData(const std::optional<QString> &barcode);
+    bool scanLabel() const { return m_scanLabel; }
+    void setScanLabel(bool scanLabel);
+
+    // The camera page came on screen: clears the previous result.
+    Q_INVOKABLE void cameraAppeared();
+    // The camera sheet closed: resets the camera mode and queues the photo, if any.
+    Q_INVOKABLE void cameraDismissed();
+    // The submit action of the meal-description page.
+    Q_INVOKABLE void submitDescription(const QString &text);
+
+    // The saved-food list's callbacks: log again on the selected day, or open for editing.
+    void savedFoodSelected(const SavedFood &savedFood);
+    void editSavedFood(const SavedFood &savedFood);
+    Q_INVOKABLE void savedFoodSelected(const QVariant &savedFood);
+    Q_INVOKABLE void editSavedFood(const QVariant &savedFood);
+
+    // The initial changes the food page of an analysed food opens with (null when none).
+    Q_INVOKABLE QVariant initialDataFor(const QVariant &food) const;
+
+    // The light tap of a page pushed with vibrate-on-appear.
+    Q_INVOKABLE void vibrateOnAppear();
+
+    // Once per main view: the forced-update check and the analytics profile copy.
+    Q_INVOKABLE void firstAppear();
+    // The new-version alert's "Update": the app's page in the store (setting "appStoreId").
+    Q_INVOKABLE void openAppStorePage();
+    // Each time the main view comes on screen.
+    Q_INVOKABLE void checkCalorieGoal();
+    void checkCalorieGoal(const CalorieDaySources &sources);
+
+    static constexpr int nilFoodDelayMs = 700;
+
+signals:
+    void tabChanged();
+    void showingUpdateAlertChanged();
+    void cameraResultChanged();
+
+private:
+    FoodAnalysisQueue &queue() const;
+    CameraOpenStatusViewModel &camera() const;
+
+    FoodAnalysisQueue *m_queue = nullptr;
+    CameraOpenStatusViewModel *m_camera = nullptr;
+    PathModel m_path;
+    SelectedDayModel m_selectedDay;
+    int m_tab = 0;
+    bool m_showingUpdateAlert = false;
+    std::optional<QImage> m_image;
+    std::optional<QString> m_barcodeData;
+    bool m_scanLabel = false;
+};

@@ -1,0 +1,232 @@
+#include "app/PageTour.h"
+
+#include "app/AppContext.h"
+#include "app/ContainerViewModel.h"
+#include "app/MainViewModel.h"
+#include "app/Routes.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "platform/Haptics.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMetaEnum>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextStream>
+
+namespace {
+// Whether the page a route opens taps once when it is pushed.
+bool vibratesOnAppear(const RouteValue &route)
+{
+    switch (routeKind(route)) {
+    case RouteKind::SetLogPage:
+        return std::get<SetLogPageLink>(route).vibrateOnAppear;
+    case RouteKind::LogExerciseWithTextView:
+        return std::get<LogExerciseWithTextViewLink>(route).vibrateOnAppear;
+    case RouteKind::NilFoodPage:
+    case RouteKind::LogWithTextPage:
+    case RouteKind::AddContextForConfidence:
+    case RouteKind::LogExerciseView:
+    case RouteKind::SavedFoodListView:
+        return false;
+    default:
+        return true;
+    }
+}
+
+class Tour
+{
+public:
+    Tour(QQmlApplicationEngine &engine, AppContext &context, QString folder)
+        : m_context(context)
+        , m_folder(std::move(folder))
+    {
+        m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        if (!m_folder.isEmpty())
+            QDir().mkpath(m_folder);
+    }
+
+    bool run()
+    {
+        if (!m_window)
+            return fail(QStringLiteral("no window"));
+        settle();
+        if (!expectScreen(ContainerViewModel::Onboarding))
+            return false;
+        shoot(QStringLiteral("01-onboarding"));
+
+        // The onboarding's finish button, as a user would press it.
+        tap(QPointF(m_window->width() / 2.0, m_window->height() - 86));
+        if (!expectScreen(ContainerViewModel::SignUp))
+            return false;
+        shoot(QStringLiteral("02-signup"));
+
+        m_context.auth()->signInWithGoogle();
+        if (!waitFor([&] { return screen() == ContainerViewModel::Main; }))
+            return fail(QStringLiteral("sign-in did not open the main view"));
+        settle();
+        MainViewModel *vm = mainViewModel();
+        if (!vm)
+            return fail(QStringLiteral("no main view model"));
+        if (vm->showingUpdateAlert()) {
+            shoot(QStringLiteral("03-new-version-alert"));
+            vm->setShowingUpdateAlert(false);
+            settle();
+        }
+        if (m_folder.isEmpty())
+            mainView()->setProperty("animated", false);
+        shoot(QStringLiteral("03-home"));
+        vm->setTab(1);
+        settle();
+        shoot(QStringLiteral("04-analytics"));
+        vm->setTab(2);
+        settle();
+        shoot(QStringLiteral("05-settings"));
+        vm->setTab(0);
+
+        CameraOpenStatusViewModel &camera = m_context.camera();
+        tap(QPointF(m_window->width() - 60, m_window->height() - 42)); // the log button
+        if (!waitFor([&] { return camera.showPopup(); }))
+            return fail(QStringLiteral("the log button did not open the popup"));
+        settle();
+        shoot(QStringLiteral("06-log-food-popup"));
+        camera.setShowPopup(false);
+        camera.setOpen(true);
+        settle();
+        shoot(QStringLiteral("07-camera"));
+        camera.setOpen(false);
+        camera.setShowLogWithText(true);
+        settle();
+        if (stackDepth() != 2)
+            return fail(QStringLiteral("the description page was not pushed (depth %1)").arg(stackDepth()));
+        shoot(QStringLiteral("08-describe-food"));
+        camera.setShowLogWithText(false);
+        settle();
+
+        const QMetaEnum kinds = QMetaEnum::fromType<RouteKind::Kind>();
+        int step = 10;
+        for (const RouteValue &route : Routes::samples()) {
+            const int tapsBefore = Haptics::shared().count();
+            vm->pathModel()->append(route);
+            settle();
+            if ((Haptics::shared().count() - tapsBefore == 1) != vibratesOnAppear(route))
+                return fail(
+                    QStringLiteral("route %1 gave the wrong haptic").arg(kinds.valueToKey(routeKind(route))));
+            if (stackDepth() != 2)
+                return fail(
+                    QStringLiteral("route %1 did not open its page").arg(kinds.valueToKey(routeKind(route))));
+            shoot(QStringLiteral("%1-%2").arg(step++).arg(
+                QString::fromLatin1(kinds.valueToKey(routeKind(route)))));
+            swipeBack();
+            if (stackDepth() != 1 || vm->pathModel()->count() != 0)
+                return fail(QStringLiteral("the back swipe did not close %1")
+                                .arg(kinds.valueToKey(routeKind(route))));
+        }
+        return true;
+    }
+
+private:
+    bool fail(const QString &why)
+    {
+        QTextStream(stderr) << "Page tour failed: " << why << Qt::endl;
+        return false;
+    }
+
+    bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    // Lets bindings, loaders, fades and stack transitions finish (longer when the
+    // pictures are kept, so that they show the end of every animation).
+    void settle()
+    {
+        QDeadlineTimer least(m_folder.isEmpty() ? 40 : 450);
+        QDeadlineTimer most(3000);
+        while (!most.hasExpired() && (!least.hasExpired() || stackBusy()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    bool stackBusy() const
+    {
+        QObject *stack = mainView() ? mainView()->property("stack").value<QObject *>() : nullptr;
+        return stack && stack->property("busy").toBool();
+    }
+
+    QQuickItem *container() const { return m_window->property("container").value<QQuickItem *>(); }
+    int screen() const { return container() ? container()->property("screen").toInt() : -1; }
+    bool expectScreen(ContainerViewModel::Screen expected)
+    {
+        if (waitFor([&] { return screen() == expected; }))
+            return true;
+        return fail(QStringLiteral("screen %1 instead of %2").arg(screen()).arg(int(expected)));
+    }
+    QQuickItem *mainView() const
+    {
+        return container() ? container()->property("content").value<QQuickItem *>() : nullptr;
+    }
+    MainViewModel *mainViewModel() const
+    {
+        return mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
+    }
+    int stackDepth() const
+    {
+        QObject *stack = mainView() ? mainView()->property("stack").value<QObject *>() : nullptr;
+        return stack ? stack->property("depth").toInt() : -1;
+    }
+
+    void tap(QPointF pos)
+    {
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &event);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // A finger moving from the left edge to the middle of the screen.
+    void swipeBack()
+    {
+        const int y = m_window->height() / 2;
+        auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            Q_UNUSED(state);
+            QCoreApplication::sendEvent(m_window, &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress, QEventPoint::Pressed, QPointF(6, y));
+        for (int x = 16; x <= 260; x += 20)
+            send(QEvent::MouseMove, QEventPoint::Updated, QPointF(x, y));
+        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(260, y));
+        settle();
+    }
+
+    void shoot(const QString &name)
+    {
+        if (m_folder.isEmpty())
+            return;
+        const QImage image = m_window->grabWindow();
+        image.save(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    AppContext &m_context;
+    QString m_folder;
+    QQuickWindow *m_window = nullptr;
+};
+} // namespace
+
+bool PageTour::run(QQmlApplicationEngine &engine, AppContext &context, const QString &pngFolder)
+{
+    return Tour(engine, context, pngFolder).run();
+}

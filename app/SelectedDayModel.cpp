@@ -1,0 +1,65 @@
+#include "app/SelectedDayModel.h"
+
+#include "platform/Clock.h"
+
+#include <QLocale>
+
+SelectedDayModel::SelectedDayModel(QObject *parent)
+    : QObject(parent)
+    , m_dayNumber(Clock::today().day())
+{
+}
+
+void SelectedDayModel::setDay(CurrentlySelectedDay day)
+{
+    m_day = day;
+    emit dayChanged();
+}
+
+void SelectedDayModel::setDayNumber(int dayNumber)
+{
+    m_dayNumber = dayNumber;
+    emit dayNumberChanged();
+}
+
+QDateTime firstLocalMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    const QDateTime wall(date, time, Qt::UTC);
+    // The offsets in force shortly before and after cover both readings of a repeated hour.
+    const int offsets[] = { zone.offsetFromUtc(wall.addDays(-1)), zone.offsetFromUtc(wall.addDays(1)) };
+    QDateTime best;
+    for (int offset : offsets) {
+        const QDateTime candidate = wall.addSecs(-offset).toTimeZone(zone);
+        if (candidate.date() == date && candidate.time() == time && (!best.isValid() || candidate < best))
+            best = candidate;
+    }
+    if (best.isValid())
+        return best;
+    // The reading falls in a gap: the clock jumped over it, so the next existing moment is
+    // the jump itself.
+    const QDateTime pastGap = wall.addSecs(-offsets[0]);
+    const QTimeZone::OffsetData jump = zone.previousTransition(pastGap.addSecs(1));
+    if (jump.atUtc.isValid())
+        return jump.atUtc.toTimeZone(zone);
+    return QDateTime(date, time, zone);
+}
+
+QDateTime SelectedDayModel::dateForDayOffset(int offset)
+{
+    const QDateTime now = Clock::currentDateTime();
+    if (offset == 0)
+        return now;
+    const QTimeZone zone = Clock::current().timeZone();
+    const QDate day = now.toTimeZone(zone).date().addDays(offset);
+    return firstLocalMoment(day, QTime(23, 59, 0), zone);
+}
+
+QString SelectedDayModel::titleForDayOffset(int offset)
+{
+    if (offset == -1)
+        return QStringLiteral("yesterday");
+    if (offset == 0)
+        return QStringLiteral("today");
+    const QDateTime moment = dateForDayOffset(offset).toTimeZone(Clock::current().timeZone());
+    return QLocale().dayName(moment.date().dayOfWeek(), QLocale::LongFormat);
+}

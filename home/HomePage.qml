@@ -1,0 +1,17 @@
+import QtQuick
+
+// Placeholder for the home tab: shows its name and inputs until the page is built.
+Rectangle {
+    id: page
+    required property var pendingViewModel
+    required property var pathModel
+    required property var selectedDay
+    color: "white"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 8
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "HomePage"; font.pixelSize: 22; font.weight: Font.DemiBold }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    }
+}

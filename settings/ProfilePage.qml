@@ -1,0 +1,26 @@
+import QtQuick
+
+// Placeholder for the settings tab: shows its name and inputs until the page is built.
+Rectangle {
+    id: page
+    required property var auth
+    required property var deleteAccount
+    color: "white"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 8
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "ProfilePage"; font.pixelSize: 22; font.weight: Font.DemiBold }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    }
+
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 140
+        width: 300; height: 52; radius: 26
+        color: "#1C1C1E"
+        Text { anchors.centerIn: parent; text: "Delete account"; color: "white"; font.pixelSize: 17 }
+        MouseArea { anchors.fill: parent; onClicked: page.deleteAccount.showingOverlay = true }
+    }
+}

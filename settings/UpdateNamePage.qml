@@ -1,0 +1,15 @@
+import QtQuick
+
+// Placeholder for the rename page: shows its name and inputs until the page is built.
+Rectangle {
+    id: page
+    required property var name
+    color: "white"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 8
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "UpdateNamePage"; font.pixelSize: 22; font.weight: Font.DemiBold }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: name.value(); font.pixelSize: 15; color: "#6D6D6D" }
+    }
+}

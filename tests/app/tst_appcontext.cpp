@@ -1,0 +1,47 @@
+#include "app/AppContext.h"
+#include "backend/PendingLogsViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "engagement/NotificationManager.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/AuthClient.h"
+#include "platform/Shared.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/Persistence.h"
+
+#include <QTest>
+
+// The composition root: one instance of each, installed as the shared one while the
+// context lives, and withdrawn with it.
+class TestAppContext : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildsAndInstallsTheSingleInstances()
+    {
+        {
+            AppContext context(AppContext::Options{.inMemoryStore = true, .startServices = false});
+            QCOMPARE(AppContext::instance(), &context);
+            QCOMPARE(&Preferences::shared(), &context.preferences());
+            QCOMPARE(&PersistenceController::shared(), &context.store());
+            QVERIFY(context.store().isInMemory());
+            QCOMPARE(&CameraOpenStatusViewModel::shared(), &context.camera());
+            QVERIFY(context.auth());
+            QVERIFY(!context.auth()->isSignedIn());
+            QVERIFY(context.notificationManager());
+            QVERIFY(context.pendingLogs());
+            QVERIFY(!context.camera().open());
+            QCOMPARE(context.camera().initialOption(), CameraOption::scan);
+        }
+        QCOMPARE(AppContext::instance(), nullptr);
+        QVERIFY(!Shared<Preferences>::isSet());
+        QVERIFY(!Shared<PersistenceController>::isSet());
+        QVERIFY(!Shared<AnalyticsClient>::isSet());
+        QVERIFY(!Shared<AuthClient>::isSet());
+        QVERIFY(!Shared<CameraOpenStatusViewModel>::isSet());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppContext)
+#include "tst_appcontext.moc"

@@ -1,0 +1,120 @@
+#include "app/AppDelegate.h"
+#include "app/BrivoApp.h"
+#include "capture/CameraOpenStatusViewModel.h"
+
+#include <QTest>
+
+// The widget deep links: which link opens what, and what is left alone.
+class TestDeepLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void links_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("showPopup");
+        QTest::addColumn<CameraOption>("initialOption");
+
+        // Starting from a camera state asked for the label mode, to see what each link changes.
+        QTest::newRow("log calories")
+            << "brivowidget://generalinfowidget/logcalories" << false << true << CameraOption::label;
+        QTest::newRow("scan food") << "brivowidget://generalinfowidget/scanfood" << true << false
+                                   << CameraOption::scan;
+        QTest::newRow("scan barcode")
+            << "brivowidget://generalinfowidget/scanbarcode" << true << false << CameraOption::barcode;
+        QTest::newRow("another host")
+            << "brivowidget://otherhost/scanfood" << true << false << CameraOption::scan;
+        QTest::newRow("trailing slash")
+            << "brivowidget://generalinfowidget/scanfood/" << true << false << CameraOption::scan;
+        QTest::newRow("another scheme")
+            << "otherscheme://generalinfowidget/scanfood" << false << false << CameraOption::label;
+        QTest::newRow("unknown last component")
+            << "brivowidget://generalinfowidget/settings" << false << false << CameraOption::label;
+        QTest::newRow("component differs in case")
+            << "brivowidget://generalinfowidget/ScanFood" << false << false << CameraOption::label;
+        QTest::newRow("no scheme") << "scanfood" << false << false << CameraOption::label;
+        QTest::newRow("no path") << "brivowidget://scanfood" << false << false << CameraOption::label;
+    }
+
+    void links()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, open);
+        QFETCH(bool, showPopup);
+        QFETCH(CameraOption, initialOption);
+        CameraOpenStatusViewModel camera;
+        camera.setInitialOption(CameraOption::label);
+        BrivoApp::handleOpenURL(QUrl(url), camera);
+        QCOMPARE(camera.open(), open);
+        QCOMPARE(camera.showPopup(), showPopup);
+        QCOMPARE(camera.initialOption(), initialOption);
+        QCOMPARE(camera.showLogWithText(), false);
+    }
+
+    void laterLinkResetsTheMode()
+    {
+        CameraOpenStatusViewModel camera;
+        BrivoApp::handleOpenURL(QUrl(QStringLiteral("brivowidget://generalinfowidget/scanbarcode")), camera);
+        QCOMPARE(camera.initialOption(), CameraOption::barcode);
+        BrivoApp::handleOpenURL(QUrl(QStringLiteral("brivowidget://generalinfowidget/scanfood")), camera);
+        QCOMPARE(camera.initialOption(), CameraOption::scan);
+        QVERIFY(camera.open());
+        // Nothing resets the popup once a link opened it.
+        BrivoApp::handleOpenURL(QUrl(QStringLiteral("brivowidget://generalinfowidget/logcalories")), camera);
+        BrivoApp::handleOpenURL(QUrl(QStringLiteral("brivowidget://generalinfowidget/unknown")), camera);
+        QVERIFY(camera.showPopup());
+    }
+
+    void trackingStatusNames_data()
+    {
+        QTest::addColumn<uint>("status");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0u << "ATTrackingManagerAuthorizationStatusNotDetermined";
+        QTest::newRow("1") << 1u << "ATTrackingManagerAuthorizationStatusRestricted";
+        QTest::newRow("2") << 2u << "ATTrackingManagerAuthorizationStatusDenied";
+        QTest::newRow("3") << 3u << "ATTrackingManagerAuthorizationStatusAuthorized";
+        QTest::newRow("4 prints nothing") << 4u << "";
+    }
+
+    void trackingStatusNames()
+    {
+        QFETCH(uint, status);
+        QFETCH(QString, name);
+        QCOMPARE(Tracking::authorizationStatusName(status), name);
+    }
+
+    void printedUrlsKeepOnlySchemeAndHost_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("sign-in callback")
+            << "com.googleusercontent.apps.x:/oauth2redirect?code=SECRET&state=abc"
+            << "com.googleusercontent.apps.x://";
+        QTest::newRow("widget link") << "brivowidget://generalinfowidget/scanfood"
+                                     << "brivowidget://generalinfowidget";
+        QTest::newRow("web link with token") << "https://example.org/path?token=SECRET#frag"
+                                             << "https://example.org";
+        QTest::newRow("no scheme") << "just-text"
+                                   << "(no scheme)";
+    }
+
+    void printedUrlsKeepOnlySchemeAndHost()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, printed);
+        QCOMPARE(AppDelegate::printable(QUrl(url)), printed);
+        QVERIFY(!AppDelegate::printable(QUrl(url)).contains(QStringLiteral("SECRET")));
+    }
+
+    void universalLinks()
+    {
+        QVERIFY(AppDelegate::continueUserActivity(
+            QLatin1String(AppDelegate::browsingWebActivityType), std::nullopt));
+        QVERIFY(!AppDelegate::continueUserActivity(QStringLiteral("com.example.handoff"), std::nullopt));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeepLinks)
+#include "tst_deeplinks.moc"

@@ -1,0 +1,184 @@
+#include "ManualScheduler.h"
+#include "RecordingFoodQueue.h"
+#include "app/MainViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "model/SavedFood.h"
+#include "platform/Clock.h"
+#include "platform/Shared.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(PendingFoodItemType::Kind)
+
+// What the main view queues when the camera closes or a meal is described, and on which
+// day it is dated.
+class TestMainHandoffs : public QObject
+{
+    Q_OBJECT
+
+private:
+    const QTimeZone m_zone { "Europe/Berlin" };
+    const QDateTime m_now { QDate(2026, 5, 20), QTime(13, 45, 10), m_zone };
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    RecordingFoodQueue m_queue;
+    CameraOpenStatusViewModel m_camera;
+
+    static QImage photo()
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        return image;
+    }
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(m_now, m_zone);
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        Shared<Scheduler>::set(m_scheduler.get());
+        m_queue = RecordingFoodQueue();
+        m_camera.setInitialOption(CameraOption::barcode);
+    }
+    void cleanup()
+    {
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+    }
+
+    void cameraResult_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<bool>("scanLabel");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<PendingFoodItemType::Kind>("kind");
+        QTest::addColumn<int>("tab");
+
+        QTest::newRow("photo") << true << "" << false << 1 << PendingFoodItemType::Kind::picture << 0;
+        QTest::newRow("label") << true << "" << true << 1 << PendingFoodItemType::Kind::label << 0;
+        QTest::newRow("barcode") << true << "4006381333931" << false << 1
+                                 << PendingFoodItemType::Kind::barcode << 0;
+        QTest::newRow("a barcode beats the label flag")
+            << true << "4006381333931" << true << 1 << PendingFoodItemType::Kind::barcode << 0;
+        QTest::newRow("no image queues nothing")
+            << false << "4006381333931" << true << 0 << PendingFoodItemType::Kind::picture << 2;
+    }
+
+    void cameraResult()
+    {
+        QFETCH(bool, withImage);
+        QFETCH(QString, barcode);
+        QFETCH(bool, scanLabel);
+        QFETCH(int, queued);
+        QFETCH(PendingFoodItemType::Kind, kind);
+        QFETCH(int, tab);
+
+        MainViewModel vm(&m_queue, &m_camera);
+        vm.setTab(2);
+        vm.setImage(photo());
+        vm.cameraAppeared(); // the sheet clears what an earlier use left
+        QVERIFY(!vm.hasImage());
+        if (withImage)
+            vm.setImage(photo());
+        vm.setBarcodeDataText(barcode);
+        vm.setScanLabel(scanLabel);
+        vm.cameraDismissed();
+
+        QCOMPARE(m_camera.initialOption(), CameraOption::scan);
+        QCOMPARE(vm.tab(), tab);
+        QCOMPARE(m_queue.requests().size(), queued);
+        if (queued) {
+            const auto &request = m_queue.requests().first();
+            QCOMPARE(request.type.kind, kind);
+            QCOMPARE(request.type.value, kind == PendingFoodItemType::Kind::barcode ? barcode : QString());
+            QVERIFY(request.image.has_value()); // the photo goes along for every type
+            QCOMPARE(request.date, m_now);
+        }
+    }
+
+    void datesFollowTheSelectedDay_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("today: the current time") << 0 << m_now;
+        QTest::newRow("two days ago: 23:59:00") << -2 << QDateTime(QDate(2026, 5, 18), QTime(23, 59), m_zone);
+    }
+
+    void datesFollowTheSelectedDay()
+    {
+        QFETCH(int, offset);
+        QFETCH(QDateTime, date);
+        MainViewModel vm(&m_queue, &m_camera);
+        vm.selectedDay()->setDayOffset(offset);
+        vm.setImage(photo());
+        vm.cameraDismissed();
+        vm.submitDescription(QStringLiteral("soup"));
+        QCOMPARE(m_queue.requests().size(), 2);
+        QCOMPARE(m_queue.requests().at(0).date, date);
+        QCOMPARE(m_queue.requests().at(1).date, date);
+    }
+
+    void descriptionIsQueuedUntrimmed()
+    {
+        MainViewModel vm(&m_queue, &m_camera);
+        vm.submitDescription(QStringLiteral("  two eggs\n"));
+        QCOMPARE(m_queue.requests().size(), 1);
+        const auto &request = m_queue.requests().first();
+        QCOMPARE(request.type, PendingFoodItemType::text(QStringLiteral("  two eggs\n")));
+        QVERIFY(!request.image.has_value());
+        QCOMPARE(vm.pathModel()->count(), 0);
+    }
+
+    void blankDescriptionOpensAnEmptyFoodPageLater()
+    {
+        MainViewModel vm(&m_queue, &m_camera);
+        vm.submitDescription(QStringLiteral(" \t\n "));
+        QVERIFY(m_queue.requests().isEmpty());
+        m_scheduler->advance(std::chrono::milliseconds(699));
+        QCOMPARE(vm.pathModel()->count(), 0);
+        m_scheduler->advance(std::chrono::milliseconds(1));
+        QCOMPARE(vm.pathModel()->count(), 1);
+        QCOMPARE(vm.pathModel()->kindAt(0), RouteKind::NilFoodPage);
+    }
+
+    void blankDescriptionAfterTheViewIsGone()
+    {
+        auto vm = std::make_unique<MainViewModel>(&m_queue, &m_camera);
+        vm->submitDescription(QString());
+        vm.reset();
+        m_scheduler->advance(std::chrono::milliseconds(700)); // nothing left to push onto
+        QCOMPARE(m_scheduler->pendingCount(), 0);
+    }
+
+    void editingASavedFoodOpensItsFoodPage()
+    {
+        MainViewModel vm(&m_queue, &m_camera);
+        SavedFood saved;
+        saved.id = QUuid::createUuid();
+        saved.name = QStringLiteral("Granola");
+        vm.editSavedFood(saved);
+        QCOMPARE(vm.pathModel()->count(), 1);
+        const SetLogPageLink link = vm.pathModel()->routeAt(0).value<SetLogPageLink>();
+        QCOMPARE(link.food.id, *saved.id);
+        QVERIFY(link.food.isForEdtingSavedFood);
+        QCOMPARE(link.vibrateOnAppear, false);
+        QCOMPARE(link.numPagesToPop, 1);
+        QVERIFY(!link.initialData.has_value());
+    }
+
+    void initialDataComesFromTheQueue()
+    {
+        MainViewModel vm(&m_queue, &m_camera);
+        const Food food { .id = QUuid::createUuid(), .name = QStringLiteral("Pasta") };
+        QVERIFY(vm.initialDataFor(QVariant::fromValue(food)).isNull());
+        m_queue.setInitialData(
+            food.id, SetLogPageInitialData { .caloriesChange = 40, .shouldUseLabelScanner = true });
+        const QVariant data = vm.initialDataFor(QVariant::fromValue(food));
+        QCOMPARE(data.value<SetLogPageInitialData>().caloriesChange, 40);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainHandoffs)
+#include "tst_mainhandoffs.moc"
