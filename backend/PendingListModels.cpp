@@ -23,6 +23,66 @@ QVariant failureRole(const LogErrorPointer &failure, int which)
 
 } // namespace
 
+// The row mechanics both pending models share: a newest-first list of items with an `id`,
+// kept in step with the view, and countChanged whenever the number of rows changes.
+template<class Model> struct PendingRows
+{
+    using Item = typename std::decay_t<decltype(std::declval<Model>().items())>::value_type;
+
+    static int rowCount(const Model &model, const QModelIndex &parent)
+    {
+        return parent.isValid() ? 0 : int(model.m_items.size());
+    }
+
+    // The item a valid index stands for, or null.
+    static const Item *itemAt(const Model &model, const QModelIndex &index)
+    {
+        if (!index.isValid() || index.row() >= model.m_items.size())
+            return nullptr;
+        return &model.m_items.at(index.row());
+    }
+
+    template<class Predicate> static int indexWhere(const Model &model, Predicate matches)
+    {
+        for (int i = 0; i < model.m_items.size(); ++i) {
+            if (matches(model.m_items.at(i)))
+                return i;
+        }
+        return -1;
+    }
+
+    static int indexOf(const Model &model, const QUuid &id)
+    {
+        return indexWhere(model, [&](const Item &item) { return item.id == id; });
+    }
+
+    static void prepend(Model &model, const Item &item)
+    {
+        model.beginInsertRows({}, 0, 0);
+        model.m_items.prepend(item);
+        model.endInsertRows();
+        emit model.countChanged();
+    }
+
+    static void removeAt(Model &model, int row)
+    {
+        if (row < 0 || row >= model.m_items.size())
+            return;
+        model.beginRemoveRows({}, row, row);
+        model.m_items.removeAt(row);
+        model.endRemoveRows();
+        emit model.countChanged();
+    }
+
+    static void update(Model &model, int row, const std::function<void(Item &)> &change)
+    {
+        if (row < 0 || row >= model.m_items.size())
+            return;
+        change(model.m_items[row]);
+        emit model.dataChanged(model.index(row), model.index(row));
+    }
+};
+
 QString rawValue(PendingFoodItemType::Kind kind)
 {
     switch (kind) {
@@ -45,14 +105,15 @@ PendingFoodsModel::PendingFoodsModel(QObject *parent)
 
 int PendingFoodsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return PendingRows<PendingFoodsModel>::rowCount(*this, parent);
 }
 
 QVariant PendingFoodsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    const PendingFoodItem *row = PendingRows<PendingFoodsModel>::itemAt(*this, index);
+    if (!row)
         return {};
-    const PendingFoodItem &item = m_items.at(index.row());
+    const PendingFoodItem &item = *row;
     const LogErrorPointer failure = item.state.isLoading ? nullptr : item.state.failure;
     switch (role) {
     case ItemIdRole:
@@ -97,46 +158,28 @@ QHash<int, QByteArray> PendingFoodsModel::roleNames() const
 
 int PendingFoodsModel::indexOf(const QUuid &id) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id == id)
-            return i;
-    }
-    return -1;
+    return PendingRows<PendingFoodsModel>::indexOf(*this, id);
 }
 
 int PendingFoodsModel::indexOfLoading(const QUuid &id) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id == id && m_items.at(i).state.isLoading)
-            return i;
-    }
-    return -1;
+    return PendingRows<PendingFoodsModel>::indexWhere(
+        *this, [&](const PendingFoodItem &item) { return item.id == id && item.state.isLoading; });
 }
 
 void PendingFoodsModel::prepend(const PendingFoodItem &item)
 {
-    beginInsertRows({}, 0, 0);
-    m_items.prepend(item);
-    endInsertRows();
-    emit countChanged();
+    PendingRows<PendingFoodsModel>::prepend(*this, item);
 }
 
 void PendingFoodsModel::removeAt(int row)
 {
-    if (row < 0 || row >= m_items.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-    emit countChanged();
+    PendingRows<PendingFoodsModel>::removeAt(*this, row);
 }
 
 void PendingFoodsModel::update(int row, const std::function<void(PendingFoodItem &)> &change)
 {
-    if (row < 0 || row >= m_items.size())
-        return;
-    change(m_items[row]);
-    emit dataChanged(index(row), index(row));
+    PendingRows<PendingFoodsModel>::update(*this, row, change);
 }
 
 PendingExercisesModel::PendingExercisesModel(QObject *parent)
@@ -146,14 +189,15 @@ PendingExercisesModel::PendingExercisesModel(QObject *parent)
 
 int PendingExercisesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return PendingRows<PendingExercisesModel>::rowCount(*this, parent);
 }
 
 QVariant PendingExercisesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    const PendingExerciseItem *row = PendingRows<PendingExercisesModel>::itemAt(*this, index);
+    if (!row)
         return {};
-    const PendingExerciseItem &item = m_items.at(index.row());
+    const PendingExerciseItem &item = *row;
     const LogErrorPointer failure = item.state.isLoading ? nullptr : item.state.failure;
     switch (role) {
     case ItemIdRole:
@@ -193,35 +237,20 @@ QHash<int, QByteArray> PendingExercisesModel::roleNames() const
 
 int PendingExercisesModel::indexOf(const QUuid &id) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id == id)
-            return i;
-    }
-    return -1;
+    return PendingRows<PendingExercisesModel>::indexOf(*this, id);
 }
 
 void PendingExercisesModel::prepend(const PendingExerciseItem &item)
 {
-    beginInsertRows({}, 0, 0);
-    m_items.prepend(item);
-    endInsertRows();
-    emit countChanged();
+    PendingRows<PendingExercisesModel>::prepend(*this, item);
 }
 
 void PendingExercisesModel::removeAt(int row)
 {
-    if (row < 0 || row >= m_items.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-    emit countChanged();
+    PendingRows<PendingExercisesModel>::removeAt(*this, row);
 }
 
 void PendingExercisesModel::update(int row, const std::function<void(PendingExerciseItem &)> &change)
 {
-    if (row < 0 || row >= m_items.size())
-        return;
-    change(m_items[row]);
-    emit dataChanged(index(row), index(row));
+    PendingRows<PendingExercisesModel>::update(*this, row, change);
 }

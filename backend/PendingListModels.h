@@ -53,6 +53,7 @@ signals:
     void countChanged();
 
 private:
+    template<class Model> friend struct PendingRows;
     QList<PendingFoodItem> m_items;
 };
 
@@ -96,5 +97,6 @@ signals:
     void countChanged();
 
 private:
+    template<class Model> friend struct PendingRows;
     QList<PendingExerciseItem> m_items;
 };

@@ -34,6 +34,15 @@ template<class T> void offThread(QObject *owner, std::function<T()> work, std::f
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
+// Runs then with the queue once the settle delay has passed, unless the queue is gone by then.
+template<class Then> void afterSettleDelay(PendingLogsViewModel *queue, Scheduler *scheduler, Then then)
+{
+    scheduler->schedule(kSettleDelay, [self = QPointer<PendingLogsViewModel>(queue), then = std::move(then)] {
+        if (self)
+            then(self.data());
+    });
+}
+
 template<class E> LogErrorPointer failureOf(const ErrorResponse<E> &error)
 {
     return std::make_shared<ErrorResponse<E>>(error);
@@ -305,10 +314,7 @@ void PendingLogsViewModel::finishFoodRun(
     run->messages->cancel();
     run->percentages->cancel();
     setFoodProgress100(run->item.id);
-    QPointer<PendingLogsViewModel> self(this);
-    m_deps.scheduler->schedule(kSettleDelay, [self, run, result] {
-        if (!self)
-            return;
+    afterSettleDelay(this, m_deps.scheduler, [run, result](PendingLogsViewModel *self) {
         if (!result.isSuccess()) {
             qInfo().noquote() << result.error().description();
             self->applyFoodResult(run->item.id, failureOf(result.error()));
@@ -403,10 +409,7 @@ void PendingLogsViewModel::finishExerciseRun(
     const int row = m_exercises->indexOf(run->item.id);
     if (row >= 0)
         m_exercises->update(row, [](PendingExerciseItem &item) { item.progress = 100; });
-    QPointer<PendingLogsViewModel> self(this);
-    m_deps.scheduler->schedule(kSettleDelay, [self, run, result] {
-        if (!self)
-            return;
+    afterSettleDelay(this, m_deps.scheduler, [run, result](PendingLogsViewModel *self) {
         auto end = qScopeGuard([&] { self->m_deps.backgroundTasks->end(run->task); });
         if (!result.isSuccess()) {
             qInfo().noquote() << result.error().description();
@@ -475,10 +478,7 @@ void PendingLogsViewModel::finishFixRun(
     run->messages->cancel();
     run->percentages->cancel();
     setFoodProgress100(run->item.id);
-    QPointer<PendingLogsViewModel> self(this);
-    m_deps.scheduler->schedule(kSettleDelay, [self, run, result] {
-        if (!self)
-            return;
+    afterSettleDelay(this, m_deps.scheduler, [run, result](PendingLogsViewModel *self) {
         self->applyFixResult(run, result);
         self->m_deps.backgroundTasks->end(run->task);
     });

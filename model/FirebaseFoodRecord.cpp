@@ -1,6 +1,7 @@
 #include "model/FirebaseFoodRecord.h"
 
 #include "model/MeasurementType.h"
+#include "model/RecordCoding.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 namespace {
 
 using Kind = DecodingError::Kind;
+using RecordCoding::assign;
 
 // Typed readers over a document map. Whole numbers accept any integral number (the store
 // may hand back doubles for whole values); dates must be timestamps (QDateTime).
@@ -88,21 +90,17 @@ public:
 
     std::optional<bool> boolean(const QString &key) const
     {
-        const auto v = required(key);
+        const auto v = requiredOfType(key, QMetaType::Bool, "Bool");
         if (!v)
             return std::nullopt;
-        if (v->typeId() != QMetaType::Bool)
-            return mismatch(key, "Bool");
         return v->toBool();
     }
 
     std::optional<QString> text(const QString &key) const
     {
-        const auto v = required(key);
+        const auto v = requiredOfType(key, QMetaType::QString, "String");
         if (!v)
             return std::nullopt;
-        if (v->typeId() != QMetaType::QString)
-            return mismatch(key, "String");
         return v->toString();
     }
 
@@ -132,11 +130,9 @@ public:
 
     std::optional<QVariantList> list(const QString &key) const
     {
-        const auto v = required(key);
+        const auto v = requiredOfType(key, QMetaType::QVariantList, "Array<Any>");
         if (!v)
             return std::nullopt;
-        if (v->typeId() != QMetaType::QVariantList)
-            return mismatch(key, "Array<Any>");
         return v->toList();
     }
 
@@ -160,6 +156,17 @@ private:
     void fail(Kind kind, const QString &key, const QString &description) const
     {
         Coding::setError(m_error, kind, path(key), description);
+    }
+    // A required value whose type is exactly type; reports the mismatch as expected.
+    std::optional<QVariant> requiredOfType(
+        const QString &key, QMetaType::Type type, const char *expected) const
+    {
+        const auto v = required(key);
+        if (!v)
+            return std::nullopt;
+        if (v->typeId() != type)
+            return mismatch(key, expected);
+        return v;
     }
     std::nullopt_t mismatch(const QString &key, const char *expected) const
     {
@@ -198,19 +205,13 @@ std::optional<HealthRating> healthRatingFromDocument(
     if (!map)
         return std::nullopt;
     const DocumentReader r(*map, path, e);
-    const auto rating = r.integer(QStringLiteral("rating"));
-    if (!rating)
+    HealthRating rating;
+    if (!assign(r.integer(QStringLiteral("rating")), rating.rating)
+        || !assign(r.text(QStringLiteral("tip1")), rating.tip1)
+        || !assign(r.text(QStringLiteral("tip2")), rating.tip2)
+        || !assign(r.text(QStringLiteral("tip3")), rating.tip3))
         return std::nullopt;
-    const auto tip1 = r.text(QStringLiteral("tip1"));
-    if (!tip1)
-        return std::nullopt;
-    const auto tip2 = r.text(QStringLiteral("tip2"));
-    if (!tip2)
-        return std::nullopt;
-    const auto tip3 = r.text(QStringLiteral("tip3"));
-    if (!tip3)
-        return std::nullopt;
-    return HealthRating { *rating, *tip1, *tip2, *tip3 };
+    return rating;
 }
 
 QVariantList ingredientsDocument(const QList<FoodIngredient> &list)
@@ -236,26 +237,14 @@ std::optional<QList<FoodIngredient>> ingredientsFromDocument(
             return std::nullopt;
         const DocumentReader r(*map, itemPath, e);
         FoodIngredient ingredient;
-        const auto id = r.uuid(QStringLiteral("id"));
-        if (!id)
+        if (!assign(r.uuid(QStringLiteral("id")), ingredient.id)
+            || !assign(r.text(QStringLiteral("name")), ingredient.name)
+            || !assign(r.integer(QStringLiteral("protein")), ingredient.protein)
+            || !assign(r.integer(QStringLiteral("carbs")), ingredient.carbs)
+            || !assign(r.integer(QStringLiteral("fats")), ingredient.fats)
+            || !assign(r.integer(QStringLiteral("calories")), ingredient.calories)
+            || !assign(r.boolean(QStringLiteral("isAdded")), ingredient.isAdded))
             return std::nullopt;
-        ingredient.id = *id;
-        const auto name = r.text(QStringLiteral("name"));
-        if (!name)
-            return std::nullopt;
-        ingredient.name = *name;
-        for (auto [key, field] :
-            { std::pair { "protein", &ingredient.protein }, std::pair { "carbs", &ingredient.carbs },
-                std::pair { "fats", &ingredient.fats }, std::pair { "calories", &ingredient.calories } }) {
-            const auto number = r.integer(QString::fromLatin1(key));
-            if (!number)
-                return std::nullopt;
-            *field = *number;
-        }
-        const auto isAdded = r.boolean(QStringLiteral("isAdded"));
-        if (!isAdded)
-            return std::nullopt;
-        ingredient.isAdded = *isAdded;
         out.append(ingredient);
     }
     return out;
@@ -344,22 +333,13 @@ std::optional<FoodHistoryItem::Data> FoodHistoryItem::Data::fromDocument(
         return std::nullopt;
     const DocumentReader r(*map, path, error);
     Data data;
-    const auto name = r.text(QStringLiteral("name"));
-    if (!name)
-        return std::nullopt;
-    data.name = *name;
-    for (auto [key, field] : { std::pair { "calories", &data.calories }, std::pair { "carbs", &data.carbs },
-             std::pair { "protein", &data.protein }, std::pair { "fats", &data.fats } }) {
-        const auto number = r.integer(QString::fromLatin1(key));
-        if (!number)
-            return std::nullopt;
-        *field = *number;
-    }
-    const auto quantity = r.real(QStringLiteral("quantity"));
-    if (!quantity)
-        return std::nullopt;
-    data.quantity = *quantity;
-    if (!readIngredients(r, data.ingredients))
+    if (!assign(r.text(QStringLiteral("name")), data.name)
+        || !assign(r.integer(QStringLiteral("calories")), data.calories)
+        || !assign(r.integer(QStringLiteral("carbs")), data.carbs)
+        || !assign(r.integer(QStringLiteral("protein")), data.protein)
+        || !assign(r.integer(QStringLiteral("fats")), data.fats)
+        || !assign(r.real(QStringLiteral("quantity")), data.quantity)
+        || !readIngredients(r, data.ingredients))
         return std::nullopt;
     return data;
 }
@@ -380,32 +360,17 @@ std::optional<FoodHistoryItem> FoodHistoryItem::fromDocument(
     if (!map)
         return std::nullopt;
     const DocumentReader r(*map, path, error);
+    // A nested value: present, then decoded by its own type under its key's path.
+    const auto nested = [&](const QString &key, auto decode, auto &field) {
+        const auto value = r.required(key);
+        return value && assign(decode(*value, error, r.path(key)), field);
+    };
     FoodHistoryItem item;
-    const auto editType = r.required(QStringLiteral("editType"));
-    if (!editType)
+    if (!nested(QStringLiteral("editType"), &EditType::fromDocument, item.editType)
+        || !nested(QStringLiteral("old"), &Data::fromDocument, item.old)
+        || !nested(QStringLiteral("new"), &Data::fromDocument, item.new_)
+        || !assign(r.timestamp(QStringLiteral("date")), item.date))
         return std::nullopt;
-    const auto kind = EditType::fromDocument(*editType, error, r.path(QStringLiteral("editType")));
-    if (!kind)
-        return std::nullopt;
-    item.editType = *kind;
-    const auto oldValue = r.required(QStringLiteral("old"));
-    if (!oldValue)
-        return std::nullopt;
-    const auto oldData = Data::fromDocument(*oldValue, error, r.path(QStringLiteral("old")));
-    if (!oldData)
-        return std::nullopt;
-    item.old = *oldData;
-    const auto newValue = r.required(QStringLiteral("new"));
-    if (!newValue)
-        return std::nullopt;
-    const auto newData = Data::fromDocument(*newValue, error, r.path(QStringLiteral("new")));
-    if (!newData)
-        return std::nullopt;
-    item.new_ = *newData;
-    const auto date = r.timestamp(QStringLiteral("date"));
-    if (!date)
-        return std::nullopt;
-    item.date = *date;
     return item;
 }
 
@@ -497,39 +462,19 @@ std::optional<FirebaseFoodRecord> FirebaseFoodRecord::fromDocument(
     FirebaseFoodRecord rec;
     rec.documentId = documentId;
 
-    const auto id = r.uuid(QStringLiteral("id"));
-    if (!id)
+    if (!assign(r.uuid(QStringLiteral("id")), rec.id)
+        || !assign(r.timestamp(QStringLiteral("date")), rec.date)
+        || !assign(r.text(QStringLiteral("name")), rec.name)
+        || !assign(r.integer(QStringLiteral("carbs")), rec.carbs)
+        || !assign(r.integer(QStringLiteral("protein")), rec.protein)
+        || !assign(r.integer(QStringLiteral("fats")), rec.fats)
+        || !assign(r.integer(QStringLiteral("servingCalories")), rec.servingCalories)
+        || !assign(r.optional<double>(QStringLiteral("ethanolCarbRatio"), &DocumentReader::real),
+            rec.ethanolCarbRatio)
+        || !assign(r.optional<QString>(QStringLiteral("image"), &DocumentReader::text), rec.image)
+        || !assign(r.optional<QString>(QStringLiteral("barcode"), &DocumentReader::text), rec.barcode)
+        || !assign(r.real(QStringLiteral("quantity")), rec.quantity))
         return std::nullopt;
-    rec.id = *id;
-    const auto date = r.timestamp(QStringLiteral("date"));
-    if (!date)
-        return std::nullopt;
-    rec.date = *date;
-    const auto name = r.text(QStringLiteral("name"));
-    if (!name)
-        return std::nullopt;
-    rec.name = *name;
-    for (auto [key, field] : { std::pair { "carbs", &rec.carbs }, std::pair { "protein", &rec.protein },
-             std::pair { "fats", &rec.fats }, std::pair { "servingCalories", &rec.servingCalories } }) {
-        const auto number = r.integer(QString::fromLatin1(key));
-        if (!number)
-            return std::nullopt;
-        *field = *number;
-    }
-    const auto ratio = r.optional<double>(QStringLiteral("ethanolCarbRatio"), &DocumentReader::real);
-    if (!ratio)
-        return std::nullopt;
-    rec.ethanolCarbRatio = *ratio;
-    for (auto [key, field] : { std::pair { "image", &rec.image }, std::pair { "barcode", &rec.barcode } }) {
-        const auto text = r.optional<QString>(QString::fromLatin1(key), &DocumentReader::text);
-        if (!text)
-            return std::nullopt;
-        *field = *text;
-    }
-    const auto quantity = r.real(QStringLiteral("quantity"));
-    if (!quantity)
-        return std::nullopt;
-    rec.quantity = *quantity;
     if (r.has(QStringLiteral("healthRating"))) {
         const auto rating = healthRatingFromDocument(
             document.value(QStringLiteral("healthRating")), r.path(QStringLiteral("healthRating")), error);
@@ -537,29 +482,14 @@ std::optional<FirebaseFoodRecord> FirebaseFoodRecord::fromDocument(
             return std::nullopt;
         rec.healthRating = *rating;
     }
-    if (!readIngredients(r, rec.ingredients))
+    if (!readIngredients(r, rec.ingredients)
+        || !assign(r.boolean(QStringLiteral("isBookmarked")), rec.isBookmarked)
+        || !assign(r.optional<QDateTime>(QStringLiteral("bookmarkedDate"), &DocumentReader::timestamp),
+            rec.bookmarkedDate)
+        || !assign(r.boolean(QStringLiteral("isOriginal")), rec.isOriginal)
+        || !assign(r.optional<QUuid>(QStringLiteral("originalId"), &DocumentReader::uuid), rec.originalId)
+        || !assign(r.boolean(QStringLiteral("isForEdtingSavedFood")), rec.isForEdtingSavedFood))
         return std::nullopt;
-    const auto isBookmarked = r.boolean(QStringLiteral("isBookmarked"));
-    if (!isBookmarked)
-        return std::nullopt;
-    rec.isBookmarked = *isBookmarked;
-    const auto bookmarkedDate
-        = r.optional<QDateTime>(QStringLiteral("bookmarkedDate"), &DocumentReader::timestamp);
-    if (!bookmarkedDate)
-        return std::nullopt;
-    rec.bookmarkedDate = *bookmarkedDate;
-    const auto isOriginal = r.boolean(QStringLiteral("isOriginal"));
-    if (!isOriginal)
-        return std::nullopt;
-    rec.isOriginal = *isOriginal;
-    const auto originalId = r.optional<QUuid>(QStringLiteral("originalId"), &DocumentReader::uuid);
-    if (!originalId)
-        return std::nullopt;
-    rec.originalId = *originalId;
-    const auto editing = r.boolean(QStringLiteral("isForEdtingSavedFood"));
-    if (!editing)
-        return std::nullopt;
-    rec.isForEdtingSavedFood = *editing;
     const auto history = r.list(QStringLiteral("history"));
     if (!history)
         return std::nullopt;

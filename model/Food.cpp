@@ -2,8 +2,11 @@
 
 #include "model/Hashing.h"
 #include "model/Numbers.h"
+#include "model/RecordCoding.h"
 
 namespace {
+
+using RecordCoding::toVariant;
 
 // quantity x per-serving value minus quantity x each excluded ingredient's value, rounded
 // half away from zero and never negative.
@@ -17,11 +20,6 @@ qint64 total(const Food &food, qint64 perServing, qint64 FoodIngredient::*ingred
         }
     }
     return std::max<qint64>(0, Numbers::roundToInt64(value));
-}
-
-template<class T> QVariant toVariant(const std::optional<T> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
 }
 
 } // namespace
@@ -94,87 +92,34 @@ QJsonObject Food::toJson() const
 std::optional<Food> Food::fromJson(const QJsonValue &value, DecodingError *e, const QString &path)
 {
     using namespace Coding;
-    if (!value.isObject()) {
-        setError(e, DecodingError::Kind::typeMismatch, path,
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value instead."));
+    using RecordCoding::assign;
+    using RecordCoding::assignIfPresent;
+    const auto object = RecordCoding::asObject(value, path, e);
+    if (!object)
         return std::nullopt;
-    }
-    const QJsonObject o = value.toObject();
+    const QJsonObject &o = *object;
     Food f;
-
-    const auto id = readUuid(o, QStringLiteral("id"), path, e);
-    if (!id)
+    if (!assign(readUuid(o, QStringLiteral("id"), path, e), f.id)
+        || !assign(readDate(o, QStringLiteral("date"), path, e), f.date)
+        || !assign(readString(o, QStringLiteral("name"), path, e), f.name)
+        || !assign(readInt(o, QStringLiteral("carbs"), path, e), f.carbs)
+        || !assign(readInt(o, QStringLiteral("protein"), path, e), f.protein)
+        || !assign(readInt(o, QStringLiteral("fats"), path, e), f.fats)
+        || !assign(readInt(o, QStringLiteral("servingCalories"), path, e), f.servingCalories)
+        || !assign(readOptionalDouble(o, QStringLiteral("ethanolCarbRatio"), path, e), f.ethanolCarbRatio)
+        || !assign(readOptionalString(o, QStringLiteral("image"), path, e), f.image)
+        || !assign(readDouble(o, QStringLiteral("quantity"), path, e), f.quantity)
+        || !assign(readOptionalString(o, QStringLiteral("barcode"), path, e), f.barcode)
+        || !assignIfPresent(
+            o, QStringLiteral("healthRating"), path, e, &HealthRating::fromJson, f.healthRating)
+        || !assignIfPresent(
+            o, QStringLiteral("ingredients"), path, e, &FoodIngredient::listFromJson, f.ingredients)
+        || !assign(readBool(o, QStringLiteral("isBookmarked"), path, e), f.isBookmarked)
+        || !assign(readOptionalDate(o, QStringLiteral("bookmarkedDate"), path, e), f.bookmarkedDate)
+        || !assign(readBool(o, QStringLiteral("isOriginal"), path, e), f.isOriginal)
+        || !assign(readOptionalUuid(o, QStringLiteral("originalId"), path, e), f.originalId)
+        || !assign(readBool(o, QStringLiteral("isForEdtingSavedFood"), path, e), f.isForEdtingSavedFood))
         return std::nullopt;
-    f.id = *id;
-    const auto date = readDate(o, QStringLiteral("date"), path, e);
-    if (!date)
-        return std::nullopt;
-    f.date = *date;
-    const auto name = readString(o, QStringLiteral("name"), path, e);
-    if (!name)
-        return std::nullopt;
-    f.name = *name;
-    for (auto [key, field] : { std::pair { "carbs", &f.carbs }, std::pair { "protein", &f.protein },
-             std::pair { "fats", &f.fats }, std::pair { "servingCalories", &f.servingCalories } }) {
-        const auto number = readInt(o, QString::fromLatin1(key), path, e);
-        if (!number)
-            return std::nullopt;
-        *field = *number;
-    }
-    const auto ratio = readOptionalDouble(o, QStringLiteral("ethanolCarbRatio"), path, e);
-    if (!ratio)
-        return std::nullopt;
-    f.ethanolCarbRatio = *ratio;
-    const auto image = readOptionalString(o, QStringLiteral("image"), path, e);
-    if (!image)
-        return std::nullopt;
-    f.image = *image;
-    const auto quantity = readDouble(o, QStringLiteral("quantity"), path, e);
-    if (!quantity)
-        return std::nullopt;
-    f.quantity = *quantity;
-    const auto barcode = readOptionalString(o, QStringLiteral("barcode"), path, e);
-    if (!barcode)
-        return std::nullopt;
-    f.barcode = *barcode;
-
-    const QJsonValue rating = o.value(QStringLiteral("healthRating"));
-    if (!rating.isNull() && !rating.isUndefined()) {
-        const auto decoded
-            = HealthRating::fromJson(rating, e, joinPath(path, QStringLiteral("healthRating")));
-        if (!decoded)
-            return std::nullopt;
-        f.healthRating = *decoded;
-    }
-    const QJsonValue ingredients = o.value(QStringLiteral("ingredients"));
-    if (!ingredients.isNull() && !ingredients.isUndefined()) {
-        const auto decoded
-            = FoodIngredient::listFromJson(ingredients, e, joinPath(path, QStringLiteral("ingredients")));
-        if (!decoded)
-            return std::nullopt;
-        f.ingredients = *decoded;
-    }
-
-    const auto isBookmarked = readBool(o, QStringLiteral("isBookmarked"), path, e);
-    if (!isBookmarked)
-        return std::nullopt;
-    f.isBookmarked = *isBookmarked;
-    const auto bookmarkedDate = readOptionalDate(o, QStringLiteral("bookmarkedDate"), path, e);
-    if (!bookmarkedDate)
-        return std::nullopt;
-    f.bookmarkedDate = *bookmarkedDate;
-    const auto isOriginal = readBool(o, QStringLiteral("isOriginal"), path, e);
-    if (!isOriginal)
-        return std::nullopt;
-    f.isOriginal = *isOriginal;
-    const auto originalId = readOptionalUuid(o, QStringLiteral("originalId"), path, e);
-    if (!originalId)
-        return std::nullopt;
-    f.originalId = *originalId;
-    const auto editing = readBool(o, QStringLiteral("isForEdtingSavedFood"), path, e);
-    if (!editing)
-        return std::nullopt;
-    f.isForEdtingSavedFood = *editing;
     return f;
 }
 

@@ -1,6 +1,7 @@
 #include "model/FoodIngredient.h"
 
 #include "model/Hashing.h"
+#include "model/RecordCoding.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -21,33 +22,20 @@ QJsonObject FoodIngredient::toJson() const
 std::optional<FoodIngredient> FoodIngredient::fromJson(
     const QJsonValue &value, DecodingError *error, const QString &path)
 {
-    if (!value.isObject()) {
-        Coding::setError(error, DecodingError::Kind::typeMismatch, path,
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value "
-                           "instead."));
+    const auto object = RecordCoding::asObject(value, path, error);
+    if (!object)
         return std::nullopt;
-    }
-    const QJsonObject o = value.toObject();
+    const QJsonObject &o = *object;
+    using RecordCoding::assign;
     FoodIngredient result;
-    const auto id = Coding::readUuid(o, QStringLiteral("id"), path, error);
-    if (!id)
+    if (!assign(Coding::readUuid(o, QStringLiteral("id"), path, error), result.id)
+        || !assign(Coding::readString(o, QStringLiteral("name"), path, error), result.name)
+        || !assign(Coding::readInt(o, QStringLiteral("protein"), path, error), result.protein)
+        || !assign(Coding::readInt(o, QStringLiteral("carbs"), path, error), result.carbs)
+        || !assign(Coding::readInt(o, QStringLiteral("fats"), path, error), result.fats)
+        || !assign(Coding::readInt(o, QStringLiteral("calories"), path, error), result.calories)
+        || !assign(Coding::readBool(o, QStringLiteral("isAdded"), path, error), result.isAdded))
         return std::nullopt;
-    result.id = *id;
-    const auto name = Coding::readString(o, QStringLiteral("name"), path, error);
-    if (!name)
-        return std::nullopt;
-    result.name = *name;
-    for (auto [key, field] : { std::pair { "protein", &result.protein }, std::pair { "carbs", &result.carbs },
-             std::pair { "fats", &result.fats }, std::pair { "calories", &result.calories } }) {
-        const auto number = Coding::readInt(o, QString::fromLatin1(key), path, error);
-        if (!number)
-            return std::nullopt;
-        *field = *number;
-    }
-    const auto isAdded = Coding::readBool(o, QStringLiteral("isAdded"), path, error);
-    if (!isAdded)
-        return std::nullopt;
-    result.isAdded = *isAdded;
     return result;
 }
 
@@ -87,19 +75,15 @@ QByteArray FoodIngredient::listToJsonBytes(const QList<FoodIngredient> &list)
 std::optional<QList<FoodIngredient>> FoodIngredient::listFromJsonBytes(
     const QByteArray &bytes, DecodingError *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        Coding::setError(error, DecodingError::Kind::dataCorrupted, {},
-            QStringLiteral("The given data was not valid JSON."));
+    const auto document = RecordCoding::parse(bytes, error);
+    if (!document)
         return std::nullopt;
-    }
-    if (!document.isArray()) {
+    if (!document->isArray()) {
         Coding::setError(error, DecodingError::Kind::typeMismatch, {},
             QStringLiteral("Expected to decode Array<Any> but found a dictionary instead."));
         return std::nullopt;
     }
-    return listFromJson(document.array(), error);
+    return listFromJson(document->array(), error);
 }
 
 size_t qHash(const FoodIngredient &i, size_t seed)

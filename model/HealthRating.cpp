@@ -1,6 +1,7 @@
 #include "model/HealthRating.h"
 
 #include "model/Hashing.h"
+#include "model/RecordCoding.h"
 
 QJsonObject HealthRating::toJson() const
 {
@@ -11,26 +12,18 @@ QJsonObject HealthRating::toJson() const
 std::optional<HealthRating> HealthRating::fromJson(
     const QJsonValue &value, DecodingError *error, const QString &path)
 {
-    if (!value.isObject()) {
-        Coding::setError(error, DecodingError::Kind::typeMismatch, path,
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value "
-                           "instead."));
+    const auto object = RecordCoding::asObject(value, path, error);
+    if (!object)
         return std::nullopt;
-    }
-    const QJsonObject o = value.toObject();
-    const auto r = Coding::readInt(o, QStringLiteral("rating"), path, error);
-    if (!r)
+    const QJsonObject &o = *object;
+    using RecordCoding::assign;
+    HealthRating rating;
+    if (!assign(Coding::readInt(o, QStringLiteral("rating"), path, error), rating.rating)
+        || !assign(Coding::readString(o, QStringLiteral("tip1"), path, error), rating.tip1)
+        || !assign(Coding::readString(o, QStringLiteral("tip2"), path, error), rating.tip2)
+        || !assign(Coding::readString(o, QStringLiteral("tip3"), path, error), rating.tip3))
         return std::nullopt;
-    const auto t1 = Coding::readString(o, QStringLiteral("tip1"), path, error);
-    if (!t1)
-        return std::nullopt;
-    const auto t2 = Coding::readString(o, QStringLiteral("tip2"), path, error);
-    if (!t2)
-        return std::nullopt;
-    const auto t3 = Coding::readString(o, QStringLiteral("tip3"), path, error);
-    if (!t3)
-        return std::nullopt;
-    return HealthRating { *r, *t1, *t2, *t3 };
+    return rating;
 }
 
 std::optional<HealthRating> HealthRating::fromParts(qint64 rating, const std::optional<QString> &tip1,

@@ -126,13 +126,23 @@ static std::nullopt_t mismatch(
     return std::nullopt;
 }
 
-std::optional<qint64> readInt(const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
+// A required key whose value is of the given JSON type; reports the mismatch as expected.
+static std::optional<QJsonValue> requiredOfType(const QJsonObject &o, const QString &key, const QString &path,
+    DecodingError *e, QJsonValue::Type type, const char *expected)
 {
     const auto v = required(o, key, path, e);
     if (!v)
         return std::nullopt;
-    if (!v->isDouble())
-        return mismatch(e, path, key, "Int");
+    if (v->type() != type)
+        return mismatch(e, path, key, expected);
+    return v;
+}
+
+std::optional<qint64> readInt(const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
+{
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Double, "Int");
+    if (!v)
+        return std::nullopt;
     // A whole number that fits: toInteger answers the default otherwise, so probe with two.
     const qint64 a = v->toInteger(std::numeric_limits<qint64>::min());
     const qint64 b = v->toInteger(std::numeric_limits<qint64>::max());
@@ -147,32 +157,26 @@ std::optional<qint64> readInt(const QJsonObject &o, const QString &key, const QS
 std::optional<double> readDouble(
     const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Double, "Double");
     if (!v)
         return std::nullopt;
-    if (!v->isDouble())
-        return mismatch(e, path, key, "Double");
     return v->toDouble();
 }
 
 std::optional<bool> readBool(const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Bool, "Bool");
     if (!v)
         return std::nullopt;
-    if (!v->isBool())
-        return mismatch(e, path, key, "Bool");
     return v->toBool();
 }
 
 std::optional<QString> readString(
     const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::String, "String");
     if (!v)
         return std::nullopt;
-    if (!v->isString())
-        return mismatch(e, path, key, "String");
     return v->toString();
 }
 
@@ -193,11 +197,9 @@ std::optional<QUuid> readUuid(const QJsonObject &o, const QString &key, const QS
 std::optional<QDateTime> readDate(
     const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Double, "Double");
     if (!v)
         return std::nullopt;
-    if (!v->isDouble())
-        return mismatch(e, path, key, "Double");
     const auto date = dateFromJson(*v);
     if (!date) {
         setError(e, DecodingError::Kind::dataCorrupted, joinPath(path, key),
@@ -210,22 +212,18 @@ std::optional<QDateTime> readDate(
 std::optional<QJsonObject> readObject(
     const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Object, "Dictionary<String, Any>");
     if (!v)
         return std::nullopt;
-    if (!v->isObject())
-        return mismatch(e, path, key, "Dictionary<String, Any>");
     return v->toObject();
 }
 
 std::optional<QJsonArray> readArray(
     const QJsonObject &o, const QString &key, const QString &path, DecodingError *e)
 {
-    const auto v = required(o, key, path, e);
+    const auto v = requiredOfType(o, key, path, e, QJsonValue::Array, "Array<Any>");
     if (!v)
         return std::nullopt;
-    if (!v->isArray())
-        return mismatch(e, path, key, "Array<Any>");
     return v->toArray();
 }
 

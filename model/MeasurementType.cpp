@@ -1,5 +1,7 @@
 #include "model/MeasurementType.h"
 
+#include "model/RecordCoding.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -34,13 +36,10 @@ QByteArray measurementTypeToJsonBytes(MeasurementType type)
 
 std::optional<MeasurementType> measurementTypeFromJson(const QJsonValue &value, DecodingError *error)
 {
-    if (!value.isObject()) {
-        Coding::setError(error, DecodingError::Kind::typeMismatch, {},
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value "
-                           "instead."));
+    const auto asObject = RecordCoding::asObject(value, {}, error);
+    if (!asObject)
         return std::nullopt;
-    }
-    const QJsonObject object = value.toObject();
+    const QJsonObject &object = *asObject;
     std::optional<MeasurementType> found;
     int caseKeys = 0;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
@@ -61,15 +60,11 @@ std::optional<MeasurementType> measurementTypeFromJson(const QJsonValue &value, 
 
 std::optional<MeasurementType> measurementTypeFromJsonBytes(const QByteArray &bytes, DecodingError *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        Coding::setError(error, DecodingError::Kind::dataCorrupted, {},
-            QStringLiteral("The given data was not valid JSON."));
+    const auto document = RecordCoding::parse(bytes, error);
+    if (!document)
         return std::nullopt;
-    }
     return measurementTypeFromJson(
-        document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), error);
+        document->isObject() ? QJsonValue(document->object()) : QJsonValue(document->array()), error);
 }
 
 QString heightText(MeasurementType type, qint64 height)

@@ -2,16 +2,10 @@
 
 #include "model/Food.h"
 #include "model/Hashing.h"
+#include "model/RecordCoding.h"
 #include "platform/Clock.h"
 
-namespace {
-
-template<class T> QVariant toVariant(const std::optional<T> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
-}
-
-} // namespace
+using RecordCoding::toVariant;
 
 SavedFood SavedFood::fromFood(const Food &food, bool keepId)
 {
@@ -108,12 +102,11 @@ QJsonObject SavedFood::toJson() const
 std::optional<SavedFood> SavedFood::fromJson(const QJsonValue &value, DecodingError *e, const QString &path)
 {
     using namespace Coding;
-    if (!value.isObject()) {
-        setError(e, DecodingError::Kind::typeMismatch, path,
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value instead."));
+    using RecordCoding::assign;
+    const auto object = RecordCoding::asObject(value, path, e);
+    if (!object)
         return std::nullopt;
-    }
-    const QJsonObject o = value.toObject();
+    const QJsonObject &o = *object;
     SavedFood s;
 
     for (auto [key, field] :
@@ -138,30 +131,13 @@ std::optional<SavedFood> SavedFood::fromJson(const QJsonValue &value, DecodingEr
             return std::nullopt;
         *field = *uuid;
     }
-    const auto bookmarkedDate = readOptionalDate(o, QStringLiteral("bookmarkedDate"), path, e);
-    if (!bookmarkedDate)
+    if (!assign(readOptionalDate(o, QStringLiteral("bookmarkedDate"), path, e), s.bookmarkedDate)
+        || !assign(readOptionalDouble(o, QStringLiteral("ethanolCarbRatio"), path, e), s.ethanolCarbRatio)
+        || !assign(readDouble(o, QStringLiteral("quantity"), path, e), s.quantity)
+        || !assign(readBool(o, QStringLiteral("isOriginal"), path, e), s.isOriginal)
+        || !RecordCoding::assignIfPresent(
+            o, QStringLiteral("ingredients"), path, e, &FoodIngredient::listFromJson, s.ingredients))
         return std::nullopt;
-    s.bookmarkedDate = *bookmarkedDate;
-    const auto ratio = readOptionalDouble(o, QStringLiteral("ethanolCarbRatio"), path, e);
-    if (!ratio)
-        return std::nullopt;
-    s.ethanolCarbRatio = *ratio;
-    const auto quantity = readDouble(o, QStringLiteral("quantity"), path, e);
-    if (!quantity)
-        return std::nullopt;
-    s.quantity = *quantity;
-    const auto isOriginal = readBool(o, QStringLiteral("isOriginal"), path, e);
-    if (!isOriginal)
-        return std::nullopt;
-    s.isOriginal = *isOriginal;
-    const QJsonValue ingredients = o.value(QStringLiteral("ingredients"));
-    if (!ingredients.isNull() && !ingredients.isUndefined()) {
-        const auto decoded
-            = FoodIngredient::listFromJson(ingredients, e, joinPath(path, QStringLiteral("ingredients")));
-        if (!decoded)
-            return std::nullopt;
-        s.ingredients = *decoded;
-    }
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "model/SummaryData.h"
 
+#include "model/RecordCoding.h"
+
 namespace {
 constexpr std::pair<const char *, qint64 SummaryData::*> kRequired[] = {
     { "burnedCalories", &SummaryData::burnedCalories },
@@ -26,13 +28,10 @@ QJsonObject SummaryData::toJson() const
 std::optional<SummaryData> SummaryData::fromJson(
     const QJsonValue &value, DecodingError *error, const QString &path)
 {
-    if (!value.isObject()) {
-        Coding::setError(error, DecodingError::Kind::typeMismatch, path,
-            QStringLiteral("Expected to decode Dictionary<String, Any> but found another value "
-                           "instead."));
+    const auto object = RecordCoding::asObject(value, path, error);
+    if (!object)
         return std::nullopt;
-    }
-    const QJsonObject o = value.toObject();
+    const QJsonObject &o = *object;
     SummaryData s;
     for (const auto &[key, field] : kRequired) {
         const auto number = Coding::readInt(o, QString::fromLatin1(key), path, error);

@@ -1,26 +1,13 @@
 #include "store/CopyLogActions.h"
 
 #include "store/EntityConversions.h"
-#include "store/Persistence.h"
+#include "store/ViewContextSupport.h"
 
 #include <QDebug>
 #include <QJsonDocument>
 
 using namespace EntityConversions;
-
-namespace {
-
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
-[[noreturn]] void fatal(const StoreError &error)
-{
-    qFatal("%s", qUtf8Printable(error.localizedDescription()));
-}
-
-} // namespace
+using namespace ViewContextSupport;
 
 void CopyLogActions::writeRow(FoodEntity &row, const Food &food)
 {
@@ -52,17 +39,12 @@ void CopyLogActions::insertFoodEntity(const Food &food)
 
 FoodEntityPtr CopyLogActions::fetchFoodEntity(const QUuid &id)
 {
-    return context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest().where(QStringLiteral("id"), id));
+    return fetchById<FoodEntity>(id);
 }
 
 FoodEntityPtr CopyLogActions::updateFoodEntity(const QUuid &id, const Food &food)
 {
-    FoodEntityPtr row;
-    try {
-        row = fetchFoodEntity(id);
-    } catch (const StoreError &error) {
-        fatal(error);
-    }
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id);
     if (!row)
         return nullptr;
     writeRow(*row, food);
@@ -99,11 +81,5 @@ bool CopyLogActions::sameValues(const SavedFood &savedFood, const Food &food)
 
 void CopyLogActions::save()
 {
-    if (!context().hasChanges())
-        return;
-    try {
-        context().save();
-    } catch (const StoreError &error) {
-        fatal(error);
-    }
+    saveOrDie();
 }

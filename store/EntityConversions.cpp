@@ -6,6 +6,32 @@
 
 namespace EntityConversions {
 
+namespace {
+
+template<class T> void appendConverted(QList<T> &out, T &&record)
+{
+    out.append(std::move(record));
+}
+
+template<class T> void appendConverted(QList<T> &out, std::optional<T> &&record)
+{
+    if (record)
+        out.append(std::move(*record));
+}
+
+// Converts every row in order; rows that read as no record are left out.
+template<class Record, class Row, class Convert>
+QList<Record> convertAll(const QList<std::shared_ptr<Row>> &entities, Convert convert)
+{
+    QList<Record> result;
+    result.reserve(entities.size());
+    for (const auto &entity : entities)
+        appendConverted(result, convert(*entity));
+    return result;
+}
+
+} // namespace
+
 double storedRatio(const std::optional<double> &ratio)
 {
     return ratio ? *ratio : -1.0;
@@ -46,13 +72,7 @@ std::optional<Food> food(const FoodEntity &entity)
 
 QList<Food> foods(const QList<FoodEntityPtr> &entities)
 {
-    QList<Food> result;
-    result.reserve(entities.size());
-    for (const auto &entity : entities) {
-        if (auto converted = food(*entity))
-            result.append(std::move(*converted));
-    }
-    return result;
+    return convertAll<Food>(entities, &food);
 }
 
 static QString ingredientsText(const std::optional<QList<FoodIngredient>> &ingredients)
@@ -89,11 +109,7 @@ SavedFood savedFood(const SavedFoodEntity &entity)
 
 QList<SavedFood> savedFoods(const QList<SavedFoodEntityPtr> &entities)
 {
-    QList<SavedFood> result;
-    result.reserve(entities.size());
-    for (const auto &entity : entities)
-        result.append(savedFood(*entity));
-    return result;
+    return convertAll<SavedFood>(entities, &savedFood);
 }
 
 Exercise exercise(const ExerciseEntity &entity)
@@ -115,11 +131,7 @@ Exercise exercise(const ExerciseEntity &entity)
 
 QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities)
 {
-    QList<Exercise> result;
-    result.reserve(entities.size());
-    for (const auto &entity : entities)
-        result.append(exercise(*entity));
-    return result;
+    return convertAll<Exercise>(entities, &exercise);
 }
 
 std::optional<WeightLog> weightLog(const WeightLogEntity &entity)
@@ -136,13 +148,7 @@ std::optional<WeightLog> weightLog(const WeightLogEntity &entity)
 
 QList<WeightLog> weightLogs(const QList<WeightLogEntityPtr> &entities)
 {
-    QList<WeightLog> result;
-    result.reserve(entities.size());
-    for (const auto &entity : entities) {
-        if (auto log = weightLog(*entity))
-            result.append(*log);
-    }
-    return result;
+    return convertAll<WeightLog>(entities, &weightLog);
 }
 
 } // namespace EntityConversions

@@ -1,15 +1,8 @@
 #include "store/ExerciseActions.h"
 
-#include "store/Persistence.h"
+#include "store/ViewContextSupport.h"
 
-namespace {
-
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
-} // namespace
+using namespace ViewContextSupport;
 
 StoreError ExerciseActions::notFoundError()
 {
@@ -18,8 +11,7 @@ StoreError ExerciseActions::notFoundError()
 
 ExerciseEntityPtr ExerciseActions::fetchEntity(const QUuid &id)
 {
-    return context().fetchFirst<ExerciseEntity>(
-        ExerciseEntity::fetchRequest().where(QStringLiteral("id"), id));
+    return fetchById<ExerciseEntity>(id);
 }
 
 void ExerciseActions::write(ExerciseEntity &row, const Exercise &exercise)
@@ -62,11 +54,5 @@ void ExerciseActions::deleteExercise(const Exercise &exercise)
 
 void ExerciseActions::save()
 {
-    if (!context().hasChanges())
-        return;
-    try {
-        context().save();
-    } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
-    }
+    saveOrDie();
 }

@@ -3,31 +3,17 @@
 #include "model/SavedFood.h"
 #include "store/CopyLogActions.h"
 #include "store/EntityConversions.h"
-#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
+#include "store/ViewContextSupport.h"
 
 #include <QDebug>
 
 using namespace EntityConversions;
-
-namespace {
-
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
-[[noreturn]] void failBookmarking(const StoreError &error)
-{
-    qInfo().noquote() << QStringLiteral("Error occurred while bookmarking ") + error.localizedDescription();
-    qFatal("%s", qUtf8Printable(error.localizedDescription()));
-}
-
-} // namespace
+using namespace ViewContextSupport;
 
 FoodEntityPtr FoodActionsCoreData::fetchFoodEntity(const QUuid &id)
 {
-    return context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest().where(QStringLiteral("id"), id));
+    return fetchById<FoodEntity>(id);
 }
 
 FoodEntityPtr FoodActionsCoreData::getFoodEntity(const QUuid &id)
@@ -72,12 +58,7 @@ void FoodActionsCoreData::addFood(const Food &food)
 
 void FoodActionsCoreData::updateFood(const QUuid &id, const Food &food)
 {
-    FoodEntityPtr row;
-    try {
-        row = fetchFoodEntity(id);
-    } catch (const StoreError &error) {
-        failBookmarking(error);
-    }
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id, &failBookmarking);
     if (!row)
         return;
 
@@ -112,12 +93,7 @@ void FoodActionsCoreData::updateFood(const QUuid &id, const Food &food)
 
 void FoodActionsCoreData::deleteFood(const QUuid &id)
 {
-    FoodEntityPtr row;
-    try {
-        row = fetchFoodEntity(id);
-    } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
-    }
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id);
     if (!row)
         return;
     context().deleteObject(row);
@@ -126,11 +102,5 @@ void FoodActionsCoreData::deleteFood(const QUuid &id)
 
 void FoodActionsCoreData::save()
 {
-    if (!context().hasChanges())
-        return;
-    try {
-        context().save();
-    } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
-    }
+    saveOrDie();
 }

@@ -1,41 +1,16 @@
 #include "store/SavedFoodActions.h"
 
 #include "store/EntityConversions.h"
-#include "store/Persistence.h"
+#include "store/ViewContextSupport.h"
 
 #include <QDebug>
 
 using namespace EntityConversions;
-
-namespace {
-
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
-[[noreturn]] void fatal(const StoreError &error)
-{
-    qFatal("%s", qUtf8Printable(error.localizedDescription()));
-}
-
-[[noreturn]] void failBookmarking(const StoreError &error)
-{
-    qInfo().noquote() << QStringLiteral("Error occurred while bookmarking ") + error.localizedDescription();
-    fatal(error);
-}
-
-} // namespace
+using namespace ViewContextSupport;
 
 void SavedFoodActions::save()
 {
-    if (!context().hasChanges())
-        return;
-    try {
-        context().save();
-    } catch (const StoreError &error) {
-        fatal(error);
-    }
+    saveOrDie();
 }
 
 void SavedFoodActions::write(SavedFoodEntity &row, const SavedFood &savedFood)
@@ -75,8 +50,7 @@ QList<SavedFoodEntityPtr> SavedFoodActions::fetchSavedFoods(const QUuid &origina
 
 SavedFoodEntityPtr SavedFoodActions::fetchSavedFood(const QUuid &id)
 {
-    return context().fetchFirst<SavedFoodEntity>(
-        SavedFoodEntity::fetchRequest().where(QStringLiteral("id"), id));
+    return fetchById<SavedFoodEntity>(id);
 }
 
 void SavedFoodActions::updateSavedFoodByOriginalId(const SavedFood &savedFood)
@@ -99,12 +73,7 @@ void SavedFoodActions::updateSavedFoodById(const SavedFood &savedFood)
 {
     if (!savedFood.id)
         return;
-    SavedFoodEntityPtr row;
-    try {
-        row = fetchSavedFood(*savedFood.id);
-    } catch (const StoreError &error) {
-        failBookmarking(error);
-    }
+    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(*savedFood.id, &failBookmarking);
     if (!row)
         return;
     write(*row, savedFood);
@@ -113,12 +82,7 @@ void SavedFoodActions::updateSavedFoodById(const SavedFood &savedFood)
 
 void SavedFoodActions::deleteSavedFood(const QUuid &id)
 {
-    SavedFoodEntityPtr row;
-    try {
-        row = fetchSavedFood(id);
-    } catch (const StoreError &error) {
-        fatal(error);
-    }
+    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(id);
     if (!row)
         return;
     context().deleteObject(row);

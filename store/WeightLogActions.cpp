@@ -1,31 +1,17 @@
 #include "store/WeightLogActions.h"
 
-#include "store/Persistence.h"
+#include "store/ViewContextSupport.h"
 
-namespace {
-
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
-} // namespace
+using namespace ViewContextSupport;
 
 WeightLogEntityPtr WeightLogActions::fetchEntity(const QUuid &id)
 {
-    return context().fetchFirst<WeightLogEntity>(
-        WeightLogEntity::fetchRequest().where(QStringLiteral("id"), id));
+    return fetchById<WeightLogEntity>(id);
 }
 
 void WeightLogActions::save()
 {
-    if (!context().hasChanges())
-        return;
-    try {
-        context().save();
-    } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
-    }
+    saveOrDie();
 }
 
 void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
@@ -38,12 +24,7 @@ void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
 
 void WeightLogActions::update(const QUuid &id, const WeightLog &log)
 {
-    WeightLogEntityPtr row;
-    try {
-        row = fetchEntity(id);
-    } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
-    }
+    const WeightLogEntityPtr row = fetchByIdOrDie<WeightLogEntity>(id);
     if (!row)
         return;
     write(*row, log);

@@ -1,8 +1,6 @@
 #include <QtTest>
 
-#include "FakeBackendQueue.h"
-#include "ManualScheduler.h"
-#include "backend/PendingLogsViewModel.h"
+#include "PendingLogsFixture.h"
 #include "model/JsonCoding.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
@@ -36,59 +34,13 @@ Exercise logged(double weight)
 } // namespace
 
 // The described-workout run: what is stored, replaced or refused, and what a retry does.
-class TestPendingLogsExercise : public QObject
+class TestPendingLogsExercise : public QObject, protected PendingLogsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<Haptics> m_haptics;
-    std::unique_ptr<AppTermination> m_termination;
-    std::shared_ptr<RecordingAnalysisStore> m_store;
-    std::shared_ptr<AnalysisNotifier> m_notifier;
-    std::shared_ptr<BackgroundTasks> m_tasks;
-    std::shared_ptr<ControlledClient> m_client;
-    std::unique_ptr<RecordingAnalytics> m_analytics;
-    std::unique_ptr<PendingLogsViewModel> m_queue;
-
-    void answer(int index, const QByteArray &body)
-    {
-        m_client->answer(index, body);
-        m_scheduler->advance(300ms);
-    }
-
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
-        Clock::install(m_clock.get());
-        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
-        m_haptics = std::make_unique<Haptics>();
-        m_termination = std::make_unique<AppTermination>();
-        m_store = std::make_shared<RecordingAnalysisStore>();
-        m_notifier = std::make_shared<AnalysisNotifier>();
-        m_tasks = std::make_shared<BackgroundTasks>();
-        m_client = std::make_shared<ControlledClient>();
-        m_analytics = std::make_unique<RecordingAnalytics>();
-        Shared<AnalyticsClient>::set(m_analytics.get());
-        PendingLogsViewModel::Dependencies deps;
-        deps.apiService.apiClient = m_client;
-        deps.store = m_store;
-        deps.notifier = m_notifier;
-        deps.backgroundTasks = m_tasks;
-        deps.termination = m_termination.get();
-        deps.scheduler = m_scheduler.get();
-        deps.haptics = m_haptics.get();
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
-    }
-
-    void cleanup()
-    {
-        m_queue.reset();
-        m_client.reset();
-        Shared<AnalyticsClient>::set(nullptr);
-        Clock::install(nullptr);
-    }
+    void init() { setUpControlledQueue(kNow); }
+    void cleanup() { tearDownQueue(); }
 
     // A re-described exercise with a known weight is overwritten in place; otherwise a new
     // row is inserted.

@@ -1,11 +1,9 @@
 #include <QtTest>
 
 #include "FakeBackend.h"
-#include "FakeBackendQueue.h"
-#include "ManualScheduler.h"
+#include "PendingLogsFixture.h"
 #include "backend/APIClientHTTP.h"
 #include "backend/FoodsLoggedCount.h"
-#include "backend/PendingLogsViewModel.h"
 #include "model/JsonCoding.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
@@ -19,7 +17,7 @@ const QString kKey
     = QStringLiteral("brv_test__0123456789abcdefghijkl_0123456789abcdefghijklmnopqrstuvwxyzabcdefgh");
 const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 
-QJsonObject answer(bool labelHint = false)
+QJsonObject analysis(bool labelHint = false)
 {
     QJsonObject o { { "carbs", 40 }, { "fats", 12 }, { "protein", 25 }, { "calories", 380 },
         { "name", "Bowl" }, { "servings", 1.5 }, { "ethanolCarbRatio", 0.1 },
@@ -45,33 +43,18 @@ QImage photo()
 } // namespace
 
 // The food run against a local fake backend: what is stored, reported and shown.
-class TestPendingLogsFood : public QObject
+class TestPendingLogsFood : public QObject, protected PendingLogsFixture
 {
     Q_OBJECT
 
     FakeBackend m_backend;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<Haptics> m_haptics;
-    std::unique_ptr<AppTermination> m_termination;
-    std::shared_ptr<RecordingAnalysisStore> m_store;
-    std::shared_ptr<AnalysisNotifier> m_notifier;
-    std::shared_ptr<BackgroundTasks> m_tasks;
-    std::unique_ptr<RecordingAnalytics> m_analytics;
-    std::unique_ptr<PendingLogsViewModel> m_queue;
 
     void makeQueue(const QString &baseUrl, std::chrono::milliseconds timeout = 60s)
     {
         auto client = std::make_shared<APIClientHTTP>(std::make_shared<UserInfoService>(), baseUrl, kKey);
         client->setTransferTimeout(timeout);
-        PendingLogsViewModel::Dependencies deps;
+        PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = client;
-        deps.store = m_store;
-        deps.notifier = m_notifier;
-        deps.backgroundTasks = m_tasks;
-        deps.termination = m_termination.get();
-        deps.scheduler = m_scheduler.get();
-        deps.haptics = m_haptics.get();
         deps.randomSeed = 7;
         m_queue = std::make_unique<PendingLogsViewModel>(deps);
     }
@@ -97,26 +80,13 @@ private slots:
 
     void init()
     {
-        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
-        Clock::install(m_clock.get());
-        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
-        m_haptics = std::make_unique<Haptics>();
-        m_termination = std::make_unique<AppTermination>();
-        m_store = std::make_shared<RecordingAnalysisStore>();
-        m_notifier = std::make_shared<AnalysisNotifier>();
-        m_tasks = std::make_shared<BackgroundTasks>();
-        m_analytics = std::make_unique<RecordingAnalytics>();
-        Shared<AnalyticsClient>::set(m_analytics.get());
+        setUpCollaborators(kNow);
+        installAnalytics();
         m_backend.clearRequests();
         makeQueue(m_backend.baseUrl());
     }
 
-    void cleanup()
-    {
-        m_queue.reset();
-        Shared<AnalyticsClient>::set(nullptr);
-        Clock::install(nullptr);
-    }
+    void cleanup() { tearDownQueue(); }
 
     void storesOneFoodBeforeTheItemGoes_data()
     {
@@ -149,7 +119,7 @@ private slots:
                 : k == PendingFoodItemType::Kind::text ? QStringLiteral("rice bowl")
                                                        : QString() };
         const bool withPhoto = k != PendingFoodItemType::Kind::text;
-        m_backend.setReply(path, FakeBackend::success(answer(true), 201));
+        m_backend.setReply(path, FakeBackend::success(analysis(true), 201));
         bool listedWhileStored = false;
         m_store->onAddFood = [&](const Food &) { listedWhileStored = m_queue->pendingFoods().size() == 1; };
 
@@ -221,7 +191,7 @@ private slots:
         QCOMPARE(noticeTitles(), QStringList { "Error Processing Foods" });
         QVERIFY(m_queue->initialData(QUuid()) == std::nullopt && m_queue->allInitialData().isEmpty());
 
-        m_backend.setReply("/v2/scanImage", FakeBackend::success(answer()));
+        m_backend.setReply("/v2/scanImage", FakeBackend::success(analysis()));
         m_queue->retryFood(id);
         QVERIFY(m_queue->food(id)->state.isLoading);
         settle(id);
@@ -245,7 +215,7 @@ private slots:
     {
         QFETCH(bool, succeeds);
         m_backend.setReply("/v2/describeMeal",
-            succeeds ? FakeBackend::success(answer()) : FakeBackend::failure("noFoodDetectedText"));
+            succeeds ? FakeBackend::success(analysis()) : FakeBackend::failure("noFoodDetectedText"));
         QSignalSpy answered(&m_backend, &FakeBackend::requestReceived);
         m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kNow);
         const QUuid id = m_queue->pendingFoods().first().id;
@@ -268,7 +238,7 @@ private slots:
     void earlierDayRecordsNoStreak()
     {
         const QDateTime yesterday(QDate(2026, 3, 13), QTime(23, 59), QTimeZone::utc());
-        m_backend.setReply("/v2/describeMeal", FakeBackend::success(answer()));
+        m_backend.setReply("/v2/describeMeal", FakeBackend::success(analysis()));
         m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), yesterday);
         settle(m_queue->pendingFoods().first().id);
         QCOMPARE(m_store->addedFoods.size(), 1);

@@ -1,8 +1,6 @@
 #include <QtTest>
 
-#include "FakeBackendQueue.h"
-#include "ManualScheduler.h"
-#include "backend/PendingLogsViewModel.h"
+#include "PendingLogsFixture.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
@@ -19,19 +17,9 @@ const QJsonObject kAnswer { { "carbs", 10 }, { "fats", 2 }, { "protein", 3 }, { 
 
 // Progress texts and percentages in virtual time, completion notices and the
 // termination notice of the analysis queue.
-class TestPendingLogsProgress : public QObject
+class TestPendingLogsProgress : public QObject, protected PendingLogsFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<Haptics> m_haptics;
-    std::unique_ptr<AppTermination> m_termination;
-    std::shared_ptr<RecordingAnalysisStore> m_store;
-    std::shared_ptr<AnalysisNotifier> m_notifier;
-    std::shared_ptr<ControlledClient> m_client;
-    std::unique_ptr<RecordingAnalytics> m_analytics;
-    std::unique_ptr<PendingLogsViewModel> m_queue;
 
     QStringList notices() const
     {
@@ -41,43 +29,10 @@ class TestPendingLogsProgress : public QObject
         return out;
     }
 
-    // Answers request index and lets the settle delay pass.
-    void answer(int index, const QByteArray &body)
-    {
-        m_client->answer(index, body);
-        m_scheduler->advance(300ms);
-    }
-
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
-        Clock::install(m_clock.get());
-        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
-        m_haptics = std::make_unique<Haptics>();
-        m_termination = std::make_unique<AppTermination>();
-        m_store = std::make_shared<RecordingAnalysisStore>();
-        m_notifier = std::make_shared<AnalysisNotifier>();
-        m_client = std::make_shared<ControlledClient>();
-        m_analytics = std::make_unique<RecordingAnalytics>();
-        Shared<AnalyticsClient>::set(m_analytics.get());
-        PendingLogsViewModel::Dependencies deps;
-        deps.apiService.apiClient = m_client;
-        deps.store = m_store;
-        deps.notifier = m_notifier;
-        deps.termination = m_termination.get();
-        deps.scheduler = m_scheduler.get();
-        deps.haptics = m_haptics.get();
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
-    }
-
-    void cleanup()
-    {
-        m_queue.reset();
-        m_client.reset(); // unanswered runs go before the scheduler their loops use
-        Shared<AnalyticsClient>::set(nullptr);
-        Clock::install(nullptr);
-    }
+    // This queue runs without background tasks.
+    void init() { setUpControlledQueue(kNow, false); }
+    void cleanup() { tearDownQueue(); }
 
     void percentageNeverPasses99BeforeTheAnswer_data()
     {

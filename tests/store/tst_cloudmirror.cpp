@@ -1,8 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
-#include "FakeAuthClient.h"
-#include "RecordingCloudStores.h"
+#include "SignedInCloudFixture.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
 #include "platform/Clock.h"
@@ -13,16 +12,12 @@
 // The cloud mirror of foods: the photo object and the document written, edited and
 // removed under the signed-in user, the failures, and that the writes of one food run
 // in the order asked.
-class TestCloudMirror : public QObject
+class TestCloudMirror : public QObject, protected SignedInCloudFixture
 {
     Q_OBJECT
 
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
     std::unique_ptr<ScopedDataRoot> m_root;
-    CloudJournal m_journal;
-    std::unique_ptr<RecordingDocumentStore> m_docs;
-    std::unique_ptr<RecordingObjectStore> m_objects;
-    std::unique_ptr<FakeAuthClient> m_auth;
 
     static Food food(const QString &name = QStringLiteral("Oat bowl"))
     {
@@ -37,11 +32,6 @@ class TestCloudMirror : public QObject
         f.quantity = 1.5;
         f.barcode = QStringLiteral("400123");
         return f;
-    }
-    static QString id(const Food &f) { return Coding::uuidText(f.id); }
-    DocumentPath doc(const Food &f) const
-    {
-        return DocumentPath::root().collection("users").document("UID-1").collection("foods").document(id(f));
     }
 
     // Runs one operation and returns what its completion got (it must come exactly once).
@@ -66,25 +56,13 @@ private slots:
     void init()
     {
         m_root = std::make_unique<ScopedDataRoot>();
-        m_journal = std::make_shared<QStringList>();
-        m_docs = std::make_unique<RecordingDocumentStore>(m_journal);
-        m_objects = std::make_unique<RecordingObjectStore>(m_journal);
-        m_auth = std::make_unique<FakeAuthClient>();
-        m_auth->user = FakeAuthClient::makeUser("UID-1");
-        Shared<DocumentStore>::set(m_docs.get());
-        Shared<ObjectStore>::set(m_objects.get());
-        Shared<AuthClient>::set(m_auth.get());
+        setUpCloud();
         Clock::install(&m_clock);
     }
     void cleanup()
     {
         Clock::install(nullptr);
-        Shared<DocumentStore>::set(nullptr);
-        Shared<ObjectStore>::set(nullptr);
-        Shared<AuthClient>::set(nullptr);
-        m_docs.reset();
-        m_objects.reset();
-        m_auth.reset();
+        tearDownCloud();
         m_root.reset();
     }
 

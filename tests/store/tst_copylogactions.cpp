@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FoodFamily.h"
 #include "StoreSnapshot.h"
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
@@ -15,28 +16,10 @@ class TestCopyLogActions : public QObject
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
 
     // An original O with its saved food S and two copies C1, C2, all bookmarked.
-    struct Family
+    static FoodFamily makeFamily(ScopedStore &store)
     {
-        Food original;
-        SavedFood saved;
-        Food copy1;
-        Food copy2;
-    };
-    Family makeFamily(ScopedStore &store)
-    {
-        Family f;
-        f.original = sampleFood(QStringLiteral("Pasta"));
-        f.original.image = QStringLiteral("pasta.png");
-        f.original.healthRating
-            = HealthRating { 5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
-        FoodActionsCoreData::addFood(f.original);
-        f.original.isBookmarked = true;
-        FoodActionsCoreData::updateFood(f.original.id, f.original);
-        f.saved = StoreSnapshot::take(store).savedFoods.value(0);
-        f.copy1 = Food::fromSavedFood(f.saved, false, f.original.date.addDays(1));
-        f.copy2 = Food::fromSavedFood(f.saved, false, f.original.date.addDays(2));
-        CopyLogActions::insertFoodEntity(f.copy1);
-        CopyLogActions::insertFoodEntity(f.copy2);
+        FoodFamily f = FoodFamily::make(
+            store, HealthRating { 5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
         // As read back: food rows never carry a bookmark date.
         f.copy1.bookmarkedDate.reset();
         f.copy2.bookmarkedDate.reset();
@@ -63,7 +46,7 @@ private slots:
     void loggingASavedFoodTwiceMakesTwoCopies()
     {
         ScopedStore store;
-        const Family f = makeFamily(store);
+        const FoodFamily f = makeFamily(store);
         QVERIFY(f.copy1.id != f.copy2.id);
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         for (const Food &copy : { f.copy1, f.copy2 }) {
@@ -93,7 +76,7 @@ private slots:
     void batchFlags()
     {
         ScopedStore store;
-        const Family f = makeFamily(store);
+        const FoodFamily f = makeFamily(store);
         CopyLogActions::setBookmarked(QUuid::createUuid(), false); // nobody: no change, no error
         compareFoods(StoreSnapshot::take(store), { f.original, f.copy1, f.copy2 });
 
@@ -164,7 +147,7 @@ private slots:
     void bookmarkOnWithOnlyServingsChangedStoresOnlyFlags()
     {
         ScopedStore store;
-        Family f = makeFamily(store);
+        FoodFamily f = makeFamily(store);
         CopyLogActions::setBookmarked(f.original.id, false); // flags off, to see them set
         Food page = f.copy1;
         page.quantity = 3;
@@ -178,7 +161,7 @@ private slots:
     void bookmarkOnWithEditedValuesDetachesTheCopy()
     {
         ScopedStore store;
-        Family f = makeFamily(store);
+        FoodFamily f = makeFamily(store);
         CopyLogActions::setBookmarked(f.original.id, false);
         FoodActionsCoreData::getFoodEntity(f.original.id)->isBookmarked = false;
         FoodActionsCoreData::save();
@@ -203,7 +186,7 @@ private slots:
     void bookmarkOffRemovesSavedFoodAndClearsEveryFlag()
     {
         ScopedStore store;
-        Family f = makeFamily(store);
+        FoodFamily f = makeFamily(store);
         Food page = f.copy1;
         page.name = QStringLiteral("Pasta, small");
         page.isBookmarked = false;
@@ -222,7 +205,7 @@ private slots:
     void bookmarkOnAfterTheSavedFoodWasDeletedMakesANewOne()
     {
         ScopedStore store;
-        Family f = makeFamily(store);
+        FoodFamily f = makeFamily(store);
         // Deleted from the saved-food list.
         SavedFoodActions::deleteSavedFood(*f.saved.id);
         CopyLogActions::setBookmarked(f.original.id, false);
@@ -299,7 +282,7 @@ private slots:
         QFETCH(bool, withOriginal);
         QFETCH(bool, withSavedFood);
         ScopedStore store;
-        Family f = makeFamily(store);
+        FoodFamily f = makeFamily(store);
         FoodActionsCoreData::deleteFood(f.copy1.id);
         if (!withSavedFood)
             QVERIFY(store.exec(QStringLiteral("DELETE FROM SavedFoodEntity")));

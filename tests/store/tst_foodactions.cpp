@@ -1,8 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
-#include "FakeAuthClient.h"
-#include "RecordingCloudStores.h"
+#include "SignedInCloudFixture.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
@@ -15,17 +14,13 @@
 
 // Storing, editing and removing a logged food: the photo file, the local row, the
 // cloud object and document, in their order, and the local write whatever the cloud does.
-class TestFoodActions : public QObject
+class TestFoodActions : public QObject, protected SignedInCloudFixture
 {
     Q_OBJECT
 
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
     std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<ScopedStore> m_store;
-    CloudJournal m_journal;
-    std::unique_ptr<RecordingDocumentStore> m_docs;
-    std::unique_ptr<RecordingObjectStore> m_objects;
-    std::unique_ptr<FakeAuthClient> m_auth;
     std::unique_ptr<LogCapture> m_log;
 
     static QImage photo()
@@ -38,11 +33,6 @@ class TestFoodActions : public QObject
     {
         food.image = Coding::uuidText(food.id) + ".png";
         return food;
-    }
-    static QString id(const Food &f) { return Coding::uuidText(f.id); }
-    DocumentPath doc(const Food &f) const
-    {
-        return DocumentPath::root().collection("users").document("UID-1").collection("foods").document(id(f));
     }
     QString photoFile(const Food &f) const
     {
@@ -78,14 +68,7 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         m_store = std::make_unique<ScopedStore>();
-        m_journal = std::make_shared<QStringList>();
-        m_docs = std::make_unique<RecordingDocumentStore>(m_journal);
-        m_objects = std::make_unique<RecordingObjectStore>(m_journal);
-        m_auth = std::make_unique<FakeAuthClient>();
-        m_auth->user = FakeAuthClient::makeUser("UID-1");
-        Shared<DocumentStore>::set(m_docs.get());
-        Shared<ObjectStore>::set(m_objects.get());
-        Shared<AuthClient>::set(m_auth.get());
+        setUpCloud();
         Clock::install(&m_clock);
         m_log = std::make_unique<LogCapture>();
     }
@@ -93,12 +76,7 @@ private slots:
     {
         m_log.reset();
         Clock::install(nullptr);
-        Shared<DocumentStore>::set(nullptr);
-        Shared<ObjectStore>::set(nullptr);
-        Shared<AuthClient>::set(nullptr);
-        m_docs.reset();
-        m_objects.reset();
-        m_auth.reset();
+        tearDownCloud();
         m_store.reset();
         m_root.reset();
     }

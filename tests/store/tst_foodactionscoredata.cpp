@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FoodFamily.h"
 #include "StoreSnapshot.h"
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
@@ -14,36 +15,18 @@ class TestFoodActionsCoreData : public QObject
 
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
 
+    static HealthRating rating()
+    {
+        return HealthRating { 7, QStringLiteral("fibre"), QStringLiteral("sugar"), QStringLiteral("salt") };
+    }
     static Food withRating(Food food)
     {
-        food.healthRating
-            = HealthRating { 7, QStringLiteral("fibre"), QStringLiteral("sugar"), QStringLiteral("salt") };
+        food.healthRating = rating();
         return food;
     }
 
     // An original with its saved food and two copies logged from it, all bookmarked.
-    struct Family
-    {
-        Food original;
-        SavedFood saved;
-        Food copy1;
-        Food copy2;
-    };
-    Family makeFamily(ScopedStore &store)
-    {
-        Family family;
-        family.original = withRating(sampleFood(QStringLiteral("Pasta")));
-        family.original.image = QStringLiteral("pasta.png");
-        FoodActionsCoreData::addFood(family.original);
-        family.original.isBookmarked = true;
-        FoodActionsCoreData::updateFood(family.original.id, family.original);
-        family.saved = StoreSnapshot::take(store).savedFoods.value(0);
-        family.copy1 = Food::fromSavedFood(family.saved, false, family.original.date.addDays(1));
-        family.copy2 = Food::fromSavedFood(family.saved, false, family.original.date.addDays(2));
-        CopyLogActions::insertFoodEntity(family.copy1);
-        CopyLogActions::insertFoodEntity(family.copy2);
-        return family;
-    }
+    static FoodFamily makeFamily(ScopedStore &store) { return FoodFamily::make(store, rating()); }
 
 private slots:
     void init() { Clock::install(&m_clock); }
@@ -143,7 +126,7 @@ private slots:
     {
         QFETCH(bool, savedFoodGoneAlready);
         ScopedStore store;
-        Family family = makeFamily(store);
+        FoodFamily family = makeFamily(store);
         Food stranger = sampleFood(QStringLiteral("Other"));
         stranger.isBookmarked = true;
         stranger.originalId = QUuid::createUuid();
@@ -169,7 +152,7 @@ private slots:
     void editingABookmarkedCopyOnlyRewritesItsRow()
     {
         ScopedStore store;
-        Family family = makeFamily(store);
+        FoodFamily family = makeFamily(store);
         Food edited = family.copy1;
         edited.name = QStringLiteral("Big pasta");
         LogCapture log;
