@@ -1,17 +1,24 @@
 #include "app/AppContext.h"
 
+#include "app/AnalysisNotices.h"
 #include "app/BrivoApp.h"
 #include "app/FoodAnalysisQueue.h"
+#include "backend/AppAnalysisStore.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "engagement/NotificationManager.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
+#include "platform/HealthStore.h"
+#include "platform/NotificationCenter.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Shared.h"
+#include "platform/WidgetCenter.h"
+#include "services/AppConfig.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Persistence.h"
+#include "store/SDRepository.h"
 
 #include <QJSEngine>
 
@@ -36,6 +43,20 @@ AppContext::AppContext(Options options, QObject *parent)
     if (options.startServices)
         BrivoApp::startServices();
 
+    // The platform's stand-ins: notices and their permission in the app group, health
+    // samples in the data root (a private one with the in-memory store), the widget link.
+    m_notificationCenter = std::make_unique<NotificationCenter>(AppConfig::appGroupIdentifier(), nullptr);
+    Shared<NotificationCenter>::set(m_notificationCenter.get());
+    m_health = options.inMemoryStore ? std::make_unique<HealthStore>(QStringLiteral(":memory:"))
+                                     : std::make_unique<HealthStore>();
+    Shared<HealthStore>::set(m_health.get());
+    m_widgets = std::make_unique<WidgetCenter>();
+    Shared<WidgetCenter>::set(m_widgets.get());
+    m_streaks = std::make_unique<SDRepository>(m_store.get());
+    Shared<SDRepository>::set(m_streaks.get());
+    SDRepository *streaks = m_streaks.get();
+    setStreakDayRecorder([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
+
     // The app-wide state objects, after the hosted services: the sign-in model reads the
     // current user when it is made.
     m_notifications = std::make_unique<NotificationManager>();
@@ -49,7 +70,9 @@ AppContext::AppContext(Options options, QObject *parent)
     });
     m_camera = std::make_unique<CameraOpenStatusViewModel>();
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
-    m_pendingLogs = std::make_unique<PendingLogsViewModel>();
+    PendingLogsViewModel::Dependencies queue;
+    queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
+    m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     s_instance = this;
 }
@@ -60,6 +83,11 @@ AppContext::~AppContext()
         s_instance = nullptr;
     Preferences::setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
+    setStreakDayRecorder({});
+    Shared<SDRepository>::set(nullptr);
+    Shared<WidgetCenter>::set(nullptr);
+    Shared<HealthStore>::set(nullptr);
+    Shared<NotificationCenter>::set(nullptr);
     Shared<RemoteConfigClient>::set(nullptr);
     Shared<AuthClient>::set(nullptr);
     Shared<AnalyticsClient>::set(nullptr);

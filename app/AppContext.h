@@ -13,7 +13,10 @@ Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 class AnalyticsClient;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class AnalysisNotices;
 class FoodAnalysisQueue;
+class HealthStore;
+class NotificationCenter;
 class NotificationManager;
 class PendingLogsViewModel;
 class PersistenceController;
@@ -21,7 +24,9 @@ class Preferences;
 class QQmlEngine;
 class QJSEngine;
 class RemoteConfigClient;
+class SDRepository;
 class UserAuthModel;
+class WidgetCenter;
 
 // The composition root: builds the app's single instances once, in order, installs them
 // as the shared ones, and hands the app-wide ones to QML. A test builds its own context
@@ -58,6 +63,10 @@ public:
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
+    NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
+    HealthStore &healthStore() const { return *m_health; }
+    WidgetCenter &widgetCenter() const { return *m_widgets; }
+    SDRepository &streakRepository() const { return *m_streaks; }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -68,6 +77,10 @@ private:
     std::unique_ptr<AnalyticsClient> m_analytics;
     std::unique_ptr<AuthClient> m_authClient;
     std::unique_ptr<RemoteConfigClient> m_remoteConfig;
+    std::unique_ptr<NotificationCenter> m_notificationCenter;
+    std::unique_ptr<HealthStore> m_health;
+    std::unique_ptr<WidgetCenter> m_widgets;
+    std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;

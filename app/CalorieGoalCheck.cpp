@@ -2,6 +2,7 @@
 
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
+#include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"
 #include "store/EntityConversions.h"
@@ -9,6 +10,8 @@
 #include "store/StoreError.h"
 
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 void printLine(const QString &line)
@@ -23,7 +26,45 @@ FetchRequest dayRequest(FetchRequest request, const QDateTime &start, const QDat
 }
 } // namespace
 
+QList<Exercise> CalorieDaySources::healthWorkouts(const HealthStore &health, const QDateTime &day)
+{
+    const QTimeZone zone = Clock::current().timeZone();
+    const QDate date = day.toTimeZone(zone).date();
+    QList<Exercise> exercises;
+    for (const HealthWorkout &workout :
+        health.workouts(date.startOfDay(zone), date.addDays(1).startOfDay(zone))) {
+        Exercise exercise;
+        exercise.name = workout.activityType;
+        exercise.duration = workout.durationMinutes();
+        exercise.id = workout.id;
+        exercise.date = workout.start.toTimeZone(zone);
+        exercise.source = Exercise::DataSource::external;
+        exercise.externalCalories = qint64(std::llround(workout.totalEnergyBurned.value_or(0)));
+        exercises.append(exercise);
+    }
+    return exercises;
+}
+
+QHash<int, qint64> CalorieDaySources::healthStepCounts(const HealthStore &health)
+{
+    const QTimeZone zone = Clock::current().timeZone();
+    const QDate today = Clock::currentDateTime().toTimeZone(zone).date();
+    QHash<int, qint64> counts;
+    for (int index = 0; index < 14; ++index) {
+        const QDate day = today.addDays(index - 13);
+        const qint64 steps = health.stepCount(day.startOfDay(zone), day.addDays(1).startOfDay(zone));
+        if (steps > 0)
+            counts.insert(index, steps);
+    }
+    return counts;
+}
+
 CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store)
+{
+    return fromStore(store, HealthStore::shared());
+}
+
+CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store, HealthStore &health)
 {
     CalorieDaySources sources;
     sources.foods = [&store](const QDateTime &start, const QDateTime &end,
@@ -50,8 +91,8 @@ CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store)
             return std::nullopt;
         }
     };
-    sources.healthExercises = [](const QDateTime &) { return QList<Exercise>(); };
-    sources.stepCountPastTwoWeeks = [] { return QHash<int, qint64>(); };
+    sources.healthExercises = [&health](const QDateTime &day) { return healthWorkouts(health, day); };
+    sources.stepCountPastTwoWeeks = [&health] { return healthStepCounts(health); };
     sources.caloriesBurnedFromSteps = [](qint64) { return qint64(0); };
     return sources;
 }

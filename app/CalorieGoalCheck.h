@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class HealthStore;
 class Preferences;
 class PersistenceController;
 
@@ -28,8 +29,16 @@ struct CalorieDaySources
     std::function<QHash<int, qint64>()> stepCountPastTwoWeeks;
     std::function<qint64(qint64 steps)> caloriesBurnedFromSteps;
 
-    // Foods and exercises from the store; no health data (none of it is recorded yet).
+    // Foods and exercises from the store, workouts and steps from the health data (the
+    // shared one when not given). Steps burn nothing until their estimate is set.
     static CalorieDaySources fromStore(PersistenceController &store);
+    static CalorieDaySources fromStore(PersistenceController &store, HealthStore &health);
+
+    // The health data's workouts that start within the calendar day of day, as external
+    // exercises carrying the energy they report.
+    static QList<Exercise> healthWorkouts(const HealthStore &health, const QDateTime &day);
+    // Step counts of the 14 days ending today by day index; days without steps are absent.
+    static QHash<int, qint64> healthStepCounts(const HealthStore &health);
 };
 
 // Judges the day before today: when what was eaten minus what was burned came within

@@ -4,10 +4,14 @@
 #include "engagement/NotificationManager.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
+#include "platform/HealthStore.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Shared.h"
+#include "platform/WidgetCenter.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Persistence.h"
+#include "store/SDRepository.h"
 
 #include <QTest>
 
@@ -21,7 +25,7 @@ private slots:
     void buildsAndInstallsTheSingleInstances()
     {
         {
-            AppContext context(AppContext::Options{.inMemoryStore = true, .startServices = false});
+            AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
             QCOMPARE(AppContext::instance(), &context);
             QCOMPARE(&Preferences::shared(), &context.preferences());
             QCOMPARE(&PersistenceController::shared(), &context.store());
@@ -33,7 +37,19 @@ private slots:
             QVERIFY(context.pendingLogs());
             QVERIFY(!context.camera().open());
             QCOMPARE(context.camera().initialOption(), CameraOption::scan);
+            QCOMPARE(&NotificationCenter::shared(), &context.notificationCenter());
+            // The desktop needs no prompt: notices are allowed from the start.
+            QCOMPARE(context.notificationCenter().authorizationStatus(),
+                NotificationCenter::AuthorizationStatus::authorized);
+            QCOMPARE(&HealthStore::shared(), &context.healthStore());
+            QVERIFY(context.healthStore().isHealthDataAvailable());
+            QCOMPARE(&WidgetCenter::shared(), &context.widgetCenter());
+            QCOMPARE(&SDRepository::shared(), &context.streakRepository());
         }
+        QVERIFY(!Shared<NotificationCenter>::isSet());
+        QVERIFY(!Shared<HealthStore>::isSet());
+        QVERIFY(!Shared<WidgetCenter>::isSet());
+        QVERIFY(!Shared<SDRepository>::isSet());
         QCOMPARE(AppContext::instance(), nullptr);
         QVERIFY(!Shared<Preferences>::isSet());
         QVERIFY(!Shared<PersistenceController>::isSet());

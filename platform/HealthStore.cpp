@@ -1,0 +1,259 @@
+#include "platform/HealthStore.h"
+
+#include "platform/Sandbox.h"
+#include "platform/Shared.h"
+
+#include <QMetaEnum>
+#include <QMetaObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const QString kSteps = QStringLiteral("steps");
+const QString kActiveEnergy = QStringLiteral("activeEnergy");
+const QString kStatusKey = QStringLiteral("authorizationStatus");
+
+QVariant stamp(const QDateTime &date)
+{
+    return date.toMSecsSinceEpoch();
+}
+
+QDateTime fromStamp(const QVariant &value)
+{
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+bool validSpan(const QDateTime &start, const QDateTime &end)
+{
+    return start.isValid() && end.isValid() && end >= start;
+}
+
+} // namespace
+
+qint64 HealthWorkout::durationMinutes() const
+{
+    return start.secsTo(end) / 60;
+}
+
+HealthStore::HealthStore(QObject *parent)
+    : HealthStore(defaultFilePath(), parent)
+{
+}
+
+HealthStore::HealthStore(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_connectionName(QStringLiteral("brivo-health-%1").arg(quintptr(this), 0, 16))
+{
+    open(filePath);
+}
+
+HealthStore::~HealthStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString HealthStore::defaultFilePath()
+{
+    return Sandbox::dataRoot() + QStringLiteral("/Health.sqlite");
+}
+
+HealthStore &HealthStore::shared()
+{
+    return Shared<HealthStore>::get();
+}
+
+void HealthStore::open(const QString &filePath)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(filePath);
+    if (!db.open()) {
+        qWarning().noquote() << QStringLiteral("Could not open the health data: ") + db.lastError().text();
+        return;
+    }
+    Sandbox::restrictFile(filePath);
+    QSqlQuery query(db);
+    const QStringList schema {
+        QStringLiteral("PRAGMA journal_mode=WAL"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS quantities (id TEXT PRIMARY KEY, kind TEXT NOT NULL, "
+                       "start INTEGER NOT NULL, end INTEGER NOT NULL, value REAL NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS quantities_by_start ON quantities (kind, start)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS workouts (id TEXT PRIMARY KEY, activityType TEXT NOT NULL, "
+            "start INTEGER NOT NULL, end INTEGER NOT NULL, energy REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS workouts_by_start ON workouts (start)"),
+    };
+    for (const QString &statement : schema) {
+        if (!query.exec(statement)) {
+            qWarning().noquote() << QStringLiteral("Could not prepare the health data: ")
+                    + query.lastError().text();
+            return;
+        }
+    }
+    m_open = true;
+    query.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
+    query.addBindValue(kStatusKey);
+    if (query.exec() && query.next()) {
+        bool ok = false;
+        const int value = QMetaEnum::fromType<AuthorizationStatus>().keyToValue(
+            query.value(0).toString().toLatin1().constData(), &ok);
+        if (ok)
+            m_status = AuthorizationStatus(value);
+    }
+}
+
+HealthStore::AuthorizationStatus HealthStore::authorizationStatus() const
+{
+    return m_status;
+}
+
+void HealthStore::setAuthorizationStatus(AuthorizationStatus status)
+{
+    m_status = status;
+    if (!m_open)
+        return;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
+    query.addBindValue(kStatusKey);
+    query.addBindValue(
+        QString::fromLatin1(QMetaEnum::fromType<AuthorizationStatus>().valueToKey(int(status))));
+    if (!query.exec())
+        qWarning().noquote() << QStringLiteral("Could not store the health authorisation: ")
+                + query.lastError().text();
+}
+
+void HealthStore::requestAuthorization(std::function<void(bool granted)> completion)
+{
+    if (m_status == AuthorizationStatus::notDetermined)
+        setAuthorizationStatus(AuthorizationStatus::sharingAuthorized);
+    QMetaObject::invokeMethod(
+        this, [granted = readable(), completion = std::move(completion)] { completion(granted); },
+        Qt::QueuedConnection);
+}
+
+bool HealthStore::readable() const
+{
+    return m_open && m_status == AuthorizationStatus::sharingAuthorized;
+}
+
+bool HealthStore::insertQuantity(
+    const QString &kind, const QDateTime &start, const QDateTime &end, double value)
+{
+    if (!m_open || !validSpan(start, end) || !std::isfinite(value) || value < 0)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.prepare(
+        QStringLiteral("INSERT INTO quantities (id, kind, start, end, value) VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    query.addBindValue(kind);
+    query.addBindValue(stamp(start));
+    query.addBindValue(stamp(end));
+    query.addBindValue(value);
+    return query.exec();
+}
+
+bool HealthStore::recordSteps(const QDateTime &start, const QDateTime &end, qint64 count)
+{
+    return insertQuantity(kSteps, start, end, double(count));
+}
+
+bool HealthStore::recordActiveEnergy(const QDateTime &start, const QDateTime &end, double kilocalories)
+{
+    return insertQuantity(kActiveEnergy, start, end, kilocalories);
+}
+
+bool HealthStore::recordWorkout(const HealthWorkout &workout)
+{
+    if (!m_open || !validSpan(workout.start, workout.end) || workout.activityType.isEmpty())
+        return false;
+    if (workout.totalEnergyBurned
+        && (!std::isfinite(*workout.totalEnergyBurned) || *workout.totalEnergyBurned < 0))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO workouts (id, activityType, start, end, energy) VALUES (?, ?, ?, ?, ?)"));
+    const QUuid id = workout.id.isNull() ? QUuid::createUuid() : workout.id;
+    query.addBindValue(id.toString(QUuid::WithoutBraces).toUpper());
+    query.addBindValue(workout.activityType);
+    query.addBindValue(stamp(workout.start));
+    query.addBindValue(stamp(workout.end));
+    query.addBindValue(workout.totalEnergyBurned ? QVariant(*workout.totalEnergyBurned) : QVariant());
+    return query.exec();
+}
+
+QList<HealthQuantitySample> HealthStore::quantities(
+    const QString &kind, const QDateTime &from, const QDateTime &to) const
+{
+    QList<HealthQuantitySample> samples;
+    if (!readable())
+        return samples;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.prepare(QStringLiteral("SELECT id, start, end, value FROM quantities "
+                                 "WHERE kind = ? AND start >= ? AND start < ? ORDER BY start, id"));
+    query.addBindValue(kind);
+    query.addBindValue(stamp(from));
+    query.addBindValue(stamp(to));
+    if (!query.exec())
+        return samples;
+    while (query.next())
+        samples.append({ QUuid::fromString(query.value(0).toString()), fromStamp(query.value(1)),
+            fromStamp(query.value(2)), query.value(3).toDouble() });
+    return samples;
+}
+
+QList<HealthQuantitySample> HealthStore::stepSamples(const QDateTime &from, const QDateTime &to) const
+{
+    return quantities(kSteps, from, to);
+}
+
+QList<HealthQuantitySample> HealthStore::activeEnergySamples(const QDateTime &from, const QDateTime &to) const
+{
+    return quantities(kActiveEnergy, from, to);
+}
+
+qint64 HealthStore::stepCount(const QDateTime &from, const QDateTime &to) const
+{
+    qint64 total = 0;
+    for (const HealthQuantitySample &sample : stepSamples(from, to))
+        total += qint64(sample.value);
+    return total;
+}
+
+double HealthStore::activeEnergy(const QDateTime &from, const QDateTime &to) const
+{
+    double total = 0;
+    for (const HealthQuantitySample &sample : activeEnergySamples(from, to))
+        total += sample.value;
+    return total;
+}
+
+QList<HealthWorkout> HealthStore::workouts(const QDateTime &from, const QDateTime &to) const
+{
+    QList<HealthWorkout> result;
+    if (!readable())
+        return result;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.prepare(QStringLiteral("SELECT id, activityType, start, end, energy FROM workouts "
+                                 "WHERE start >= ? AND start < ? ORDER BY start, id"));
+    query.addBindValue(stamp(from));
+    query.addBindValue(stamp(to));
+    if (!query.exec())
+        return result;
+    while (query.next()) {
+        HealthWorkout workout { QUuid::fromString(query.value(0).toString()), query.value(1).toString(),
+            fromStamp(query.value(2)), fromStamp(query.value(3)), std::nullopt };
+        if (!query.value(4).isNull())
+            workout.totalEnergyBurned = query.value(4).toDouble();
+        result.append(workout);
+    }
+    return result;
+}

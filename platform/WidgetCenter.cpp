@@ -1,0 +1,149 @@
+#include "platform/WidgetCenter.h"
+
+#include "platform/Scheduler.h"
+#include "platform/Shared.h"
+#include "platform/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// True when the process at the other end of the socket runs as this user: the app only
+// talks to its own widget, and the widget only listens to its own app.
+bool peerIsSameUser(const QLocalSocket *socket)
+{
+    struct ucred credentials
+    {
+    };
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}
+
+QString runtimeSocketPath(const QString &name)
+{
+    // The same private per-user folder as the single-instance socket.
+    return SingleInstance(name).socketPath();
+}
+} // namespace
+
+WidgetCenter::WidgetCenter(const QString &socketName, Scheduler *scheduler, QObject *parent)
+    : QObject(parent)
+    , m_socketName(socketName)
+    , m_scheduler(scheduler)
+{
+}
+
+WidgetCenter &WidgetCenter::shared()
+{
+    return Shared<WidgetCenter>::get();
+}
+
+QString WidgetCenter::socketPath() const
+{
+    return runtimeSocketPath(m_socketName);
+}
+
+void WidgetCenter::reloadAllTimelines()
+{
+    const QString path = socketPath();
+    if (path.isEmpty())
+        return;
+    auto *socket = new QLocalSocket(this);
+    QPointer<QLocalSocket> guard(socket);
+    connect(socket, &QLocalSocket::connected, this, [this, socket] {
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            return;
+        }
+        socket->write(reloadMessage());
+        socket->disconnectFromServer();
+        emit reloadSent();
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::errorOccurred, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    Scheduler &scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
+    scheduler.schedule(std::chrono::milliseconds(connectionTimeoutMs), [guard] {
+        if (guard && guard->state() != QLocalSocket::UnconnectedState) {
+            guard->abort();
+            guard->deleteLater();
+        }
+    });
+    socket->connectToServer(path, QIODevice::WriteOnly);
+}
+
+WidgetTimelineListener::WidgetTimelineListener(const QString &socketName, QObject *parent)
+    : QObject(parent)
+    , m_socketName(socketName)
+{
+}
+
+WidgetTimelineListener::~WidgetTimelineListener()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool WidgetTimelineListener::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+bool WidgetTimelineListener::listen()
+{
+    if (isListening())
+        return true;
+    const QString path = runtimeSocketPath(m_socketName);
+    if (path.isEmpty())
+        return false;
+    // A live listener answers; a file left by a crashed widget does not and is replaced.
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(100)) {
+        probe.abort();
+        return false;
+    }
+    QLocalServer::removeServer(path);
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &WidgetTimelineListener::accept);
+    return true;
+}
+
+void WidgetTimelineListener::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const QByteArray expected = WidgetCenter::reloadMessage();
+            const QByteArray buffered = socket->peek(expected.size());
+            // Anything but the one request, or a longer line, closes the connection.
+            if (!expected.startsWith(buffered)) {
+                socket->abort();
+                return;
+            }
+            if (buffered.size() < expected.size())
+                return;
+            socket->read(expected.size());
+            socket->disconnectFromServer();
+            emit reloadRequested();
+        });
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class Scheduler;
+
+// Asks the widget process to rebuild its timelines. The widget listens on a per-user
+// local socket; the app connects, writes one request and leaves. With no widget running
+// nothing happens, and the caller is never held up.
+class WidgetCenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // socketName: the socket's file name in the user's runtime folder (as for the single
+    // instance). scheduler: null for the shared one (bounds a stuck connection).
+    explicit WidgetCenter(const QString &socketName = defaultSocketName(), Scheduler *scheduler = nullptr,
+        QObject *parent = nullptr);
+
+    void reloadAllTimelines();
+
+    QString socketPath() const;
+    static QString defaultSocketName() { return QStringLiteral("brivo-widget"); }
+    // The one request the protocol knows.
+    static QByteArray reloadMessage() { return QByteArrayLiteral("reloadAllTimelines\n"); }
+    // How long a connection may take before it is dropped.
+    static constexpr int connectionTimeoutMs = 2000;
+
+    static WidgetCenter &shared();
+
+signals:
+    // After a request was handed to a widget of this user (for tests and diagnostics).
+    void reloadSent();
+
+private:
+    QString m_socketName;
+    Scheduler *m_scheduler;
+};
+
+// The widget's side: listens on the per-user socket (owner-only) and reports each reload
+// request from a process of the same user.
+class WidgetTimelineListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetTimelineListener(
+        const QString &socketName = WidgetCenter::defaultSocketName(), QObject *parent = nullptr);
+    ~WidgetTimelineListener() override;
+
+    // False when the socket could not be had (another widget listens, or no folder).
+    bool listen();
+    bool isListening() const;
+
+signals:
+    void reloadRequested();
+
+private:
+    void accept();
+
+    QString m_socketName;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "store/SDRepository.h"
+
+#include "platform/Clock.h"
+#include "platform/Shared.h"
+#include "store/Entities.h"
+#include "store/Persistence.h"
+#include "store/StoreError.h"
+#include "store/StreakDaysSync.h"
+
+SDRepository::SDRepository(PersistenceController *store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{
+}
+
+SDRepository &SDRepository::shared()
+{
+    return Shared<SDRepository>::get();
+}
+
+PersistenceController &SDRepository::store() const
+{
+    return m_store ? *m_store : PersistenceController::shared();
+}
+
+bool SDRepository::isLoggedDay(const QDate &day)
+{
+    const QTimeZone zone = Clock::current().timeZone();
+    try {
+        return !store()
+                    .viewContext()
+                    .fetch<StreaksDayEnity>(
+                        StreaksDayEnity::fetchRequest()
+                            .where(QStringLiteral("date"), day.startOfDay(zone), Condition::GreaterOrEqual)
+                            .where(QStringLiteral("date"), day.addDays(1).startOfDay(zone), Condition::Less))
+                    .isEmpty();
+    } catch (const StoreError &error) {
+        qFatal("%s", qUtf8Printable(error.localizedDescription()));
+    }
+}
+
+void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<void()> &done)
+{
+    const QDate day = date.toTimeZone(Clock::current().timeZone()).date();
+    if (!day.isValid() || isLoggedDay(day)) {
+        if (done)
+            done();
+        return;
+    }
+    ManagedObjectContext &context = store().viewContext();
+    auto row = context.insertNew<StreaksDayEnity>();
+    row->id = QUuid::createUuid();
+    row->date = date;
+    row->hasLoggedToday = true;
+    try {
+        context.save();
+    } catch (const StoreError &error) {
+        qFatal("%s", qUtf8Printable(error.localizedDescription()));
+    }
+    emit loggedDayRecorded(day);
+    if (done)
+        done();
+}
+
+void SDRepository::syncStreakDays(ManagedObjectContext &context, std::function<void(int days)> done)
+{
+    StreakDaysSync::syncStreakDays(context, std::move(done));
+}

@@ -1,0 +1,83 @@
+#include "DrainEvents.h"
+#include "FakeBackend.h"
+#include "ManualScheduler.h"
+#include "TestSupport.h"
+#include "app/AppContext.h"
+#include "backend/PendingLogsViewModel.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Shared.h"
+#include "store/Entities.h"
+#include "store/Persistence.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+} // namespace
+
+// The whole road of a described meal in the app as built by the composition root: the
+// real queue and HTTP client against a local backend, into the store file, the streak
+// day and the completion notice.
+class TestAppAnalysisFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void describedMealIsStoredAndReported()
+    {
+        ScopedDataRoot root;
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.setReply("/v2/describeMeal",
+            FakeBackend::success({ { "name", "Two eggs" }, { "calories", 150 }, { "protein", 12 },
+                { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
+        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+        FixedClock clock(kNow, QTimeZone::utc());
+        Clock::install(&clock);
+        ManualScheduler scheduler(&clock);
+        Shared<Scheduler>::set(&scheduler);
+
+        {
+            AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+            PendingLogsViewModel &queue = *context.pendingLogs();
+            queue.addTextFood(QStringLiteral("two eggs"), kNow);
+            QCOMPARE(queue.pendingFoods().size(), 1);
+
+            // The answer comes over the network; then the card shows 100 and settles.
+            QTRY_VERIFY_WITH_TIMEOUT(queue.pendingFoods().constFirst().progress == 100, 10000);
+            QCOMPARE(backend.requests().size(), 1);
+            QCOMPARE(backend.requests().constFirst().json().value("data").toObject().value("text").toString(),
+                QStringLiteral("two eggs"));
+            scheduler.advance(300ms);
+            QVERIFY(drainUntil([&] { return queue.pendingFoods().isEmpty(); }));
+
+            ManagedObjectContext &store = context.store().viewContext();
+            const QList<FoodEntityPtr> foods = store.fetch<FoodEntity>(FoodEntity::fetchRequest());
+            QCOMPARE(foods.size(), 1);
+            QCOMPARE(foods.constFirst()->name, std::optional<QString>("Two eggs"));
+            QCOMPARE(store.fetch<StreaksDayEnity>(StreaksDayEnity::fetchRequest()).size(), 1);
+            QVERIFY(!context.store().isInMemory());
+
+            NotificationCenter &center = context.notificationCenter();
+            QCOMPARE(center.pendingNotificationRequests().size(), 1);
+            scheduler.advance(1s);
+            QCOMPARE(center.deliveredNotifications().size(), 1);
+            const NotificationRequest shown = center.deliveredNotifications().constFirst();
+            QCOMPARE(shown.identifier, QStringLiteral("food_processing_notification"));
+            QCOMPARE(shown.title, QStringLiteral("Food Processing Completed"));
+            QCOMPARE(shown.body, QStringLiteral("All of your food items have been successfully processed."));
+        }
+
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppAnalysisFlow)
+#include "tst_appanalysisflow.moc"

@@ -1,0 +1,156 @@
+#include "TestSupport.h"
+#include "platform/HealthStore.h"
+#include "platform/Sandbox.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <cmath>
+
+using Status = HealthStore::AuthorizationStatus;
+
+namespace {
+const QDateTime kDay(QDate(2026, 5, 4), QTime(0, 0), QTimeZone::utc());
+
+QDateTime at(int hour, int minute = 0)
+{
+    return kDay.addSecs(hour * 3600 + minute * 60);
+}
+} // namespace
+
+// The local health data: authorisation, samples by time range, kept in a file.
+class TestHealthStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScopedDataRoot> m_root;
+
+private slots:
+    void init() { m_root = std::make_unique<ScopedDataRoot>(); }
+    void cleanup() { m_root.reset(); }
+
+    void emptyUntilRecordedAndAuthorised()
+    {
+        HealthStore health;
+        QVERIFY(health.isHealthDataAvailable());
+        QCOMPARE(health.authorizationStatus(), Status::notDetermined);
+        QVERIFY(health.recordSteps(at(9), at(10), 1200));
+        // Reading is not allowed yet: nothing is answered.
+        QCOMPARE(health.stepCount(kDay, kDay.addDays(1)), 0);
+        std::optional<bool> granted;
+        health.requestAuthorization([&](bool g) { granted = g; });
+        QTRY_VERIFY(granted.has_value());
+        QVERIFY(*granted);
+        QCOMPARE(health.stepCount(kDay, kDay.addDays(1)), 1200);
+        QVERIFY(health.workouts(kDay, kDay.addDays(1)).isEmpty());
+        QCOMPARE(health.activeEnergy(kDay, kDay.addDays(1)), 0.0);
+    }
+
+    void deniedReadingAnswersNothing()
+    {
+        HealthStore health;
+        health.setAuthorizationStatus(Status::sharingDenied);
+        health.recordActiveEnergy(at(9), at(10), 300);
+        std::optional<bool> granted;
+        health.requestAuthorization([&](bool g) { granted = g; });
+        QTRY_VERIFY(granted.has_value());
+        QVERIFY(!*granted);
+        QVERIFY(health.activeEnergySamples(kDay, kDay.addDays(1)).isEmpty());
+    }
+
+    void rangesTakeSamplesByTheirStart_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<int>("workouts");
+        QTest::addColumn<double>("energy");
+        // Samples: steps 100 at 00:00, 200 at 23:30 (ends next day), 400 at 00:00 next day;
+        // a workout 23:00-23:59 the day before, one 18:00-18:45; energy 50 at 12:00.
+        QTest::newRow("the day") << kDay << kDay.addDays(1) << qint64(300) << 1 << 50.0;
+        QTest::newRow("day before") << kDay.addDays(-1) << kDay << qint64(0) << 1 << 0.0;
+        QTest::newRow("start inclusive, end exclusive") << at(0) << at(23, 30) << qint64(100) << 1 << 50.0;
+        QTest::newRow("empty range") << at(12) << at(12) << qint64(0) << 0 << 0.0;
+        QTest::newRow("two days") << kDay << kDay.addDays(2) << qint64(700) << 1 << 50.0;
+    }
+
+    void rangesTakeSamplesByTheirStart()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(qint64, steps);
+        QFETCH(int, workouts);
+        QFETCH(double, energy);
+        HealthStore health;
+        health.setAuthorizationStatus(Status::sharingAuthorized);
+        QVERIFY(health.recordSteps(at(0), at(0, 30), 100));
+        QVERIFY(health.recordSteps(at(23, 30), at(24, 30), 200));
+        QVERIFY(health.recordSteps(at(24), at(25), 400));
+        QVERIFY(health.recordWorkout({ {}, "cycling", at(-1), at(-1, 59), 320.0 }));
+        QVERIFY(health.recordWorkout({ {}, "running", at(18), at(18, 45), std::nullopt }));
+        QVERIFY(health.recordActiveEnergy(at(12), at(13), 50));
+        QCOMPARE(health.stepCount(from, to), steps);
+        QCOMPARE(health.workouts(from, to).size(), workouts);
+        QCOMPARE(health.activeEnergy(from, to), energy);
+    }
+
+    void refusesInvalidSamples_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<double>("value");
+        QTest::newRow("fine") << true << at(1) << at(2) << 10.0;
+        QTest::newRow("instant") << true << at(1) << at(1) << 0.0;
+        QTest::newRow("ends before it starts") << false << at(2) << at(1) << 10.0;
+        QTest::newRow("negative") << false << at(1) << at(2) << -1.0;
+        QTest::newRow("not a number") << false << at(1) << at(2) << std::nan("");
+        QTest::newRow("no date") << false << QDateTime() << at(2) << 10.0;
+    }
+
+    void refusesInvalidSamples()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(double, value);
+        HealthStore health;
+        QCOMPARE(health.recordActiveEnergy(start, end, value), accepted);
+        QCOMPARE(health.recordWorkout({ {}, "walking", start, end, value }), accepted);
+        QVERIFY(!health.recordWorkout({ {}, QString(), at(1), at(2), 1.0 }));
+    }
+
+    void keepsEverythingInItsFile()
+    {
+        const HealthWorkout run { QUuid::createUuid(), "running", at(7), at(7, 40), 410.5 };
+        {
+            HealthStore health;
+            health.setAuthorizationStatus(Status::sharingAuthorized);
+            QVERIFY(health.recordWorkout(run));
+            // A second handle at the same time has a connection of its own.
+            HealthStore other;
+            QCOMPARE(other.workouts(kDay, kDay.addDays(1)), QList<HealthWorkout> { run });
+        }
+        HealthStore reopened;
+        QCOMPARE(reopened.authorizationStatus(), Status::sharingAuthorized);
+        const QList<HealthWorkout> workouts = reopened.workouts(kDay, kDay.addDays(1));
+        QCOMPARE(workouts, QList<HealthWorkout> { run });
+        QCOMPARE(workouts.first().durationMinutes(), 40);
+        QCOMPARE(QFileInfo(HealthStore::defaultFilePath()).absolutePath(),
+            QFileInfo(Sandbox::dataRoot()).absoluteFilePath());
+        QCOMPARE(
+            QFileInfo(HealthStore::defaultFilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+            QFile::Permissions());
+    }
+
+    void unopenableFileIsEmpty()
+    {
+        HealthStore health(m_root->path() + QStringLiteral("/missing/folder/Health.sqlite"));
+        QVERIFY(!health.isHealthDataAvailable());
+        QVERIFY(!health.recordSteps(at(1), at(2), 5));
+        QCOMPARE(health.stepCount(kDay, kDay.addDays(1)), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHealthStore)
+#include "tst_healthstore.moc"
