@@ -17,7 +17,7 @@ size_t qHash(const LogExerciseWithTextViewLink &link, size_t seed)
 size_t qHash(const FixMacroPageLink &link, size_t seed)
 {
     return qHashMulti(
-        seed, link.color.rgba64().toArgb32(), link.color.spec(), link.macroLabel, link.imageName, link.outOf);
+        seed, link.color.rgba64().toArgb32(), link.macroLabel, link.imageName, link.outOf);
 }
 
 void HeightWeightDetailsPageLink::submit(const QVariantMap &height, const QVariantMap &weight) const

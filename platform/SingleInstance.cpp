@@ -1,46 +1,14 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/LocalSockets.h"
+
 #include <QDataStream>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-// A folder only this user may enter, or an empty text when that cannot be had.
-QString privateFolder(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        return {};
-    struct stat info
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-        || info.st_uid != ::getuid())
-        return {};
-    if ((info.st_mode & 077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
-        return {};
-    return path;
-}
-
-bool peerIsSameUser(QLocalSocket *socket)
-{
-    struct ucred credentials
-    {
-    };
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
-
 QByteArray encode(const QStringList &messages)
 {
     QByteArray body;
@@ -66,13 +34,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::socketPath() const
 {
-    QString folder;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        folder = privateFolder(QFile::decodeName(runtime));
-    if (folder.isEmpty())
-        folder = privateFolder(QDir::tempPath() + QStringLiteral("/brivo-") + QString::number(::getuid()));
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + m_name;
+    return LocalSockets::privatePath(m_name);
 }
 
 bool SingleInstance::claim(const QStringList &messages)
@@ -114,7 +76,7 @@ void SingleInstance::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
+        if (!LocalSockets::peerIsSameUser(socket)) {
             socket->abort();
             continue;
         }

@@ -2,35 +2,13 @@
 
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
-#include "platform/SingleInstance.h"
+#include "platform/LocalSockets.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 
-#include <sys/socket.h>
-#include <unistd.h>
 
-namespace {
-// True when the process at the other end of the socket runs as this user: the app only
-// talks to its own widget, and the widget only listens to its own app.
-bool peerIsSameUser(const QLocalSocket *socket)
-{
-    struct ucred credentials
-    {
-    };
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
-
-QString runtimeSocketPath(const QString &name)
-{
-    // The same private per-user folder as the single-instance socket.
-    return SingleInstance(name).socketPath();
-}
-} // namespace
 
 WidgetCenter::WidgetCenter(const QString &socketName, Scheduler *scheduler, QObject *parent)
     : QObject(parent)
@@ -46,7 +24,7 @@ WidgetCenter &WidgetCenter::shared()
 
 QString WidgetCenter::socketPath() const
 {
-    return runtimeSocketPath(m_socketName);
+    return LocalSockets::privatePath(m_socketName);
 }
 
 void WidgetCenter::reloadAllTimelines()
@@ -57,7 +35,7 @@ void WidgetCenter::reloadAllTimelines()
     auto *socket = new QLocalSocket(this);
     QPointer<QLocalSocket> guard(socket);
     connect(socket, &QLocalSocket::connected, this, [this, socket] {
-        if (!peerIsSameUser(socket)) {
+        if (!LocalSockets::peerIsSameUser(socket)) {
             socket->abort();
             return;
         }
@@ -101,7 +79,7 @@ bool WidgetTimelineListener::listen()
 {
     if (isListening())
         return true;
-    const QString path = runtimeSocketPath(m_socketName);
+    const QString path = LocalSockets::privatePath(m_socketName);
     if (path.isEmpty())
         return false;
     // A live listener answers; a file left by a crashed widget does not and is replaced.
@@ -127,7 +105,7 @@ void WidgetTimelineListener::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
+        if (!LocalSockets::peerIsSameUser(socket)) {
             socket->abort();
             continue;
         }

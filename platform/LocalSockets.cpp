@@ -1,0 +1,49 @@
+#include "platform/LocalSockets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// A folder only this user may enter, or an empty text when that cannot be had.
+QString privateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return {};
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::getuid())
+        return {};
+    if ((info.st_mode & 077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return {};
+    return path;
+}
+} // namespace
+
+QString LocalSockets::privatePath(const QString &name)
+{
+    QString folder;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        folder = privateFolder(QFile::decodeName(runtime));
+    if (folder.isEmpty())
+        folder = privateFolder(QDir::tempPath() + QStringLiteral("/brivo-") + QString::number(::getuid()));
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
+bool LocalSockets::peerIsSameUser(const QLocalSocket *socket)
+{
+    struct ucred credentials
+    {
+    };
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QLocalSocket;
+
+// The per-user local sockets between the app's own processes (a second launch handing
+// over its links, the app asking the widget to reload): they live in a folder only this
+// user may enter, and each end talks only to a peer of the same user.
+namespace LocalSockets {
+// Path of the socket called name in the private folder (XDG_RUNTIME_DIR, else a 0700
+// folder in the temporary folder); empty when no such folder can be had.
+QString privatePath(const QString &name);
+// True when the process at the other end runs as this user.
+bool peerIsSameUser(const QLocalSocket *socket);
+} // namespace LocalSockets
