@@ -1,7 +1,7 @@
 # Two entry points: `make run` and `make test`. Both install missing Debian packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: run test deps configure build bench clean
 

@@ -39,7 +39,13 @@ function(brivo_module folder)
     BRIVO_ENVIRONMENT="${BRIVO_ENVIRONMENT}"
     BRIVO_VERSION="${PROJECT_VERSION}"
     BRIVO_BUILD_NUMBER="${BRIVO_BUILD_NUMBER}")
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
+  # A precompiled header pays off only for a library with several sources (each one
+  # is over 100 MB on disk).
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  list(LENGTH cpp cpp_count)
+  if(cpp_count GREATER_EQUAL 4)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/BrivoPch.h)
+  endif()
   set(BRIVO_MODULES ${BRIVO_MODULES} ${folder} CACHE INTERNAL "")
 endfunction()
 

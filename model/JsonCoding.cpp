@@ -1,5 +1,6 @@
 #include "model/JsonCoding.h"
 
+#include <QTimeZone>
 #include <cmath>
 #include <limits>
 

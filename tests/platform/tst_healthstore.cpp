@@ -2,6 +2,7 @@
 #include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
 
+#include <QTimeZone>
 #include <QFileInfo>
 #include <QTest>
 
