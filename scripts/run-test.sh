@@ -9,5 +9,6 @@ chmod 700 "$tmp/runtime"
 export BRIVO_DATA_ROOT="$tmp/data" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
        XDG_DATA_HOME="$tmp/home/.local/share" XDG_CACHE_HOME="$tmp/cache" \
        XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 unset $(env | grep -o '^BRIVO_[A-Z_]*' | grep -v '^BRIVO_DATA_ROOT$') 2>/dev/null
 "$@"
