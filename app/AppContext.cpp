@@ -74,6 +74,17 @@ AppContext::AppContext(Options options, QObject *parent)
     queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
+    // The queue belongs to the signed-in user's main view: when that view goes (sign-out,
+    // onboarding again), the cards of the user who left go with it.
+    m_mainViewShown = m_preferences->onboarded() && m_auth->isSignedIn();
+    const auto followMainView = [this] {
+        const bool shown = m_preferences->onboarded() && m_auth->isSignedIn();
+        if (m_mainViewShown && !shown)
+            m_pendingLogs->clear();
+        m_mainViewShown = shown;
+    };
+    connect(m_preferences.get(), &Preferences::onboardedChanged, this, followMainView);
+    connect(m_auth.get(), &UserAuthModel::userChanged, this, followMainView);
     s_instance = this;
 }
 

@@ -86,6 +86,7 @@ private:
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
+    bool m_mainViewShown = false;
 };
 
 // Makes the context main() built the QML singleton AppContext.

@@ -24,10 +24,10 @@ void BrivoApp::startServices()
 }
 
 void BrivoApp::openUrlAction(
-    const QUrl &url, const Preferences &preferences, CameraOpenStatusViewModel &camera)
+    const QString &urlText, const Preferences &preferences, CameraOpenStatusViewModel &camera)
 {
     printLine(preferences.onboarded() ? QStringLiteral("true") : QStringLiteral("false"));
-    handleOpenURL(url, camera);
+    handleOpenURL(urlText, camera);
 }
 
 QString BrivoApp::lastPathComponent(const QUrl &url)
@@ -38,6 +38,15 @@ QString BrivoApp::lastPathComponent(const QUrl &url)
     if (path == QLatin1String("/"))
         return path;
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void BrivoApp::handleOpenURL(const QString &urlText, CameraOpenStatusViewModel &camera)
+{
+    const QUrl url(urlText);
+    // The parsed scheme is lowercased: compare it with the letters actually written.
+    if (!urlText.startsWith(url.scheme() + QLatin1Char(':')))
+        return;
+    handleOpenURL(url, camera);
 }
 
 void BrivoApp::handleOpenURL(const QUrl &url, CameraOpenStatusViewModel &camera)

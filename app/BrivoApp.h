@@ -20,14 +20,17 @@ public:
     // model is not touched here; the composition root builds it afterwards.
     static void startServices();
 
-    // The root content's open-URL action: prints the onboarded flag, then handles the
-    // widget links.
+    // The root content's open-URL action for a link as it was written: prints the
+    // onboarded flag, then handles the widget links.
     static void openUrlAction(
-        const QUrl &url, const Preferences &preferences, CameraOpenStatusViewModel &camera);
+        const QString &urlText, const Preferences &preferences, CameraOpenStatusViewModel &camera);
     // Opens the popup or the camera for "brivowidget" links whose last path component is
     // "logcalories", "scanfood" or "scanbarcode" (the host is not examined); anything
     // else changes nothing.
     static void handleOpenURL(const QUrl &url, CameraOpenStatusViewModel &camera);
+    // The same for a link as it was written. QUrl lowercases the scheme, yet only the
+    // scheme written exactly "brivowidget" is a widget link.
+    static void handleOpenURL(const QString &urlText, CameraOpenStatusViewModel &camera);
 
     // The URL's last path component ("" for an empty path).
     static QString lastPathComponent(const QUrl &url);

@@ -179,6 +179,16 @@ void PendingLogsViewModel::removeExercise(const QUuid &id)
     removeTerminationObserverIfIdle();
 }
 
+void PendingLogsViewModel::clear()
+{
+    while (!m_foods->items().isEmpty())
+        m_foods->removeAt(0);
+    while (!m_exercises->items().isEmpty())
+        m_exercises->removeAt(0);
+    m_initialData.clear();
+    removeTerminationObserverIfIdle();
+}
+
 const PendingFoodItem *PendingLogsViewModel::food(const QUuid &id) const
 {
     const int row = m_foods->indexOf(id);

@@ -70,6 +70,9 @@ public:
 
     void removeFood(const QUuid &id);
     void removeExercise(const QUuid &id);
+    // Drops every card and every food page's opening data, as when the main view that
+    // owns the queue goes away; runs still in flight then find no card and change nothing.
+    void clear();
 
     const QList<PendingFoodItem> &pendingFoods() const { return m_foods->items(); }
     const QList<PendingExerciseItem> &pendingExercises() const { return m_exercises->items(); }

@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 
 #include <QCommandLineParser>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -63,6 +64,8 @@ int main(int argc, char *argv[])
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     Fonts::install();
+    // Every text, placeholders included, is drawn in the app's own family.
+    QGuiApplication::setFont(QFont(Fonts::family()));
     AppContext context(AppContext::Options { .inMemoryStore = tour, .startServices = true });
 
     QQmlApplicationEngine engine;
@@ -78,9 +81,9 @@ int main(int argc, char *argv[])
         if (message.startsWith(actionPrefix)) {
             QuickActionsManager::shared().handle(message.mid(actionPrefix.size()));
         } else if (message.startsWith(urlPrefix)) {
-            const QUrl url(message.mid(urlPrefix.size()));
-            AppDelegate::open(url);
-            BrivoApp::openUrlAction(url, context.preferences(), context.camera());
+            const QString text = message.mid(urlPrefix.size());
+            AppDelegate::open(QUrl(text));
+            BrivoApp::openUrlAction(text, context.preferences(), context.camera());
         }
     };
     // A quick action that starts the app runs while the window is being set up.

@@ -4,9 +4,12 @@
 #include "TestSupport.h"
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
+#include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Shared.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
 #include "store/Entities.h"
 #include "store/Persistence.h"
 
@@ -76,6 +79,47 @@ private slots:
         Clock::install(nullptr);
         qunsetenv("BRIVO_BACKEND_BASE_URL");
         qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+
+    // The queue belongs to the main view of the user who is signed in: signing out takes
+    // that view away, and with it the cards; an answer that arrives later changes nothing.
+    void signingOutDropsTheCards()
+    {
+        ScopedDataRoot root;
+        FixedClock clock(kNow, QTimeZone::utc());
+        Clock::install(&clock);
+        ManualScheduler scheduler(&clock);
+        Shared<Scheduler>::set(&scheduler);
+        {
+            // A local account the app's own client then finds signed in.
+            AuthClient accounts;
+            bool signedIn = false;
+            accounts.signIn(AuthCredential::google(AuthClient::makeLocalIdentityToken("google"), "access"),
+                [&](const AuthResult &result) { signedIn = result.user.has_value(); });
+            QVERIFY(drainUntil([&] { return signedIn; }));
+        }
+
+        {
+            AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
+            context.preferences().setOnboarded(true);
+            QVERIFY(context.auth()->isSignedIn());
+            PendingLogsViewModel &queue = *context.pendingLogs();
+            queue.addTextFood(QStringLiteral("two eggs"), kNow); // no backend: fails once answered
+            QCOMPARE(queue.pendingFoods().size(), 1);
+
+            context.auth()->performSignOut();
+            QVERIFY(queue.pendingFoods().isEmpty());
+            QVERIFY(!queue.observerAdded());
+
+            drainEvents();
+            scheduler.advance(300ms);
+            drainEvents();
+            QVERIFY(queue.pendingFoods().isEmpty());
+            QCOMPARE(context.notificationCenter().pendingNotificationRequests().size(), 0);
+        }
+
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
     }
 };
 

@@ -34,6 +34,8 @@ private slots:
             << "brivowidget://generalinfowidget/settings" << false << false << CameraOption::label;
         QTest::newRow("component differs in case")
             << "brivowidget://generalinfowidget/ScanFood" << false << false << CameraOption::label;
+        QTest::newRow("scheme differs in case")
+            << "BrivoWidget://generalinfowidget/scanfood" << false << false << CameraOption::label;
         QTest::newRow("no scheme") << "scanfood" << false << false << CameraOption::label;
         QTest::newRow("no path") << "brivowidget://scanfood" << false << false << CameraOption::label;
     }
@@ -46,7 +48,8 @@ private slots:
         QFETCH(CameraOption, initialOption);
         CameraOpenStatusViewModel camera;
         camera.setInitialOption(CameraOption::label);
-        BrivoApp::handleOpenURL(QUrl(url), camera);
+        // The link as it was written, as the running app receives it.
+        BrivoApp::handleOpenURL(url, camera);
         QCOMPARE(camera.open(), open);
         QCOMPARE(camera.showPopup(), showPopup);
         QCOMPARE(camera.initialOption(), initialOption);
