@@ -26,5 +26,10 @@ QString AppSettings::value(const QString &key, const QString &fallback)
     if (!env.isEmpty())
         return QString::fromUtf8(env);
     QSettings file(configFilePath(), QSettings::IniFormat);
-    return file.value(key, fallback).toString();
+    const QVariant stored = file.value(key, fallback);
+    // The INI reader splits an unquoted value at its commas (a URL with "a,b" in its query)
+    // and such a list reads as empty text; a setting is one value, so join it again.
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QLatin1Char(','));
+    return stored.toString();
 }

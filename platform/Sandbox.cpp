@@ -38,8 +38,11 @@ QString Sandbox::applicationSupportDirectory()
 
 bool Sandbox::ensureDirectory(const QString &path)
 {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
+    // Only a folder made here is restricted: a data root set to an existing, shared
+    // folder must keep the access its owner gave it.
+    if (QDir(path).exists())
+        return true;
+    if (!QDir().mkpath(path))
         return false;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;

@@ -20,6 +20,21 @@ private slots:
         QVERIFY(Sandbox::applicationSupportDirectory() != Sandbox::documentsDirectory());
     }
 
+    void anExistingRootKeepsItsAccess()
+    {
+        // A data root pointed at a folder someone shares must not be locked to us.
+        QTemporaryDir shared;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(shared.path(), open));
+        const QByteArray previous = qgetenv("BRIVO_DATA_ROOT");
+        qputenv("BRIVO_DATA_ROOT", shared.path().toLocal8Bit());
+        const QString docs = Sandbox::documentsDirectory();
+        qputenv("BRIVO_DATA_ROOT", previous);
+        QCOMPARE(QFileInfo(shared.path()).permissions() & open, open);
+        QCOMPARE(QFileInfo(docs).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
     void bareFileNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -46,6 +61,31 @@ private slots:
         QCOMPARE(AppSettings::value(QStringLiteral("supportEmail")), QStringLiteral("help@example.org"));
         qunsetenv("BRIVO_SUPPORT_EMAIL");
         QCOMPARE(AppSettings::value(QStringLiteral("supportEmail"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+
+    void settingsFromTheFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "remoteConfigSource" << "https://example.org/config.json";
+        QTest::newRow("quoted with a comma") << "appStoreUrl" << "https://example.org/app?x=a,b";
+        QTest::newRow("unquoted with commas") << "backendBaseUrl" << "https://example.org/v2?fields=a,b,c";
+        QTest::newRow("missing key") << "supportEmail" << "fallback";
+    }
+    void settingsFromTheFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const QString path = AppSettings::configFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\n"
+                   "remoteConfigSource=https://example.org/config.json\n"
+                   "appStoreUrl=\"https://example.org/app?x=a,b\"\n"
+                   "backendBaseUrl=https://example.org/v2?fields=a,b,c\n");
+        file.close();
+        QCOMPARE(AppSettings::value(key, QStringLiteral("fallback")), expected);
     }
 };
 
