@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 
 #include <sys/socket.h>
@@ -46,4 +47,16 @@ bool LocalSockets::peerIsSameUser(const QLocalSocket *socket)
     if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
     return credentials.uid == ::getuid();
+}
+
+QLocalServer *LocalSockets::listenPrivately(const QString &path, QObject *parent)
+{
+    QLocalServer::removeServer(path);
+    auto *server = new QLocalServer(parent);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        delete server;
+        return nullptr;
+    }
+    return server;
 }

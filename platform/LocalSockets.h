@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QLocalServer;
 class QLocalSocket;
+class QObject;
 
 // The per-user local sockets between the app's own processes (a second launch handing
 // over its links, the app asking the widget to reload): they live in a folder only this
@@ -11,6 +13,9 @@ namespace LocalSockets {
 // Path of the socket called name in the private folder (XDG_RUNTIME_DIR, else a 0700
 // folder in the temporary folder); empty when no such folder can be had.
 QString privatePath(const QString &name);
+// A server on path for this user only, replacing a socket file nobody answers on (left
+// by a crashed run); nullptr when it cannot listen.
+QLocalServer *listenPrivately(const QString &path, QObject *parent);
 // True when the process at the other end runs as this user.
 bool peerIsSameUser(const QLocalSocket *socket);
 } // namespace LocalSockets

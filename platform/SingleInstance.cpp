@@ -45,13 +45,9 @@ bool SingleInstance::claim(const QStringList &messages)
     if (send(messages))
         return false;
     // Nobody answered: a socket file left by a crashed run is stale.
-    QLocalServer::removeServer(path);
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        delete server;
+    QLocalServer *server = LocalSockets::listenPrivately(path, this);
+    if (!server)
         return true;
-    }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;

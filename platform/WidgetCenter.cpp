@@ -89,13 +89,9 @@ bool WidgetTimelineListener::listen()
         probe.abort();
         return false;
     }
-    QLocalServer::removeServer(path);
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        delete server;
+    QLocalServer *server = LocalSockets::listenPrivately(path, this);
+    if (!server)
         return false;
-    }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &WidgetTimelineListener::accept);
     return true;
