@@ -15,6 +15,32 @@ QTimeZone Clock::timeZone() const
     return QTimeZone::systemTimeZone();
 }
 
+QDate Clock::date() const
+{
+    return now().toTimeZone(timeZone()).date();
+}
+
+QDateTime Clock::dayStart(const QDate &date) const
+{
+    return date.startOfDay(timeZone());
+}
+
+Clock &Clock::system()
+{
+    return systemClock;
+}
+
+ScopedClock::ScopedClock(Clock *clock)
+    : m_previous(installed)
+{
+    installed = clock;
+}
+
+ScopedClock::~ScopedClock()
+{
+    installed = m_previous;
+}
+
 Clock &Clock::current()
 {
     return installed ? *installed : systemClock;

@@ -11,6 +11,13 @@ public:
     virtual QDateTime now() const;
     virtual QTimeZone timeZone() const;
 
+    // Today and the start of a day in this clock's own time zone; logic that was handed
+    // a clock asks it, not the installed one.
+    QDate date() const;
+    QDateTime dayStart(const QDate &date) const;
+
+    // The clock of the real world.
+    static Clock &system();
     // The installed clock (the system clock unless a test replaced it).
     static Clock &current();
     // Installs clock (not owned); nullptr restores the system clock.
@@ -20,6 +27,20 @@ public:
     static QDateTime currentDateTime();
     static QDate today();
     static QDateTime startOfDay(const QDate &date);
+};
+
+// Installs a clock for the life of a scope and restores the previous one when it ends,
+// also when a test fails half-way.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(Clock *clock);
+    ~ScopedClock();
+    ScopedClock(const ScopedClock &) = delete;
+    ScopedClock &operator=(const ScopedClock &) = delete;
+
+private:
+    Clock *m_previous;
 };
 
 // A clock that stays where it is set; for tests and previews.
