@@ -3,6 +3,13 @@
 #include "app/AnalysisNotices.h"
 #include "app/BrivoApp.h"
 #include "app/FoodAnalysisQueue.h"
+#include "activity/ActivityRoutes.h"
+#include "capture/CaptureRoutes.h"
+#include "food/FoodRoutes.h"
+#include "progress/ProgressRoutes.h"
+#include "settings/SettingsRoutes.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 #include "backend/AppAnalysisStore.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
@@ -85,6 +92,14 @@ AppContext::AppContext(Options options, QObject *parent)
     };
     connect(m_preferences.get(), &Preferences::onboardedChanged, this, followMainView);
     connect(m_auth.get(), &UserAuthModel::userChanged, this, followMainView);
+
+    // Each feature adds the pages it opens from route values.
+    m_routes = std::make_unique<RouteTable>();
+    CaptureRoutes::addPages(*m_routes);
+    FoodRoutes::addPages(*m_routes);
+    ActivityRoutes::addPages(*m_routes);
+    ProgressRoutes::addPages(*m_routes);
+    SettingsRoutes::addPages(*m_routes);
     s_instance = this;
 }
 
@@ -104,6 +119,16 @@ AppContext::~AppContext()
     Shared<AnalyticsClient>::set(nullptr);
     Shared<PersistenceController>::set(nullptr);
     Shared<Preferences>::set(nullptr);
+}
+
+PageEnvironment AppContext::pageEnvironment() const
+{
+    PageEnvironment env;
+    env.preferences = m_preferences.get();
+    env.pendingLogs = m_pendingLogs.get();
+    env.store = m_store.get();
+    env.auth = m_auth.get();
+    return env;
 }
 
 AppContext *AppContext::instance()

@@ -19,6 +19,8 @@ class HealthStore;
 class NotificationCenter;
 class NotificationManager;
 class PendingLogsViewModel;
+class RouteTable;
+struct PageEnvironment;
 class PersistenceController;
 class Preferences;
 class QQmlEngine;
@@ -67,6 +69,11 @@ public:
     HealthStore &healthStore() const { return *m_health; }
     WidgetCenter &widgetCenter() const { return *m_widgets; }
     SDRepository &streakRepository() const { return *m_streaks; }
+    // The pages every feature opens from route values.
+    RouteTable &routes() const { return *m_routes; }
+    // The app-wide part of what a pushed page may be given; the main view adds its path,
+    // selected day and engine.
+    PageEnvironment pageEnvironment() const;
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
+    std::unique_ptr<RouteTable> m_routes;
     bool m_mainViewShown = false;
 };
 

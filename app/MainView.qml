@@ -13,8 +13,8 @@ import Brivo.Settings
 import Brivo.Ui
 
 // The signed-in user's screen: the three tabs with the tab bar and the popups, and the
-// navigation stack that follows the path model. The one place where route values
-// become pages (routeComponent / routeProperties).
+// navigation stack that follows the path model; the route table that the features fill
+// says which page each route value opens.
 Rectangle {
     id: root
     required property UserAuthModel auth
@@ -26,17 +26,12 @@ Rectangle {
     // Page transitions animate; a check that walks every page turns them off.
     property bool animated: true
 
-    MainViewModel { id: vm }
+    MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
     StreakViewModel { id: streakModel }
 
     readonly property string awardText: "You’re on fire! Every day matters for hitting your goal!"
     readonly property string lostText: "Don’t give up. Log your meals today to get back on track!"
-
-    // The entry ids of the pages pushed above the root, bottom first; the description page
-    // opened from the popup is not on the path and has its own id.
-    property var pushedIds: []
-    readonly property real descriptionEntry: -2
 
     StackView {
         id: navStack
@@ -94,150 +89,33 @@ Rectangle {
         }
     }
 
-    // Route destinations, one per route type.
-    Component { id: setLogPage; SetLogPage {} }
-    Component { id: fixFoodPage; FixFoodPage {} }
-    Component { id: personalDetailsPage; PersonalDetailsPage {} }
-    Component { id: genderDetailsPage; GenderDetailsPage {} }
-    Component { id: heightWeightDetailsPage; HeightWeightDetailsPage {} }
-    Component { id: fixMacroPage; FixMacroPage {} }
-    Component { id: birthdayDetailsPage; BirthdayDetailsPage {} }
-    Component { id: adjustGoalsPage; AdjustGoalsPage {} }
-    Component { id: healthRatingPage; HealthRatingPage {} }
-    Component { id: updateNamePage; UpdateNamePage {} }
-    Component { id: logWeightPage; LogWeightPage {} }
-    Component { id: updateGoalPage; UpdateGoalPage {} }
-    Component { id: logWithTextPage; LogWithTextPage {} }
-    Component { id: addConfidenceContextView; AddConfidenceContextView {} }
-    Component { id: logExerciseView; LogExerciseView {} }
-    Component { id: savedFoodListView; SavedFoodListView {} }
-    Component { id: setExerciseIntensityView; SetExerciseIntensityView {} }
-    Component { id: logExerciseWithTextView; LogExerciseWithTextView {} }
-
-    function routeComponent(kind) {
-        switch (kind) {
-        case RouteKind.SetLogPage: return setLogPage
-        case RouteKind.NilFoodPage: return setLogPage
-        case RouteKind.FixFoodPage: return fixFoodPage
-        case RouteKind.PersonalDetailsPage: return personalDetailsPage
-        case RouteKind.GenderDetailsPage: return genderDetailsPage
-        case RouteKind.HeightWeightDetailsPage: return heightWeightDetailsPage
-        case RouteKind.FixMacroPage: return fixMacroPage
-        case RouteKind.BirthdayDetailsPage: return birthdayDetailsPage
-        case RouteKind.AdjustGoalsPage: return adjustGoalsPage
-        case RouteKind.HealthRatingPage: return healthRatingPage
-        case RouteKind.UpdateNamePage: return updateNamePage
-        case RouteKind.LogWeightPage: return logWeightPage
-        case RouteKind.UpdateGoalPage: return updateGoalPage
-        case RouteKind.LogWithTextPage: return logWithTextPage
-        case RouteKind.AddContextForConfidence: return addConfidenceContextView
-        case RouteKind.LogExerciseView: return logExerciseView
-        case RouteKind.SavedFoodListView: return savedFoodListView
-        case RouteKind.EditExerciseView: return setExerciseIntensityView
-        case RouteKind.LogExerciseWithTextView: return logExerciseWithTextView
-        }
-        return null
-    }
-
-    // What each page is given, and whether it taps once when it is pushed.
-    function routeProperties(kind, route) {
-        switch (kind) {
-        case RouteKind.SetLogPage:
-            return { props: { originalFood: route.food, initialData: vm.initialDataFor(route.food),
-                              numPagesToPop: route.numPagesToPop, pathModel: vm.pathModel },
-                     vibrate: route.vibrateOnAppear }
-        case RouteKind.NilFoodPage:
-            return { props: { originalFood: null, initialData: null, numPagesToPop: 1, pathModel: vm.pathModel },
-                     vibrate: false }
-        case RouteKind.FixFoodPage:
-            return { props: { existingFood: route.existingFood, pathModel: vm.pathModel }, vibrate: true }
-        case RouteKind.PersonalDetailsPage:
-        case RouteKind.AdjustGoalsPage:
-            return { props: {}, vibrate: true }
-        case RouteKind.GenderDetailsPage:
-            return { props: { submitAction: gender => route.submit(gender), gender: AppContext.preferences.gender }, vibrate: true }
-        case RouteKind.HeightWeightDetailsPage:
-            return { props: { showHeight: route.showHeight, submitAction: (h, w) => route.submit(h, w) }, vibrate: true }
-        case RouteKind.FixMacroPage:
-            return { props: { macroVal: route.macroVal, color: route.color, macroLabel: route.macroLabel, currentVal: 0,
-                              imageName: route.imageName, outOf: route.outOf }, vibrate: true }
-        case RouteKind.BirthdayDetailsPage:
-            return { props: { submitAction: date => route.submit(date) }, vibrate: true }
-        case RouteKind.HealthRatingPage:
-            return { props: { rating: route.healthRating }, vibrate: true }
-        case RouteKind.UpdateNamePage:
-            return { props: { name: route.name }, vibrate: true }
-        case RouteKind.LogWeightPage:
-            return { props: { existing: route.existing, submitAction: weight => route.submit(weight) }, vibrate: true }
-        case RouteKind.UpdateGoalPage:
-            return { props: { submitAction: goal => route.submit(goal) }, vibrate: true }
-        case RouteKind.LogWithTextPage:
-            return { props: { initialText: route.initialText, submitAction: text => route.submit(text),
-                              dismissAction: () => vm.pathModel.removeLast(1) }, vibrate: false }
-        case RouteKind.AddContextForConfidence:
-            return { props: { existingFood: route.existingFood, contextAction: route.hasContextCallback ? route : null },
-                     vibrate: false }
-        case RouteKind.LogExerciseView:
-            return { props: { pathModel: vm.pathModel, selectedDay: vm.selectedDay }, vibrate: false }
-        case RouteKind.SavedFoodListView:
-            return { props: { savedFoodSelectedAction: food => vm.savedFoodSelected(food),
-                              editSavedFoodAction: food => vm.editSavedFood(food) }, vibrate: false }
-        case RouteKind.EditExerciseView:
-            return { props: { exercise: route.exercise, isHereForEditing: true, pathModel: vm.pathModel }, vibrate: true }
-        case RouteKind.LogExerciseWithTextView:
-            return { props: { exercise: route.exercise, pathModel: vm.pathModel }, vibrate: route.vibrateOnAppear }
-        }
-        return { props: {}, vibrate: false }
-    }
-
-    // Makes the stack match the path: keeps the pages whose entries are still there,
-    // pops the rest and pushes the new ones.
-    function syncStack() {
-        var wanted = []
-        for (var i = 0; i < vm.pathModel.count; ++i)
-            wanted.push(vm.pathModel.entryIdAt(i))
-        if (CameraOpenStatusViewModel.showLogWithText)
-            wanted.push(descriptionEntry)
-        var kept = 0
-        while (kept < pushedIds.length && kept < wanted.length && pushedIds[kept] === wanted[kept])
-            ++kept
-        var ids = pushedIds.slice(0, kept)
-        if (navStack.depth > kept + 1)
-            navStack.pop(navStack.get(kept), kept + 1 < pushedIds.length || !animated ? StackView.Immediate : StackView.PopTransition)
-        for (var j = kept; j < wanted.length; ++j) {
-            if (wanted[j] === descriptionEntry) {
-                navStack.push(logWithTextPage, { initialText: null, submitAction: text => vm.submitDescription(text),
-                                             dismissAction: () => CameraOpenStatusViewModel.showLogWithText = false })
-            } else {
-                var kind = vm.pathModel.kindAt(j)
-                var page = routeProperties(kind, vm.pathModel.routeAt(j))
-                navStack.push(routeComponent(kind), page.props,
-                           j + 1 < wanted.length || !animated ? StackView.Immediate : StackView.PushTransition)
-                if (page.vibrate)
-                    vm.vibrateOnAppear()
+    // Carries out the path's stack steps: keeps the pages still on the path, pops the
+    // rest and pushes the new ones, each page asked of the route table.
+    function applySteps(keep, push) {
+        var popped = navStack.depth - 1 - keep
+        if (popped > 0)
+            navStack.pop(navStack.get(keep), popped > 1 || !animated ? StackView.Immediate : StackView.PopTransition)
+        for (var j = 0; j < push.length; ++j) {
+            var page = vm.page(push[j])
+            if (!page.component) {
+                console.warn("No page for a pushed route")
+                continue
             }
-            ids.push(wanted[j])
+            navStack.push(page.component, page.properties,
+                          j + 1 < push.length || !animated ? StackView.Immediate : StackView.PushTransition)
+            if (page.vibrates)
+                vm.vibrateOnAppear()
         }
-        pushedIds = ids
     }
 
     // Pops the top page the way its own dismissal would.
     function popTop() {
-        if (pushedIds.length === 0)
-            return
-        if (pushedIds[pushedIds.length - 1] === descriptionEntry)
-            CameraOpenStatusViewModel.showLogWithText = false
-        else
-            vm.pathModel.removeLast(1)
+        vm.pathModel.popTop()
     }
 
     Connections {
         target: vm.pathModel
-        function onPathChanged() { root.syncStack() }
-    }
-    Connections {
-        target: CameraOpenStatusViewModel
-        function onShowLogWithTextChanged() { root.syncStack() }
+        function onStackSteps(keep, push) { root.applySteps(keep, push) }
     }
 
     // The back swipe: from the left edge, on any pushed page, never on the root.

@@ -4,6 +4,8 @@
 #include "app/CalorieGoalCheck.h"
 #include "app/FoodAnalysisQueue.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureRoutes.h"
+#include "food/FoodRoutes.h"
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
 #include "platform/Haptics.h"
@@ -14,8 +16,11 @@
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 
 #include <QDebug>
+#include <QJSEngine>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -37,6 +42,81 @@ MainViewModel::MainViewModel(FoodAnalysisQueue *queue, CameraOpenStatusViewModel
     , m_queue(queue)
     , m_camera(camera)
 {
+    if (m_camera)
+        followCamera();
+}
+
+void MainViewModel::setContext(AppContext *context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    if (context) {
+        if (!m_queue)
+            m_queue = &context->foodAnalysisQueue();
+        if (!m_camera) {
+            m_camera = &context->camera();
+            followCamera();
+        }
+    }
+    emit contextChanged();
+}
+
+// The description page opened from the popup or a deep link stands above the path while
+// the camera state asks for it; closing it clears that state.
+void MainViewModel::followCamera()
+{
+    connect(m_camera, &CameraOpenStatusViewModel::showLogWithTextChanged, this,
+        [this] { showDescriptionPage(m_camera->showLogWithText()); });
+    showDescriptionPage(m_camera->showLogWithText());
+}
+
+void MainViewModel::showDescriptionPage(bool shown)
+{
+    if (shown == m_path.hasOverlay())
+        return;
+    if (!shown) {
+        m_path.setOverlay({}, {});
+        return;
+    }
+    QPointer<MainViewModel> self(this);
+    QPointer<CameraOpenStatusViewModel> camera(m_camera);
+    const auto hide = [camera] {
+        if (camera)
+            camera->setShowLogWithText(false);
+    };
+    m_path.setOverlay(LogWithTextPageLink { .onSubmit =
+                                                [self](QString text) {
+                                                    if (self)
+                                                        self->submitDescription(text);
+                                                },
+                          .onDismiss = hide },
+        hide);
+}
+
+QVariantMap MainViewModel::page(const QVariant &route)
+{
+    if (!m_context)
+        return {};
+    PageEnvironment env = m_context->pageEnvironment();
+    env.pathModel = &m_path;
+    env.selectedDay = &m_selectedDay;
+    env.engine = qjsEngine(this);
+    return page(m_context->routes(), route, env);
+}
+
+QVariantMap MainViewModel::page(const RouteTable &table, const QVariant &route, const PageEnvironment &env)
+{
+    if (route.metaType() != QMetaType::fromType<RouteValue>())
+        return {};
+    const std::optional<RouteTable::Page> found = table.page(route.value<RouteValue>(), env);
+    if (!found) {
+        qWarning() << "No page for route" << route.value<RouteValue>().kind();
+        return {};
+    }
+    return { { QStringLiteral("component"), found->component },
+        { QStringLiteral("properties"), found->properties },
+        { QStringLiteral("vibrates"), found->vibrates } };
 }
 
 FoodAnalysisQueue &MainViewModel::queue() const
@@ -128,14 +208,12 @@ void MainViewModel::submitDescription(const QString &text)
 
 void MainViewModel::savedFoodSelected(const SavedFood &savedFood)
 {
-    CopyLogActions::insertFoodEntity(Food::fromSavedFood(savedFood, false, m_selectedDay.selectedDate()));
+    SavedFoodChoice::logAgain(savedFood, m_selectedDay.selectedDate());
 }
 
 void MainViewModel::editSavedFood(const SavedFood &savedFood)
 {
-    Food food = Food::fromSavedFood(savedFood, true);
-    food.isForEdtingSavedFood = true;
-    m_path.append(SetLogPageLink { .food = food, .vibrateOnAppear = false, .numPagesToPop = 1 });
+    SavedFoodChoice::openForEditing(savedFood, m_path);
 }
 
 void MainViewModel::savedFoodSelected(const QVariant &savedFood)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PathModel.h"
-#include "app/SelectedDayModel.h"
+#include "ui/PathModel.h"
+#include "ui/SelectedDayModel.h"
 
 #include <QImage>
 #include <QObject>
@@ -10,7 +10,10 @@
 
 #include <optional>
 
+class AppContext;
 class CameraOpenStatusViewModel;
+class RouteTable;
+struct PageEnvironment;
 class FoodAnalysisQueue;
 class Preferences;
 struct SavedFood;
@@ -31,11 +34,22 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString barcodeData READ barcodeDataText WRITE setBarcodeDataText NOTIFY cameraResultChanged)
     Q_PROPERTY(bool scanLabel READ scanLabel WRITE setScanLabel NOTIFY cameraResultChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY cameraResultChanged)
+    // The composition root the view model takes its collaborators from.
+    Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged)
 
 public:
     // Null arguments mean the app's shared instances.
     explicit MainViewModel(QObject *parent = nullptr);
     MainViewModel(FoodAnalysisQueue *queue, CameraOpenStatusViewModel *camera, QObject *parent = nullptr);
+
+    AppContext *context() const { return m_context; }
+    void setContext(AppContext *context);
+
+    // The page a route value opens: {component, properties, vibrates}; empty for a value
+    // no feature added a page for.
+    Q_INVOKABLE QVariantMap page(const QVariant &route);
+    // The same, for C++ callers and tests that bring their own table and environment.
+    static QVariantMap page(const RouteTable &table, const QVariant &route, const PageEnvironment &env);
 
     int tab() const { return m_tab; }
     void setTab(int tab);
@@ -85,6 +99,7 @@ public:
     static constexpr int nilFoodDelayMs = 700;
 
 signals:
+    void contextChanged();
     void tabChanged();
     void showingUpdateAlertChanged();
     void cameraResultChanged();
@@ -92,6 +107,10 @@ signals:
 private:
     FoodAnalysisQueue &queue() const;
     CameraOpenStatusViewModel &camera() const;
+    void followCamera();
+    void showDescriptionPage(bool shown);
+
+    AppContext *m_context = nullptr;
 
     FoodAnalysisQueue *m_queue = nullptr;
     CameraOpenStatusViewModel *m_camera = nullptr;

@@ -3,41 +3,22 @@
 #include "app/AppContext.h"
 #include "app/ContainerViewModel.h"
 #include "app/MainViewModel.h"
-#include "app/Routes.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
 
 namespace {
-// Whether the page a route opens taps once when it is pushed.
-bool vibratesOnAppear(const RouteValue &route)
-{
-    switch (routeKind(route)) {
-    case RouteKind::SetLogPage:
-        return std::get<SetLogPageLink>(route).vibrateOnAppear;
-    case RouteKind::LogExerciseWithTextView:
-        return std::get<LogExerciseWithTextViewLink>(route).vibrateOnAppear;
-    case RouteKind::NilFoodPage:
-    case RouteKind::LogWithTextPage:
-    case RouteKind::AddContextForConfidence:
-    case RouteKind::LogExerciseView:
-    case RouteKind::SavedFoodListView:
-        return false;
-    default:
-        return true;
-    }
-}
-
 class Tour
 {
 public:
@@ -107,24 +88,21 @@ public:
         camera.setShowLogWithText(false);
         settle();
 
-        const QMetaEnum kinds = QMetaEnum::fromType<RouteKind::Kind>();
         int step = 10;
-        for (const RouteValue &route : Routes::samples()) {
+        for (const RouteValue &route : m_context.routes().samples()) {
+            const QString kind = QString::fromLatin1(route.kind());
+            const bool vibrates = m_context.routes().page(route, m_context.pageEnvironment())->vibrates;
             const int tapsBefore = Haptics::shared().count();
             vm->pathModel()->append(route);
             settle();
-            if ((Haptics::shared().count() - tapsBefore == 1) != vibratesOnAppear(route))
-                return fail(
-                    QStringLiteral("route %1 gave the wrong haptic").arg(kinds.valueToKey(routeKind(route))));
+            if ((Haptics::shared().count() - tapsBefore == 1) != vibrates)
+                return fail(QStringLiteral("route %1 gave the wrong haptic").arg(kind));
             if (stackDepth() != 2)
-                return fail(
-                    QStringLiteral("route %1 did not open its page").arg(kinds.valueToKey(routeKind(route))));
-            shoot(QStringLiteral("%1-%2").arg(step++).arg(
-                QString::fromLatin1(kinds.valueToKey(routeKind(route)))));
+                return fail(QStringLiteral("route %1 did not open its page").arg(kind));
+            shoot(QStringLiteral("%1-%2").arg(step++).arg(kind));
             swipeBack();
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
-                return fail(QStringLiteral("the back swipe did not close %1")
-                                .arg(kinds.valueToKey(routeKind(route))));
+                return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
         }
         return true;
     }

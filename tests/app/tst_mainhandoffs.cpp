@@ -1,3 +1,4 @@
+#include "food/FoodRoutes.h"
 #include "ManualScheduler.h"
 #include "RecordingFoodQueue.h"
 #include "app/MainViewModel.h"
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(vm.pathModel()->count(), 0);
         m_scheduler->advance(std::chrono::milliseconds(1));
         QCOMPARE(vm.pathModel()->count(), 1);
-        QCOMPARE(vm.pathModel()->kindAt(0), RouteKind::NilFoodPage);
+        QCOMPARE(vm.pathModel()->kindAt(0), QStringLiteral("NilFood"));
     }
 
     void blankDescriptionAfterTheViewIsGone()
@@ -160,7 +161,7 @@ private slots:
         saved.name = QStringLiteral("Granola");
         vm.editSavedFood(saved);
         QCOMPARE(vm.pathModel()->count(), 1);
-        const SetLogPageLink link = vm.pathModel()->routeAt(0).value<SetLogPageLink>();
+        const SetLogPageLink link = *vm.pathModel()->at(0).get<SetLogPageLink>();
         QCOMPARE(link.food.id, *saved.id);
         QVERIFY(link.food.isForEdtingSavedFood);
         QCOMPARE(link.vibrateOnAppear, false);

@@ -1,5 +1,14 @@
-#include "app/PathModel.h"
-#include "app/RouteValues.h"
+#include "activity/ActivityRoutes.h"
+#include "app/MainViewModel.h"
+#include "capture/CaptureRoutes.h"
+#include "food/FoodRoutes.h"
+#include "progress/ProgressRoutes.h"
+#include "settings/SettingsRoutes.h"
+#include "ui/PageEnvironment.h"
+#include "ui/PathModel.h"
+#include "ui/RouteTable.h"
+
+#include <QJSEngine>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,7 +45,7 @@ private slots:
         QTest::addColumn<bool>("sameHash");
 
         auto row = [](const char *name, const RouteValue &a, const RouteValue &b, bool equal, bool sameHash) {
-            QTest::newRow(name) << routeToVariant(a) << routeToVariant(b) << equal << sameHash;
+            QTest::newRow(name) << QVariant::fromValue(a) << QVariant::fromValue(b) << equal << sameHash;
         };
         row("text: different texts are equal", LogWithTextPageLink { .initialText = QStringLiteral("soup") },
             LogWithTextPageLink {}, true, true);
@@ -106,8 +115,8 @@ private slots:
         QFETCH(QVariant, b);
         QFETCH(bool, equal);
         QFETCH(bool, sameHash);
-        const RouteValue x = *routeFromVariant(a);
-        const RouteValue y = *routeFromVariant(b);
+        const RouteValue x = a.value<RouteValue>();
+        const RouteValue y = b.value<RouteValue>();
         QCOMPARE(x == y, equal);
         QCOMPARE(y == x, equal);
         QCOMPARE(qHash(x, 17) == qHash(y, 17), sameHash);
@@ -125,7 +134,7 @@ private slots:
     {
         QString submitted;
         const RouteValue route = LogWithTextPageLink { .onSubmit = [&](QString t) { submitted = t; } };
-        const QVariant asVariant = routeToVariant(route);
+        const QVariant asVariant = route.toVariant();
         asVariant.value<LogWithTextPageLink>().submit(QStringLiteral(" eggs "));
         QCOMPARE(submitted, QStringLiteral(" eggs "));
 
@@ -133,7 +142,8 @@ private slots:
         FixMacroPageLink link { .macroVal
             = IntBinding { [&] { return macro; }, [&](qint64 v) { macro = v; } } };
         const RouteValue fix = link;
-        std::get<FixMacroPageLink>(fix).macroVal.setValue(42);
+        fix.get<FixMacroPageLink>()->macroVal.setValue(42);
+        QVERIFY(!fix.get<NilFood>());
         QCOMPARE(macro, 42);
 
         Gender chosen = Gender::male;
@@ -153,10 +163,10 @@ private slots:
         QCOMPARE(model.count(), 2); // equal values still push a page each
         QVERIFY(model.entryIdAt(0) != model.entryIdAt(1));
         model.append(SetLogPageLink { .food = food("Apple") });
-        QCOMPARE(model.kindAt(2), RouteKind::SetLogPage);
+        QCOMPARE(model.kindAt(2), QStringLiteral("SetLogPageLink"));
         model.removeLast(2);
         QCOMPARE(model.count(), 1);
-        QCOMPARE(model.kindAt(0), RouteKind::NilFoodPage);
+        QCOMPARE(model.kindAt(0), QStringLiteral("NilFood"));
         model.append(PersonalDetailsPageLink {});
         model.append(LogWeightPageLink { .existing = 70 });
         model.clear(); // two levels deep back to the root in one step
@@ -170,13 +180,146 @@ private slots:
     void appendFromQmlValues()
     {
         PathModel model;
-        QVERIFY(model.append(QVariant::fromValue(LogExerciseViewLink {})));
-        QCOMPARE(model.kindAt(0), RouteKind::LogExerciseView);
+        QVERIFY(model.append(routeVariant(LogExerciseViewLink {})));
+        QCOMPARE(model.kindAt(0), QStringLiteral("LogExerciseViewLink"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a route value"));
         QVERIFY(!model.append(QVariant(QStringLiteral("SetLogPage"))));
+        // A bare gadget did not come from a route factory.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a route value"));
+        QVERIFY(!model.append(QVariant::fromValue(LogExerciseViewLink {})));
         QCOMPARE(model.count(), 1);
+    }
+
+    // What the stack must do after each change: how many pages it keeps above the root
+    // and which values it pushes.
+    void stackSteps()
+    {
+        PathModel model;
+        QSignalSpy steps(&model, &PathModel::stackSteps);
+        auto last = [&] {
+            const QList<QVariant> args = steps.takeLast();
+            QStringList kinds;
+            for (const QVariant &v : args.at(1).toList())
+                kinds << QString::fromLatin1(v.value<RouteValue>().kind());
+            return QStringLiteral("%1:%2").arg(args.at(0).toInt()).arg(kinds.join(QLatin1Char(',')));
+        };
+        model.append(NilFood {});
+        QCOMPARE(last(), QStringLiteral("0:NilFood"));
+        model.setPath({ PersonalDetailsPageLink {}, LogWeightPageLink { .existing = 70 } });
+        QCOMPARE(last(), QStringLiteral("0:PersonalDetailsPageLink,LogWeightPageLink"));
+        model.removeLast(1);
+        QCOMPARE(last(), QStringLiteral("1:"));
+        model.append(AdjustGoalsPageLink {});
+        QCOMPARE(last(), QStringLiteral("1:AdjustGoalsPageLink"));
+        QCOMPARE(model.depth(), 2);
+
+        // A page shown above the path stays on top; closing it leaves the path alone.
+        bool dismissed = false;
+        model.setOverlay(LogWithTextPageLink {}, [&] {
+            dismissed = true;
+            model.setOverlay({}, {});
+        });
+        QCOMPARE(last(), QStringLiteral("2:LogWithTextPageLink"));
+        QCOMPARE(model.depth(), 3);
+        model.append(NilFood {}); // pushed under the page above the path
+        QCOMPARE(last(), QStringLiteral("2:NilFood,LogWithTextPageLink"));
+        model.popTop();
+        QVERIFY(dismissed);
+        QCOMPARE(last(), QStringLiteral("3:"));
+        QCOMPARE(model.count(), 3);
+        model.popTop();
+        QCOMPARE(last(), QStringLiteral("2:"));
+        model.clear();
+        QCOMPARE(last(), QStringLiteral("0:"));
+        model.clear(); // nothing to do: no step
+        QCOMPARE(steps.count(), 0);
+        model.popTop();
+        QCOMPARE(steps.count(), 0);
+    }
+
+    // Every route type that a feature adds opens its own page with the properties that
+    // page requires, and unknown values open nothing.
+    void tableFillsPages()
+    {
+        RouteTable table;
+        CaptureRoutes::addPages(table);
+        FoodRoutes::addPages(table);
+        ActivityRoutes::addPages(table);
+        ProgressRoutes::addPages(table);
+        SettingsRoutes::addPages(table);
+        QJSEngine engine;
+        PathModel path;
+        PageEnvironment env;
+        env.pathModel = &path;
+        env.engine = &engine;
+
+        QSet<QByteArray> kinds;
+        for (const RouteValue &sample : table.samples()) {
+            kinds.insert(sample.kind());
+            const auto page = table.page(sample, env);
+            QVERIFY2(page, sample.kind().constData());
+            QVERIFY(page->component.toString().endsWith(QLatin1String(".qml")));
+        }
+        QCOMPARE(kinds.size(), 19);
+
+        const Food apple = food("Apple");
+        const auto setLog
+            = table.page(SetLogPageLink { .food = apple, .vibrateOnAppear = false, .numPagesToPop = 2 }, env);
+        QCOMPARE(setLog->properties.value("originalFood").value<Food>(), apple);
+        QCOMPARE(setLog->properties.value("numPagesToPop").toLongLong(), 2);
+        QCOMPARE(setLog->properties.value("pathModel").value<QObject *>(), &path);
+        QVERIFY(!setLog->vibrates);
+        QVERIFY(table.page(SetLogPageLink { .vibrateOnAppear = true }, env)->vibrates);
+        QVERIFY(!table.page(LogWithTextPageLink {}, env)->vibrates);
+        QVERIFY(table.page(PersonalDetailsPageLink {}, env)->vibrates);
+
+        QVERIFY(!table.page(RouteValue(), env));
+        RouteTable empty;
+        QVERIFY(!empty.page(NilFood {}, env));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("added twice"));
+        ProgressRoutes::addPages(table);
+    }
+
+    // A page's function property calls back into the route value that opened it.
+    void functionPropertiesReachTheRoute()
+    {
+        RouteTable table;
+        ProgressRoutes::addPages(table);
+        CaptureRoutes::addPages(table);
+        QJSEngine engine;
+        PathModel path;
+        PageEnvironment env;
+        env.pathModel = &path;
+        env.engine = &engine;
+
+        qint64 submitted = 0;
+        const auto weight = table.page(
+            LogWeightPageLink { .existing = 70, .onSubmit = [&](qint64 w) { submitted = w; } }, env);
+        QJSValue submit = weight->properties.value("submitAction").value<QJSValue>();
+        QVERIFY(submit.isCallable());
+        submit.call({ QJSValue(81) });
+        QCOMPARE(submitted, 81);
+
+        // The description page pops itself off the path unless it was given its own way out.
+        path.append(PersonalDetailsPageLink {});
+        path.append(LogWithTextPageLink {});
+        table.page(LogWithTextPageLink {}, env)->properties.value("dismissAction").value<QJSValue>().call();
+        QCOMPARE(path.count(), 1);
+        bool closed = false;
+        table.page(LogWithTextPageLink { .onDismiss = [&] { closed = true; } }, env)
+            ->properties.value("dismissAction")
+            .value<QJSValue>()
+            .call();
+        QVERIFY(closed);
+        QCOMPARE(path.count(), 1);
+
+        const QVariantMap viaViewModel = MainViewModel::page(table, routeVariant(LogWeightPageLink {}), env);
+        QVERIFY(
+            viaViewModel.value("component").toUrl().toString().endsWith(QLatin1String("LogWeightPage.qml")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No page for route"));
+        QVERIFY(MainViewModel::page(table, routeVariant(NilFood {}), env).isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouteValues)
+QTEST_MAIN(TestRouteValues)
 #include "tst_routevalues.moc"

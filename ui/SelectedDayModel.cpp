@@ -1,4 +1,4 @@
-#include "app/SelectedDayModel.h"
+#include "ui/SelectedDayModel.h"
 
 #include "platform/Clock.h"
 

@@ -1,0 +1,197 @@
+#include "food/FoodRoutes.h"
+
+#include "backend/PendingLogsViewModel.h"
+#include "model/SavedFood.h"
+#include "store/CopyLogActions.h"
+#include "ui/PathModel.h"
+#include "ui/RouteTable.h"
+#include "ui/SelectedDayModel.h"
+
+#include <QPointer>
+
+using RouteCallbacks::valueOr;
+
+size_t qHash(const SetLogPageLink &link, size_t seed)
+{
+    seed = qHashMulti(seed, link.food, link.vibrateOnAppear, link.numPagesToPop);
+    if (!link.initialData)
+        return qHashMulti(seed, 0);
+    return qHash(*link.initialData, qHashMulti(seed, 1));
+}
+
+size_t qHash(const FixMacroPageLink &link, size_t seed)
+{
+    return qHashMulti(seed, link.color.rgba64().toArgb32(), link.macroLabel, link.imageName, link.outOf);
+}
+
+namespace SavedFoodChoice {
+void logAgain(const SavedFood &savedFood, const QDateTime &day)
+{
+    CopyLogActions::insertFoodEntity(Food::fromSavedFood(savedFood, false, day));
+}
+
+void openForEditing(const SavedFood &savedFood, PathModel &path)
+{
+    Food food = Food::fromSavedFood(savedFood, true);
+    food.isForEdtingSavedFood = true;
+    path.append(SetLogPageLink { .food = food, .vibrateOnAppear = false, .numPagesToPop = 1 });
+}
+} // namespace SavedFoodChoice
+
+QVariant FoodRoutes::setLogPageLink(const QVariant &food, bool vibrateOnAppear, qint64 numPagesToPop) const
+{
+    return routeVariant(SetLogPageLink {
+        .food = valueOr<Food>(food), .vibrateOnAppear = vibrateOnAppear, .numPagesToPop = numPagesToPop });
+}
+
+QVariant FoodRoutes::fixMacroPageLink(QObject *owner, const QString &property, const QColor &color,
+    const QString &macroLabel, const QString &imageName, qint64 outOf) const
+{
+    return routeVariant(FixMacroPageLink { .macroVal = RouteCallbacks::intProperty(owner, property),
+        .color = color,
+        .macroLabel = macroLabel,
+        .imageName = imageName,
+        .outOf = outOf });
+}
+
+QVariant FoodRoutes::fixFoodPageLink(const QVariant &food) const
+{
+    return routeVariant(FixFoodPageLink { valueOr<Food>(food) });
+}
+
+QVariant FoodRoutes::addContextForConfidenceLink(
+    const QVariant &food, const QJSValue &onContextProvided) const
+{
+    AddContextForConfidenceLink link { .existingFood = valueOr<Food>(food) };
+    if (auto call = RouteCallbacks::fromJs(onContextProvided, this))
+        link.onContextProvided
+            = [call](AnalysisResponse response) { call({ QVariant::fromValue(response) }); };
+    return routeVariant(link);
+}
+
+namespace {
+QUrl page(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Food/") + QLatin1String(file));
+}
+
+QVariant object(QObject *o)
+{
+    return QVariant::fromValue(o);
+}
+
+Food sampleFood()
+{
+    return Food { .id = QUuid::createUuid(),
+        .date = QDateTime::currentDateTime(),
+        .name = QStringLiteral("Oatmeal"),
+        .carbs = 27,
+        .protein = 5,
+        .fats = 3,
+        .servingCalories = 150,
+        .quantity = 1,
+        .healthRating = HealthRating {
+            8, QStringLiteral("Fibre"), QStringLiteral("Slow carbs"), QStringLiteral("Low sugar") } };
+}
+} // namespace
+
+void FoodRoutes::addPages(RouteTable &table)
+{
+    table.add<SetLogPageLink>({
+        .page = page("SetLogPage.qml"),
+        .properties =
+            [](const SetLogPageLink &link, const PageEnvironment &env) {
+                std::optional<SetLogPageInitialData> initial = link.initialData;
+                if (!initial && env.pendingLogs)
+                    initial = env.pendingLogs->initialData(link.food.id);
+                return QVariantMap {
+                    { QStringLiteral("originalFood"), QVariant::fromValue(link.food) },
+                    { QStringLiteral("initialData"), initial ? QVariant::fromValue(*initial) : QVariant() },
+                    { QStringLiteral("numPagesToPop"), link.numPagesToPop },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                };
+            },
+        .vibrates = [](const SetLogPageLink &link) { return link.vibrateOnAppear; },
+        .samples = { SetLogPageLink { .food = sampleFood(), .vibrateOnAppear = true, .numPagesToPop = 1 } },
+    });
+    table.add<NilFood>({
+        .page = page("SetLogPage.qml"),
+        .properties =
+            [](const NilFood &, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("originalFood"), QVariant::fromValue(nullptr) },
+                    { QStringLiteral("initialData"), QVariant::fromValue(nullptr) },
+                    { QStringLiteral("numPagesToPop"), 1 },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                };
+            },
+        .vibrates = [](const NilFood &) { return false; },
+        .samples = { NilFood {} },
+    });
+    table.add<FixFoodPageLink>({
+        .page = page("FixFoodPage.qml"),
+        .properties =
+            [](const FixFoodPageLink &link, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                };
+            },
+        .samples = { FixFoodPageLink { sampleFood() } },
+    });
+    table.add<FixMacroPageLink>({
+        .page = page("FixMacroPage.qml"),
+        .properties =
+            [](const FixMacroPageLink &link, const PageEnvironment &) {
+                return QVariantMap {
+                    { QStringLiteral("macroVal"), QVariant::fromValue(link.macroVal) },
+                    { QStringLiteral("color"), link.color },
+                    { QStringLiteral("macroLabel"), link.macroLabel },
+                    { QStringLiteral("currentVal"), 0 },
+                    { QStringLiteral("imageName"), link.imageName },
+                    { QStringLiteral("outOf"), link.outOf },
+                };
+            },
+        .samples = { FixMacroPageLink { .color = QColor(QStringLiteral("#E05A47")),
+            .macroLabel = QStringLiteral("Protein"),
+            .imageName = QStringLiteral("Protein"),
+            .outOf = 120 } },
+    });
+    table.add<SavedFoodListViewLink>({
+        .page = page("SavedFoodListView.qml"),
+        .properties =
+            [](const SavedFoodListViewLink &, const PageEnvironment &env) {
+                QPointer<SelectedDayModel> day(env.selectedDay);
+                QPointer<PathModel> path(env.pathModel);
+                auto savedFood = [](const QVariantList &args) { return valueOr<SavedFood>(args.value(0)); };
+                return QVariantMap {
+                    { QStringLiteral("savedFoodSelectedAction"),
+                        QVariant::fromValue(env.function([day, savedFood](const QVariantList &args) {
+                            if (day && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
+                                SavedFoodChoice::logAgain(savedFood(args), day->selectedDate());
+                        })) },
+                    { QStringLiteral("editSavedFoodAction"),
+                        QVariant::fromValue(env.function([path, savedFood](const QVariantList &args) {
+                            if (path && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
+                                SavedFoodChoice::openForEditing(savedFood(args), *path);
+                        })) },
+                };
+            },
+        .vibrates = [](const SavedFoodListViewLink &) { return false; },
+        .samples = { SavedFoodListViewLink {} },
+    });
+    table.add<AddContextForConfidenceLink>({
+        .page = page("AddConfidenceContextView.qml"),
+        .properties =
+            [](const AddContextForConfidenceLink &link, const PageEnvironment &) {
+                return QVariantMap {
+                    { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
+                    { QStringLiteral("contextAction"),
+                        link.hasContextCallback() ? QVariant::fromValue(link)
+                                                  : QVariant::fromValue(nullptr) },
+                };
+            },
+        .vibrates = [](const AddContextForConfidenceLink &) { return false; },
+        .samples = { AddContextForConfidenceLink { .existingFood = sampleFood() } },
+    });
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/RouteValue.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+class RouteTable;
+
+// Opens the weight entry page.
+struct LogWeightPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(logWeightPageLink)
+    Q_PROPERTY(qint64 existing MEMBER existing)
+public:
+    qint64 existing = 0;
+    std::function<void(qint64)> onSubmit;
+    Q_INVOKABLE void submit(qint64 weight) const
+    {
+        if (onSubmit)
+            onSubmit(weight);
+    }
+    bool operator==(const LogWeightPageLink &o) const { return existing == o.existing; }
+};
+inline size_t qHash(const LogWeightPageLink &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.existing);
+}
+
+// The progress pages' route values, made in QML (ProgressRoutes.logWeightPageLink(...)),
+// and the pages they open.
+class ProgressRoutes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QVariant logWeightPageLink(qint64 existing, const QJSValue &onSubmit) const;
+
+    static void addPages(RouteTable &table);
+    static ProgressRoutes *create(QQmlEngine *, QJSEngine *) { return new ProgressRoutes; }
+};

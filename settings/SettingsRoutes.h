@@ -1,0 +1,156 @@
+#pragma once
+
+#include "model/UnitHeight.h"
+#include "model/UnitWeight.h"
+#include "services/OnboardingAnswers.h"
+#include "ui/RouteCallbacks.h"
+#include "ui/RouteValue.h"
+
+#include <QDateTime>
+#include <QJSValue>
+#include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+class RouteTable;
+
+// Opens the height-and-weight page.
+struct HeightWeightDetailsPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(heightWeightDetailsPageLink)
+    Q_PROPERTY(bool showHeight MEMBER showHeight)
+public:
+    bool showHeight = false;
+    std::function<void(UnitHeight, UnitWeight)> onSubmit;
+
+    // height: {"cm": n} or {"ft": n, "in": n}; weight: {"kg": n} or {"lb": n}.
+    Q_INVOKABLE void submit(const QVariantMap &height, const QVariantMap &weight) const;
+    bool operator==(const HeightWeightDetailsPageLink &) const { return true; }
+};
+inline size_t qHash(const HeightWeightDetailsPageLink &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.showHeight);
+}
+
+// Opens the personal-details page.
+struct PersonalDetailsPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(personalDetailsPageLink)
+public:
+    bool operator==(const PersonalDetailsPageLink &) const { return true; }
+};
+inline size_t qHash(const PersonalDetailsPageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// Opens the birth-date page.
+struct BirthdayDetailsPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(birthdayDetailsPageLink)
+public:
+    std::function<void(QDateTime)> onSubmit;
+    Q_INVOKABLE void submit(const QDateTime &date) const
+    {
+        if (onSubmit)
+            onSubmit(date);
+    }
+    bool operator==(const BirthdayDetailsPageLink &) const { return true; }
+};
+inline size_t qHash(const BirthdayDetailsPageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// Opens the goal-weight page.
+struct UpdateGoalPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(updateGoalPageLink)
+public:
+    std::function<void(qint64)> onSubmit;
+    Q_INVOKABLE void submit(qint64 goal) const
+    {
+        if (onSubmit)
+            onSubmit(goal);
+    }
+    bool operator==(const UpdateGoalPageLink &) const { return true; }
+};
+inline size_t qHash(const UpdateGoalPageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// Opens the gender page of the personal details.
+struct GenderDetailsPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(genderDetailsPageLink)
+public:
+    std::function<void(Gender)> onSubmit;
+    // gender is the raw text ("Male", "Female", "Other"); anything else is ignored.
+    Q_INVOKABLE void submit(const QString &gender) const;
+    bool operator==(const GenderDetailsPageLink &) const { return true; }
+};
+inline size_t qHash(const GenderDetailsPageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// Opens the nutrition-goal page.
+struct AdjustGoalsPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(adjustGoalsPageLink)
+public:
+    bool operator==(const AdjustGoalsPageLink &) const { return true; }
+};
+inline size_t qHash(const AdjustGoalsPageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// Opens the rename page, which writes through name.
+struct UpdateNamePageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(updateNamePageLink)
+    Q_PROPERTY(TextBinding name READ nameBinding)
+public:
+    TextBinding name;
+    TextBinding nameBinding() const { return name; }
+    bool operator==(const UpdateNamePageLink &) const { return true; }
+};
+inline size_t qHash(const UpdateNamePageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
+// The settings pages' route values, made in QML (SettingsRoutes.genderDetailsPageLink(...)),
+// and the pages they open.
+class SettingsRoutes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QVariant heightWeightDetailsPageLink(bool showHeight, const QJSValue &onSubmit) const;
+    Q_INVOKABLE QVariant personalDetailsPageLink() const { return routeVariant(PersonalDetailsPageLink {}); }
+    Q_INVOKABLE QVariant birthdayDetailsPageLink(const QJSValue &onSubmit) const;
+    Q_INVOKABLE QVariant updateGoalPageLink(const QJSValue &onSubmit) const;
+    Q_INVOKABLE QVariant genderDetailsPageLink(const QJSValue &onSubmit) const;
+    Q_INVOKABLE QVariant adjustGoalsPageLink() const { return routeVariant(AdjustGoalsPageLink {}); }
+    Q_INVOKABLE QVariant updateNamePageLink(QObject *owner, const QString &property) const;
+
+    static void addPages(RouteTable &table);
+    static SettingsRoutes *create(QQmlEngine *, QJSEngine *) { return new SettingsRoutes; }
+};

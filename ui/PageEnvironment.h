@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJSValue>
+#include <QVariantList>
+
+#include <functional>
+
+class PathModel;
+class PendingLogsViewModel;
+class PersistenceController;
+class Preferences;
+class QJSEngine;
+class SelectedDayModel;
+class UserAuthModel;
+
+// What a page opened from a route value may be given besides the value itself: the main
+// view's path and selected day and the app's single instances. The composition root and
+// the main view fill it; a route's page entry picks what its page needs.
+struct PageEnvironment
+{
+    PathModel *pathModel = nullptr;
+    SelectedDayModel *selectedDay = nullptr;
+    Preferences *preferences = nullptr;
+    PendingLogsViewModel *pendingLogs = nullptr;
+    PersistenceController *store = nullptr;
+    UserAuthModel *auth = nullptr;
+    QJSEngine *engine = nullptr;
+
+    // A JavaScript function that calls f with its arguments, for a page property that
+    // takes a function; undefined without an engine.
+    QJSValue function(std::function<void(const QVariantList &)> f) const;
+};
