@@ -118,6 +118,20 @@ Rectangle {
         function onStackSteps(keep, push) { root.applySteps(keep, push) }
     }
 
+    // The desktop's ways back: Esc, Alt+Left and the mouse's back button close the top
+    // pushed page, never the root.
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", StandardKey.Back]
+        enabled: navStack.depth > 1
+        onActivated: root.popTop()
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        enabled: navStack.depth > 1
+        onClicked: root.popTop()
+    }
+
     // The back swipe: from the left edge, on any pushed page, never on the root.
     Item {
         id: edge
