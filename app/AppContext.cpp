@@ -19,6 +19,7 @@
 #include "platform/HealthStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteConfigClient.h"
+#include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
 #include "services/AppConfig.h"
@@ -52,12 +53,13 @@ AppContext::AppContext(Options options, QObject *parent)
 
     // The platform's stand-ins: notices and their permission in the app group, health
     // samples in the data root (a private one with the in-memory store), the widget link.
-    m_notificationCenter = std::make_unique<NotificationCenter>(AppConfig::appGroupIdentifier(), nullptr);
+    m_notificationCenter = std::make_unique<NotificationCenter>(
+        AppConfig::appGroupIdentifier(), &Scheduler::shared(), Clock::current());
     Shared<NotificationCenter>::set(m_notificationCenter.get());
     m_health = options.inMemoryStore ? std::make_unique<HealthStore>(QStringLiteral(":memory:"))
                                      : std::make_unique<HealthStore>();
     Shared<HealthStore>::set(m_health.get());
-    m_widgets = std::make_unique<WidgetCenter>();
+    m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
     m_streaks = std::make_unique<SDRepository>(m_store.get());
     Shared<SDRepository>::set(m_streaks.get());

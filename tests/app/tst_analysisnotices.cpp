@@ -35,7 +35,7 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         setUpCollaborators(kNow);
-        m_center = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get());
+        m_center = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get(), Clock::current());
         m_notifier = std::make_shared<AnalysisNotices>(m_center.get());
         m_client = std::make_shared<ControlledClient>();
         installAnalytics();

@@ -99,6 +99,7 @@ private slots:
     void withoutSourceTheFetchFailsAndDefaultsApply()
     {
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
@@ -112,6 +113,7 @@ private slots:
     {
         SourceFile source("{\"segment\":\"original\",\"force_update_current_version\":\"1.2.0(3)\",\"rollout\":0.25,\"on\":true}");
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         QCOMPARE(client.stringValue("force_update_current_version"), "1.1.6(17)");
@@ -127,6 +129,7 @@ private slots:
     {
         SourceFile source("{\"segment\":\"testLonger\"}");
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
         QCOMPARE(client.stringValue("segment"), "testLonger");
     }
@@ -144,6 +147,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         {
             SourceFile good("{\"segment\":\"original\"}");
             QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
@@ -160,6 +164,7 @@ private slots:
         SourceFile source("{}");
         QFile::remove(source.path());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(!outcome.error->contains(source.path()));
@@ -169,6 +174,7 @@ private slots:
     void expirationDecidesWhetherTheSourceIsRead()
     {
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         auto source = std::make_unique<SourceFile>("{\"segment\":\"original\"}");
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         source = std::make_unique<SourceFile>("not json");
@@ -184,6 +190,7 @@ private slots:
         {
             SourceFile source("{\"force_update_current_version\":\"2.0.0(1)\"}");
             RemoteConfigClient client;
+        client.setClock(*m_clock);
             run([&](auto done) { client.fetchAndActivate(done); });
         }
         RemoteConfigClient restarted;
@@ -198,6 +205,7 @@ private slots:
         QVERIFY(server.isListening());
         qputenv("BRIVO_REMOTE_CONFIG_SOURCE", server.url("/config").toUtf8());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
         QCOMPARE(client.stringValue("segment"), "original");
     }
@@ -208,6 +216,7 @@ private slots:
         OneAnswerServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         qputenv("BRIVO_REMOTE_CONFIG_SOURCE", server.url("/missing").toUtf8());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(outcome.error);
