@@ -1,4 +1,5 @@
 #include "app/MainViewModel.h"
+#include "app/AppLog.h"
 
 #include "app/AppContext.h"
 #include "app/CalorieGoalCheck.h"
@@ -111,7 +112,7 @@ QVariantMap MainViewModel::page(const RouteTable &table, const QVariant &route, 
         return {};
     const std::optional<RouteTable::Page> found = table.page(route.value<RouteValue>(), env);
     if (!found) {
-        qWarning() << "No page for route" << route.value<RouteValue>().kind();
+        qCWarning(lcApp) << "No page for route" << route.value<RouteValue>().kind();
         return {};
     }
     return { { QStringLiteral("component"), found->component },

@@ -1,4 +1,5 @@
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformLog.h"
 
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
@@ -391,7 +392,7 @@ void NotificationCenter::show(const NotificationRequest &request, bool blocking)
     m_delivered.append(request);
     if (m_desktop) {
         if (const std::optional<QString> error = present(request, blocking))
-            qWarning().noquote() << QStringLiteral("Could not show the notification: ") + *error;
+            qCWarning(lcPlatform).noquote() << QStringLiteral("Could not show the notification: ") + *error;
     }
     emit delivered(request);
 }
@@ -441,8 +442,8 @@ std::optional<QString> NotificationCenter::present(const NotificationRequest &re
         [this, identifier = request.identifier](QDBusPendingCallWatcher *finished) {
             const QDBusPendingReply<uint> reply = *finished;
             if (reply.isError())
-                qWarning().noquote() << QStringLiteral("Could not show the notification: ")
-                        + reply.error().message();
+                qCWarning(lcPlatform).noquote()
+                    << QStringLiteral("Could not show the notification: ") + reply.error().message();
             else
                 m_shownIds.insert(identifier, reply.value());
             finished->deleteLater();

@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/AppLog.h"
 #include "app/AppDelegate.h"
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError> &list) {
         warnings += int(list.size());
         for (const QQmlError &e : list)
-            qWarning().noquote() << e.toString();
+            qCWarning(lcApp).noquote() << e.toString();
     });
 
     const auto handle = [&context](const QString &message) {
