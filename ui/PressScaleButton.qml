@@ -15,7 +15,11 @@ T.AbstractButton {
 
     padding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    // Reachable with Tab; Space (built in), Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.role: Accessible.Button
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -32,5 +36,17 @@ T.AbstractButton {
     property real shownScale: labelScale
     Behavior on shownScale {
         NumberAnimation { duration: control.scaleDuration; easing.type: Easing.OutQuad }
+    }
+
+    // The focus ring, shown only when the keyboard brought the focus here.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: "#3B82F6"
+        visible: control.visualFocus
+        z: 100
     }
 }

@@ -3,6 +3,7 @@
 #include "app/AppLog.h"
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
+#include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
@@ -15,6 +16,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -193,6 +195,12 @@ int main(int argc, char *argv[])
     if (tour) {
         const bool ok = PageTour::run(engine, context, renderFolder);
         return ok && warnings == 0 ? 0 : 1;
+    }
+    QSettings settings;
+    if (window) {
+        WindowGeometry::restore(*window, settings);
+        QObject::connect(&app, &QGuiApplication::aboutToQuit, window,
+            [window, &settings] { WindowGeometry::save(*window, settings); });
     }
     return app.exec();
 }
