@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -116,6 +117,8 @@ int main(int argc, char *argv[])
 
     QGuiApplication app(argc, argv);
     setIdentity();
+    QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
 
     CommandLine line;
     QCommandLineParser &parser = line.parser;
