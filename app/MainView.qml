@@ -143,6 +143,8 @@ Rectangle {
         MouseArea {
             id: swipe
             anchors.fill: parent
+            // A gesture, not a control: the keys and the back button do the same.
+            Accessible.ignored: true
             property real startX: 0
             onPressed: mouse => startX = mouse.x
             onReleased: mouse => {

@@ -1,5 +1,6 @@
 #include "app/PageTour.h"
 
+#include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "app/ContainerViewModel.h"
 #include "app/MainViewModel.h"
@@ -106,6 +107,8 @@ public:
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
                 return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
         }
+        if (!m_unnamed.isEmpty())
+            return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
         return true;
     }
 
@@ -206,8 +209,17 @@ private:
                     : QString::fromLatin1(route.kind());
     }
 
+    // Looks at the screen as it is: every control on it must have a name a screen reader
+    // can say, and with a folder the picture is kept.
     void shoot(const QString &name)
     {
+        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
+            if (!m_unnamed.contains(control)) {
+                m_unnamed.append(control);
+                QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
+                                    << Qt::endl;
+            }
+        }
         if (m_folder.isEmpty())
             return;
         const QImage image = m_window->grabWindow();
@@ -216,6 +228,7 @@ private:
 
     AppContext &m_context;
     QString m_folder;
+    QStringList m_unnamed;
     QQuickWindow *m_window = nullptr;
 };
 } // namespace

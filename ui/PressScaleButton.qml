@@ -38,15 +38,6 @@ T.AbstractButton {
         NumberAnimation { duration: control.scaleDuration; easing.type: Easing.OutQuad }
     }
 
-    // The focus ring, shown only when the keyboard brought the focus here.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 10
-        color: "transparent"
-        border.width: 2
-        border.color: "#3B82F6"
-        visible: control.visualFocus
-        z: 100
-    }
+    // Shown only when the keyboard brought the focus here.
+    FocusRing { shown: control.visualFocus }
 }
