@@ -24,6 +24,9 @@ const QString actionPrefix = QStringLiteral("action:");
 
 int main(int argc, char *argv[])
 {
+    // Diagnostics go through logging categories; the lines print as bare messages, as
+    // they did before they had a category.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brivo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Brivo"));
