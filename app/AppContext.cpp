@@ -10,13 +10,18 @@
 #include "settings/SettingsRoutes.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
+#include "backend/APIClientHTTP.h"
 #include "backend/AppAnalysisStore.h"
+#include "backend/FoodsLoggedCount.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "engagement/NotificationManager.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "platform/HealthStore.h"
+#include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
@@ -28,6 +33,7 @@
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 
 namespace {
@@ -64,7 +70,6 @@ AppContext::AppContext(Options options, QObject *parent)
     m_streaks = std::make_unique<SDRepository>(m_store.get());
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
-    setStreakDayRecorder([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
 
     // The app-wide state objects, after the hosted services: the sign-in model reads the
     // current user when it is made.
@@ -79,8 +84,19 @@ AppContext::AppContext(Options options, QObject *parent)
     });
     m_camera = std::make_unique<CameraOpenStatusViewModel>();
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
+    m_termination = std::make_unique<AppTermination>(QCoreApplication::instance());
+    m_foodsLogged = std::make_unique<FoodsLoggedCount>(KeyValueSuite::standard());
     PendingLogsViewModel::Dependencies queue;
-    queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
+    queue.apiService.apiClient
+        = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
+    queue.store = makeAppAnalysisStore([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
+    queue.notifier = std::make_shared<AnalysisNotices>(*m_notificationCenter);
+    queue.termination = m_termination.get();
+    queue.scheduler = &Scheduler::shared();
+    queue.haptics = &Haptics::shared();
+    queue.analytics = m_analytics.get();
+    queue.clock = &Clock::current();
+    queue.foodsLogged = m_foodsLogged.get();
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     // The queue belongs to the signed-in user's main view: when that view goes (sign-out,
@@ -111,7 +127,6 @@ AppContext::~AppContext()
         s_instance = nullptr;
     Preferences::setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
-    setStreakDayRecorder({});
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);
     Shared<HealthStore>::set(nullptr);

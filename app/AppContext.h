@@ -11,10 +11,12 @@ Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 
 class AnalyticsClient;
+class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
+class FoodsLoggedCount;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
@@ -91,6 +93,8 @@ private:
     std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
+    std::unique_ptr<AppTermination> m_termination;
+    std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;

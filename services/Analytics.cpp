@@ -29,32 +29,52 @@ QVariantMap AnalyticsHelper::foodProperties(const Food &food)
     };
 }
 
-void Analytics::trackFoodLogged(const Food &food, bool isToday, const QString &event)
+void Analytics::trackFoodLogged(AnalyticsClient &client, const Food &food, bool isToday, const QString &event)
 {
     QVariantMap properties = AnalyticsHelper::foodProperties(food);
     properties.insert(QStringLiteral("when_logged"),
                       isToday ? QStringLiteral("today") : QStringLiteral("before_today"));
-    AnalyticsClient::shared().track(event, properties);
+    client.track(event, properties);
 }
 
 void Analytics::foodLoggedImage(const Food &food, bool isToday)
 {
-    trackFoodLogged(food, isToday, QStringLiteral("food_logged_image"));
+    foodLoggedImage(AnalyticsClient::shared(), food, isToday);
+}
+
+void Analytics::foodLoggedImage(AnalyticsClient &client, const Food &food, bool isToday)
+{
+    trackFoodLogged(client, food, isToday, QStringLiteral("food_logged_image"));
 }
 
 void Analytics::foodLoggedText(const Food &food, bool isToday)
 {
-    trackFoodLogged(food, isToday, QStringLiteral("food_logged_text"));
+    foodLoggedText(AnalyticsClient::shared(), food, isToday);
+}
+
+void Analytics::foodLoggedText(AnalyticsClient &client, const Food &food, bool isToday)
+{
+    trackFoodLogged(client, food, isToday, QStringLiteral("food_logged_text"));
 }
 
 void Analytics::foodLoggedBarcode(const Food &food, bool isToday)
 {
-    trackFoodLogged(food, isToday, QStringLiteral("food_logged_barcode"));
+    foodLoggedBarcode(AnalyticsClient::shared(), food, isToday);
+}
+
+void Analytics::foodLoggedBarcode(AnalyticsClient &client, const Food &food, bool isToday)
+{
+    trackFoodLogged(client, food, isToday, QStringLiteral("food_logged_barcode"));
 }
 
 void Analytics::foodLoggedLabel(const Food &food, bool isToday)
 {
-    trackFoodLogged(food, isToday, QStringLiteral("food_logged_label"));
+    foodLoggedLabel(AnalyticsClient::shared(), food, isToday);
+}
+
+void Analytics::foodLoggedLabel(AnalyticsClient &client, const Food &food, bool isToday)
+{
+    trackFoodLogged(client, food, isToday, QStringLiteral("food_logged_label"));
 }
 
 void Analytics::onboardingPageReached(Segment segment, const QString &pageName, qint64 index)

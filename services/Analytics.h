@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class AnalyticsClient;
 struct Food;
 
 // The app's vocabulary of product-analytics events, built from the app's own records
@@ -20,6 +21,11 @@ public:
     static void foodLoggedText(const Food &food, bool isToday);
     static void foodLoggedBarcode(const Food &food, bool isToday);
     static void foodLoggedLabel(const Food &food, bool isToday);
+    // The same events on the client the caller was given.
+    static void foodLoggedImage(AnalyticsClient &client, const Food &food, bool isToday);
+    static void foodLoggedText(AnalyticsClient &client, const Food &food, bool isToday);
+    static void foodLoggedBarcode(AnalyticsClient &client, const Food &food, bool isToday);
+    static void foodLoggedLabel(AnalyticsClient &client, const Food &food, bool isToday);
 
     // An onboarding page reached; pageName is the page's analytics name and index its
     // position in the flow.
@@ -32,7 +38,8 @@ public:
     static void pageViewed(const QString &pageName);
 
 private:
-    static void trackFoodLogged(const Food &food, bool isToday, const QString &event);
+    static void trackFoodLogged(
+        AnalyticsClient &client, const Food &food, bool isToday, const QString &event);
 };
 
 // Builds the property set every food event carries.

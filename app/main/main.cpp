@@ -83,6 +83,9 @@ void setIdentity()
 
 int main(int argc, char *argv[])
 {
+    // Diagnostics go through logging categories; the lines print as bare messages, as
+    // they did before they had a category.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     // Help, the version and the checks that walk the pages work without a display; a
     // window without one fails with a line that says why, never an abort.
     if (argumentGiven(argc, argv, { "-h", "--help", "-?", "--help-all", "-v", "--version" })) {
