@@ -354,18 +354,19 @@ void PendingLogsViewModel::storeFood(const std::shared_ptr<FoodRun> &run, const 
         data.shouldUseLabelScanner = labelScanner;
         self->m_initialData.insert(run->logId, data);
         const bool today = isToday(run->date);
+        const Analytics analytics(AnalyticsClient::shared());
         switch (run->item.type.kind) {
         case PendingFoodItemType::Kind::barcode:
-            Analytics::foodLoggedBarcode(food, today);
+            analytics.foodLoggedBarcode(food, today);
             break;
         case PendingFoodItemType::Kind::text:
-            Analytics::foodLoggedText(food, today);
+            analytics.foodLoggedText(food, today);
             break;
         case PendingFoodItemType::Kind::picture:
-            Analytics::foodLoggedImage(food, today);
+            analytics.foodLoggedImage(food, today);
             break;
         case PendingFoodItemType::Kind::label:
-            Analytics::foodLoggedLabel(food, today);
+            analytics.foodLoggedLabel(food, today);
             break;
         }
         FoodsLoggedCount::increment();

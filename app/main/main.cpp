@@ -24,6 +24,9 @@ const QString actionPrefix = QStringLiteral("action:");
 
 int main(int argc, char *argv[])
 {
+    // Diagnostic lines print as their bare text, whichever logging category they come
+    // from (QT_MESSAGE_PATTERN still overrides this).
+    qSetMessagePattern(QStringLiteral("%{message}"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brivo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Brivo"));
