@@ -27,7 +27,9 @@
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
+#include "services/Analytics.h"
 #include "services/AppConfig.h"
+#include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Persistence.h"
@@ -43,19 +45,23 @@ AppContext *s_instance = nullptr;
 AppContext::AppContext(Options options, QObject *parent)
     : QObject(parent)
 {
-    // Preferences first: the store reads them when it opens.
-    m_preferences = std::make_unique<Preferences>();
+    // The analytics client before the preferences, which mirror their writes to it; the
+    // preferences before the store, which reads them when it opens.
+    m_analytics = std::make_unique<AnalyticsClient>();
+    Shared<AnalyticsClient>::set(m_analytics.get());
+    m_events = std::make_unique<Analytics>(*m_analytics);
+    m_preferences = std::make_unique<Preferences>(
+        Preferences::Collaborators { .clock = &Clock::current(), .analytics = m_analytics.get() });
     Shared<Preferences>::set(m_preferences.get());
     m_store = std::make_unique<PersistenceController>(options.inMemoryStore);
     Shared<PersistenceController>::set(m_store.get());
-    m_analytics = std::make_unique<AnalyticsClient>();
-    Shared<AnalyticsClient>::set(m_analytics.get());
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
+    m_attributionDelegate = std::make_unique<AdjustSystemDelegate>();
     if (options.startServices)
-        BrivoApp::startServices();
+        BrivoApp::startServices(*m_attributionDelegate);
 
     // The platform's stand-ins: notices and their permission in the app group, health
     // samples in the data root (a private one with the in-memory store), the widget link.
@@ -75,9 +81,10 @@ AppContext::AppContext(Options options, QObject *parent)
     // current user when it is made.
     m_notifications = std::make_unique<NotificationManager>();
     PersistenceController *store = m_store.get();
-    m_auth = std::make_unique<UserAuthModel>([store] { store->deleteAll(); });
+    m_auth = std::make_unique<UserAuthModel>(
+        [store] { store->deleteAll(); }, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
     UserAuthModel *auth = m_auth.get();
-    Preferences::setAccountSource([auth]() -> std::optional<PreferencesAccount> {
+    m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
             return std::nullopt;
         return PreferencesAccount { auth->user()->uid, auth->user()->displayName, auth->user()->email };
@@ -125,7 +132,7 @@ AppContext::~AppContext()
 {
     if (s_instance == this)
         s_instance = nullptr;
-    Preferences::setAccountSource({});
+    m_preferences->setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);

@@ -9,7 +9,10 @@ Q_MOC_INCLUDE("services/UserAuthModel.h")
 Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
+Q_MOC_INCLUDE("services/Analytics.h")
 
+class AdjustSystemDelegate;
+class Analytics;
 class AnalyticsClient;
 class AppTermination;
 class AuthClient;
@@ -44,6 +47,8 @@ class AppContext : public QObject
     Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
     // The one queue of analyses in flight.
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+    // The app's analytics events, for the pages' view reports.
+    Q_PROPERTY(Analytics *analytics READ analytics CONSTANT)
 
 public:
     struct Options
@@ -76,6 +81,7 @@ public:
     // The app-wide part of what a pushed page may be given; the main view adds its path,
     // selected day and engine.
     PageEnvironment pageEnvironment() const;
+    Analytics *analytics() const { return m_events.get(); }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -84,8 +90,10 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<PersistenceController> m_store;
     std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<Analytics> m_events;
     std::unique_ptr<AuthClient> m_authClient;
     std::unique_ptr<RemoteConfigClient> m_remoteConfig;
+    std::unique_ptr<AdjustSystemDelegate> m_attributionDelegate;
     std::unique_ptr<NotificationCenter> m_notificationCenter;
     std::unique_ptr<HealthStore> m_health;
     std::unique_ptr<WidgetCenter> m_widgets;

@@ -50,6 +50,7 @@ Rectangle {
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
                 AnalyticsPageTracker {
+                    analytics: AppContext.analytics
                     pageName: "home"
                     active: navStack.depth === 1 && !CameraOpenStatusViewModel.showLogWithText
                 }

@@ -10,6 +10,7 @@
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
 #include "platform/Haptics.h"
+#include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
@@ -239,8 +240,9 @@ QVariant MainViewModel::initialDataFor(const QVariant &food) const
 
 void MainViewModel::firstAppear()
 {
-    ForceUpdateChecker::fetchConfig();
-    if (!ForceUpdateChecker::isUpToDate())
+    const ForceUpdateChecker updates(RemoteConfigClient::shared());
+    updates.fetchConfig();
+    if (!updates.isUpToDate())
         setShowingUpdateAlert(true);
     Preferences::shared().migrateToAnalytics();
 }

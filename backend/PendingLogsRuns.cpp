@@ -49,20 +49,21 @@ bool isToday(const Clock &clock, const QDateTime &date)
     return date.toTimeZone(clock.timeZone()).date() == clock.date();
 }
 
-void trackFoodLogged(AnalyticsClient &analytics, PendingFoodItemType::Kind kind, const Food &food, bool today)
+void trackFoodLogged(AnalyticsClient &client, PendingFoodItemType::Kind kind, const Food &food, bool today)
 {
+    const Analytics analytics(client);
     switch (kind) {
     case PendingFoodItemType::Kind::barcode:
-        Analytics::foodLoggedBarcode(analytics, food, today);
+        analytics.foodLoggedBarcode(food, today);
         return;
     case PendingFoodItemType::Kind::text:
-        Analytics::foodLoggedText(analytics, food, today);
+        analytics.foodLoggedText(food, today);
         return;
     case PendingFoodItemType::Kind::picture:
-        Analytics::foodLoggedImage(analytics, food, today);
+        analytics.foodLoggedImage(food, today);
         return;
     case PendingFoodItemType::Kind::label:
-        Analytics::foodLoggedLabel(analytics, food, today);
+        analytics.foodLoggedLabel(food, today);
         return;
     }
 }

@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, authorised);
         QFETCH(int, outcome);
         ScopedStore store;
-        Preferences preferences;
+        Preferences preferences(Preferences::Collaborators { .clock = m_clock.get() });
         HealthStore health;
         health.setAuthorizationStatus(authorised ? HealthStore::AuthorizationStatus::sharingAuthorized
                                                  : HealthStore::AuthorizationStatus::sharingDenied);

@@ -87,11 +87,12 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
-        Clock::install(m_clock.get());
+        // The client reads the installed clock to age its last fetch.
+        m_installedClock = std::make_unique<ScopedClock>(m_clock.get());
     }
     void cleanup()
     {
-        Clock::install(nullptr);
+        m_installedClock.reset();
         qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE");
         m_root.reset();
     }
@@ -227,6 +228,7 @@ private slots:
 private:
     std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ScopedClock> m_installedClock;
 };
 
 QTEST_GUILESS_MAIN(TestRemoteConfigClient)
