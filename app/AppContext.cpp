@@ -1,21 +1,18 @@
 #include "app/AppContext.h"
 
+#include "activity/ActivityRoutes.h"
 #include "app/AnalysisNotices.h"
 #include "app/BrivoApp.h"
+#include "app/ContainerViewModel.h"
 #include "app/FoodAnalysisQueue.h"
-#include "activity/ActivityRoutes.h"
-#include "capture/CaptureRoutes.h"
-#include "food/FoodRoutes.h"
-#include "progress/ProgressRoutes.h"
-#include "settings/SettingsRoutes.h"
-#include "ui/PageEnvironment.h"
-#include "ui/RouteTable.h"
 #include "backend/APIClientHTTP.h"
 #include "backend/AppAnalysisStore.h"
 #include "backend/FoodsLoggedCount.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureRoutes.h"
 #include "engagement/NotificationManager.h"
+#include "food/FoodRoutes.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
@@ -26,14 +23,19 @@
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
+#include "platform/UrlOpener.h"
 #include "platform/WidgetCenter.h"
+#include "progress/ProgressRoutes.h"
 #include "services/Analytics.h"
 #include "services/AppConfig.h"
 #include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "settings/SettingsRoutes.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -125,6 +127,7 @@ AppContext::AppContext(Options options, QObject *parent)
     ActivityRoutes::addPages(*m_routes);
     ProgressRoutes::addPages(*m_routes);
     SettingsRoutes::addPages(*m_routes);
+    m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
     s_instance = this;
 }
 
@@ -143,6 +146,23 @@ AppContext::~AppContext()
     Shared<AnalyticsClient>::set(nullptr);
     Shared<PersistenceController>::set(nullptr);
     Shared<Preferences>::set(nullptr);
+}
+
+MainViewModel::Dependencies AppContext::mainViewDependencies() const
+{
+    MainViewModel::Dependencies deps;
+    deps.queue = m_queue.get();
+    deps.camera = m_camera.get();
+    deps.scheduler = &Scheduler::shared();
+    deps.haptics = &Haptics::shared();
+    deps.preferences = m_preferences.get();
+    deps.store = m_store.get();
+    deps.health = m_health.get();
+    deps.urlOpener = &UrlOpener::shared();
+    deps.remoteConfig = m_remoteConfig.get();
+    deps.analytics = m_analytics.get();
+    deps.clock = &Clock::current();
+    return deps;
 }
 
 PageEnvironment AppContext::pageEnvironment() const

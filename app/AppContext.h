@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/MainViewModel.h"
+
 #include <QObject>
 #include <QtQml/qqml.h>
 
 #include <memory>
 
 Q_MOC_INCLUDE("services/UserAuthModel.h")
+Q_MOC_INCLUDE("app/ContainerViewModel.h")
 Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
@@ -17,6 +20,7 @@ class AnalyticsClient;
 class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class ContainerViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
@@ -42,6 +46,8 @@ class AppContext : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(UserAuthModel *auth READ auth CONSTANT)
+    // The root decision between onboarding, sign-up and the main view.
+    Q_PROPERTY(ContainerViewModel *container READ container CONSTANT)
     Q_PROPERTY(NotificationManager *notificationManager READ notificationManager CONSTANT)
     // The preferences the app runs on; QML writes them through here.
     Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
@@ -68,6 +74,7 @@ public:
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
     UserAuthModel *auth() const { return m_auth.get(); }
+    ContainerViewModel *container() const { return m_container.get(); }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
@@ -81,6 +88,8 @@ public:
     // The app-wide part of what a pushed page may be given; the main view adds its path,
     // selected day and engine.
     PageEnvironment pageEnvironment() const;
+    // What a main view works with.
+    MainViewModel::Dependencies mainViewDependencies() const;
     Analytics *analytics() const { return m_events.get(); }
 
     // The context main() built; null before.
@@ -106,6 +115,7 @@ private:
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;
+    std::unique_ptr<ContainerViewModel> m_container;
     bool m_mainViewShown = false;
 };
 
