@@ -2,6 +2,7 @@
 
 #include "activity/ActivityRoutes.h"
 #include "app/AnalysisNotices.h"
+#include "app/AppDelegate.h"
 #include "app/BrivoApp.h"
 #include "app/ContainerViewModel.h"
 #include "app/FoodAnalysisQueue.h"
@@ -14,6 +15,7 @@
 #include "engagement/NotificationManager.h"
 #include "food/FoodRoutes.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
@@ -128,6 +130,8 @@ AppContext::AppContext(Options options, QObject *parent)
     ProgressRoutes::addPages(*m_routes);
     SettingsRoutes::addPages(*m_routes);
     m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
+    m_delegate = std::make_unique<AppDelegate>(AttributionClient::shared(), SignInProviderFlow::shared());
+    m_quickActions = std::make_unique<QuickActionsManager>(UrlOpener::shared());
     s_instance = this;
 }
 

@@ -17,6 +17,8 @@ Q_MOC_INCLUDE("services/Analytics.h")
 class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
+class AppDelegate;
+class QuickActionsManager;
 class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
@@ -75,6 +77,8 @@ public:
     PersistenceController &store() const { return *m_store; }
     UserAuthModel *auth() const { return m_auth.get(); }
     ContainerViewModel *container() const { return m_container.get(); }
+    AppDelegate &appDelegate() const { return *m_delegate; }
+    QuickActionsManager &quickActions() const { return *m_quickActions; }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
@@ -116,6 +120,8 @@ private:
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;
     std::unique_ptr<ContainerViewModel> m_container;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<QuickActionsManager> m_quickActions;
     bool m_mainViewShown = false;
 };
 

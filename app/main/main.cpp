@@ -168,10 +168,10 @@ int main(int argc, char *argv[])
 
     const auto handle = [&context](const QString &message) {
         if (message.startsWith(actionPrefix)) {
-            QuickActionsManager::shared().handle(message.mid(actionPrefix.size()));
+            context.quickActions().handle(message.mid(actionPrefix.size()));
         } else if (message.startsWith(urlPrefix)) {
             const QString text = message.mid(urlPrefix.size());
-            AppDelegate::open(QUrl(text));
+            context.appDelegate().open(QUrl(text));
             BrivoApp::openUrlAction(text, context.preferences(), context.camera());
         }
     };
