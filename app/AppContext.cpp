@@ -13,6 +13,11 @@
 #include "backend/AppAnalysisStore.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
+#include "backend/FoodsLoggedCount.h"
+#include "platform/CameraPermission.h"
+#include "platform/Haptics.h"
+#include "platform/UrlOpener.h"
 #include "engagement/NotificationManager.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
@@ -77,6 +82,14 @@ AppContext::AppContext(Options options, QObject *parent)
     });
     m_camera = std::make_unique<CameraOpenStatusViewModel>();
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
+    m_capture = std::make_unique<CaptureServices>();
+    m_capture->useDesktopDevices();
+    m_capture->permission = &CameraPermission::shared();
+    m_capture->foodsLoggedCount = &FoodsLoggedCount::value;
+    m_capture->preferences = m_preferences.get();
+    m_capture->haptics = &Haptics::shared();
+    m_capture->urlOpener = &UrlOpener::shared();
+    Shared<CaptureServices>::set(m_capture.get());
     PendingLogsViewModel::Dependencies queue;
     queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
@@ -109,6 +122,7 @@ AppContext::~AppContext()
         s_instance = nullptr;
     Preferences::setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
+    Shared<CaptureServices>::set(nullptr);
     setStreakDayRecorder({});
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);

@@ -13,6 +13,7 @@ Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 class AnalyticsClient;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class CaptureServices;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class HealthStore;
@@ -63,6 +64,7 @@ public:
     UserAuthModel *auth() const { return m_auth.get(); }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
+    CaptureServices &captureServices() const { return *m_capture; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
+    std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;
