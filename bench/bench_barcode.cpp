@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <ZXing/DecodeHints.h>
@@ -38,7 +39,17 @@ int main(int argc, char **argv)
 
     const QImage picture
         = CaptureFrames::barcodeImage(ZXing::BarcodeFormat::EAN13, "4006381333931", { 1280, 720 }, 520, 220);
-    const QVideoFrame frame = CaptureFrames::videoFrame(picture, QVideoFrameFormat::Format_NV12);
+    // Sensor noise, so the decoder works as on a camera's frames rather than a clean print.
+    QImage noisy = picture.convertToFormat(QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < noisy.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(noisy.scanLine(y));
+        for (int x = 0; x < noisy.width(); ++x) {
+            const int v = std::clamp(qGray(row[x]) * 3 / 4 + 30 + int(noise.bounded(60)) - 30, 0, 255);
+            row[x] = qRgb(v, v, v);
+        }
+    }
+    const QVideoFrame frame = CaptureFrames::videoFrame(noisy, QVideoFrameFormat::Format_NV12);
     const LumaFrame luma = LumaFrame::fromVideoFrame(frame);
 
     FrameDecoder decoder(BarcodeReader(BarcodeReader::availableTypes()));
@@ -71,7 +82,7 @@ int main(int argc, char **argv)
     // Streaming: a 1 ms ticker on the GUI thread measures how late it runs while frames
     // arrive every 33 ms and the decoder takes what it can.
     int offered = 0, decoded = 0, dropped = 0;
-    double longestStall = 0;
+    double longestStall = 0, longestWork = 0;
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = clock.nsecsElapsed();
@@ -88,8 +99,11 @@ int main(int argc, char **argv)
     camera.setInterval(33);
     QObject::connect(&camera, &QTimer::timeout, [&] {
         ++offered;
+        QElapsedTimer work;
+        work.start();
         if (!decoder.offer(frame))
             ++dropped;
+        longestWork = std::max(longestWork, work.nsecsElapsed() / 1e6);
         if (offered >= frames) {
             camera.stop();
             decoder.waitForIdle();
@@ -97,11 +111,17 @@ int main(int argc, char **argv)
         }
     });
     QObject::connect(&decoder, &FrameDecoder::decoded, [&] { ++decoded; });
+    // Warm the worker up, so the first frame does not pay for starting its thread.
+    decoder.offer(frame);
+    decoder.waitForIdle();
+    QCoreApplication::processEvents();
+    decoded = 0;
     ticker.start();
     camera.start();
     app.exec();
     std::printf(
-        "streaming %d frames: %d decoded, %d dropped while busy; longest GUI stall %.2f ms (goal < 8)\n",
-        offered, decoded, dropped, longestStall);
+        "streaming %d frames: %d decoded, %d dropped while busy; longest GUI stall %.2f ms (goal < 8); "
+        "longest GUI-thread work for one frame %.3f ms\n",
+        offered, decoded, dropped, longestStall, longestWork);
     return 0;
 }

@@ -223,8 +223,77 @@ std::optional<BarcodeHit> BarcodeReader::read(const LumaFrame &frame) const
 {
     if (frame.isNull() || m_formats == 0)
         return std::nullopt;
-    const ZXing::ImageView view(reinterpret_cast<const uint8_t *>(frame.data.constData()), frame.width,
-        frame.height, ZXing::ImageFormat::Lum, frame.stride);
+    return readView(ZXing::ImageView(reinterpret_cast<const uint8_t *>(frame.data.constData()), frame.width,
+        frame.height, ZXing::ImageFormat::Lum, frame.stride));
+}
+
+std::optional<BarcodeHit> BarcodeReader::read(const QVideoFrame &source) const
+{
+    if (m_formats == 0 || !source.isValid())
+        return std::nullopt;
+    QVideoFrame frame(source);
+    if (!frame.map(QVideoFrame::ReadOnly))
+        return std::nullopt;
+    // The decoder reads the mapped bytes in place: no copy of the frame is made.
+    const uint8_t *bits = frame.bits(0);
+    const int w = frame.width();
+    const int h = frame.height();
+    const int stride = frame.bytesPerLine(0);
+    std::optional<ZXing::ImageView> view;
+    using F = ZXing::ImageFormat;
+    switch (frame.pixelFormat()) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YUV422P:
+    case QVideoFrameFormat::Format_YV12:
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21:
+    case QVideoFrameFormat::Format_IMC1:
+    case QVideoFrameFormat::Format_IMC2:
+    case QVideoFrameFormat::Format_IMC3:
+    case QVideoFrameFormat::Format_IMC4:
+    case QVideoFrameFormat::Format_Y8:
+        view.emplace(bits, w, h, F::Lum, stride);
+        break;
+    case QVideoFrameFormat::Format_YUYV:
+        view.emplace(bits, w, h, F::Lum, stride, 2);
+        break;
+    case QVideoFrameFormat::Format_UYVY:
+        view.emplace(bits + 1, w, h, F::Lum, stride, 2);
+        break;
+    case QVideoFrameFormat::Format_AYUV:
+    case QVideoFrameFormat::Format_AYUV_Premultiplied:
+        view.emplace(bits + 1, w, h, F::Lum, stride, 4);
+        break;
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+        view.emplace(bits, w, h, F::XRGB, stride);
+        break;
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+        view.emplace(bits, w, h, F::BGRX, stride);
+        break;
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+        view.emplace(bits, w, h, F::XBGR, stride);
+        break;
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        view.emplace(bits, w, h, F::RGBX, stride);
+        break;
+    default:
+        break;
+    }
+    std::optional<BarcodeHit> hit = view ? readView(*view) : std::nullopt;
+    frame.unmap();
+    if (!view && source.pixelFormat() == QVideoFrameFormat::Format_Jpeg)
+        hit = read(LumaFrame::fromImage(source.toImage()));
+    return hit;
+}
+
+std::optional<BarcodeHit> BarcodeReader::readView(const ZXing::ImageView &view) const
+{
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormats(ZXing::BarcodeFormat(m_formats)));
     hints.setTryHarder(true);

@@ -9,6 +9,9 @@
 
 class QImage;
 class QVideoFrame;
+namespace ZXing {
+class ImageView;
+}
 
 // The one-dimensional product codes the camera reads, in the order it asks for them.
 // Two-dimensional codes (QR, Aztec, PDF417, Data Matrix) are never reported.
@@ -74,8 +77,13 @@ public:
     int formatFlags() const { return m_formats; }
 
     std::optional<BarcodeHit> read(const LumaFrame &frame) const;
+    // Reads a video frame in place, without copying it: YUV, packed YUV and 32-bit RGB
+    // layouts, and JPEG frames decoded first. Any other layout gives nothing.
+    std::optional<BarcodeHit> read(const QVideoFrame &frame) const;
 
 private:
+    std::optional<BarcodeHit> readView(const ZXing::ImageView &view) const;
+
     QList<BarcodeSymbology> m_symbologies;
     int m_formats = 0;
 };

@@ -17,7 +17,7 @@ FrameDecoder::~FrameDecoder()
 
 std::optional<BarcodeHit> FrameDecoder::decode(const QVideoFrame &frame) const
 {
-    return m_reader.read(LumaFrame::fromVideoFrame(frame));
+    return m_reader.read(frame);
 }
 
 bool FrameDecoder::offer(const QVideoFrame &frame)

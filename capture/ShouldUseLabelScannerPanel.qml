@@ -22,11 +22,12 @@ Rectangle {
         height: 56
         radius: 16
         color: Colors.inactiveColor
-        Text {
+        Image {
             anchors.centerIn: parent
-            text: "\u26A0"
-            color: Colors.named("PrimaryColor")
-            font.pixelSize: 20
+            width: 20
+            height: 20
+            sourceSize: Qt.size(40, 40)
+            source: ImageAssets.url("ExclamationTriangle")
         }
     }
 

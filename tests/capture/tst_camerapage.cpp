@@ -5,6 +5,7 @@
 #include "capture/CameraModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
+#include "capture/StillImageCamera.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
@@ -77,8 +78,14 @@ private:
             return nullptr;
         }
         m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(390, 844);
+        // Pictures for a look may ask for another window size ("360x640").
+        QSize size(390, 844);
+        const QList<QByteArray> asked = qgetenv("BRIVO_CAPTURE_SHOTS_SIZE").split('x');
+        if (asked.size() == 2)
+            size = QSize(asked[0].toInt(), asked[1].toInt());
+        m_window->resize(size);
         m_root = qobject_cast<QQuickItem *>(object);
+        m_root->setSize(size);
         m_root->setParentItem(m_window->contentItem());
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -97,9 +104,15 @@ private:
     void shoot(const QString &name)
     {
         const QByteArray folder = qgetenv("BRIVO_CAPTURE_SHOTS");
-        if (!folder.isEmpty())
-            m_window->grabWindow().save(
-                QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (folder.isEmpty())
+            return;
+        // What a user would see: a picture in the preview, and the frames painted.
+        if (m_device)
+            m_device->pushFrame(CaptureFrames::videoFrame(
+                ScopedStillCamera::samplePicture(), QVideoFrameFormat::Format_BGRA8888));
+        QTest::qWait(300);
+        m_window->grabWindow().save(
+            QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
 private slots:
