@@ -9,7 +9,6 @@
 
 #include <memory>
 
-
 // Holds the text of a description editor (meal or workout) and can fill it by speech:
 // a hint for voice input from the microphone and recognition permissions, and the start
 // and stop of a live transcription into the text.

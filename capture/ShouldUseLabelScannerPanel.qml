@@ -16,6 +16,7 @@ Rectangle {
 
     Rectangle {
         id: badge
+        objectName: "badge"
         x: 20
         anchors.verticalCenter: parent.verticalCenter
         width: 56
