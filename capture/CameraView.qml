@@ -321,6 +321,7 @@ FocusScope {
 
     FileDialog {
         id: picker
+        objectName: "photoPicker"
         title: qsTr("Choose a photo of your meal")
         nameFilters: [qsTr("Pictures (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.heic)")]
         onAccepted: {

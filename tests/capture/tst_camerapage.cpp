@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CameraOption)
@@ -233,6 +234,36 @@ private slots:
         QMetaObject::invokeMethod(child(page, "tipsButton"), "clicked");
         QVERIFY(food->isVisible());
         QVERIFY(!label->isVisible());
+    }
+
+    void picking_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("a photo closes the page with it") << true;
+        QTest::newRow("a text file keeps the page open with a message") << false;
+    }
+    void picking()
+    {
+        QFETCH(bool, picture);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("meal.png"));
+        if (picture) {
+            QVERIFY(ScopedStillCamera::samplePicture(QSize(200, 120)).save(file));
+        } else {
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("soup\n");
+        }
+        QQuickItem *page = open(CameraOption::label);
+        QVERIFY(page);
+        QObject *picker = page->findChild<QObject *>(QStringLiteral("photoPicker"));
+        QVERIFY(picker);
+        picker->setProperty("selectedFile", QUrl::fromLocalFile(file));
+        QVERIFY(QMetaObject::invokeMethod(picker, "accepted"));
+        QCOMPARE(closes(), picture ? 1 : 0);
+        QCOMPARE(m_main->hasImage(), picture);
+        QVERIFY(!m_main->scanLabel()); // a picked picture is never a label photo
+        QCOMPARE(child(page, "importError")->isVisible(), !picture);
     }
 
     void noCameraStillOffersTheGallery()
