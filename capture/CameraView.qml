@@ -49,7 +49,8 @@ FocusScope {
     }
     Component.onDestruction: model.stopSession()
 
-    AnalyticsPageTracker { pageName: "camera" }
+    // The page is on screen for as long as it exists.
+    AnalyticsPageTracker { pageName: "camera"; active: true }
 
     Keys.onEscapePressed: page.close()
     Keys.onSpacePressed: event => {

@@ -1,5 +1,6 @@
 #include "BrivoPlugins.h"
 #include "CaptureFakes.h"
+#include "ProfileRecorder.h"
 #include "RecordingFoodQueue.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraModel.h"
@@ -264,6 +265,14 @@ private slots:
         QCOMPARE(m_main->hasImage(), picture);
         QVERIFY(!m_main->scanLabel()); // a picked picture is never a label photo
         QCOMPARE(child(page, "importError")->isVisible(), !picture);
+    }
+
+    void eachOpeningReportsThePage()
+    {
+        ProfileRecorder analytics;
+        QVERIFY(open(CameraOption::scan));
+        QVERIFY(open(CameraOption::barcode));
+        QCOMPARE(analytics.events, QStringList({ "page_viewed", "page_viewed" }));
     }
 
     void noCameraStillOffersTheGallery()
