@@ -267,6 +267,26 @@ private slots:
         QCOMPARE(child(page, "importError")->isVisible(), !picture);
     }
 
+    void tabReachesEveryControl()
+    {
+        QQuickItem *page = open(CameraOption::scan);
+        QVERIFY(page);
+        QTRY_VERIFY(page->hasActiveFocus());
+        QSet<QString> reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            if (!focused->objectName().isEmpty()) {
+                reached.insert(focused->objectName());
+                QVERIFY2(!focused->property("text").toString().isEmpty(), qPrintable(focused->objectName()));
+            }
+        }
+        for (const char *name : { "closeButton", "tipsButton", "mode0", "mode1", "mode2", "galleryButton",
+                 "torchButton", "shutterButton" })
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+    }
+
     void eachOpeningReportsThePage()
     {
         ProfileRecorder analytics;
