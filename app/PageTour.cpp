@@ -86,7 +86,8 @@ public:
             // Every mode over a still camera, with the tips a new user sees.
             ScopedStillCamera still(m_context.captureServices(), ScopedStillCamera::samplePicture());
             const std::pair<CameraOption, QString> modes[] = { { CameraOption::scan, QStringLiteral("scan") },
-                { CameraOption::barcode, QStringLiteral("barcode") }, { CameraOption::label, QStringLiteral("label") },
+                { CameraOption::barcode, QStringLiteral("barcode") },
+                { CameraOption::label, QStringLiteral("label") },
                 { CameraOption::gallery, QStringLiteral("gallery") } };
             for (const auto &[option, name] : modes) {
                 camera.setInitialOption(option);
