@@ -9,8 +9,11 @@
 #include "engagement/NotificationManager.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
+#include "platform/Clock.h"
+#include "platform/DocumentStore.h"
 #include "platform/HealthStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ObjectStore.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
@@ -29,15 +32,21 @@ AppContext *s_instance = nullptr;
 AppContext::AppContext(Options options, QObject *parent)
     : QObject(parent)
 {
-    // Preferences first: the store reads them when it opens.
+    // Preferences first: they say whether the store rebuilds its streak days.
     m_preferences = std::make_unique<Preferences>();
     Shared<Preferences>::set(m_preferences.get());
-    m_store = std::make_unique<PersistenceController>(options.inMemoryStore);
+    m_store = std::make_unique<PersistenceController>(AppConfig::appGroupIdentifier(), options.inMemoryStore);
+    m_store->setClock(Clock::current());
     Shared<PersistenceController>::set(m_store.get());
+    if (m_preferences->isStreaksFeatureFirst()) {
+        m_store->rebuildStreakDays();
+        m_preferences->setIsStreaksFeatureFirst(false);
+    }
     m_analytics = std::make_unique<AnalyticsClient>();
     Shared<AnalyticsClient>::set(m_analytics.get());
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
+    m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient);
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
     if (options.startServices)
@@ -52,7 +61,7 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<HealthStore>::set(m_health.get());
     m_widgets = std::make_unique<WidgetCenter>();
     Shared<WidgetCenter>::set(m_widgets.get());
-    m_streaks = std::make_unique<SDRepository>(m_store.get());
+    m_streaks = std::make_unique<SDRepository>(*m_store);
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
     setStreakDayRecorder([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
@@ -72,6 +81,7 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
     PendingLogsViewModel::Dependencies queue;
     queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
+    queue.store = makeAppAnalysisStore(*m_store);
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     // The queue belongs to the signed-in user's main view: when that view goes (sign-out,

@@ -128,7 +128,8 @@ void MainViewModel::submitDescription(const QString &text)
 
 void MainViewModel::savedFoodSelected(const SavedFood &savedFood)
 {
-    CopyLogActions::insertFoodEntity(Food::fromSavedFood(savedFood, false, m_selectedDay.selectedDate()));
+    CopyLogActions::insertFoodEntity(
+        PersistenceController::shared(), Food::fromSavedFood(savedFood, false, m_selectedDay.selectedDate()));
 }
 
 void MainViewModel::editSavedFood(const SavedFood &savedFood)

@@ -16,10 +16,15 @@ StreakDayRecorder &streakRecorder()
 class AppAnalysisStore final : public AnalysisStore
 {
 public:
+    explicit AppAnalysisStore(PersistenceController &store)
+        : m_store(store)
+    {
+    }
+
     void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
-        FoodActions::addFood(food, image).then(&m_context, [done] {
+        FoodActions::addFood(m_store, food, image).then(&m_context, [done] {
             if (done)
                 done();
         });
@@ -27,13 +32,13 @@ public:
 
     void updateFoodFixed(const Food &food, const QString &issue) override
     {
-        FoodActions::updateFood(food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
     }
 
     std::optional<QString> addExercise(const Exercise &exercise) override
     {
         try {
-            ExerciseActions::addExercise(exercise);
+            ExerciseActions::addExercise(m_store, exercise);
         } catch (const StoreError &error) {
             return error.localizedDescription();
         }
@@ -43,7 +48,7 @@ public:
     std::optional<QString> updateExercise(const Exercise &exercise) override
     {
         try {
-            ExerciseActions::updateExercise(exercise);
+            ExerciseActions::updateExercise(m_store, exercise);
         } catch (const StoreError &error) {
             return error.localizedDescription();
         }
@@ -59,14 +64,15 @@ public:
     }
 
 private:
+    PersistenceController &m_store;
     QObject m_context; // continuations of store futures run on the main thread
 };
 
 } // namespace
 
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore()
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(PersistenceController &store)
 {
-    return std::make_shared<AppAnalysisStore>();
+    return std::make_shared<AppAnalysisStore>(store);
 }
 
 void setStreakDayRecorder(StreakDayRecorder recorder)

@@ -4,9 +4,11 @@
 
 #include <memory>
 
-// The app's own store for analysis results: the local store's actions, the food photo
-// files and cloud copy, and the streak repository.
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore();
+class PersistenceController;
+
+// The app's own store for analysis results: the local store's actions on store (not
+// owned), the food photo files and cloud copy, and the streak repository.
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(PersistenceController &store);
 
 // Records the day of a food logged for today in the streak repository; installed by the
 // composition root (without one, no streak day is recorded).

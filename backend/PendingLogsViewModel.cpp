@@ -6,6 +6,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/Haptics.h"
 #include "platform/Scheduler.h"
+#include "store/Persistence.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ PendingLogsViewModel::PendingLogsViewModel(Dependencies dependencies, QObject *p
     if (!m_deps.apiService.apiClient)
         m_deps.apiService.apiClient = APIClientHTTP::fromSettings();
     if (!m_deps.store)
-        m_deps.store = makeAppAnalysisStore();
+        m_deps.store = makeAppAnalysisStore(PersistenceController::shared());
     if (!m_deps.notifier)
         m_deps.notifier = std::make_shared<AnalysisNotifier>();
     if (!m_deps.backgroundTasks)

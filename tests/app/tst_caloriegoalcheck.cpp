@@ -167,14 +167,14 @@ private slots:
             Food f = sampleFood(QStringLiteral("Meal"), date);
             f.servingCalories = calories;
             f.quantity = 1;
-            FoodActionsCoreData::addFood(f);
+            FoodActionsCoreData::addFood(store, f);
         };
         food(1000, at(QDate(2026, 3, 29), QTime(0, 0))); // first moment of yesterday
         food(900, at(QDate(2026, 3, 29), QTime(23, 59, 59))); // last second of yesterday
         food(5000, at(QDate(2026, 3, 30), QTime(0, 0))); // today
         food(5000, at(QDate(2026, 3, 28), QTime(23, 59, 59))); // the day before
         Exercise run = sampleExercise(at(QDate(2026, 3, 29), QTime(7, 0)));
-        ExerciseActions::addExercise(run);
+        ExerciseActions::addExercise(store, run);
 
         const CalorieDaySources fromStore = CalorieDaySources::fromStore(store.controller());
         // 1900 eaten - 349 burned (9.5 MET x 3.5 x 70 kg / 200 x 30 min) = 1551.

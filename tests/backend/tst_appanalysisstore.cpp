@@ -89,7 +89,7 @@ private slots:
         const QString stem = m_analytics->events.first().properties.value("food_id").toString();
         const auto id = Coding::uuidFromText(stem);
         QVERIFY(id);
-        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*id));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, *id));
         QVERIFY(QFile::exists(QDir(Sandbox::documentsDirectory()).filePath(stem + ".png")));
         QCOMPARE(m_streakDays, QList<QDateTime> { kNow });
     }
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(log.lines().contains(QStringLiteral("Error logging exercise: Exercise entity not found.")));
         QCOMPARE(m_queue->pendingExercises().size(), 1);
         QVERIFY(!m_queue->pendingExercises().first().state.isLoading);
-        QVERIFY(!ExerciseActions::fetchEntity(gone.id));
+        QVERIFY(!ExerciseActions::fetchEntity(*m_store, gone.id));
 
         // A new description is inserted for real.
         m_queue->addExercise(QStringLiteral("ran"), kNow, 70);

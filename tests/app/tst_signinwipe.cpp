@@ -23,7 +23,7 @@ private slots:
         QFETCH(bool, clientRefuses);
         ScopedStore store;
         LogCapture log;
-        FoodActionsCoreData::addFood(sampleFood());
+        FoodActionsCoreData::addFood(store, sampleFood());
         QVERIFY(store.exec("INSERT INTO \"WeightLogEntity\" (id, weight) VALUES (?, ?)",
             { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), 70 }));
         QCOMPARE(store.rows("FoodEntity"), 1);
@@ -34,7 +34,7 @@ private slots:
         auth.user = FakeAuthClient::makeUser();
         if (clientRefuses)
             auth.signOutError = AuthError { "Network error." };
-        UserAuthModel model([] { PersistenceController::shared().deleteAll(); }, &auth, &flow);
+        UserAuthModel model([&store] { store.controller().deleteAll(); }, &auth, &flow);
         model.performSignOut();
 
         QCOMPARE(store.rows("FoodEntity"), clientRefuses ? 1 : 0);
