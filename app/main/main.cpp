@@ -3,6 +3,7 @@
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "platform/LogOutput.h"
 #include "platform/SingleInstance.h"
 #include "ui/Fonts.h"
 
@@ -24,6 +25,7 @@ const QString actionPrefix = QStringLiteral("action:");
 
 int main(int argc, char *argv[])
 {
+    LogOutput::install();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brivo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Brivo"));
