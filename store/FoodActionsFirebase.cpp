@@ -5,18 +5,22 @@
 #include "platform/ObjectStore.h"
 #include "store/CloudWriteQueue.h"
 
+#include <QPointer>
+
 #include <memory>
 
 // What a write in flight works with; shared with the write, so that it can finish after
-// the mirror is gone.
+// the mirror is gone. A service that is gone meanwhile counts as nobody to write for.
 struct FoodActionsFirebase::Services
 {
-    DocumentStore *documents;
-    ObjectStore *objects;
-    AuthClient *auth;
+    QPointer<DocumentStore> documents;
+    QPointer<ObjectStore> objects;
+    QPointer<AuthClient> auth;
 
     std::optional<DocumentPath> foodsCollection() const
     {
+        if (!auth || !documents)
+            return std::nullopt;
         const std::optional<AuthUser> user = auth->currentUser();
         if (!user)
             return std::nullopt;
@@ -59,6 +63,10 @@ FirebaseFoodError documentError(const DocumentError &error)
 void writeRecord(const Services &services, const DocumentPath &document, const FirebaseFoodRecord &record,
     const FoodActionsFirebase::Completion &finish)
 {
+    if (!services->documents) {
+        finish(FirebaseFoodError::noDocument());
+        return;
+    }
     // The write is awaited, so the next write for this food sees it and a failure is
     // reported instead of lost.
     services->documents->setData(
@@ -113,6 +121,10 @@ void FoodActionsFirebase::uploadFood(const Food &food, const QByteArray &png, Co
             };
             if (png.isEmpty()) {
                 writeDocument();
+                return;
+            }
+            if (!services->objects) {
+                finish(FirebaseFoodError::noDocument());
                 return;
             }
             services->objects->putData(photoPath(food.id), png,
@@ -184,6 +196,10 @@ void FoodActionsFirebase::deleteFood(const QUuid &id, bool touchPhoto, Completio
             };
             if (!touchPhoto) {
                 deleteDocument();
+                return;
+            }
+            if (!services->objects) {
+                finish(FirebaseFoodError::noDocument());
                 return;
             }
             services->objects->deleteObject(

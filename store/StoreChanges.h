@@ -31,8 +31,12 @@ struct StoreChange
 };
 
 // What one committed save, batch update or wipe changed: one entry per kind of row it
-// touched, in the order they were first written. Readers refetch only what they show
-// of it.
+// touched, in the order they were first written. A reader connects to
+// PersistenceController::changed and refetches only what it shows, e.g. a day's log:
+//     connect(&store, &PersistenceController::changed, this, [this](const StoreChanges &changes) {
+//         if (changes.touchesDay(EntityKind::food, m_day) || changes.touchesDay(EntityKind::exercise, m_day))
+//             refetch();
+//     });
 class StoreChanges
 {
 public:

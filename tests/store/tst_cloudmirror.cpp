@@ -330,6 +330,25 @@ private slots:
         QCOMPARE(record->history.size(), 1);
     }
 
+    // A service that is gone before a queued write starts: the write reports that there
+    // is nobody to write for, and nothing else happens.
+    void writesAfterTheAccountsAreGoneWriteNothing()
+    {
+        m_docs->held.hold = true;
+        const Food f = food();
+        QList<std::optional<FirebaseFoodError>> results;
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { results << e; });
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { results << e; });
+        m_auth.reset();
+        m_docs->held.releaseAll();
+        drainEvents();
+        QCOMPARE(results.size(), 2);
+        QVERIFY(!results.at(0));
+        QVERIFY(results.at(1));
+        QCOMPARE(results.at(1)->kind, FirebaseFoodError::Kind::noDocument);
+        QCOMPARE(*m_journal, QStringList { "doc.set " + doc(f).toString() + " merge" });
+    }
+
     void aFailedWriteDoesNotBlockTheNext()
     {
         int calls = 0;

@@ -137,15 +137,22 @@ private slots:
 
     void localWriteHappensWhateverTheCloudDoes_data()
     {
+        QTest::addColumn<bool>("mirror");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("cloudFails");
-        QTest::newRow("nobody signed in") << false << false;
-        QTest::newRow("cloud store fails") << true << true;
+        QTest::newRow("nobody signed in") << true << false << false;
+        QTest::newRow("cloud store fails") << true << true << true;
+        QTest::newRow("store without a cloud mirror") << false << true << false;
     }
     void localWriteHappensWhateverTheCloudDoes()
     {
+        QFETCH(bool, mirror);
         QFETCH(bool, signedIn);
         QFETCH(bool, cloudFails);
+        if (!mirror) {
+            m_store.reset();
+            m_store = std::make_unique<ScopedStore>(true, &m_clock);
+        }
         if (!signedIn)
             m_auth->user.reset();
         if (cloudFails) {
@@ -177,6 +184,13 @@ private slots:
         if (cloudFails)
             QCOMPARE(
                 failures.first(), QStringLiteral("Upload to firebase failed: The service is unavailable."));
+        if (!signedIn || !mirror)
+            QCOMPARE(failures.first(),
+                QStringLiteral("Upload to firebase failed: ")
+                    + FirebaseFoodError::noDocument().localizedDescription);
+        // Nothing reached the cloud stores without a mirror.
+        if (!mirror)
+            QVERIFY(m_journal->isEmpty());
     }
 
     void editsAppendHistoryAndLeaveThePhotoAlone()
