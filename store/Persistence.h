@@ -61,9 +61,9 @@ public:
     const Clock &clock() const { return *m_clock; }
     void setClock(const Clock &clock);
 
-    // The cloud mirror of foods, over the given services (not owned; they must outlive
-    // the store). Without one, food writes stay local and their cloud part reports that
-    // nobody is signed in.
+    // The cloud mirror of foods, over the given services (not owned; one that goes away
+    // counts as nobody signed in). Without a mirror, food writes stay local and their
+    // cloud part reports that nobody is signed in.
     void setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth);
     FoodActionsFirebase *cloud() const { return m_cloud.get(); }
 
