@@ -1,19 +1,17 @@
 #include "app/AppContext.h"
 
+#include "activity/ActivityRoutes.h"
 #include "app/AnalysisNotices.h"
 #include "app/BrivoApp.h"
 #include "app/FoodAnalysisQueue.h"
-#include "activity/ActivityRoutes.h"
-#include "capture/CaptureRoutes.h"
-#include "food/FoodRoutes.h"
-#include "progress/ProgressRoutes.h"
-#include "settings/SettingsRoutes.h"
-#include "ui/PageEnvironment.h"
-#include "ui/RouteTable.h"
 #include "backend/AppAnalysisStore.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureRoutes.h"
 #include "engagement/NotificationManager.h"
+#include "engagement/StreakViewModel.h"
+#include "food/FoodRoutes.h"
+#include "home/DailyLogsViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
 #include "platform/HealthStore.h"
@@ -21,11 +19,15 @@
 #include "platform/RemoteConfigClient.h"
 #include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
+#include "progress/ProgressRoutes.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "settings/SettingsRoutes.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 
 #include <QJSEngine>
 
@@ -90,6 +92,17 @@ AppContext::AppContext(Options options, QObject *parent)
             m_pendingLogs->clear();
         m_mainViewShown = shown;
     };
+    // The day's log and the streak of the main view; the main view hands the log its
+    // selected day and starts it when it comes on screen.
+    m_dailyLogs = std::make_unique<DailyLogsViewModel>();
+    m_dailyLogs->setStore(m_store.get());
+    m_dailyLogs->setPreferences(m_preferences.get());
+    m_dailyLogs->setHealthStore(m_health.get());
+    m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    m_streak = std::make_unique<StreakViewModel>();
+    m_streak->setStore(m_store.get());
+    m_streak->setPreferences(m_preferences.get());
+    m_streak->setRepository(m_streaks.get());
     connect(m_preferences.get(), &Preferences::onboardedChanged, this, followMainView);
     connect(m_auth.get(), &UserAuthModel::userChanged, this, followMainView);
 
@@ -105,6 +118,9 @@ AppContext::AppContext(Options options, QObject *parent)
 
 AppContext::~AppContext()
 {
+    // The view models go before the store, queue and repository they follow.
+    m_streak.reset();
+    m_dailyLogs.reset();
     if (s_instance == this)
         s_instance = nullptr;
     Preferences::setAccountSource({});
@@ -128,6 +144,8 @@ PageEnvironment AppContext::pageEnvironment() const
     env.pendingLogs = m_pendingLogs.get();
     env.store = m_store.get();
     env.auth = m_auth.get();
+    env.dailyLogs = m_dailyLogs.get();
+    env.streak = m_streak.get();
     return env;
 }
 

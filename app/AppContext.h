@@ -9,10 +9,15 @@ Q_MOC_INCLUDE("services/UserAuthModel.h")
 Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
+Q_MOC_INCLUDE("home/DailyLogsViewModel.h")
+Q_MOC_INCLUDE("engagement/StreakViewModel.h")
+Q_MOC_INCLUDE("platform/WidgetCenter.h")
 
 class AnalyticsClient;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class DailyLogsViewModel;
+class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class HealthStore;
@@ -42,6 +47,10 @@ class AppContext : public QObject
     Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
     // The one queue of analyses in flight.
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+    // The selected day's log and the streak, one each for the main view and its pages.
+    Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
+    Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
+    Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
 
 public:
     struct Options
@@ -69,6 +78,9 @@ public:
     HealthStore &healthStore() const { return *m_health; }
     WidgetCenter &widgetCenter() const { return *m_widgets; }
     SDRepository &streakRepository() const { return *m_streaks; }
+    DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
+    StreakViewModel *streak() const { return m_streak.get(); }
+    WidgetCenter *widgetCenterObject() const { return m_widgets.get(); }
     // The pages every feature opens from route values.
     RouteTable &routes() const { return *m_routes; }
     // The app-wide part of what a pushed page may be given; the main view adds its path,
@@ -93,6 +105,8 @@ private:
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
+    std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
+    std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<RouteTable> m_routes;
     bool m_mainViewShown = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/Haptics.h"
 #include "platform/Scheduler.h"
 #include "platform/WidgetCenter.h"
+#include "settings/SettingsRoutes.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -283,6 +284,12 @@ void HomeViewModel::streakChipTapped()
         return;
     m_streak->updateStreak();
     m_streak->setShowPopup(true);
+}
+
+void HomeViewModel::openGoals()
+{
+    if (m_path)
+        m_path->append(RouteValue(AdjustGoalsPageLink {}));
 }
 
 void HomeViewModel::appBecameActive()

@@ -82,6 +82,8 @@ public:
     // A row of the day's log was tapped.
     Q_INVOKABLE void openLogEntry(int row);
     Q_INVOKABLE void streakChipTapped();
+    // A summary card was tapped: the goal adjustment page.
+    Q_INVOKABLE void openGoals();
     // The app became active: back to today unless a food is pending, fresh health data and
     // streak.
     Q_INVOKABLE void appBecameActive();
