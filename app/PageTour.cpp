@@ -4,6 +4,8 @@
 #include "app/ContainerViewModel.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "home/HomePreviewData.h"
+#include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -60,6 +62,9 @@ public:
         }
         if (m_folder.isEmpty())
             mainView()->setProperty("animated", false);
+        // A day with foods, exercises, a card in analysis and failed ones.
+        HomePreviewData::fill(m_context.store(), *m_context.pendingLogs(), Clock::currentDateTime());
+        settle();
         shoot(QStringLiteral("03-home"));
         vm->setTab(1);
         settle();

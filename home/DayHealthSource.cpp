@@ -26,11 +26,13 @@ QHash<int, qint64> HealthStoreDaySource::stepCounts(int days) const
     if (!m_store)
         return counts;
     const QTimeZone zone = Clock::current().timeZone();
-    const QDate today = Clock::current().date();
-    for (int index = 0; index < days; ++index) {
-        const QDate day = today.addDays(index - (days - 1));
-        counts.insert(index, m_store->stepCount(day.startOfDay(zone), day.addDays(1).startOfDay(zone)));
-    }
+    const QDate first = Clock::current().date().addDays(1 - days);
+    QList<QDateTime> bounds;
+    for (int index = 0; index <= days; ++index)
+        bounds.append(first.addDays(index).startOfDay(zone));
+    const QList<qint64> perDay = m_store->stepCounts(bounds);
+    for (int index = 0; index < days; ++index)
+        counts.insert(index, perDay.value(index, 0));
     return counts;
 }
 
