@@ -7,6 +7,7 @@ import Brivo.Ui
 // logged here) and duration. Tapping a logged one opens its edit page.
 HomeCardButton {
     id: root
+    objectName: "exerciseRow"
 
     required property string title
     required property string timeText

@@ -6,6 +6,7 @@ import Brivo.Ui
 // macronutrients of the whole logged quantity. Tapping it opens the food's page.
 HomeCardButton {
     id: root
+    objectName: "foodRow"
 
     required property string title
     required property string timeText

@@ -7,6 +7,7 @@ import Brivo.Ui
 // delete control in its corner.
 HomeCardButton {
     id: root
+    objectName: "pendingExerciseCard"
 
     required property string itemId
     required property bool loading

@@ -8,6 +8,7 @@ import Brivo.Ui
 // failed card is one button (onRetry) with a delete control in its corner (onDelete).
 HomeCardButton {
     id: root
+    objectName: "pendingFoodCard"
 
     required property string itemId
     required property bool hasImage

@@ -3,6 +3,8 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "home/DailyLogsViewModel.h"
+#include "home/HomeViewModel.h"
+#include "platform/WidgetCenter.h"
 #include "platform/Clock.h"
 #include "services/Preferences.h"
 #include "store/ExerciseActions.h"
@@ -256,6 +258,30 @@ private slots:
         queue.removeFood(item.id);
         drainEvents();
         QCOMPARE(ids(m_model->logs()), QList<QUuid> { food.id });
+    }
+
+    // Every published day summary asks the widgets to reload: a new food, a deleted one,
+    // another day.
+    void widgetsReloadOnEverySummary()
+    {
+        const QString socket = QStringLiteral("brivo-widget-test-%1").arg(QCoreApplication::applicationPid());
+        WidgetTimelineListener listener(socket);
+        QVERIFY(listener.listen());
+        WidgetCenter center(socket);
+        QSignalSpy reloads(&listener, &WidgetTimelineListener::reloadRequested);
+        HomeViewModel home;
+        home.setDailyLogs(m_model.get());
+        home.setWidgets(&center);
+        startModel();
+        QTRY_COMPARE(reloads.size(), 1);
+
+        const Food food = sampleFood(QStringLiteral("Toast"), kNow.addSecs(-60));
+        storeFood(food);
+        QTRY_COMPARE(reloads.size(), 2);
+        FoodActionsCoreData::deleteFood(food.id);
+        QTRY_COMPARE(reloads.size(), 3);
+        m_day->setDayOffset(-1);
+        QTRY_COMPARE(reloads.size(), 4);
     }
 
     void removeUnknownIdChangesNothing()
