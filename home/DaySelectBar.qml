@@ -24,6 +24,8 @@ Item {
         id: pages
         anchors.fill: parent
         clip: true
+        focusPolicy: Qt.NoFocus
+        activeFocusOnTab: false
         currentIndex: bar.currentPage
         onCurrentIndexChanged: bar.currentPage = currentIndex
         Keys.onPressed: event => {

@@ -152,6 +152,8 @@ Rectangle {
                 width: scroller.width
                 height: 302
                 clip: true
+                focusPolicy: Qt.NoFocus
+                activeFocusOnTab: false
                 currentIndex: page.currentPage
                 onCurrentIndexChanged: page.currentPage = currentIndex
 

@@ -3,6 +3,7 @@
 #include "store/FoodImageUtil.h"
 #include "ui/Formatting.h"
 
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -132,21 +133,50 @@ QVariant LogsListModel::data(const QModelIndex &index, int role) const
 void LogsListModel::setEntries(const QList<LogEntry> &entries)
 {
     const int before = int(m_entries.size());
-    // Same ids in the same order: change the rows in place so delegates stay.
-    bool sameIds = entries.size() == m_entries.size();
-    for (int i = 0; sameIds && i < entries.size(); ++i)
-        sameIds = entries.at(i).id() == m_entries.at(i).id();
-    if (sameIds) {
-        if (entries == m_entries)
-            return;
-        m_entries = entries;
-        if (!m_entries.isEmpty())
-            emit dataChanged(index(0), index(int(m_entries.size()) - 1));
-        return;
+    QSet<QUuid> newIds;
+    for (const LogEntry &entry : entries)
+        newIds.insert(entry.id());
+
+    // Entries that stay keep their rows (and their cards' state) when they keep their
+    // order: drop the rows that went, insert the new ones, refresh the rest in place.
+    QList<QUuid> kept;
+    QSet<QUuid> oldIds;
+    for (const LogEntry &entry : std::as_const(m_entries)) {
+        oldIds.insert(entry.id());
+        if (newIds.contains(entry.id()))
+            kept.append(entry.id());
     }
-    beginResetModel();
-    m_entries = entries;
-    endResetModel();
+    QList<QUuid> keptInNewOrder;
+    for (const LogEntry &entry : entries)
+        if (oldIds.contains(entry.id()))
+            keptInNewOrder.append(entry.id());
+    const bool orderKept
+        = kept == keptInNewOrder && oldIds.size() == m_entries.size() && newIds.size() == entries.size();
+    if (!orderKept) {
+        beginResetModel();
+        m_entries = entries;
+        endResetModel();
+    } else {
+        for (int row = int(m_entries.size()) - 1; row >= 0; --row) {
+            if (newIds.contains(m_entries.at(row).id()))
+                continue;
+            beginRemoveRows({}, row, row);
+            m_entries.removeAt(row);
+            endRemoveRows();
+        }
+        for (int row = 0; row < entries.size(); ++row) {
+            if (row < m_entries.size() && m_entries.at(row).id() == entries.at(row).id()) {
+                if (!(m_entries.at(row) == entries.at(row))) {
+                    m_entries[row] = entries.at(row);
+                    emit dataChanged(index(row), index(row));
+                }
+                continue;
+            }
+            beginInsertRows({}, row, row);
+            m_entries.insert(row, entries.at(row));
+            endInsertRows();
+        }
+    }
     if (before != m_entries.size())
         emit countChanged();
 }

@@ -7,8 +7,9 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // The day's logged entries for the log list, in display order: one row per food or
-// exercise with the texts its card shows. A refresh that keeps the same entries in the same
-// order updates the rows in place, so cards keep their state (a photo does not fade in again).
+// exercise with the texts its card shows. Entries that stay in a refresh keep their rows
+// (new ones are inserted, gone ones removed), so their cards keep their state and a photo
+// does not fade in again.
 class LogsListModel : public QAbstractListModel
 {
     Q_OBJECT

@@ -4,8 +4,8 @@
 #include "backend/PendingLogsViewModel.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeViewModel.h"
-#include "platform/WidgetCenter.h"
 #include "platform/Clock.h"
+#include "platform/WidgetCenter.h"
 #include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
@@ -282,6 +282,28 @@ private slots:
         QTRY_COMPARE(reloads.size(), 3);
         m_day->setDayOffset(-1);
         QTRY_COMPARE(reloads.size(), 4);
+    }
+
+    // Entries that stay keep their rows: a new food is one inserted row, not a new list.
+    void rowsStayWhenTheDayChanges()
+    {
+        const Food first = sampleFood(QStringLiteral("First"), kNow.addSecs(-7200));
+        storeFood(first);
+        startModel();
+        LogsListModel *rows = m_model->logsModel();
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        const Food second = sampleFood(QStringLiteral("Second"), kNow.addSecs(-60));
+        storeFood(second);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        FoodActionsCoreData::deleteFood(first.id);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(ids(m_model->logs()), QList<QUuid> { second.id });
+        QCOMPARE(rows->data(rows->index(0), LogsListModel::TitleRole).toString(), QStringLiteral("Second"));
     }
 
     void removeUnknownIdChangesNothing()

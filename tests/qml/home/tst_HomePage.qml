@@ -83,6 +83,24 @@ Item {
             compare(holder.preview.pendingLogs.pendingFoods.count, 2)
         }
 
+        // Tab walks from the streak chip into the day buttons, Space picks a day.
+        function test_keyboard() {
+            const holder = loaded()
+            const chip = cards(holder.page, ["streakChip"], [])[0]
+            chip.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const focused = holder.page.Window.activeFocusItem
+            verify(focused !== chip)
+            verify(focused.Accessible.name.length > 0, "the focused control has a name")
+            // Walk on until a day that is not today, and pick it.
+            for (let i = 0; i < 40 && holder.page.Window.activeFocusItem.Accessible.name.indexOf("today") < 0; ++i)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Space)
+            compare(holder.preview.selectedDay.dayOffset, -1)
+            holder.preview.selectedDay.dayOffset = 0
+        }
+
         function test_streakChipOpensThePopup() {
             const holder = loaded()
             const chip = cards(holder.page, ["streakChip"], [])[0]
