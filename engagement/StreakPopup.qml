@@ -27,8 +27,10 @@ Item {
         color: "black"
         opacity: 0.44
     }
+    // The backdrop closes the popup; "Continue" is its control.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onClicked: popup.close()
     }
 
@@ -41,7 +43,7 @@ Item {
         color: "white"
         clip: true
         // Taps on the card stay on the card.
-        MouseArea { anchors.fill: parent }
+        MouseArea { anchors.fill: parent; Accessible.ignored: true }
 
         Column {
             id: content

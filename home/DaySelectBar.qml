@@ -72,8 +72,10 @@ Item {
                                     font.pixelSize: Fonts.body
                                     font.weight: Font.Medium
                                     color: cell.tint
+                                    // The letter picks its day too; the day button is the control.
                                     MouseArea {
                                         anchors.fill: parent
+                                        Accessible.ignored: true
                                         enabled: !cell.future
                                         onClicked: bar.select(cell.pageIndex, cell.index)
                                     }
