@@ -19,6 +19,8 @@
 #include "platform/UrlOpener.h"
 #include "engagement/NotificationManager.h"
 #include "food/FoodRoutes.h"
+#include "engagement/StreakViewModel.h"
+#include "home/DailyLogsViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
@@ -143,6 +145,17 @@ AppContext::AppContext(Options options, QObject *parent)
             m_pendingLogs->clear();
         m_mainViewShown = shown;
     };
+    // The day's log and the streak of the main view; the main view hands the log its
+    // selected day and starts it when it comes on screen.
+    m_dailyLogs = std::make_unique<DailyLogsViewModel>();
+    m_dailyLogs->setStore(m_store.get());
+    m_dailyLogs->setPreferences(m_preferences.get());
+    m_dailyLogs->setHealthStore(m_health.get());
+    m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    m_streak = std::make_unique<StreakViewModel>();
+    m_streak->setStore(m_store.get());
+    m_streak->setPreferences(m_preferences.get());
+    m_streak->setRepository(m_streaks.get());
     connect(m_preferences.get(), &Preferences::onboardedChanged, this, followMainView);
     connect(m_auth.get(), &UserAuthModel::userChanged, this, followMainView);
 
@@ -161,6 +174,9 @@ AppContext::AppContext(Options options, QObject *parent)
 
 AppContext::~AppContext()
 {
+    // The view models go before the store, queue and repository they follow.
+    m_streak.reset();
+    m_dailyLogs.reset();
     if (s_instance == this)
         s_instance = nullptr;
     m_preferences->setAccountSource({});
@@ -201,6 +217,8 @@ PageEnvironment AppContext::pageEnvironment() const
     env.pendingLogs = m_pendingLogs.get();
     env.store = m_store.get();
     env.auth = m_auth.get();
+    env.dailyLogs = m_dailyLogs.get();
+    env.streak = m_streak.get();
     return env;
 }
 

@@ -13,6 +13,9 @@ Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 Q_MOC_INCLUDE("services/Analytics.h")
+Q_MOC_INCLUDE("home/DailyLogsViewModel.h")
+Q_MOC_INCLUDE("engagement/StreakViewModel.h")
+Q_MOC_INCLUDE("platform/WidgetCenter.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -24,6 +27,8 @@ class AuthClient;
 class CameraOpenStatusViewModel;
 class ContainerViewModel;
 class CaptureServices;
+class DailyLogsViewModel;
+class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
@@ -58,6 +63,10 @@ class AppContext : public QObject
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
     // The app's analytics events, for the pages' view reports.
     Q_PROPERTY(Analytics *analytics READ analytics CONSTANT)
+    // The selected day's log and the streak, one each for the main view and its pages.
+    Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
+    Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
+    Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
 
 public:
     struct Options
@@ -89,6 +98,9 @@ public:
     HealthStore &healthStore() const { return *m_health; }
     WidgetCenter &widgetCenter() const { return *m_widgets; }
     SDRepository &streakRepository() const { return *m_streaks; }
+    DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
+    StreakViewModel *streak() const { return m_streak.get(); }
+    WidgetCenter *widgetCenterObject() const { return m_widgets.get(); }
     // The pages every feature opens from route values.
     RouteTable &routes() const { return *m_routes; }
     // The app-wide part of what a pushed page may be given; the main view adds its path,
@@ -121,6 +133,8 @@ private:
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
+    std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
+    std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<RouteTable> m_routes;
     std::unique_ptr<ContainerViewModel> m_container;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -28,7 +28,13 @@ Rectangle {
 
     MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
-    StreakViewModel { id: streakModel }
+    readonly property StreakViewModel streakModel: AppContext.streak
+
+    // The day's log follows this view's selected day from the moment it shows.
+    Component.onCompleted: {
+        AppContext.dailyLogs.selectedDay = vm.selectedDay
+        AppContext.dailyLogs.start()
+    }
 
     readonly property string awardText: "You’re on fire! Every day matters for hitting your goal!"
     readonly property string lostText: "Don’t give up. Log your meals today to get back on track!"
@@ -47,6 +53,9 @@ Rectangle {
                 pendingViewModel: AppContext.pendingLogs
                 pathModel: vm.pathModel
                 selectedDay: vm.selectedDay
+                dailyLogs: AppContext.dailyLogs
+                streak: root.streakModel
+                widgets: AppContext.widgetCenter
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
                 AnalyticsPageTracker {
@@ -82,9 +91,10 @@ Rectangle {
                 anchors.fill: parent
                 awardText: root.awardText
                 lostText: root.lostText
-                streak: streakModel
-                opacity: streakModel.showPopup ? 1 : 0
-                enabled: streakModel.showPopup
+                streak: root.streakModel
+                opacity: root.streakModel.showPopup ? 1 : 0
+                enabled: root.streakModel.showPopup
+                visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
             }
         }

@@ -6,6 +6,8 @@
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
+#include "home/HomePreviewData.h"
+#include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -64,6 +66,9 @@ public:
         }
         if (m_folder.isEmpty())
             mainView()->setProperty("animated", false);
+        // A day with foods, exercises, a card in analysis and failed ones.
+        HomePreviewData::fill(m_context.store(), *m_context.pendingLogs(), Clock::current().now());
+        settle();
         shoot(QStringLiteral("03-HomePage"));
         vm->setTab(1);
         settle();

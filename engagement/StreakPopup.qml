@@ -1,23 +1,203 @@
 import QtQuick
+import QtQuick.Controls
+import Brivo.Engagement
+import Brivo.Ui
 
-// Placeholder for the streak popup: shows its name and the award text.
+// The streak popup over the whole app, in its award look (a day logged, or the chip
+// tapped) or its lost look (once per break): the streak, this week's marks and a message.
+// "Continue", a tap on the backdrop or Esc closes it.
 Item {
     id: popup
+
     required property string awardText
     required property string lostText
-    required property var streak
+    required property StreakViewModel streak
 
-    Rectangle { anchors.fill: parent; color: "black"; opacity: 0.4 }
-    MouseArea { anchors.fill: parent; onClicked: popup.streak.showPopup = false }
+    readonly property bool award: streak ? streak.awardOrLost : true
+    readonly property int count: streak ? streak.streakCount : 0
+
+    function close() { popup.streak.dismissPopup() }
+
+    // Takes the keyboard while shown, so Esc closes it and Tab stays inside.
+    onEnabledChanged: if (enabled) continueButton.forceActiveFocus()
+    Keys.onEscapePressed: popup.close()
+
     Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.44
+    }
+    // The backdrop closes the popup; "Continue" is its control.
+    MouseArea {
+        anchors.fill: parent
+        Accessible.ignored: true
+        onClicked: popup.close()
+    }
+
+    Rectangle {
+        id: card
         anchors.centerIn: parent
-        width: 320; height: 180; radius: 20
+        width: Math.min(parent.width - 40, 420)
+        height: Math.min(content.implicitHeight, parent.height - 40)
+        radius: 18.26
         color: "white"
+        clip: true
+        // Taps on the card stay on the card.
+        MouseArea { anchors.fill: parent; Accessible.ignored: true }
+
         Column {
-            anchors.centerIn: parent
-            spacing: 8
-            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "StreakPopup"; font.pixelSize: 20; font.weight: Font.DemiBold }
-            Text { width: 280; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; text: popup.awardText; font.pixelSize: 14 }
+            id: content
+            width: parent.width
+
+            Item {
+                width: parent.width
+                height: 18 + 30
+                Image {
+                    x: 24; y: 18 + 7
+                    width: 58; height: 16.31
+                    sourceSize: Qt.size(116, 33)
+                    fillMode: Image.PreserveAspectFit
+                    source: ImageAssets.url("BannerImage")
+                }
+                Rectangle {
+                    x: parent.width - 14 - width
+                    y: 18
+                    width: chip.width + 24
+                    height: chip.height + 10
+                    radius: 18.26
+                    color: Colors.inactiveColor
+                    Row {
+                        id: chip
+                        anchors.centerIn: parent
+                        spacing: 2.5
+                        Image {
+                            width: 18; height: 18
+                            sourceSize: Qt.size(36, 36)
+                            fillMode: Image.PreserveAspectFit
+                            source: ImageAssets.url(popup.award ? "PopupStreakIcon" : "LostStreakImage")
+                        }
+                        Text {
+                            text: popup.award ? popup.count : 0
+                            font.family: Fonts.family
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: "black"
+                        }
+                    }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: 150
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.horizontalCenterOffset: -3
+                    y: 14
+                    width: 128; height: 120.91
+                    sourceSize: Qt.size(256, 242)
+                    fillMode: Image.PreserveAspectFit
+                    source: ImageAssets.url(popup.award ? "StreakImage" : "LostStreakImage")
+                }
+                UILabelWrapper {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 56
+                    opacity: popup.award ? 1 : 0
+                    text: String(popup.count)
+                    color: "white"
+                    strokeColor: Qt.rgba(0.87, 0.601, 0.41, 1)
+                    strokeSize: 18
+                }
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                topPadding: 4
+                text: popup.award ? "Day streak" : popup.count + " Day streak lost"
+                font.family: Fonts.family
+                font.pixelSize: 32
+                font.bold: true
+                color: popup.award ? Colors.streakColor : Colors.accentColor
+                wrapMode: Text.WordWrap
+            }
+
+            Item { width: 1; height: popup.award ? 36 : 24 }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                Repeater {
+                    model: popup.streak ? popup.streak.marksData : []
+                    Column {
+                        required property var modelData
+                        spacing: 6
+                        Accessible.name: modelData.name + (modelData.logged ? " logged" : " not logged")
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: parent.modelData.name
+                            font.family: Fonts.family
+                            font.pixelSize: 16
+                            color: parent.modelData.id < popup.streak.todayWeekday ? Colors.accentColor
+                                 : parent.modelData.id === popup.streak.todayWeekday ? Colors.streakColor
+                                 : Colors.darkerGrayText
+                        }
+                        Image {
+                            width: 24; height: 24
+                            sourceSize: Qt.size(48, 48)
+                            source: ImageAssets.url(!parent.modelData.logged ? "UncheckedIcon"
+                                                    : popup.award ? "CheckedIcon" : "LostCheckedIcon")
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 13 }
+
+            Text {
+                width: parent.width
+                leftPadding: 32
+                rightPadding: 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: !popup.award ? popup.lostText
+                     : popup.count >= 1 ? popup.awardText : "Every day matters for hitting your goal!"
+                font.family: Fonts.family
+                font.pixelSize: 16
+                color: Colors.darkerGrayText
+            }
+
+            Item { width: 1; height: 44 }
+
+            Button {
+                id: continueButton
+                x: 24
+                width: parent.width - 48
+                height: 58
+                text: "Continue"
+                Accessible.name: "Continue"
+                focusPolicy: Qt.StrongFocus
+                onClicked: popup.close()
+                Keys.onReturnPressed: popup.close()
+                Keys.onEnterPressed: popup.close()
+                contentItem: Text {
+                    text: continueButton.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Fonts.family
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: popup.award ? "white" : Colors.primaryColor
+                }
+                background: Rectangle {
+                    radius: 30
+                    color: popup.award ? Colors.primaryColor : "white"
+                    border.width: continueButton.visualFocus ? 3 : (popup.award ? 0 : 1)
+                    border.color: popup.award ? Colors.streakColor : Colors.primaryColor
+                }
+            }
+
+            Item { width: 1; height: 28 }
         }
     }
 }

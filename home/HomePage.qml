@@ -1,17 +1,360 @@
 import QtQuick
+import QtQuick.Controls
+import Brivo.Backend
+import Brivo.Capture
+import Brivo.Engagement
+import Brivo.Home
+import Brivo.Services
+import Brivo.Ui
 
-// Placeholder for the home tab: shows its name and inputs until the page is built.
+// The first tab: the selected day with the banner and streak chip, the week-day
+// selector, the calories and macronutrient cards, and "Recently logged": analyses in
+// flight or failed of that day, then its foods and exercises, or an empty-state card.
 Rectangle {
     id: page
-    required property var pendingViewModel
-    required property var pathModel
-    required property var selectedDay
-    color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "HomePage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    required property PendingLogsViewModel pendingViewModel
+    required property PathModel pathModel
+    required property SelectedDayModel selectedDay
+    required property DailyLogsViewModel dailyLogs
+    required property StreakViewModel streak
+    required property var widgets
+
+    // The summary page shown (0 or 1).
+    property int currentPage: 0
+
+    readonly property HomeViewModel viewModel: vm
+
+    HomeViewModel {
+        id: vm
+        dailyLogs: page.dailyLogs
+        pendingLogs: page.pendingViewModel
+        camera: CameraOpenStatusViewModel
+        pathModel: page.pathModel
+        selectedDay: page.selectedDay
+        streak: page.streak
+        widgets: page.widgets
+    }
+
+    Component.onCompleted: vm.pageShown()
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                vm.appBecameActive()
+        }
+    }
+
+    gradient: Gradient {
+        GradientStop { position: 0.0; color: Colors.inactiveColor }
+        GradientStop { position: 0.45; color: "white" }
+    }
+
+    readonly property var summary: dailyLogs ? dailyLogs.summary : ({})
+    readonly property bool summaryLoading: !dailyLogs || !dailyLogs.hasSummary
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        // Keeps the focused control in view when Tab moves through the page.
+        function reveal(item) {
+            if (!item || !column.contains(column.mapFromItem(item, 0, 0)))
+                return
+            const top = item.mapToItem(column, 0, 0).y
+            const bottom = top + item.height
+            if (top < contentY)
+                contentY = Math.max(0, top - 20)
+            else if (bottom > contentY + height)
+                contentY = Math.min(contentHeight - height, bottom - height + 20)
+        }
+
+        Column {
+            id: column
+            x: 30
+            width: scroller.width - 60
+            spacing: 0
+
+            Item { width: 1; height: 10 }
+
+            // Header: the banner and the streak chip.
+            Item {
+                width: parent.width
+                height: 40
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 100; height: 29
+                    sourceSize: Qt.size(200, 58)
+                    fillMode: Image.PreserveAspectFit
+                    source: ImageAssets.url("BannerImage")
+                    Accessible.name: "Brivo"
+                    Accessible.role: Accessible.Graphic
+                }
+                HomeCardButton {
+                    id: streakChip
+                    objectName: "streakChip"
+                    anchors.right: parent.right
+                    anchors.rightMargin: -15
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: 2
+                    cornerRadius: 18.26
+                    width: chipRow.width + 36
+                    height: 36
+                    Accessible.name: "Day streak " + vm.streakChipCount
+                    onClicked: vm.streakChipTapped()
+                    Rectangle {
+                        width: streakChip.width
+                        height: streakChip.height
+                        radius: 18.26
+                        color: "white"
+                        Row {
+                            id: chipRow
+                            anchors.centerIn: parent
+                            spacing: 2.5
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 18; height: 24
+                                sourceSize: Qt.size(36, 48)
+                                fillMode: Image.PreserveAspectFit
+                                source: ImageAssets.url("PopupStreakIcon")
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: vm.streakChipCount
+                                font.family: Fonts.family
+                                font.pixelSize: 16
+                                color: "black"
+                            }
+                        }
+                    }
+                }
+            }
+
+            DaySelectBar {
+                id: daySelect
+                x: -30
+                width: scroller.width
+                height: 100
+                currentDay: page.selectedDay
+                weekStrings: ["S", "M", "T", "W", "T", "F", "S"]
+            }
+
+            Item { width: 1; height: 15 }
+
+            SwipeView {
+                id: pager
+                x: -30
+                width: scroller.width
+                height: 302
+                clip: true
+                focusPolicy: Qt.NoFocus
+                activeFocusOnTab: false
+                currentIndex: page.currentPage
+                onCurrentIndexChanged: page.currentPage = currentIndex
+
+                Item {
+                    Column {
+                        x: 30
+                        y: 8
+                        width: parent.width - 60
+                        spacing: 10
+                        HomeCardButton {
+                            width: parent.width
+                            height: calories.implicitHeight
+                            cornerRadius: 20
+                            Accessible.name: calories.Accessible.name + ". Adjust goals"
+                            onClicked: vm.openGoals()
+                            CaloriesTab {
+                                id: calories
+                                width: parent.width
+                                burned: page.summary.burnedCalories || 0
+                                eaten: page.summary.totalCalories || 0
+                                goal: Preferences.calorieGoal
+                                loading: page.summaryLoading
+                                isAddBurnedCalories: Preferences.isBurnedCalories
+                            }
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 10
+                            Repeater {
+                                model: [
+                                    { name: "Protein", image: "Protein", color: Colors.proteinColor, key: "totalProtein", goal: Preferences.proteinGoal },
+                                    { name: "Carbs", image: "Carbs", color: Colors.carbsColor, key: "totalCarbs", goal: Preferences.carbsGoal },
+                                    { name: "Fat", image: "Fat", color: Colors.fatColor, key: "totalFats", goal: Preferences.fatsGoal }
+                                ]
+                                HomeCardButton {
+                                    id: macroCard
+                                    required property var modelData
+                                    width: (parent.width - 20) / 3
+                                    height: 150
+                                    cornerRadius: 20
+                                    Accessible.name: macro.Accessible.name + ". Adjust goals"
+                                    onClicked: vm.openGoals()
+                                    MacroTabNew {
+                                        id: macro
+                                        width: parent.width
+                                        height: 150
+                                        eaten: page.summary[macroCard.modelData.key] || 0
+                                        goal: macroCard.modelData.goal
+                                        name: macroCard.modelData.name
+                                        ringColor: macroCard.modelData.color
+                                        imageName: macroCard.modelData.image
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Item {
+                    DayActivityTab {
+                        x: 30
+                        y: 8
+                        width: parent.width - 60
+                        height: 130 + 10 + 150
+                        dailyLogs: page.dailyLogs
+                    }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: 10
+                TabDots {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 0
+                    currentPage: page.currentPage
+                    totalPage: 2
+                }
+            }
+
+            Item { width: 1; height: 25 }
+
+            Text {
+                text: "Recently logged"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title3
+                font.bold: true
+                color: Colors.primaryColor
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Item { width: 1; height: 10 }
+
+            // The log section: nothing while the day loads, the empty card when nothing at
+            // all is logged or pending, else the day's pending cards and entries.
+            Column {
+                id: section
+                width: parent.width
+                visible: vm.section === HomeViewModel.Cards
+
+                Repeater {
+                    model: PendingDayFilter {
+                        sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingFoods : null
+                        selectedDay: page.selectedDay
+                    }
+                    PendingLogView {
+                        required property var model
+                        width: section.width
+                        pendingLogs: page.pendingViewModel
+                        itemId: model.itemId
+                        hasImage: model.hasImage
+                        loading: model.loading
+                        message: model.message
+                        progress: model.progress
+                        errorTitle: model.errorTitle
+                        errorMessage: model.errorMessage
+                        errorButtonLabel: model.errorButtonLabel
+                        onRetryRequested: vm.retryFood(itemId)
+                        onDeleteRequested: vm.deleteFood(itemId)
+                    }
+                }
+                Repeater {
+                    model: PendingDayFilter {
+                        sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingExercises : null
+                        selectedDay: page.selectedDay
+                    }
+                    PendingExerciseView {
+                        required property var model
+                        width: section.width
+                        itemId: model.itemId
+                        loading: model.loading
+                        message: model.message
+                        errorTitle: model.errorTitle
+                        errorMessage: model.errorMessage
+                        errorButtonLabel: model.errorButtonLabel
+                        onRetryRequested: vm.retryExercise(itemId)
+                        onDeleteRequested: vm.deleteExercise(itemId)
+                    }
+                }
+                LogsList {
+                    width: section.width
+                    logs: page.dailyLogs ? page.dailyLogs.logs : null
+                    onEntryActivated: row => vm.openLogEntry(row)
+                }
+            }
+
+            Item {
+                id: emptyState
+                width: parent.width
+                height: 92 + 30
+                visible: vm.section === HomeViewModel.Empty
+                Rectangle {
+                    y: 15
+                    width: parent.width
+                    height: 92
+                    radius: 16
+                    color: Colors.inactiveColor
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: emptyTitle.text + ". " + emptyText.text
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width - 32
+                        spacing: 10
+                        Text {
+                            id: emptyTitle
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: "You haven't uploaded any food"
+                            font.family: Fonts.family
+                            font.pixelSize: Fonts.headline
+                            font.bold: true
+                            color: Colors.primaryColor
+                        }
+                        Text {
+                            id: emptyText
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: vm.emptyStateText
+                            font.family: Fonts.family
+                            font.pixelSize: Fonts.headline
+                            color: Colors.primaryColor
+                        }
+                    }
+                    Image {
+                        x: parent.width - width - 40
+                        y: parent.height - height + 15
+                        width: 40; height: 50
+                        sourceSize: Qt.size(80, 100)
+                        source: ImageAssets.url("NewFoodPointer")
+                    }
+                }
+            }
+
+            Item { width: 1; height: 100 }
+        }
+    }
+
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() { scroller.reveal(page.Window.activeFocusItem) }
     }
 }

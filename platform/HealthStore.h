@@ -74,6 +74,9 @@ public:
     QList<HealthQuantitySample> activeEnergySamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthWorkout> workouts(const QDateTime &from, const QDateTime &to) const;
     qint64 stepCount(const QDateTime &from, const QDateTime &to) const;
+    // Steps per span between consecutive boundaries (ascending instants): element i sums
+    // the samples starting in [boundaries[i], boundaries[i + 1]). One read for all spans.
+    QList<qint64> stepCounts(const QList<QDateTime> &boundaries) const;
     double activeEnergy(const QDateTime &from, const QDateTime &to) const;
 
     static HealthStore &shared();

@@ -5,12 +5,14 @@
 
 #include <functional>
 
+class DailyLogsViewModel;
 class PathModel;
 class PendingLogsViewModel;
 class PersistenceController;
 class Preferences;
 class QJSEngine;
 class SelectedDayModel;
+class StreakViewModel;
 class UserAuthModel;
 
 // What a page opened from a route value may be given besides the value itself: the main
@@ -24,6 +26,10 @@ struct PageEnvironment
     PendingLogsViewModel *pendingLogs = nullptr;
     PersistenceController *store = nullptr;
     UserAuthModel *auth = nullptr;
+    // The selected day's log (its removals hide an entry being corrected or re-described)
+    // and the streak.
+    DailyLogsViewModel *dailyLogs = nullptr;
+    StreakViewModel *streak = nullptr;
     QJSEngine *engine = nullptr;
 
     // A JavaScript function that calls f with its arguments, for a page property that

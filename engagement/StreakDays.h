@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+
+class PersistenceController;
+
+// Reads the dates of the stored streak days: only the one column, straight off the
+// store's connection, since the streak is recomputed on every chip tap and activation.
+class StreakDays
+{
+public:
+    StreakDays() = delete;
+    // Every row's date, in no particular order; rows without a date are left out. A store
+    // that cannot be read stops the program, as every streak fetch does.
+    static QList<QDateTime> rowDates(PersistenceController &store);
+};

@@ -1,0 +1,145 @@
+import QtQuick
+import Brivo.Home
+import Brivo.Ui
+
+// The wide summary card: calories left (or over) against the goal, the calories burned
+// that count towards it, and a ring of what was eaten less what was burned.
+Rectangle {
+    id: root
+
+    required property int burned
+    required property int eaten
+    required property int goal
+    required property bool loading
+    required property bool isAddBurnedCalories
+
+    CaloriesCardModel {
+        id: figures
+        burned: root.burned
+        eaten: root.eaten
+        goal: root.goal
+        addBurnedCalories: root.isAddBurnedCalories
+    }
+
+    implicitHeight: 130
+    radius: 20
+    color: "white"
+    border.width: 1
+    border.color: Colors.borderColor
+    Accessible.name: (figures.figureText === "" ? "No calorie goal" : figures.figureText + " calories "
+                      + (figures.over ? "over" : "left")) + (figures.badgeVisible ? ", " + figures.badgeText + " burned" : "")
+
+    // The card's shadow, 4 down.
+    Rectangle {
+        z: -1
+        anchors.fill: parent
+        anchors.topMargin: 4
+        anchors.bottomMargin: -4
+        radius: parent.radius
+        color: Colors.shadowColor
+        opacity: 0.5
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: 30
+        anchors.right: ring.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        Text {
+            text: figures.figureText === "" ? "–" : figures.figureText
+            font.family: Fonts.family
+            font.pixelSize: 45
+            font.bold: true
+            color: Colors.primaryColor
+            opacity: root.loading ? 0 : 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 24
+            width: parent.width
+        }
+
+        Row {
+            spacing: 10
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    text: figures.over ? "Calories" : "Calories left"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.caption
+                    color: Colors.primaryColor
+                }
+                Text {
+                    visible: figures.over
+                    text: " over"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.caption
+                    font.bold: true
+                    color: Colors.primaryColor
+                }
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                opacity: figures.badgeVisible ? 1 : 0
+                width: badgeRow.width + 9
+                height: badgeRow.height + 1
+                radius: height / 2
+                color: Colors.inactiveColor
+                Row {
+                    id: badgeRow
+                    x: 4.5
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Rectangle {
+                        width: 24; height: 24; radius: 12
+                        color: "white"
+                        Image {
+                            anchors.centerIn: parent
+                            width: 16; height: 16
+                            sourceSize: Qt.size(32, 32)
+                            source: ImageAssets.url("WeightLiftIcon")
+                        }
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: figures.badgeText
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.caption2
+                        font.bold: true
+                        color: Colors.primaryColor
+                        rightPadding: 4
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: ring
+        width: 100
+        height: 100
+        anchors.right: parent.right
+        anchors.rightMargin: 30
+        anchors.verticalCenter: parent.verticalCenter
+
+        CircularProgressView {
+            anchors.fill: parent
+            anchors.margins: 4.5
+            progress: figures.ringFraction
+            thickness: 9
+            color: Colors.primaryColor
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 40; height: 40; radius: 20
+            color: Colors.inactiveColor
+            Image {
+                anchors.centerIn: parent
+                width: 20; height: 20
+                sourceSize: Qt.size(40, 40)
+                source: ImageAssets.url("Calorie")
+            }
+        }
+    }
+}

@@ -1,0 +1,418 @@
+#include "home/DailyLogsViewModel.h"
+
+#include "backend/PendingLogsViewModel.h"
+#include "home/DaySummary.h"
+#include "platform/Clock.h"
+#include "platform/HealthStore.h"
+#include "services/Preferences.h"
+#include "store/Entities.h"
+#include "store/EntityConversions.h"
+#include "store/Persistence.h"
+#include "store/StoreError.h"
+#include "ui/SelectedDayModel.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+DailyLogsViewModel::DailyLogsViewModel(QObject *parent)
+    : QObject(parent)
+    , m_lastDate(Clock::currentDateTime())
+{
+}
+
+DailyLogsViewModel::~DailyLogsViewModel() = default;
+
+void DailyLogsViewModel::setStore(PersistenceController *store)
+{
+    if (m_store == store)
+        return;
+    QObject::disconnect(m_storeConnection);
+    m_store = store;
+    if (store)
+        m_storeConnection
+            = connect(store, &PersistenceController::storeChanged, this, &DailyLogsViewModel::storeChanged);
+    emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::setPreferences(Preferences *preferences)
+{
+    if (m_preferences == preferences)
+        return;
+    m_preferences = preferences;
+    emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::setSelectedDay(SelectedDayModel *model)
+{
+    if (m_selectedDay == model)
+        return;
+    if (m_selectedDay)
+        m_selectedDay->disconnect(this);
+    m_selectedDay = model;
+    if (model)
+        connect(model, &SelectedDayModel::dayChanged, this, &DailyLogsViewModel::selectedDayChanged);
+    emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::setHealthStore(HealthStore *store)
+{
+    if (m_healthStore == store)
+        return;
+    m_healthStore = store;
+    delete m_ownSource;
+    m_ownSource = nullptr;
+    emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::setHealthSource(DayHealthSource *source)
+{
+    m_externalSource = source;
+}
+
+DayHealthSource *DailyLogsViewModel::health()
+{
+    if (m_externalSource)
+        return m_externalSource;
+    if (!m_ownSource)
+        m_ownSource = new HealthStoreDaySource(m_healthStore, this);
+    return m_ownSource;
+}
+
+void DailyLogsViewModel::setPendingLogs(PendingLogsViewModel *queue)
+{
+    if (m_pendingLogs == queue)
+        return;
+    m_pendingLogs = queue;
+    watchCorrections();
+    emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::watchCorrections()
+{
+    for (const auto &connection : std::as_const(m_queueConnections))
+        QObject::disconnect(connection);
+    m_queueConnections.clear();
+    if (!m_pendingLogs)
+        return;
+    PendingFoodsModel *foods = m_pendingLogs->pendingFoodsModel();
+    const auto failedCorrection = [foods](int row) {
+        const PendingFoodItem &item = foods->items().at(row);
+        return !item.state.isLoading && item.state.fixInfo.has_value();
+    };
+    // A correction hides its food until the corrected one is stored; when it fails or its
+    // failed card is dismissed, the day is read again so the food shows once more.
+    m_queueConnections.append(connect(foods, &QAbstractItemModel::dataChanged, this,
+        [this, failedCorrection](const QModelIndex &from, const QModelIndex &to) {
+            for (int row = from.row(); row <= to.row(); ++row)
+                if (failedCorrection(row)) {
+                    refetchDay();
+                    return;
+                }
+        }));
+    m_queueConnections.append(connect(foods, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this, failedCorrection](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                if (failedCorrection(row)) {
+                    QMetaObject::invokeMethod(this, &DailyLogsViewModel::refetchDay, Qt::QueuedConnection);
+                    return;
+                }
+        }));
+}
+
+int DailyLogsViewModel::selectedOffset() const
+{
+    return m_selectedDay ? m_selectedDay->dayOffset() : 0;
+}
+
+std::pair<QDateTime, QDateTime> DailyLogsViewModel::dayBounds(const QDateTime &date)
+{
+    const QTimeZone zone = Clock::current().timeZone();
+    const QDate day = date.toTimeZone(zone).date();
+    return { day.startOfDay(zone), day.addDays(1).startOfDay(zone) };
+}
+
+QList<Exercise> DailyLogsViewModel::mergeExercises(
+    const QList<Exercise> &native, const QList<Exercise> &external)
+{
+    QList<Exercise> merged = native + external;
+    std::stable_sort(
+        merged.begin(), merged.end(), [](const Exercise &a, const Exercise &b) { return a.date > b.date; });
+    return merged;
+}
+
+QList<LogEntry> DailyLogsViewModel::mergeLogs(const QList<Food> &foods, const QList<Exercise> &exercises)
+{
+    QList<LogEntry> merged;
+    merged.reserve(foods.size() + exercises.size());
+    for (const Food &food : foods)
+        merged.append(LogEntry(food));
+    for (const Exercise &exercise : exercises)
+        merged.append(LogEntry(exercise));
+    std::stable_sort(merged.begin(), merged.end(),
+        [](const LogEntry &a, const LogEntry &b) { return a.date() > b.date(); });
+    return merged;
+}
+
+void DailyLogsViewModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void DailyLogsViewModel::start()
+{
+    m_started = true;
+    m_lastOffset = selectedOffset();
+    const quint64 generation = ++m_generation;
+    m_loadInFlight = true;
+    setLoading(true);
+    // The first load waits for the steps permission, so walking calories are right at once.
+    QPointer<DailyLogsViewModel> self(this);
+    health()->permissionStatus([self, generation](StepsPermission status) {
+        if (!self)
+            return;
+        self->m_stepsStatus = status;
+        emit self->stepsChanged();
+        if (generation == self->m_generation)
+            self->loadDay(SelectedDayModel::dateForDayOffset(self->selectedOffset()));
+    });
+}
+
+void DailyLogsViewModel::selectedDayChanged()
+{
+    if (!m_started)
+        return;
+    const int offset = selectedOffset();
+    const int old = m_lastOffset;
+    m_lastOffset = offset;
+    if (offset == old) {
+        // Today again reloads only when the calendar day moved on since the last load.
+        if (offset != 0)
+            return;
+        const QTimeZone zone = Clock::current().timeZone();
+        if (m_lastDate.toTimeZone(zone).date() == Clock::current().date())
+            return;
+    }
+    qInfo().noquote() << "new date" << offset;
+    loadDay(SelectedDayModel::dateForDayOffset(offset));
+}
+
+void DailyLogsViewModel::loadDay(const QDateTime &date)
+{
+    const quint64 generation = ++m_generation;
+    m_loadInFlight = true;
+    m_lastDate = date;
+    setLoading(true);
+    qInfo().noquote() << "fetching for day:" << date.toString(Qt::ISODate);
+
+    QPointer<DailyLogsViewModel> self(this);
+    const auto apply = [self, generation](const QList<Exercise> &external) {
+        if (!self || generation != self->m_generation)
+            return;
+        self->m_loadInFlight = false;
+        QList<Food> foods;
+        QList<Exercise> native;
+        if (!self->fetchStoredDay(foods, native))
+            return; // the lists keep the previous day and loading stays on
+        self->m_externalExercises = external;
+        self->applyStoredDay(foods, native);
+    };
+    health()->exercises(date, [self, generation, apply](const QList<Exercise> &external) {
+        if (!self || generation != self->m_generation)
+            return;
+        if (!self->stepsGranted()) {
+            apply(external);
+            return;
+        }
+        self->health()->stepCountPastFiveWeeks(
+            [self, generation, apply, external](const QHash<int, qint64> &steps) {
+                if (!self || generation != self->m_generation)
+                    return;
+                self->m_pastMonthSteps = steps;
+                apply(external);
+            });
+    });
+}
+
+bool DailyLogsViewModel::fetchStoredDay(QList<Food> &foods, QList<Exercise> &native) const
+{
+    if (!m_store)
+        return true;
+    const auto [start, end] = dayBounds(m_lastDate);
+    const auto day = [&](FetchRequest request) {
+        return request.where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
+            .where(QStringLiteral("date"), end, Condition::Less)
+            .sortedBy(QStringLiteral("date"), false);
+    };
+    try {
+        ManagedObjectContext &context = m_store->viewContext();
+        foods = EntityConversions::foods(context.fetch<FoodEntity>(day(FoodEntity::fetchRequest())));
+        native = EntityConversions::exercises(
+            context.fetch<ExerciseEntity>(day(ExerciseEntity::fetchRequest())), m_store->clock());
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Error fetching data:" << error.localizedDescription();
+        return false;
+    }
+    return true;
+}
+
+void DailyLogsViewModel::applyStoredDay(const QList<Food> &foods, const QList<Exercise> &native)
+{
+    m_nativeExercises = native;
+    m_exercises = mergeExercises(m_nativeExercises, m_externalExercises);
+    m_foods = foods;
+    m_logs.setEntries(mergeLogs(m_foods, m_exercises));
+    publish();
+    setLoading(false);
+}
+
+void DailyLogsViewModel::publish()
+{
+    DayFigureInputs inputs;
+    if (m_preferences) {
+        inputs.measurementType = m_preferences->measurementType();
+        inputs.weight = m_preferences->weight();
+        inputs.height = m_preferences->height();
+    }
+    inputs.pastMonthSteps = m_pastMonthSteps;
+    inputs.stepsGranted = stepsGranted();
+    if (m_selectedDay)
+        inputs.dayOffset = m_selectedDay->dayOffset();
+    m_summary = DaySummary::daySummary(m_foods, m_exercises, inputs);
+    emit summaryDataChanged();
+    emit stepsChanged();
+}
+
+void DailyLogsViewModel::storeChanged(const QStringList &entities)
+{
+    if (!entities.contains(FoodEntity::entityDescription().name)
+        && !entities.contains(ExerciseEntity::entityDescription().name))
+        return;
+    refetchDay();
+}
+
+// The one place the stored day is read again after a change. It follows the store's
+// general change notice today; a notice that names the changed days can narrow it here.
+void DailyLogsViewModel::refetchDay()
+{
+    // A load in flight reads the store when it applies, so it brings this change too.
+    if (!m_started || m_loadInFlight)
+        return;
+    QList<Food> foods;
+    QList<Exercise> native;
+    if (!fetchStoredDay(foods, native))
+        return;
+    applyStoredDay(foods, native);
+}
+
+void DailyLogsViewModel::refreshHealthData()
+{
+    const quint64 generation = m_generation;
+    QPointer<DailyLogsViewModel> self(this);
+    health()->permissionStatus([self, generation](StepsPermission status) {
+        if (!self)
+            return;
+        self->m_stepsStatus = status;
+        emit self->stepsChanged();
+        if (status != StepsPermission::granted)
+            return;
+        self->health()->stepCountPastFiveWeeks([self, generation](const QHash<int, qint64> &steps) {
+            if (!self)
+                return;
+            const QDateTime date = SelectedDayModel::dateForDayOffset(self->selectedOffset());
+            self->health()->exercises(date, [self, generation, steps](const QList<Exercise> &workouts) {
+                // A day load started since then brings its own health data.
+                if (!self || generation != self->m_generation)
+                    return;
+                self->m_pastMonthSteps = steps;
+                self->m_externalExercises = workouts;
+                self->m_exercises = mergeExercises(self->m_nativeExercises, workouts);
+                self->m_logs.setEntries(mergeLogs(self->m_foods, self->m_exercises));
+                self->publish();
+            });
+        });
+    });
+}
+
+void DailyLogsViewModel::requestStepsAccess()
+{
+    QPointer<DailyLogsViewModel> self(this);
+    health()->requestPermission([self] {
+        if (self)
+            self->refreshHealthData();
+    });
+}
+
+void DailyLogsViewModel::removeFood(const QString &id)
+{
+    removeFood(QUuid::fromString(id));
+}
+
+void DailyLogsViewModel::removeExercise(const QString &id)
+{
+    removeExercise(QUuid::fromString(id));
+}
+
+void DailyLogsViewModel::removeFood(const QUuid &id)
+{
+    QList<LogEntry> entries = m_logs.entries();
+    entries.removeIf([&](const LogEntry &entry) { return entry.id() == id; });
+    m_logs.setEntries(entries);
+    m_foods.removeIf([&](const Food &food) { return food.id == id; });
+}
+
+void DailyLogsViewModel::removeExercise(const QUuid &id)
+{
+    QList<LogEntry> entries = m_logs.entries();
+    entries.removeIf([&](const LogEntry &entry) { return entry.id() == id; });
+    m_logs.setEntries(entries);
+    m_exercises.removeIf([&](const Exercise &exercise) { return exercise.id == id; });
+}
+
+QVariantMap DailyLogsViewModel::summaryVariant() const
+{
+    const SummaryData s = m_summary.value_or(SummaryData {});
+    return {
+        { QStringLiteral("burnedCalories"), s.burnedCalories },
+        { QStringLiteral("burnedCaloriesByWalking"), s.burnedCaloriesByWalking },
+        { QStringLiteral("burnedCaloriesByRunning"), s.burnedCaloriesByRunning },
+        { QStringLiteral("burnedCaloriesByWorkingout"), s.burnedCaloriesByWorkingout },
+        { QStringLiteral("totalCalories"), s.totalCalories },
+        { QStringLiteral("totalProtein"), s.totalProtein },
+        { QStringLiteral("totalCarbs"), s.totalCarbs },
+        { QStringLiteral("totalFats"), s.totalFats },
+        { QStringLiteral("averageHealthScore"),
+            s.averageHealthScore ? QVariant(*s.averageHealthScore) : QVariant() },
+    };
+}
+
+qint64 DailyLogsViewModel::selectedDaySteps() const
+{
+    DayFigureInputs inputs;
+    inputs.pastMonthSteps = m_pastMonthSteps;
+    inputs.stepsGranted = stepsGranted();
+    if (m_selectedDay)
+        inputs.dayOffset = m_selectedDay->dayOffset();
+    return DaySummary::selectedDaySteps(inputs);
+}
+
+QList<qint64> DailyLogsViewModel::weekSteps() const
+{
+    DayFigureInputs inputs;
+    inputs.pastMonthSteps = m_pastMonthSteps;
+    inputs.stepsGranted = stepsGranted();
+    if (m_selectedDay)
+        inputs.dayOffset = m_selectedDay->dayOffset();
+    return DaySummary::weekSteps(inputs);
+}
+
+QVariantList DailyLogsViewModel::weekStepsVariant() const
+{
+    QVariantList list;
+    for (qint64 steps : weekSteps())
+        list.append(steps);
+    return list;
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Home
+import Brivo.Ui
+
+// The strip of day buttons: four swipeable pages of seven days, from 26 days ago to
+// tomorrow, the page with today shown first. Tomorrow cannot be picked. Left and right
+// arrows (or Page Up / Page Down) move between pages.
+Item {
+    id: root
+
+    required property SelectedDayModel currentDay
+    required property var weekStrings
+
+    readonly property DaySelectBarModel model: bar
+
+    DaySelectBarModel {
+        id: bar
+        selectedDay: root.currentDay
+        weekStrings: root.weekStrings
+    }
+
+    SwipeView {
+        id: pages
+        anchors.fill: parent
+        clip: true
+        focusPolicy: Qt.NoFocus
+        activeFocusOnTab: false
+        currentIndex: bar.currentPage
+        onCurrentIndexChanged: bar.currentPage = currentIndex
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_PageUp) { bar.currentPage = bar.currentPage - 1; event.accepted = true }
+            else if (event.key === Qt.Key_PageDown) { bar.currentPage = bar.currentPage + 1; event.accepted = true }
+        }
+
+        Repeater {
+            model: 4
+            Item {
+                id: page
+                required property int index
+
+                Row {
+                    id: cells
+                    anchors.fill: parent
+                    anchors.leftMargin: 30
+                    anchors.rightMargin: 30
+                    readonly property real gap: (width - 7 * 30) / 6
+                    spacing: gap
+
+                    Repeater {
+                        model: 7
+                        Item {
+                            id: cell
+                            required property int index
+                            readonly property int pageIndex: page.index
+                            readonly property bool future: bar.isFuture(pageIndex, index)
+                            readonly property bool today: bar.isToday(pageIndex, index)
+                            // Re-read whenever the selection or the day moves.
+                            readonly property bool selected: bar.revision >= 0 && bar.isSelected(pageIndex, index)
+                            readonly property color tint: future ? "gray" : Colors.primaryColor
+                            width: 30
+                            height: cells.height
+
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 12
+
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: bar.revision >= 0 ? bar.letter(cell.pageIndex, cell.index) : ""
+                                    font.family: Fonts.family
+                                    font.pixelSize: Fonts.body
+                                    font.weight: Font.Medium
+                                    color: cell.tint
+                                    // The letter picks its day too; the day button is the control.
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        Accessible.ignored: true
+                                        enabled: !cell.future
+                                        onClicked: bar.select(cell.pageIndex, cell.index)
+                                    }
+                                }
+
+                                AbstractButton {
+                                    id: dayButton
+                                    width: 28
+                                    height: 28
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    enabled: !cell.future
+                                    focusPolicy: Qt.StrongFocus
+                                    Accessible.name: (bar.revision >= 0 ? bar.accessibleName(cell.pageIndex, cell.index) : "")
+                                                     + (cell.today ? ", today" : "")
+                                                     + (cell.selected ? ", selected" : "")
+                                    onClicked: bar.select(cell.pageIndex, cell.index)
+                                    onActiveFocusChanged: if (activeFocus) bar.currentPage = cell.pageIndex
+
+                                    background: Rectangle {
+                                        radius: 14
+                                        color: cell.selected ? "black" : "transparent"
+                                        border.width: !cell.selected && cell.today ? 1 : 0
+                                        border.color: Colors.primaryColor
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            anchors.margins: -3
+                                            radius: 17
+                                            color: "transparent"
+                                            border.width: 2
+                                            border.color: Colors.primaryColor
+                                            visible: dayButton.visualFocus
+                                        }
+                                    }
+                                    contentItem: Text {
+                                        text: bar.revision >= 0 ? bar.dayNumber(cell.pageIndex, cell.index) : ""
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        font.family: Fonts.family
+                                        font.pixelSize: Fonts.body
+                                        font.weight: Font.Medium
+                                        color: cell.selected ? "white" : cell.tint
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

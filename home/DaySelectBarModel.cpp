@@ -1,0 +1,100 @@
+#include "home/DaySelectBarModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "ui/SelectedDayModel.h"
+
+#include <QLocale>
+
+namespace {
+// The cell's date: now plus the offset in days, in the clock's calendar.
+QDate cellDate(int offset)
+{
+    return Clock::current().date().addDays(offset);
+}
+} // namespace
+
+DaySelectBarModel::DaySelectBarModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void DaySelectBarModel::setSelectedDay(SelectedDayModel *model)
+{
+    if (m_selectedDay == model)
+        return;
+    if (m_selectedDay)
+        m_selectedDay->disconnect(this);
+    m_selectedDay = model;
+    if (model) {
+        connect(model, &SelectedDayModel::dayChanged, this, &DaySelectBarModel::dayChanged);
+        connect(model, &SelectedDayModel::dayNumberChanged, this, &DaySelectBarModel::bump);
+    }
+    emit selectedDayChanged();
+    bump();
+}
+
+void DaySelectBarModel::setWeekStrings(const QStringList &strings)
+{
+    if (m_weekStrings == strings)
+        return;
+    m_weekStrings = strings;
+    emit weekStringsChanged();
+    bump();
+}
+
+void DaySelectBarModel::setCurrentPage(int page)
+{
+    page = qBound(0, page, pageCount - 1);
+    if (m_currentPage == page)
+        return;
+    m_currentPage = page;
+    emit currentPageChanged();
+}
+
+void DaySelectBarModel::bump()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void DaySelectBarModel::dayChanged()
+{
+    // Today picked from outside (the app came back): show the page that holds it. Any
+    // other day leaves the page as it is.
+    if (m_selectedDay && m_selectedDay->dayOffset() == 0)
+        setCurrentPage(3);
+    bump();
+}
+
+int DaySelectBarModel::dayNumber(int page, int index) const
+{
+    return cellDate(offset(page, index)).day();
+}
+
+QString DaySelectBarModel::letter(int page, int index) const
+{
+    const int weekday = cellDate(offset(page, index)).dayOfWeek() % 7; // 0 Sunday
+    return weekday < m_weekStrings.size() ? m_weekStrings.at(weekday) : QString();
+}
+
+bool DaySelectBarModel::isSelected(int page, int index) const
+{
+    return m_selectedDay && m_selectedDay->dayNumber() == dayNumber(page, index);
+}
+
+QString DaySelectBarModel::accessibleName(int page, int index) const
+{
+    const QDate date = cellDate(offset(page, index));
+    return QLocale().dayName(date.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+        + QString::number(date.day());
+}
+
+void DaySelectBarModel::select(int page, int index)
+{
+    if (isFuture(page, index) || !m_selectedDay)
+        return;
+    m_selectedDay->setDayOffset(offset(page, index));
+    m_selectedDay->setDayNumber(dayNumber(page, index));
+    Haptics::shared().impact(Haptics::Light);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/SelectedDayModel.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+class SelectedDayModel;
+
+// The week-day selector's logic: 28 days from 26 days ago to tomorrow as four pages of
+// seven (page 3 holds today in its sixth cell and tomorrow, which cannot be picked, in its
+// seventh). A cell is selected when its day of the month is the selected day's.
+class DaySelectBarModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY selectedDayChanged)
+    Q_PROPERTY(QStringList weekStrings READ weekStrings WRITE setWeekStrings NOTIFY weekStringsChanged)
+    Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
+    // Changes whenever the cells may read differently (day picked, day number changed).
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    static constexpr int pageCount = 4;
+    static constexpr int daysPerPage = 7;
+
+    explicit DaySelectBarModel(QObject *parent = nullptr);
+
+    SelectedDayModel *selectedDay() const { return m_selectedDay; }
+    void setSelectedDay(SelectedDayModel *model);
+    QStringList weekStrings() const { return m_weekStrings; }
+    void setWeekStrings(const QStringList &strings);
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page);
+    int revision() const { return m_revision; }
+
+    // 7p + i - 26.
+    Q_INVOKABLE static int offset(int page, int index) { return daysPerPage * page + index - 26; }
+    Q_INVOKABLE int dayNumber(int page, int index) const;
+    Q_INVOKABLE QString letter(int page, int index) const;
+    Q_INVOKABLE static bool isToday(int page, int index) { return page == 3 && index == 5; }
+    Q_INVOKABLE static bool isFuture(int page, int index) { return page == 3 && index == 6; }
+    Q_INVOKABLE bool isSelected(int page, int index) const;
+    // A long name for the cell ("Tuesday 14"), for screen readers.
+    Q_INVOKABLE QString accessibleName(int page, int index) const;
+    // Picks the cell's day (not tomorrow): the offset, then the day number, then a light tap.
+    Q_INVOKABLE void select(int page, int index);
+
+signals:
+    void selectedDayChanged();
+    void weekStringsChanged();
+    void currentPageChanged();
+    void revisionChanged();
+
+private:
+    void dayChanged();
+    void bump();
+
+    QPointer<SelectedDayModel> m_selectedDay;
+    QStringList m_weekStrings { "S", "M", "T", "W", "T", "F", "S" };
+    int m_currentPage = 3;
+    int m_revision = 0;
+};

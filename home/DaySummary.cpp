@@ -1,0 +1,77 @@
+#include "home/DaySummary.h"
+
+#include <cmath>
+
+namespace {
+qint64 truncated(double value)
+{
+    return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+}
+} // namespace
+
+qint64 DaySummary::selectedDaySteps(const DayFigureInputs &inputs)
+{
+    if (!inputs.dayOffset || inputs.pastMonthSteps.isEmpty() || !inputs.stepsGranted)
+        return 0;
+    return inputs.pastMonthSteps.value(*inputs.dayOffset + 34, 0);
+}
+
+QList<qint64> DaySummary::weekSteps(const DayFigureInputs &inputs)
+{
+    QList<qint64> week(7, 0);
+    if (!inputs.dayOffset || !inputs.stepsGranted)
+        return week;
+    for (int i = 0; i < 7; ++i)
+        week[i] = inputs.pastMonthSteps.value(*inputs.dayOffset + 28 + i, 0);
+    return week;
+}
+
+qint64 DaySummary::walkingCalories(const DayFigureInputs &inputs)
+{
+    if (!inputs.dayOffset)
+        return 0;
+    const bool metric = inputs.measurementType == MeasurementType::metric;
+    const qint64 kilograms = metric ? inputs.weight : truncated(double(inputs.weight) / 2.20462);
+    qint64 centimetres = inputs.height;
+    if (!metric) {
+        const qint64 feet = inputs.height / 12;
+        const qint64 inches = inputs.height % 12;
+        centimetres = truncated(double(feet * 12 + inches) / 0.393701);
+    }
+    const double steps = double(selectedDaySteps(inputs));
+    return truncated(
+        double(centimetres) / 100 * 0.414 * steps / 1.34 * 3.5 * 3.5 * double(kilograms) / 12000);
+}
+
+SummaryData DaySummary::daySummary(
+    const QList<Food> &foods, const QList<Exercise> &exercises, const DayFigureInputs &inputs)
+{
+    SummaryData summary;
+    qint64 exerciseCalories = 0;
+    for (const Exercise &exercise : exercises) {
+        const qint64 calories = exercise.calories();
+        exerciseCalories += calories;
+        if (exercise.type == ExerciseType::running)
+            summary.burnedCaloriesByRunning += calories;
+        else if (exercise.type == ExerciseType::weightLifting)
+            summary.burnedCaloriesByWorkingout += calories;
+    }
+    summary.burnedCaloriesByWalking = walkingCalories(inputs);
+    summary.burnedCalories = exerciseCalories + summary.burnedCaloriesByWalking;
+
+    qint64 ratingSum = 0;
+    qint64 rated = 0;
+    for (const Food &food : foods) {
+        summary.totalCalories += food.totalCalories();
+        summary.totalProtein += food.totalProtein();
+        summary.totalCarbs += food.totalCarbs();
+        summary.totalFats += food.totalFats();
+        if (food.healthRating) {
+            ratingSum += food.healthRating->rating;
+            ++rated;
+        }
+    }
+    if (rated > 0)
+        summary.averageHealthScore = ratingSum / rated;
+    return summary;
+}

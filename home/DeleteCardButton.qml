@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+
+// The small round delete control over a failed card's corner; it takes its own taps.
+AbstractButton {
+    id: control
+
+    required property string accessibleName
+    signal activated()
+
+    width: 30
+    height: 30
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: accessibleName
+    onClicked: control.activated()
+
+    background: Rectangle {
+        radius: 15
+        color: "white"
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Colors.primaryColor
+    }
+    contentItem: Item {
+        Image {
+            anchors.centerIn: parent
+            width: 20; height: 20
+            sourceSize: Qt.size(40, 40)
+            source: ImageAssets.url("Xmark")
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engagement/StreakViewModel.h"
+#include "home/DailyLogsViewModel.h"
+#include "ui/PathModel.h"
+#include "ui/SelectedDayModel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <memory>
+
+class PendingLogsViewModel;
+class PersistenceController;
+
+// A day to look at the home page with: two foods, a run and a described workout in the
+// store, and in the queue a food in analysis and a failed one and a failed workout.
+class HomePreviewData
+{
+public:
+    HomePreviewData() = delete;
+    // Writes the entries into the shared store (which must be store) and the cards into
+    // queue, dated on now's day.
+    static void fill(PersistenceController &store, PendingLogsViewModel &queue, const QDateTime &now);
+};
+
+// The home page's collaborators over a private in-memory store, for renders of the page:
+// with `withSamples` the preview day above, else an empty day.
+class HomePreview : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool withSamples MEMBER m_withSamples)
+    Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+    Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
+    Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
+    Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay CONSTANT)
+    Q_PROPERTY(PathModel *pathModel READ pathModel CONSTANT)
+
+public:
+    // What the preview's analysis queue runs on; it never sends anything.
+    struct QueueCollaborators;
+
+    explicit HomePreview(QObject *parent = nullptr);
+    ~HomePreview() override;
+
+    PendingLogsViewModel *pendingLogs() const { return m_queue.get(); }
+    DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
+    StreakViewModel *streak() const { return m_streak.get(); }
+    SelectedDayModel *selectedDay() const { return m_selectedDay.get(); }
+    PathModel *pathModel() const { return m_path.get(); }
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+private:
+    bool m_withSamples = true;
+    std::unique_ptr<QueueCollaborators> m_collaborators;
+    std::unique_ptr<PersistenceController> m_store;
+    PersistenceController *m_previousStore = nullptr;
+    std::unique_ptr<PendingLogsViewModel> m_queue;
+    std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
+    std::unique_ptr<StreakViewModel> m_streak;
+    std::unique_ptr<SelectedDayModel> m_selectedDay;
+    std::unique_ptr<PathModel> m_path;
+};

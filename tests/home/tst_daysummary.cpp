@@ -1,0 +1,159 @@
+#include "home/DaySummary.h"
+#include "home/DetailInfoWidgetData.h"
+
+#include <QTest>
+
+namespace {
+Food food(qint64 calories, double quantity = 1, std::optional<qint64> rating = std::nullopt)
+{
+    Food f;
+    f.id = QUuid::createUuid();
+    f.name = QStringLiteral("Food");
+    f.servingCalories = calories;
+    f.protein = 10;
+    f.carbs = 20;
+    f.fats = 5;
+    f.quantity = quantity;
+    if (rating)
+        f.healthRating
+            = HealthRating { *rating, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    return f;
+}
+
+Exercise exercise(ExerciseType type, Exercise::DataSource source, qint64 calories)
+{
+    Exercise e;
+    e.id = QUuid::createUuid();
+    e.type = type;
+    e.source = source;
+    e.externalCalories = calories;
+    return e;
+}
+} // namespace
+
+// The day's totals, walking calories and step figures, and the widget card's figures.
+class TestDaySummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void walkingCalories_data()
+    {
+        QTest::addColumn<int>("unit"); // 0 metric, 1 imperial
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<qint64>("expected");
+
+        QTest::newRow("metric") << 0 << 70LL << 170LL << 10000LL << true << 375LL;
+        QTest::newRow("imperial") << 1 << 154LL << 70LL << 10000LL << true << 385LL;
+        QTest::newRow("no permission") << 0 << 70LL << 170LL << 10000LL << false << 0LL;
+        QTest::newRow("no steps") << 0 << 70LL << 170LL << 0LL << true << 0LL;
+    }
+
+    void walkingCalories()
+    {
+        QFETCH(int, unit);
+        QFETCH(qint64, weight);
+        QFETCH(qint64, height);
+        QFETCH(qint64, steps);
+        QFETCH(bool, granted);
+        QFETCH(qint64, expected);
+
+        DayFigureInputs inputs;
+        inputs.measurementType = unit == 0 ? MeasurementType::metric : MeasurementType::imperial;
+        inputs.weight = weight;
+        inputs.height = height;
+        inputs.pastMonthSteps = { { 34, steps }, { 33, 99999 } };
+        inputs.stepsGranted = granted;
+        inputs.dayOffset = 0;
+        QCOMPARE(DaySummary::walkingCalories(inputs), expected);
+        const SummaryData summary = DaySummary::daySummary({}, {}, inputs);
+        QCOMPARE(summary.burnedCaloriesByWalking, expected);
+        QCOMPARE(summary.burnedCalories, expected);
+    }
+
+    void stepKeys_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<qint64>("daySteps");
+        QTest::addColumn<QList<qint64>>("week");
+
+        // Keys 0..34 hold 1000 + key.
+        QTest::newRow("today") << 0 << 1034LL << QList<qint64> { 1028, 1029, 1030, 1031, 1032, 1033, 1034 };
+        QTest::newRow("34 days ago") << -34 << 1000LL << QList<qint64> { 0, 0, 0, 0, 0, 0, 1000 };
+        QTest::newRow("30 days ago") << -30 << 1004LL << QList<qint64> { 0, 0, 1000, 1001, 1002, 1003, 1004 };
+        QTest::newRow("beyond the window") << -40 << 0LL << QList<qint64>(7, 0);
+    }
+
+    void stepKeys()
+    {
+        QFETCH(int, offset);
+        QFETCH(qint64, daySteps);
+        QFETCH(QList<qint64>, week);
+
+        DayFigureInputs inputs;
+        for (int key = 0; key <= 34; ++key)
+            inputs.pastMonthSteps.insert(key, 1000 + key);
+        inputs.stepsGranted = true;
+        inputs.dayOffset = offset;
+        QCOMPARE(DaySummary::selectedDaySteps(inputs), daySteps);
+        QCOMPARE(DaySummary::weekSteps(inputs), week);
+
+        inputs.stepsGranted = false;
+        QCOMPARE(DaySummary::selectedDaySteps(inputs), 0);
+        QCOMPARE(DaySummary::weekSteps(inputs), QList<qint64>(7, 0));
+    }
+
+    void totals()
+    {
+        Food excluded = food(100);
+        FoodIngredient heavy;
+        heavy.calories = 500;
+        heavy.protein = 50;
+        heavy.carbs = 50;
+        heavy.fats = 50;
+        heavy.isAdded = false;
+        excluded.ingredients = QList<FoodIngredient> { heavy };
+        const QList<Food> foods { food(5, 0.5, 7), food(300, 2, 8), food(200, 1, 8), food(50), excluded };
+        const QList<Exercise> exercises {
+            exercise(ExerciseType::running, Exercise::DataSource::native, 100),
+            exercise(ExerciseType::weightLifting, Exercise::DataSource::native, 40),
+            exercise(ExerciseType::custom, Exercise::DataSource::native, 7),
+            exercise(ExerciseType::custom, Exercise::DataSource::external, 3),
+        };
+        const SummaryData s = DaySummary::daySummary(foods, exercises, DayFigureInputs {});
+        QCOMPARE(s.totalCalories, 3 + 600 + 200 + 50); // 2.5 rounds to 3; the excluded food adds 0
+        QCOMPARE(s.totalProtein, 5 + 20 + 10 + 10);
+        QCOMPARE(s.burnedCaloriesByRunning, 100);
+        QCOMPARE(s.burnedCaloriesByWorkingout, 40);
+        QCOMPARE(s.burnedCalories, 150);
+        QCOMPARE(s.averageHealthScore, std::optional<qint64>(7)); // (7 + 8 + 8) / 3 truncated
+
+        QVERIFY(!DaySummary::daySummary({ food(10) }, {}, {}).averageHealthScore.has_value());
+    }
+
+    void widgetCardData()
+    {
+        SummaryData day;
+        day.totalCalories = 2400;
+        day.burnedCalories = 100;
+        day.totalProtein = 70;
+        day.totalCarbs = 200;
+        day.totalFats = 50;
+        const DetailInfoWidgetData over = DetailInfoWidgetData::make({ 2000, 60, 90, 30 }, day);
+        QCOMPARE(over.caloriesLeft, -300);
+        QCOMPARE(over.proteinConsumed, 70);
+        QCOMPARE(over.carbConsumed, 200);
+        QCOMPARE(over.fatConsumed, 50);
+        QCOMPARE(over.carbGoal, 90);
+
+        const DetailInfoWidgetData none = DetailInfoWidgetData::make({ 2000, 60, 90, 30 }, std::nullopt);
+        QCOMPARE(none.caloriesLeft, 2000);
+        QCOMPARE(none.proteinConsumed + none.carbConsumed + none.fatConsumed, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDaySummary)
+#include "tst_daysummary.moc"

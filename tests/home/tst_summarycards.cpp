@@ -1,0 +1,113 @@
+#include "home/SummaryCardModels.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+// The calories and macronutrient cards: figures, over-budget labels, the burned badge and
+// ring fractions, including goals that are not set.
+class TestSummaryCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calories_data()
+    {
+        QTest::addColumn<qint64>("burned");
+        QTest::addColumn<qint64>("eaten");
+        QTest::addColumn<qint64>("goal");
+        QTest::addColumn<bool>("addBurned");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<bool>("badge");
+        QTest::addColumn<double>("ring");
+
+        QTest::newRow("burned added") << 300LL << 1500LL << 2000LL << true << "800" << false << true << 0.6;
+        QTest::newRow("burned not added")
+            << 300LL << 1500LL << 2000LL << false << "500" << false << false << 0.6;
+        QTest::newRow("over budget") << 0LL << 2300LL << 2000LL << true << "300" << true << false << 1.15;
+        QTest::newRow("exactly the goal") << 0LL << 2000LL << 2000LL << true << "0" << false << false << 1.0;
+        QTest::newRow("burned more than eaten, added")
+            << 800LL << 500LL << 2000LL << true << "2300" << false << true << 0.0;
+        QTest::newRow("burned more than eaten, not added")
+            << 800LL << 500LL << 2000LL << false << "1500" << false << false << 0.0;
+        QTest::newRow("nothing burned, preference on")
+            << 0LL << 100LL << 2000LL << true << "1900" << false << false << 0.05;
+        QTest::newRow("no grouping") << 0LL << 0LL << 12345LL << true << "12345" << false << false << 0.0;
+        QTest::newRow("goal 0") << 100LL << 500LL << 0LL << true << "" << false << true << 0.0;
+        QTest::newRow("negative goal") << 0LL << 500LL << -10LL << false << "" << false << false << 0.0;
+    }
+
+    void calories()
+    {
+        QFETCH(qint64, burned);
+        QFETCH(qint64, eaten);
+        QFETCH(qint64, goal);
+        QFETCH(bool, addBurned);
+        QFETCH(QString, figure);
+        QFETCH(bool, over);
+        QFETCH(bool, badge);
+        QFETCH(double, ring);
+
+        const CaloriesCardFigures f = CaloriesCardFigures::compute(burned, eaten, goal, addBurned);
+        QCOMPARE(f.figureText, figure);
+        QCOMPARE(f.over, over);
+        QCOMPARE(f.badgeVisible, badge);
+        QCOMPARE(f.badgeText, QStringLiteral("+") + QString::number(burned));
+        QVERIFY(std::isfinite(f.ringFraction));
+        QVERIFY2(qAbs(f.ringFraction - ring) < 1e-9, qPrintable(QString::number(f.ringFraction)));
+    }
+
+    void macro_data()
+    {
+        QTest::addColumn<qint64>("eaten");
+        QTest::addColumn<qint64>("goal");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<double>("ring");
+
+        QTest::newRow("left") << 15LL << 60LL << "45g" << false << 0.25;
+        QTest::newRow("equal") << 60LL << 60LL << "0g" << false << 1.0;
+        QTest::newRow("over, ring not clamped") << 75LL << 60LL << "15g" << true << 1.25;
+        QTest::newRow("goal 0") << 20LL << 0LL << "" << false << 0.0;
+        QTest::newRow("goal below 0") << 20LL << -5LL << "" << false << 0.0;
+    }
+
+    void macro()
+    {
+        QFETCH(qint64, eaten);
+        QFETCH(qint64, goal);
+        QFETCH(QString, figure);
+        QFETCH(bool, over);
+        QFETCH(double, ring);
+
+        MacroCardModel model;
+        QSignalSpy changed(&model, &MacroCardModel::changed);
+        model.setGoal(goal);
+        model.setEaten(eaten);
+        QCOMPARE(model.figureText(), figure);
+        QCOMPARE(model.over(), over);
+        QVERIFY(std::isfinite(model.ringFraction()));
+        QVERIFY(qAbs(model.ringFraction() - ring) < 1e-9);
+        QVERIFY(!changed.isEmpty());
+    }
+
+    // The QML-facing model follows its inputs.
+    void caloriesModelFollowsInputs()
+    {
+        CaloriesCardModel model;
+        model.setGoal(2000);
+        model.setEaten(1500);
+        model.setBurned(300);
+        model.setAddBurnedCalories(true);
+        QCOMPARE(model.figureText(), QStringLiteral("800"));
+        QVERIFY(model.badgeVisible());
+        model.setAddBurnedCalories(false);
+        QCOMPARE(model.figureText(), QStringLiteral("500"));
+        QVERIFY(!model.badgeVisible());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSummaryCards)
+#include "tst_summarycards.moc"

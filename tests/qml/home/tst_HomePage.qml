@@ -1,0 +1,115 @@
+import QtQuick
+import QtTest
+import Brivo.Capture
+import Brivo.Home
+
+// The home page over a sample day: the order of the cards, a failed card's recovery and
+// the streak chip.
+Item {
+    id: top
+    width: 390
+    height: 2000
+
+    Component {
+        id: pageComponent
+        Item {
+            property alias preview: preview
+            property alias page: homePage
+            anchors.fill: parent
+            HomePreview { id: preview }
+            HomePage {
+                id: homePage
+                anchors.fill: parent
+                pendingViewModel: preview.pendingLogs
+                pathModel: preview.pathModel
+                selectedDay: preview.selectedDay
+                dailyLogs: preview.dailyLogs
+                streak: preview.streak
+                widgets: null
+            }
+        }
+    }
+
+    function cards(item, names, found) {
+        if (item.visible === false)
+            return found
+        if (names.indexOf(item.objectName) >= 0)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            cards(item.children[i], names, found)
+        return found
+    }
+
+    TestCase {
+        name: "HomePage"
+        when: windowShown
+
+        function loaded() {
+            const holder = createTemporaryObject(pageComponent, top)
+            tryVerify(() => !holder.preview.dailyLogs.loading)
+            wait(50)
+            return holder
+        }
+
+        // Pending foods, then pending workouts, then the logged entries, newest first.
+        function test_cardOrder() {
+            const holder = loaded()
+            const found = cards(holder.page, ["pendingFoodCard", "pendingExerciseCard", "foodRow", "exerciseRow"], [])
+            found.sort((a, b) => a.mapToItem(holder.page, 0, 0).y - b.mapToItem(holder.page, 0, 0).y)
+            compare(found.map(c => c.objectName).join(","),
+                    "pendingFoodCard,pendingFoodCard,pendingExerciseCard,exerciseRow,foodRow,foodRow,exerciseRow")
+            compare(found[3].title, "Yoga flow")
+            compare(found[6].title, "Run")
+        }
+
+        // A photo refused as "no food" drops its card and opens the camera.
+        function test_failedCardOpensTheCamera() {
+            const holder = loaded()
+            CameraOpenStatusViewModel.open = false
+            const failed = cards(holder.page, ["pendingFoodCard"], []).filter(c => !c.loading)
+            compare(failed.length, 1)
+            compare(failed[0].errorTitle, "No food detected")
+            mouseClick(failed[0], 60, failed[0].height / 2)
+            tryCompare(CameraOpenStatusViewModel, "open", true)
+            compare(holder.preview.pendingLogs.pendingFoods.count, 1)
+            CameraOpenStatusViewModel.open = false
+        }
+
+        function test_loadingCardIgnoresTaps() {
+            const holder = loaded()
+            const running = cards(holder.page, ["pendingFoodCard"], []).filter(c => c.loading)
+            compare(running.length, 1)
+            mouseClick(running[0], 60, running[0].height / 2)
+            compare(holder.preview.pendingLogs.pendingFoods.count, 2)
+        }
+
+        // Tab walks from the streak chip into the day buttons, Space picks a day.
+        function test_keyboard() {
+            const holder = loaded()
+            const chip = cards(holder.page, ["streakChip"], [])[0]
+            chip.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const focused = holder.page.Window.activeFocusItem
+            verify(focused !== chip)
+            verify(focused.Accessible.name.length > 0, "the focused control has a name")
+            // Walk on until a day that is not today, and pick it.
+            for (let i = 0; i < 40 && holder.page.Window.activeFocusItem.Accessible.name.indexOf("today") < 0; ++i)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Space)
+            compare(holder.preview.selectedDay.dayOffset, -1)
+            holder.preview.selectedDay.dayOffset = 0
+        }
+
+        function test_streakChipOpensThePopup() {
+            const holder = loaded()
+            const chip = cards(holder.page, ["streakChip"], [])[0]
+            verify(chip)
+            compare(holder.preview.streak.showPopup, false)
+            chip.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(holder.preview.streak, "showPopup", true)
+            compare(holder.preview.streak.streakCount, 4)
+        }
+    }
+}
