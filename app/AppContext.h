@@ -9,6 +9,7 @@ Q_MOC_INCLUDE("services/UserAuthModel.h")
 Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
+Q_MOC_INCLUDE("store/Persistence.h")
 
 class AnalyticsClient;
 class AuthClient;
@@ -42,6 +43,8 @@ class AppContext : public QObject
     Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
     // The one queue of analyses in flight.
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+    // The store, for the live queries that views make.
+    Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
 
 public:
     struct Options
@@ -60,6 +63,7 @@ public:
     Preferences &preferences() const { return *m_preferences; }
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
+    PersistenceController *storeObject() const { return m_store.get(); }
     UserAuthModel *auth() const { return m_auth.get(); }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }

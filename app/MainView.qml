@@ -23,12 +23,18 @@ Rectangle {
     readonly property MainViewModel viewModel: vm
     readonly property PathModel pathModel: vm.pathModel
     readonly property StackView stack: navStack
+    readonly property DefaultWeightLogsViewModel weightLogs: weightLogs
     // Page transitions animate; a check that walks every page turns them off.
     property bool animated: true
 
     MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
     StreakViewModel { id: streakModel }
+    DefaultWeightLogsViewModel {
+        id: weightLogs
+        store: AppContext.store
+        preferences: AppContext.preferences
+    }
 
     readonly property string awardText: "You’re on fire! Every day matters for hitting your goal!"
     readonly property string lostText: "Don’t give up. Log your meals today to get back on track!"
@@ -55,7 +61,12 @@ Rectangle {
                 }
             }
             InfoPage {
+                objectName: "infoPage"
                 anchors.fill: parent
+                pathModel: vm.pathModel
+                weightModel: weightLogs
+                preferences: AppContext.preferences
+                store: AppContext.store
                 opacity: vm.tab === 1 ? 1 : 0
                 enabled: vm.tab === 1
             }

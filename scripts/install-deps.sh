@@ -12,7 +12,7 @@ PKGS=(
   qml6-module-qtquick-dialogs qml6-module-qttest qml6-module-qtcharts
   qml6-module-qtmultimedia qml6-module-qt-labs-lottieqt qml6-module-qt5compat-graphicaleffects
   qml6-module-qtcore qt6-5compat-dev
-  libzxing-dev fonts-inter libbenchmark-dev imagemagick
+  libzxing-dev fonts-inter libbenchmark-dev libsqlite3-dev imagemagick
 )
 missing=()
 for p in "${PKGS[@]}"; do

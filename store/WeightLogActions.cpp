@@ -9,9 +9,16 @@ WeightLogEntityPtr WeightLogActions::fetchEntity(const QUuid &id)
     return fetchById<WeightLogEntity>(id);
 }
 
-void WeightLogActions::save()
+std::optional<StoreError> WeightLogActions::save()
 {
-    saveOrDie();
+    if (!context().hasChanges())
+        return std::nullopt;
+    try {
+        context().save();
+    } catch (const StoreError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
@@ -22,18 +29,23 @@ void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
     row.measurementType = rawValue(log.measurementType);
 }
 
-void WeightLogActions::update(const QUuid &id, const WeightLog &log)
+std::optional<StoreError> WeightLogActions::update(const QUuid &id, const WeightLog &log)
 {
-    const WeightLogEntityPtr row = fetchByIdOrDie<WeightLogEntity>(id);
+    WeightLogEntityPtr row;
+    try {
+        row = fetchById<WeightLogEntity>(id);
+    } catch (const StoreError &error) {
+        return error;
+    }
     if (!row)
-        return;
+        return std::nullopt;
     write(*row, log);
-    save();
+    return save();
 }
 
-void WeightLogActions::insert(const WeightLog &log)
+std::optional<StoreError> WeightLogActions::insert(const WeightLog &log)
 {
     auto row = context().insertNew<WeightLogEntity>();
     write(*row, log);
-    save();
+    return save();
 }

@@ -1,0 +1,84 @@
+import QtQuick
+import Brivo.Ui
+import Brivo.Ring
+
+// The body of the medium calories-and-macronutrients card: the ring with the calories
+// left (or over) and one row per macronutrient. It draws only what `data` holds.
+Row {
+    id: root
+
+    required property detailInfoWidgetData data
+    required property real circleSize
+
+    spacing: 20
+
+    DetailInfoCaloriesModel {
+        id: figures
+        data: root.data
+    }
+
+    Item {
+        id: ring
+        width: root.circleSize
+        height: root.circleSize
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
+
+        CircularProgressView {
+            anchors.fill: parent
+            progress: figures.progress
+            thickness: 7
+            color: Colors.accentColor
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 0
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: figures.caloriesText
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title1
+                font.bold: true
+                color: Colors.accentColor
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.StyledText
+                text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
+                font.family: Fonts.family
+                font.pixelSize: 10
+                color: Colors.darkerGrayText
+            }
+        }
+    }
+
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        NutritionDetailView {
+            consumed: root.data.proteinConsumed
+            goal: root.data.proteinGoal
+            name: "Protein"
+            color: Colors.proteinColor
+            imaage: "Lighting"
+        }
+        NutritionDetailView {
+            consumed: root.data.carbConsumed
+            goal: root.data.carbGoal
+            name: "Carbs"
+            color: Colors.carbsColor
+            imaage: "Carbs"
+        }
+        NutritionDetailView {
+            consumed: root.data.fatConsumed
+            goal: root.data.fatGoal
+            name: "Fats"
+            color: Colors.fatColor
+            imaage: "FatsOver"
+        }
+    }
+}
