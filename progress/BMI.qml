@@ -103,15 +103,19 @@ Rectangle {
         anchors.top: head.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom
-        x: 16
-        width: parent.width - 32
+        width: parent.width
         contentHeight: body.implicitHeight + 24
+        flickableDirection: Flickable.VerticalFlick
+        // Only a text that does not fit scrolls (an idle flickable would still take the
+        // back swipe from the screen edge).
+        interactive: contentHeight > height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: body
-            width: scroll.width
+            x: 16
+            width: scroll.width - 32
             spacing: 0
 
             Item { width: 1; height: 16 }
@@ -164,7 +168,11 @@ Rectangle {
                 Accessible.name: "Source"
                 Keys.onReturnPressed: page.openSource()
                 Keys.onSpacePressed: page.openSource()
-                TapHandler { onTapped: page.openSource() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: page.openSource()
+                }
             }
         }
     }

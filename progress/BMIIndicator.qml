@@ -34,6 +34,7 @@ Column {
                 Row {
                     id: entry
                     anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width - 2)
                     spacing: 3
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
@@ -43,6 +44,10 @@ Column {
                         color: modelData.color
                     }
                     Text {
+                        // Shrinks on narrow windows so that the four labels never touch.
+                        width: Math.min(implicitWidth, root.width / 4 - 14)
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 8
                         text: modelData.label
                         font.family: Fonts.family
                         font.pixelSize: Fonts.caption

@@ -26,9 +26,10 @@ Rectangle {
         width: parent.width
         spacing: 8
 
+        Item { width: 1; height: 8 }
+
         Row {
             x: 16
-            topPadding: 16
             spacing: 8
             Rectangle {
                 width: 30
@@ -88,8 +89,18 @@ Rectangle {
                 font.weight: Font.Medium
                 color: "white"
             }
-            background: Rectangle {
-                color: update.activeFocus ? "#333333" : Colors.primaryColor
+            // Square upper corners, lower corners of the card's radius.
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    radius: root.cornerRadius
+                    color: update.activeFocus ? "#333333" : Colors.primaryColor
+                }
+                Rectangle {
+                    width: parent.width
+                    height: Math.min(parent.height, root.cornerRadius)
+                    color: update.activeFocus ? "#333333" : Colors.primaryColor
+                }
             }
             onClicked: root.openWeightPage()
         }

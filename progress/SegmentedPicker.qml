@@ -33,6 +33,8 @@ Rectangle {
                 height: parent.height
                 activeFocusOnTab: true
                 checkable: false
+                leftPadding: 2
+                rightPadding: 2
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.checked: chosen
@@ -40,7 +42,9 @@ Rectangle {
                     text: segment.modelData.label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
+                    // Long labels shrink to fit narrow windows rather than lose letters.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
                     font.family: Fonts.family
                     font.pixelSize: root.textSize
                     font.weight: segment.chosen ? Font.DemiBold : Font.Normal

@@ -12,9 +12,9 @@ Column {
     required property InfoDataViewModel viewModel
     required property var nutritionGraphDates
 
-    readonly property var data: viewModel.weeklyData
-    readonly property bool hasData: data !== null && data !== undefined
-    readonly property bool hasChange: hasData && data.percentChange !== null && data.percentChange !== undefined
+    readonly property var summary: viewModel.weeklyData
+    readonly property bool hasData: summary !== null && summary !== undefined
+    readonly property bool hasChange: hasData && summary.percentChange !== null && summary.percentChange !== undefined
 
     spacing: 15
 
@@ -37,13 +37,14 @@ Column {
             visible: root.hasChange
             anchors.right: parent.right
             anchors.baseline: title.baseline
+            baselineOffset: percent.baselineOffset
             spacing: 0
-            readonly property int value: root.hasChange ? root.data.percentChange : 0
+            readonly property int value: root.hasChange ? root.summary.percentChange : 0
             Accessible.role: Accessible.StaticText
             Accessible.name: Math.abs(value) + "% " + (value < 0 ? "down" : "up") + ", this week vs previous week"
 
             Text {
-                anchors.baseline: parent.baseline
+                id: percent
                 text: Math.abs(change.value) + "%"
                 font.family: Fonts.family
                 font.pixelSize: Fonts.callout
@@ -51,14 +52,18 @@ Column {
                 color: change.value < 0 ? Colors.proteinColor : Colors.healthScoreGreenColor
             }
             Text {
+                anchors.baseline: percent.baseline
                 width: 14
                 horizontalAlignment: Text.AlignHCenter
                 text: change.value < 0 ? "↓" : "↑"
+                font.family: Fonts.family
                 font.pixelSize: 12
+                font.bold: true
                 color: Colors.primaryColor
             }
             Item { width: 8; height: 1 }
             Text {
+                anchors.baseline: percent.baseline
                 text: "This week vs previous week"
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption
@@ -90,7 +95,7 @@ Column {
             color: "white"
             border.width: 1
             border.color: Colors.borderColor
-            opacity: root.hasData && root.data.totalCalories !== 0 ? 1 : 0
+            opacity: root.hasData && root.summary.totalCalories !== 0 ? 1 : 0
             enabled: opacity === 1
 
             Column {
@@ -107,7 +112,7 @@ Column {
                         id: totalColumn
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
-                            text: root.hasData ? "" + root.data.totalCalories : ""
+                            text: root.hasData ? "" + root.summary.totalCalories : ""
                             font.family: Fonts.family
                             font.pixelSize: Fonts.title1
                             font.bold: true
@@ -126,7 +131,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
                             anchors.right: parent.right
-                            text: root.hasData ? "" + root.data.averageCalories : ""
+                            text: root.hasData ? "" + root.summary.averageCalories : ""
                             font.family: Fonts.family
                             font.pixelSize: Fonts.title1
                             font.bold: true
@@ -146,7 +151,7 @@ Column {
                     width: parent.width
                     height: 150
                     viewModel: root.viewModel
-                    days: root.hasData ? root.data.days : []
+                    days: root.hasData ? root.summary.days : []
                 }
             }
         }
@@ -158,7 +163,7 @@ Column {
             color: "white"
             border.width: 2
             border.color: Colors.borderColor
-            opacity: root.hasData && root.data.totalCalories === 0 ? 1 : 0
+            opacity: root.hasData && root.summary.totalCalories === 0 ? 1 : 0
             visible: opacity > 0
 
             Column {

@@ -105,9 +105,11 @@ Item {
                     strokeWidth: 3
                     fillColor: "transparent"
                     capStyle: ShapePath.FlatCap
-                    joinStyle: ShapePath.MiterJoin
-                    miterLimit: 10
-                    PathPolyline { path: root.isLine ? graph.polyline(plot.width, plot.height) : [] }
+                    // Round joins: on a dense line, miter joins draw spikes at sharp turns.
+                    joinStyle: ShapePath.RoundJoin
+                    PathPolyline {
+                        path: root.isLine && graph.revision >= 0 ? graph.polyline(plot.width, plot.height) : []
+                    }
                 }
             }
 

@@ -67,6 +67,7 @@ void WeightGraphModel::setMetric(bool metric)
 
 void WeightGraphModel::changed()
 {
+    ++m_revision;
     emit inputChanged();
     emit pointsChanged();
 }

@@ -36,6 +36,8 @@ class WeightGraphModel : public QObject
     // The plotted weight of the level-line forms.
     Q_PROPERTY(qint64 levelWeight READ levelWeight NOTIFY inputChanged)
     Q_PROPERTY(QString unitText READ unitText NOTIFY inputChanged)
+    // Changes with every new input, for drawings that ask polyline().
+    Q_PROPERTY(int revision READ revision NOTIFY inputChanged)
 
 public:
     enum Form { Nothing, Line, SingleLevel, LatestLevel };
@@ -68,6 +70,7 @@ public:
     double yMax() const { return verticalDomain().upper; }
     qint64 levelWeight() const;
     QString unitText() const { return m_metric ? QStringLiteral("kg") : QStringLiteral("lbs"); }
+    int revision() const { return m_revision; }
 
     // A tap at fractions of the plot (x from the left, y from the top): the date and the
     // whole weight the scales give there, none outside the plot. Only the line form
@@ -104,6 +107,7 @@ private:
     QList<WeightLog> m_logs;
     QList<WeightLog> m_filtered;
     bool m_metric = false;
+    int m_revision = 0;
     std::optional<QDateTime> m_selectedDate;
     std::optional<qint64> m_selectedWeight;
 };

@@ -3,18 +3,19 @@ import Brivo.Ui
 import Brivo.Ring
 
 // The body of the medium calories-and-macronutrients card: the ring with the calories
-// left (or over) and one row per macronutrient. It draws only what `data` holds.
+// left (or over) and one row per macronutrient. It draws only what `widgetData` holds
+// (the card data; `data` is taken by every Item).
 Row {
     id: root
 
-    required property detailInfoWidgetData data
+    required property detailInfoWidgetData widgetData
     required property real circleSize
 
     spacing: 20
 
     DetailInfoCaloriesModel {
         id: figures
-        data: root.data
+        data: root.widgetData
     }
 
     Item {
@@ -60,22 +61,22 @@ Row {
         spacing: 12
 
         NutritionDetailView {
-            consumed: root.data.proteinConsumed
-            goal: root.data.proteinGoal
+            consumed: root.widgetData.proteinConsumed
+            goal: root.widgetData.proteinGoal
             name: "Protein"
             color: Colors.proteinColor
             imaage: "Lighting"
         }
         NutritionDetailView {
-            consumed: root.data.carbConsumed
-            goal: root.data.carbGoal
+            consumed: root.widgetData.carbConsumed
+            goal: root.widgetData.carbGoal
             name: "Carbs"
             color: Colors.carbsColor
             imaage: "Carbs"
         }
         NutritionDetailView {
-            consumed: root.data.fatConsumed
-            goal: root.data.fatGoal
+            consumed: root.widgetData.fatConsumed
+            goal: root.widgetData.fatGoal
             name: "Fats"
             color: Colors.fatColor
             imaage: "FatsOver"

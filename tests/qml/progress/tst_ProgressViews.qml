@@ -102,6 +102,8 @@ Item {
             keyClick(Qt.Key_4)
             keyClick(Qt.Key_8)
             compare(page.value, 148)
+            // The bar fades in with the keyboard.
+            tryCompare(find(page, "actionBar"), "opacity", 1)
             mouseClick(find(page, "revertButton"))
             compare(page.value, 150)
             compare(page.submitted.length, 0)
@@ -111,6 +113,7 @@ Item {
             keyClick(Qt.Key_1)
             keyClick(Qt.Key_4)
             keyClick(Qt.Key_8)
+            tryCompare(find(page, "actionBar"), "opacity", 1)
             mouseClick(find(page, "doneButton"))
             compare(page.submitted, [148])
             compare(page.pops, 1)
