@@ -81,7 +81,7 @@ double medianMicros(int runs, const std::function<void()> &work)
 // One week's days (and the week before) summed in SQL, with the same per-entry rounding
 // and the same removal of ingredients that are not counted.
 const char *kWeeklySql = R"(
-SELECT (date - ?1) / 86400000 AS day, SUM(kcal), SUM(p), SUM(c), SUM(f), COUNT(*) FROM (
+SELECT (date - ?1 + 7 * 86400000) / 86400000 - 7 AS day, SUM(kcal), SUM(p), SUM(c), SUM(f), COUNT(*) FROM (
   SELECT date,
     MAX(0, ROUND(quantity * servingCalories - quantity * IFNULL((SELECT SUM(json_extract(value, '$.calories'))
       FROM json_each(CAST(ingredients AS TEXT)) WHERE json_extract(value, '$.isAdded') = 0), 0))) AS kcal,
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     FixedClock clock(kNow, QTimeZone::utc());
     // The models print their diagnostic lines; keep the figures readable.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type >= QtWarningMsg)
+        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
             QTextStream(stderr) << message << Qt::endl;
     });
 

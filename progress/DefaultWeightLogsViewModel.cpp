@@ -1,4 +1,5 @@
 #include "progress/DefaultWeightLogsViewModel.h"
+#include "progress/WeightLogReader.h"
 
 #include "model/UnitWeight.h"
 #include "platform/Clock.h"
@@ -89,23 +90,27 @@ void DefaultWeightLogsViewModel::performFetch()
     if (!m_store)
         return;
     try {
-        const auto rows = m_store->viewContext().fetch<WeightLogEntity>(
-            WeightLogEntity::fetchRequest().sortedBy(QStringLiteral("date")));
-        publish(EntityConversions::weightLogs(rows));
+        publish(fetchAll(*m_store));
     } catch (const StoreError &error) {
         qWarning().noquote() << QStringLiteral("Error fetching foods for the new date: ")
                 + error.localizedDescription();
     }
 }
 
+QList<WeightLog> DefaultWeightLogsViewModel::fetchAll(PersistenceController &store)
+{
+    return WeightLogReader::readAll(store.viewContext().database());
+}
+
 QList<WeightLog> DefaultWeightLogsViewModel::filterByDays(
     const QList<WeightLog> &logs, int days, const QDateTime &now, const QTimeZone &zone)
 {
     // Calendar days in the user's zone, not multiples of 24 hours.
-    const QDateTime boundary = now.toTimeZone(zone).addDays(-qint64(days));
+    const qint64 boundary = now.toTimeZone(zone).addDays(-qint64(days)).toMSecsSinceEpoch();
     QList<WeightLog> kept;
+    kept.reserve(logs.size());
     for (const WeightLog &log : logs) {
-        if (log.date >= boundary)
+        if (log.date.toMSecsSinceEpoch() >= boundary)
             kept.append(log);
     }
     return kept;

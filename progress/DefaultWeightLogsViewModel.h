@@ -74,6 +74,8 @@ public:
     // reason is in saveError and the app goes on.
     Q_INVOKABLE bool updateWeight(qint64 newWeight);
 
+    // Every stored weight entry, oldest first. Throws StoreError.
+    static QList<WeightLog> fetchAll(PersistenceController &store);
     // Progress in whole percent from a weight towards a goal in the same unit: weight /
     // goal below the goal, goal / weight at or above it. None for 0 against 0.
     static std::optional<qint64> goalProgress(qint64 weight, qint64 goal);
