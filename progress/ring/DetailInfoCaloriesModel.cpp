@@ -17,16 +17,25 @@ QString DetailInfoCaloriesModel::caloriesText(qint64 caloriesLeft)
 
 void DetailInfoCaloriesModel::setData(const DetailInfoWidgetData &data)
 {
-    if (data == m_data)
+    if (data.totalCaloriesGoal == m_goal && data.caloriesLeft == m_left)
         return;
-    m_data = data;
+    m_goal = data.totalCaloriesGoal;
+    m_left = data.caloriesLeft;
     emit dataChanged();
 }
 
-DetailInfoWidgetData DetailInfoCaloriesModel::make(qint64 totalCaloriesGoal, qint64 caloriesLeft,
-    qint64 proteinConsumed, qint64 proteinGoal, qint64 carbConsumed, qint64 carbGoal, qint64 fatConsumed,
-    qint64 fatGoal)
+void DetailInfoCaloriesModel::setTotalCaloriesGoal(qint64 goal)
 {
-    return { totalCaloriesGoal, caloriesLeft, proteinConsumed, proteinGoal, carbConsumed, carbGoal,
-        fatConsumed, fatGoal };
+    if (goal == m_goal)
+        return;
+    m_goal = goal;
+    emit dataChanged();
+}
+
+void DetailInfoCaloriesModel::setCaloriesLeft(qint64 left)
+{
+    if (left == m_left)
+        return;
+    m_left = left;
+    emit dataChanged();
 }

@@ -12,7 +12,8 @@ class DetailInfoCaloriesModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DetailInfoWidgetData data READ data WRITE setData NOTIFY dataChanged)
+    Q_PROPERTY(qint64 totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
+    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
     Q_PROPERTY(double progress READ progress NOTIFY dataChanged)
     Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY dataChanged)
     Q_PROPERTY(bool isOver READ isOver NOTIFY dataChanged)
@@ -27,22 +28,22 @@ public:
     // The magnitude of the calories left or over, as plain digits.
     static QString caloriesText(qint64 caloriesLeft);
 
-    DetailInfoWidgetData data() const { return m_data; }
+    // The ring's two figures of a card's data.
     void setData(const DetailInfoWidgetData &data);
-    double progress() const { return progress(m_data.totalCaloriesGoal, m_data.caloriesLeft); }
-    QString caloriesText() const { return caloriesText(m_data.caloriesLeft); }
-    bool isOver() const { return m_data.caloriesLeft < 0; }
+    qint64 totalCaloriesGoal() const { return m_goal; }
+    void setTotalCaloriesGoal(qint64 goal);
+    qint64 caloriesLeft() const { return m_left; }
+    void setCaloriesLeft(qint64 left);
+    double progress() const { return progress(m_goal, m_left); }
+    QString caloriesText() const { return caloriesText(m_left); }
+    bool isOver() const { return m_left < 0; }
     // "over" below 0, otherwise "left".
     QString stateWord() const { return isOver() ? QStringLiteral("over") : QStringLiteral("left"); }
-
-    // A card's data made in QML from its eight figures, in the record's order.
-    Q_INVOKABLE static DetailInfoWidgetData make(qint64 totalCaloriesGoal, qint64 caloriesLeft,
-        qint64 proteinConsumed, qint64 proteinGoal, qint64 carbConsumed, qint64 carbGoal, qint64 fatConsumed,
-        qint64 fatGoal);
 
 signals:
     void dataChanged();
 
 private:
-    DetailInfoWidgetData m_data;
+    qint64 m_goal = 0;
+    qint64 m_left = 0;
 };

@@ -8,14 +8,17 @@ import Brivo.Ring
 Row {
     id: root
 
-    required property detailInfoWidgetData widgetData
+    // A DetailInfoWidgetData, or any object with its eight figures.
+    required property var widgetData
     required property real circleSize
+    readonly property alias figures: figures
 
     spacing: 20
 
     DetailInfoCaloriesModel {
         id: figures
-        data: root.widgetData
+        totalCaloriesGoal: root.widgetData.totalCaloriesGoal
+        caloriesLeft: root.widgetData.caloriesLeft
     }
 
     Item {

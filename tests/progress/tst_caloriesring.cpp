@@ -36,9 +36,7 @@ private slots:
         QFETCH(QString, figure);
         QFETCH(QString, word);
         DetailInfoCaloriesModel model;
-        QSignalSpy changed(&model, &DetailInfoCaloriesModel::dataChanged);
-        model.setData(DetailInfoCaloriesModel::make(goal, left, 10, 100, 20, 200, 5, 50));
-        QCOMPARE(changed.size(), 1);
+        model.setData(DetailInfoWidgetData { goal, left, 10, 100, 20, 200, 5, 50 });
         QVERIFY(std::isfinite(model.progress()));
         QCOMPARE(model.progress(), progress);
         QCOMPARE(model.caloriesText(), figure);

@@ -196,6 +196,48 @@ private slots:
         QCOMPARE(db.rows(QStringLiteral("WeightLogEntity")), 1);
     }
 
+    // Rows the app never writes are read as the records would be: without id or date
+    // they are left out, and any unit text but "imperial" is metric.
+    void oddRowsRead_data()
+    {
+        QTest::addColumn<QVariant>("id");
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("unit");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("metric");
+        const QVariant id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QVariant date = qlonglong(1765000000000);
+        const QVariant none = QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("imperial") << id << date << QVariant("imperial") << 1 << false;
+        QTest::newRow("other text is metric") << id << date << QVariant("lbs") << 1 << true;
+        QTest::newRow("no text is metric") << id << date << none << 1 << true;
+        QTest::newRow("lower-case id")
+            << QVariant(id.toString().toLower()) << date << QVariant("imperial") << 1 << false;
+        QTest::newRow("no id") << none << date << QVariant("imperial") << 0 << false;
+        QTest::newRow("no date") << id << QVariant(QMetaType::fromType<qlonglong>()) << QVariant("imperial")
+                                 << 0 << false;
+    }
+    void oddRowsRead()
+    {
+        QFETCH(QVariant, id);
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, unit);
+        QFETCH(int, count);
+        QFETCH(bool, metric);
+        ScopedStore db;
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO WeightLogEntity (id, date, weight, measurementType) "
+                                       "VALUES (?, ?, 77, ?)"),
+            { id, date, unit }));
+        const QList<WeightLog> logs = DefaultWeightLogsViewModel::fetchAll(db.controller());
+        QCOMPARE(logs.size(), count);
+        if (count == 1) {
+            QCOMPARE(logs.first().id, QUuid::fromString(id.toString()));
+            QCOMPARE(logs.first().date.toMSecsSinceEpoch(), date.toLongLong());
+            QCOMPARE(logs.first().weight, 77);
+            QCOMPARE(logs.first().isMetric(), metric);
+        }
+    }
+
     // Writes made elsewhere (another model, onboarding) reach every model.
     void followsStoreChanges()
     {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivo.Progress
+import Brivo.Ring
 
 // The progress views a user taps: the weekly bars, the weight page's buttons and the
 // BMI scale's marker.
@@ -44,6 +45,11 @@ Item {
             minBMI: 0
             maxBMI: 40
         }
+    }
+
+    Component {
+        id: ringComponent
+        DetailInfoCaloriesView { circleSize: 100 }
     }
 
     function find(item, name) {
@@ -124,6 +130,22 @@ Item {
             mouseClick(find(page, "backButton"))
             compare(page.submitted.length, 0)
             compare(page.pops, 1)
+        }
+
+        // The settings preview and the widget hand the card's figures as a plain object.
+        function test_ringTakesFigures_data() {
+            return [
+                { tag: "over", goal: 2000, left: -250, text: "250", over: true, progress: 1.125 },
+                { tag: "left", goal: 2000, left: 500, text: "500", over: false, progress: 0.75 },
+            ]
+        }
+        function test_ringTakesFigures(data) {
+            const ring = createTemporaryObject(ringComponent, top, { widgetData: {
+                totalCaloriesGoal: data.goal, caloriesLeft: data.left, proteinConsumed: 80, proteinGoal: 150,
+                carbConsumed: 220, carbGoal: 200, fatConsumed: 40, fatGoal: 60 } })
+            compare(ring.figures.caloriesText, data.text)
+            compare(ring.figures.isOver, data.over)
+            fuzzyCompare(ring.figures.progress, data.progress, 1e-9)
         }
 
         function test_marker_data() {
