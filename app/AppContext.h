@@ -16,6 +16,7 @@ Q_MOC_INCLUDE("services/Analytics.h")
 Q_MOC_INCLUDE("home/DailyLogsViewModel.h")
 Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
+Q_MOC_INCLUDE("store/Persistence.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -67,6 +68,8 @@ class AppContext : public QObject
     Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
     Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
     Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
+    // The store, for the live queries that views make.
+    Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
 
 public:
     struct Options
@@ -85,6 +88,7 @@ public:
     Preferences &preferences() const { return *m_preferences; }
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
+    PersistenceController *storeObject() const { return m_store.get(); }
     UserAuthModel *auth() const { return m_auth.get(); }
     ContainerViewModel *container() const { return m_container.get(); }
     AppDelegate &appDelegate() const { return *m_delegate; }

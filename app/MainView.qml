@@ -23,12 +23,19 @@ Rectangle {
     readonly property MainViewModel viewModel: vm
     readonly property PathModel pathModel: vm.pathModel
     readonly property StackView stack: navStack
+    readonly property DefaultWeightLogsViewModel weightLogs: weightLogs
     // Page transitions animate; a check that walks every page turns them off.
     property bool animated: true
 
     MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
     readonly property StreakViewModel streakModel: AppContext.streak
+    DefaultWeightLogsViewModel {
+        id: weightLogs
+        store: AppContext.store
+        preferences: AppContext.preferences
+        analytics: AppContext.analytics
+    }
 
     // The day's log follows this view's selected day from the moment it shows.
     Component.onCompleted: {
@@ -65,7 +72,12 @@ Rectangle {
                 }
             }
             InfoPage {
+                objectName: "infoPage"
                 anchors.fill: parent
+                pathModel: vm.pathModel
+                weightModel: weightLogs
+                preferences: AppContext.preferences
+                store: AppContext.store
                 opacity: vm.tab === 1 ? 1 : 0
                 enabled: vm.tab === 1
             }

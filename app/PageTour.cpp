@@ -9,6 +9,7 @@
 #include "home/HomePreviewData.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
+#include "progress/ProgressSamples.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "ui/PageEnvironment.h"
@@ -73,6 +74,8 @@ public:
         vm->setTab(1);
         settle();
         shoot(QStringLiteral("04-InfoPage"));
+        if (!progressStates())
+            return false;
         vm->setTab(2);
         settle();
         shoot(QStringLiteral("05-ProfilePage"));
@@ -136,6 +139,31 @@ public:
     }
 
 private:
+    // The progress tab with one weight entry, then with five years of them in each of
+    // the chart's ranges.
+    bool progressStates()
+    {
+        QObject *weights = mainView()->property("weightLogs").value<QObject *>();
+        if (!weights)
+            return fail(QStringLiteral("no weight logs model"));
+        ProgressSamples::addOneWeight(m_context.store(), Clock::currentDateTime());
+        settle();
+        if (!weights->property("hasLogs").toBool())
+            return fail(QStringLiteral("the progress tab did not follow a new weight entry"));
+        shoot(QStringLiteral("04-analytics-one-weight"));
+        ProgressSamples::addFiveYears(m_context.store(), Clock::currentDateTime());
+        settle();
+        shoot(QStringLiteral("04-analytics-five-years"));
+        for (int days : { 180, 365, 10000, 90 }) {
+            weights->setProperty("weightDays", days);
+            settle();
+            if (weights->property("weightDays").toInt() != days)
+                return fail(QStringLiteral("the weight chart did not take the range of %1 days").arg(days));
+            shoot(QStringLiteral("04-analytics-%1-days").arg(days));
+        }
+        return true;
+    }
+
     bool fail(const QString &why)
     {
         QTextStream(stderr) << "Page tour failed: " << why << Qt::endl;

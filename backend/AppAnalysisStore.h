@@ -13,4 +13,5 @@ using StreakDayRecorder = std::function<void(const QDateTime &date)>;
 // The app's own store for analysis results: the local store's actions on store (not
 // owned), the food photo files and cloud copy, and the streak days through recordDay
 // (without one, no streak day is recorded).
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore(PersistenceController &store, StreakDayRecorder recordDay);
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(
+    PersistenceController &store, StreakDayRecorder recordDay);

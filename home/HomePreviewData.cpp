@@ -6,10 +6,10 @@
 #include "backend/FoodsLoggedCount.h"
 #include "backend/PendingLogsViewModel.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/Scheduler.h"
-#include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
@@ -64,10 +64,10 @@ void HomePreviewData::fill(PersistenceController &store, PendingLogsViewModel &q
     const QDate day = now.date();
     const QTimeZone zone = now.timeZone();
     const auto at = [&](int hour, int minute) { return QDateTime(day, QTime(hour, minute), zone); };
-    FoodActionsCoreData::addFood(store,
-        previewFood(QStringLiteral("Greek yoghurt with berries"), at(8, 10), 180, 14, 22, 4, 1));
-    FoodActionsCoreData::addFood(store,
-        previewFood(QStringLiteral("Chicken rice bowl"), at(12, 40), 540, 38, 62, 14, 1));
+    FoodActionsCoreData::addFood(
+        store, previewFood(QStringLiteral("Greek yoghurt with berries"), at(8, 10), 180, 14, 22, 4, 1));
+    FoodActionsCoreData::addFood(
+        store, previewFood(QStringLiteral("Chicken rice bowl"), at(12, 40), 540, 38, 62, 14, 1));
 
     Exercise run;
     run.id = QUuid::createUuid();

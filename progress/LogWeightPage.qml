@@ -1,16 +1,234 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Brivo.Ui
+import Brivo.Platform
 
-// Placeholder for the weight entry page: shows its name and inputs until the page is built.
+// The page for typing a new current weight: the weight it was opened with and a number
+// field; "Done" hands the typed whole number to submitAction, "Revert" restores it.
 Rectangle {
     id: page
+
     required property int existing
     required property var submitAction
+    required property var pathModel
+    required property var preferences
+
+    property int value: 0
+    readonly property string unitText: preferences && preferences.measurementType === "metric" ? "kg" : "lbs"
+
     color: "white"
 
+    Component.onCompleted: {
+        field.forceActiveFocus()
+        value = existing
+    }
+
     Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "LogWeightPage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "" + existing; font.pixelSize: 15; color: "#6D6D6D" }
+        x: 30
+        width: parent.width - 60
+        spacing: 0
+
+        Item {
+            width: parent.width
+            height: 64
+            RoundButton {
+                id: back
+                objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 48
+                height: 48
+                activeFocusOnTab: true
+                Accessible.name: "Back"
+                icon.source: ImageAssets.url("BackArrowBlack")
+                icon.color: Colors.primaryColor
+                icon.width: 20
+                icon.height: 20
+                background: Rectangle {
+                    radius: 24
+                    color: "#EDEDF0"
+                    border.width: back.activeFocus ? 2 : 0
+                    border.color: Colors.primaryColor
+                }
+                onClicked: page.pathModel.popTop()
+            }
+        }
+
+        Item { width: 1; height: 50 }
+
+        Text {
+            text: "Update Current Weight"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title1
+            font.bold: true
+            color: Colors.primaryColor
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Item { width: 1; height: 50 }
+
+        Rectangle {
+            width: parent.width
+            height: existingRow.implicitHeight + 30
+            radius: 16
+            color: "white"
+            border.width: 1
+            border.color: Colors.borderColor
+
+            Row {
+                id: existingRow
+                x: 15
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                Rectangle {
+                    width: 60
+                    height: 60
+                    radius: 30
+                    color: Qt.rgba(0, 0, 0, 0.08)
+                    IconImage {
+                        anchors.centerIn: parent
+                        width: 26
+                        height: 26
+                        sourceSize: Qt.size(52, 52)
+                        source: ImageAssets.url("Dumbbell")
+                        color: Colors.primaryColor
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.existing + " " + page.unitText
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.headline
+                    font.bold: true
+                    color: Colors.primaryColor
+                }
+            }
+        }
+
+        Item { width: 1; height: 30 }
+
+        Rectangle {
+            id: fieldGroup
+            width: parent.width
+            height: fieldColumn.implicitHeight + 20
+            radius: 10
+            color: field.activeFocus ? "transparent" : Colors.inactiveColor
+            border.width: field.activeFocus ? 1 : 0
+            border.color: Colors.primaryColor
+
+            TapHandler { onTapped: field.forceActiveFocus() }
+
+            Column {
+                id: fieldColumn
+                x: 15
+                y: 10
+                width: parent.width - 30
+                spacing: 4
+                Text {
+                    text: "Weight"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.subheadline
+                    color: Colors.grayedTextColor
+                }
+                TextInput {
+                    id: field
+                    objectName: "weightField"
+                    width: parent.width
+                    text: "" + page.value
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    validator: IntValidator { bottom: 0 }
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                    color: Colors.primaryColor
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Weight"
+                    onTextEdited: page.value = text.length > 0 ? parseInt(text) : 0
+                    Keys.onReturnPressed: page.done()
+                    Keys.onEnterPressed: page.done()
+                }
+            }
+        }
+    }
+
+    // The action bar, while the field has the keyboard.
+    Rectangle {
+        id: bar
+        objectName: "actionBar"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 75
+        color: "white"
+        visible: opacity > 0
+        opacity: field.activeFocus || revert.activeFocus || doneButton.activeFocus ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Colors.fixedButtonTopBorder
+        }
+
+        Row {
+            anchors.centerIn: parent
+            width: parent.width - 40
+            spacing: 12
+            Button {
+                id: revert
+                objectName: "revertButton"
+                width: (parent.width - 12) / 2
+                height: 48
+                activeFocusOnTab: true
+                Accessible.name: "Revert"
+                contentItem: Text {
+                    text: "Revert"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                    color: Colors.primaryColor
+                }
+                background: Rectangle {
+                    radius: 24
+                    color: "white"
+                    border.width: revert.activeFocus ? 2 : 1
+                    border.color: "black"
+                }
+                onClicked: {
+                    Haptics.tap()
+                    page.value = page.existing
+                    field.text = "" + page.value
+                }
+            }
+            Button {
+                id: doneButton
+                objectName: "doneButton"
+                width: (parent.width - 12) / 2
+                height: 48
+                activeFocusOnTab: true
+                Accessible.name: "Done"
+                contentItem: Text {
+                    text: "Done"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                    color: "white"
+                }
+                background: Rectangle {
+                    radius: 24
+                    color: doneButton.activeFocus ? "#333333" : "black"
+                }
+                onClicked: page.done()
+            }
+        }
+    }
+
+    function done() {
+        Haptics.tap()
+        if (page.submitAction)
+            page.submitAction(page.value)
+        page.pathModel.popTop()
     }
 }

@@ -1,5 +1,7 @@
 #include "progress/ProgressRoutes.h"
 
+#include "services/Preferences.h"
+#include "ui/PathModel.h"
 #include "ui/RouteCallbacks.h"
 #include "ui/RouteTable.h"
 
@@ -19,11 +21,25 @@ void ProgressRoutes::addPages(RouteTable &table)
             [](const LogWeightPageLink &link, const PageEnvironment &env) {
                 return QVariantMap {
                     { QStringLiteral("existing"), link.existing },
+                    { QStringLiteral("pathModel"), QVariant::fromValue(env.pathModel) },
+                    { QStringLiteral("preferences"), QVariant::fromValue(env.preferences) },
                     { QStringLiteral("submitAction"),
                         QVariant::fromValue(env.function(
                             [link](const QVariantList &args) { link.submit(args.value(0).toLongLong()); })) },
                 };
             },
         .samples = { LogWeightPageLink { .existing = 72 } },
+    });
+    table.add<BMIPageLink>({
+        .page = QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Progress/BMI.qml")),
+        .properties =
+            [](const BMIPageLink &link, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("bmiValue"), link.bmiValue },
+                    { QStringLiteral("pathModel"), QVariant::fromValue(env.pathModel) },
+                };
+            },
+        .vibrates = [](const BMIPageLink &) { return false; },
+        .samples = { BMIPageLink { 22.9 } },
     });
 }

@@ -33,6 +33,21 @@ inline size_t qHash(const LogWeightPageLink &l, size_t seed = 0)
     return qHashMulti(seed, l.existing);
 }
 
+// Opens the page that explains the body-mass index shown on the BMI card.
+struct BMIPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(bmiPageLink)
+    Q_PROPERTY(double bmiValue MEMBER bmiValue)
+public:
+    double bmiValue = 0;
+    bool operator==(const BMIPageLink &o) const { return bmiValue == o.bmiValue; }
+};
+inline size_t qHash(const BMIPageLink &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.bmiValue);
+}
+
 // The progress pages' route values, made in QML (ProgressRoutes.logWeightPageLink(...)),
 // and the pages they open.
 class ProgressRoutes : public QObject
@@ -45,6 +60,7 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QVariant logWeightPageLink(qint64 existing, const QJSValue &onSubmit) const;
+    Q_INVOKABLE QVariant bmiPageLink(double bmiValue) const { return routeVariant(BMIPageLink { bmiValue }); }
 
     static void addPages(RouteTable &table);
     static ProgressRoutes *create(QQmlEngine *, QJSEngine *) { return new ProgressRoutes; }

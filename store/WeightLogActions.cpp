@@ -10,9 +10,17 @@ WeightLogEntityPtr WeightLogActions::fetchEntity(PersistenceController &store, c
     return fetchById<WeightLogEntity>(store.viewContext(), id);
 }
 
-void WeightLogActions::save(PersistenceController &store)
+std::optional<StoreError> WeightLogActions::save(PersistenceController &store)
 {
-    saveOrDie(store.viewContext());
+    ManagedObjectContext &context = store.viewContext();
+    if (!context.hasChanges())
+        return std::nullopt;
+    try {
+        context.save();
+    } catch (const StoreError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
@@ -23,18 +31,24 @@ void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
     row.measurementType = rawValue(log.measurementType);
 }
 
-void WeightLogActions::update(PersistenceController &store, const QUuid &id, const WeightLog &log)
+std::optional<StoreError> WeightLogActions::update(
+    PersistenceController &store, const QUuid &id, const WeightLog &log)
 {
-    const WeightLogEntityPtr row = fetchByIdOrDie<WeightLogEntity>(store.viewContext(), id);
+    WeightLogEntityPtr row;
+    try {
+        row = fetchById<WeightLogEntity>(store.viewContext(), id);
+    } catch (const StoreError &error) {
+        return error;
+    }
     if (!row)
-        return;
+        return std::nullopt;
     write(*row, log);
-    save(store);
+    return save(store);
 }
 
-void WeightLogActions::insert(PersistenceController &store, const WeightLog &log)
+std::optional<StoreError> WeightLogActions::insert(PersistenceController &store, const WeightLog &log)
 {
     auto row = store.viewContext().insertNew<WeightLogEntity>();
     write(*row, log);
-    save(store);
+    return save(store);
 }

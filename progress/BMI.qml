@@ -1,0 +1,183 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Progress
+
+// The page that explains the body-mass index: the value with its category and scale, a
+// disclaimer, why the index matters and a link to its source.
+Rectangle {
+    id: page
+
+    required property real bmiValue
+    required property var pathModel
+    readonly property string whyBMIMatterText: [
+        "In general, the higher your BMI, the higher the risk of developing a range of conditions linked with excess weight,",
+        "including:",
+        "• diabetes",
+        "• arthritis",
+        "• liver disease",
+        "• several types of cancer (such as those of the breast, colon, and prostate)",
+        "• high blood pressure (hypertension)",
+        "• high cholesterol",
+        "• sleep apnea."
+    ].join("\n")
+
+    color: "white"
+
+    Item {
+        id: topBar
+        width: parent.width
+        height: 56
+        RoundButton {
+            id: back
+            objectName: "backButton"
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            activeFocusOnTab: true
+            focus: true
+            Accessible.name: "Back"
+            icon.source: ImageAssets.url("BackArrowBlack")
+            icon.color: "black"
+            icon.width: 20
+            icon.height: 20
+            background: Rectangle {
+                radius: 20
+                color: Colors.borderColor
+                border.width: back.activeFocus ? 2 : 0
+                border.color: Colors.primaryColor
+            }
+            onClicked: page.pathModel.popTop()
+        }
+        Text {
+            anchors.centerIn: parent
+            text: "BMI"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title3
+            font.bold: true
+            color: Colors.primaryColor
+        }
+    }
+
+    Column {
+        id: head
+        anchors.top: topBar.bottom
+        anchors.topMargin: 16
+        x: 16
+        width: parent.width - 32
+        spacing: 8
+
+        Row {
+            spacing: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Your weight is"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.subheadline
+                font.weight: Font.Medium
+                color: Colors.primaryColor
+            }
+            BMICapsule {
+                anchors.verticalCenter: parent.verticalCenter
+                label: BMIScale.label(page.bmiValue)
+                categoryColor: BMIScale.color(page.bmiValue)
+            }
+        }
+        Text {
+            text: page.bmiValue.toFixed(1)
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title1
+            font.bold: true
+            color: Colors.primaryColor
+        }
+        BMIIndicator {
+            width: parent.width
+            bmiValue: page.bmiValue
+        }
+    }
+
+    Flickable {
+        id: scroll
+        anchors.top: head.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: body.implicitHeight + 24
+        flickableDirection: Flickable.VerticalFlick
+        // Only a text that does not fit scrolls (an idle flickable would still take the
+        // back swipe from the screen edge).
+        interactive: contentHeight > height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: body
+            x: 16
+            width: scroll.width - 32
+            spacing: 0
+
+            Item { width: 1; height: 16 }
+            Text {
+                text: "Disclaimer"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.headline
+                font.bold: true
+                color: Colors.primaryColor
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                lineHeight: 1.15
+                text: "As with most measures of health, BMI is not a perfect test. For example, results can be thrown off by pregnancy or high muscle mass, and it may not be a good measure of health for children or the elderly."
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: Colors.primaryColor
+            }
+            Item { width: 1; height: 16 }
+            Text {
+                text: "So then, why does BMI matter?"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.headline
+                font.bold: true
+                color: Colors.primaryColor
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                lineHeight: 1.15
+                text: page.whyBMIMatterText
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: Colors.primaryColor
+            }
+            Item { width: 1; height: 15 }
+            Text {
+                id: source
+                objectName: "sourceLink"
+                text: "Source"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                font.underline: true
+                color: activeFocus ? Colors.primaryColor : "gray"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: "Source"
+                Keys.onReturnPressed: page.openSource()
+                Keys.onSpacePressed: page.openSource()
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: page.openSource()
+                }
+            }
+        }
+    }
+
+    function openSource() {
+        UrlOpener.openUrl("https://www.cdc.gov/bmi/about/index.html")
+    }
+}

@@ -1,0 +1,177 @@
+#include "progress/InfoPageModel.h"
+
+#include "platform/AnalyticsClient.h"
+#include "progress/BMICategory.h"
+#include "progress/DefaultWeightLogsViewModel.h"
+#include "services/Preferences.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+InfoPageModel::InfoPageModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void InfoPageModel::setPreferences(Preferences *preferences)
+{
+    if (preferences == m_preferences)
+        return;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_preferences = preferences;
+    if (m_preferences) {
+        for (auto signal : { &Preferences::weightChanged, &Preferences::heightChanged,
+                 &Preferences::goalChanged, &Preferences::measurementTypeChanged })
+            m_connections.append(connect(m_preferences, signal, this, &InfoPageModel::recompute));
+    }
+    emit preferencesChanged();
+    recompute();
+}
+
+void InfoPageModel::setWeightModel(DefaultWeightLogsViewModel *model)
+{
+    if (model == m_weightModel)
+        return;
+    disconnect(m_logsConnection);
+    m_weightModel = model;
+    if (m_weightModel)
+        m_logsConnection = connect(
+            m_weightModel, &DefaultWeightLogsViewModel::logsChanged, this, &InfoPageModel::recompute);
+    emit weightModelChanged();
+    recompute();
+}
+
+void InfoPageModel::recompute()
+{
+    // The category is recorded on every change, as the page redraws.
+    if (m_weightModel && m_preferences)
+        m_weightModel->setBmiCategory(bmiCategory());
+    emit figuresChanged();
+}
+
+QString InfoPageModel::unitText() const
+{
+    const bool metric = m_preferences && m_preferences->measurementType() == MeasurementType::metric;
+    return metric ? QStringLiteral("kg") : QStringLiteral("lbs");
+}
+
+qint64 InfoPageModel::goal() const
+{
+    return m_preferences ? m_preferences->goal() : 0;
+}
+
+qint64 InfoPageModel::currentWeight() const
+{
+    if (!m_weightModel || !m_preferences)
+        return 0;
+    const auto latest = m_weightModel->mostRecentLog();
+    if (!latest)
+        return 0;
+    const UnitWeight stored
+        = latest->isMetric() ? UnitWeight::metric(latest->weight) : UnitWeight::imperial(latest->weight);
+    return UnitWeight::toPreferredUnit(stored, m_preferences->measurementType());
+}
+
+std::optional<double> InfoPageModel::bmi() const
+{
+    if (!m_preferences)
+        return std::nullopt;
+    return Bmi::value(m_preferences->weight(), m_preferences->height(), m_preferences->measurementType());
+}
+
+QString InfoPageModel::bmiText() const
+{
+    return Bmi::text(bmi());
+}
+
+QString InfoPageModel::bmiCategory() const
+{
+    const auto value = bmi();
+    return value ? Bmi::label(Bmi::category(*value)) : QString();
+}
+
+QColor InfoPageModel::bmiColor() const
+{
+    const auto value = bmi();
+    return value ? Bmi::color(Bmi::category(*value)) : QColor(Qt::transparent);
+}
+
+QVariant InfoPageModel::bmiVariant() const
+{
+    const auto value = bmi();
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariantList InfoPageModel::weightGraphDates()
+{
+    const auto entry = [](const char *label, int days) {
+        return QVariantMap { { QStringLiteral("label"), QString::fromLatin1(label) },
+            { QStringLiteral("days"), days } };
+    };
+    // "All time" is a span of 10000 days, not an open filter.
+    return { entry("90 Days", 90), entry("6 Months", 180), entry("1 Year", 365), entry("All time", 10000) };
+}
+
+void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
+{
+    if (!m_preferences)
+        return;
+    const bool wasMetric = m_preferences->measurementType() == MeasurementType::metric;
+    const MeasurementType unit = height.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+    m_preferences->setMeasurementType(unit);
+
+    qint64 heightValue = 0;
+    if (height.isMetric()) {
+        heightValue = height.cm();
+        qInfo() << heightValue;
+    } else {
+        heightValue = height.ft() * 12 + height.in();
+    }
+    m_preferences->setHeight(heightValue);
+
+    const qint64 goal = m_preferences->goal();
+    m_preferences->setGoal(
+        UnitWeight::toPreferredUnit(wasMetric ? UnitWeight::metric(goal) : UnitWeight::imperial(goal), unit));
+
+    // The weight model reads the previous weight before it stores the new one, so the
+    // logged change is the real one.
+    if (m_weightModel)
+        m_weightModel->updateWeight(weight.value());
+    else
+        m_preferences->setWeight(weight.value());
+}
+
+void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)
+{
+    const UnitHeight h = height.contains(QStringLiteral("cm"))
+        ? UnitHeight::metric(height.value(QStringLiteral("cm")).toLongLong())
+        : UnitHeight::imperial(
+            height.value(QStringLiteral("ft")).toLongLong(), height.value(QStringLiteral("in")).toLongLong());
+    const UnitWeight w = weight.contains(QStringLiteral("kg"))
+        ? UnitWeight::metric(weight.value(QStringLiteral("kg")).toLongLong())
+        : UnitWeight::imperial(weight.value(QStringLiteral("lb")).toLongLong());
+    saveHeightAndWeight(h, w);
+}
+
+void InfoPageModel::saveGoal(qint64 goal)
+{
+    if (m_preferences)
+        m_preferences->setGoal(goal);
+}
+
+void InfoPageModel::appeared()
+{
+    AnalyticsClient::shared().logScreenView(QStringLiteral("InfoPage"));
+}
+
+Preferences *InfoPageModel::preferences() const
+{
+    return m_preferences;
+}
+
+DefaultWeightLogsViewModel *InfoPageModel::weightModel() const
+{
+    return m_weightModel;
+}

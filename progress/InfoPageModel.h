@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/UnitHeight.h"
+#include "model/UnitWeight.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+Q_MOC_INCLUDE("services/Preferences.h")
+Q_MOC_INCLUDE("progress/DefaultWeightLogsViewModel.h")
+
+class DefaultWeightLogsViewModel;
+class Preferences;
+
+// The logic of the progress page: the unit text, the current weight shown, the BMI with
+// its category (recorded in the weight model), the chart ranges, and the two edits that
+// start here: a new height and weight, and a new goal weight.
+class InfoPageModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    Q_PROPERTY(DefaultWeightLogsViewModel *weightModel READ weightModel WRITE setWeightModel NOTIFY
+            weightModelChanged)
+    Q_PROPERTY(QString unitText READ unitText NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 goal READ goal NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 currentWeight READ currentWeight NOTIFY figuresChanged)
+    // The index with one decimal, or null without a height.
+    Q_PROPERTY(QVariant bmiValue READ bmiVariant NOTIFY figuresChanged)
+    Q_PROPERTY(QString bmiText READ bmiText NOTIFY figuresChanged)
+    Q_PROPERTY(QString bmiCategory READ bmiCategory NOTIFY figuresChanged)
+    Q_PROPERTY(QColor bmiColor READ bmiColor NOTIFY figuresChanged)
+    // [{label, days}] of the weight chart's range picker.
+    Q_PROPERTY(QVariantList weightGraphDates READ weightGraphDates CONSTANT)
+
+public:
+    explicit InfoPageModel(QObject *parent = nullptr);
+
+    Preferences *preferences() const;
+    void setPreferences(Preferences *preferences);
+    DefaultWeightLogsViewModel *weightModel() const;
+    void setWeightModel(DefaultWeightLogsViewModel *model);
+
+    QString unitText() const;
+    qint64 goal() const;
+    // The latest entry in the preferred unit; 0 without entries.
+    qint64 currentWeight() const;
+    // From the weight, height and unit preferences (not the latest entry).
+    std::optional<double> bmi() const;
+    QString bmiText() const;
+    QString bmiCategory() const;
+    QColor bmiColor() const;
+    static QVariantList weightGraphDates();
+
+    // The weight page's answer: unit system, height, the goal converted into the new
+    // unit, and the weight recorded through the weight model.
+    void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
+    // height: {"cm"} or {"ft", "in"}; weight: {"kg"} or {"lb"}.
+    Q_INVOKABLE void saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight);
+    Q_INVOKABLE void saveGoal(qint64 goal);
+    // The page came on screen: reports the screen view.
+    Q_INVOKABLE void appeared();
+
+signals:
+    void preferencesChanged();
+    void weightModelChanged();
+    void figuresChanged();
+
+private:
+    void recompute();
+    QVariant bmiVariant() const;
+
+    QPointer<Preferences> m_preferences;
+    QPointer<DefaultWeightLogsViewModel> m_weightModel;
+    QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_logsConnection;
+};

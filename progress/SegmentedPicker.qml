@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+
+// A segmented picker: one segment per option ({label, value}); the chosen value is
+// `current`, and choosing a segment emits picked(value).
+Rectangle {
+    id: root
+
+    required property string title
+    required property var options
+    required property var current
+    property int textSize: Fonts.body
+    signal picked(var value)
+
+    implicitHeight: 34
+    radius: 9
+    color: "#EEEEF0"
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: title
+
+    Row {
+        anchors.fill: parent
+        anchors.margins: 2
+        Repeater {
+            model: root.options
+            Button {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool chosen: modelData.value === root.current
+                width: (root.width - 4) / root.options.length
+                height: parent.height
+                activeFocusOnTab: true
+                checkable: false
+                leftPadding: 2
+                rightPadding: 2
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.checked: chosen
+                contentItem: Text {
+                    text: segment.modelData.label
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    // Long labels shrink to fit narrow windows rather than lose letters.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
+                    font.family: Fonts.family
+                    font.pixelSize: root.textSize
+                    font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                    color: Colors.primaryColor
+                }
+                background: Rectangle {
+                    radius: 7
+                    color: segment.chosen ? "white" : "transparent"
+                    border.width: segment.activeFocus ? 1.5 : 0
+                    border.color: Colors.primaryColor
+                }
+                onClicked: root.picked(modelData.value)
+            }
+        }
+    }
+}

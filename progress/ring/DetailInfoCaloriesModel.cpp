@@ -1,0 +1,41 @@
+#include "progress/ring/DetailInfoCaloriesModel.h"
+
+#include <cstdlib>
+
+double DetailInfoCaloriesModel::progress(qint64 totalCaloriesGoal, qint64 caloriesLeft)
+{
+    if (totalCaloriesGoal <= 0)
+        return caloriesLeft < 0 ? 1.0 : 0.0;
+    return 1.0 - double(caloriesLeft) / double(totalCaloriesGoal);
+}
+
+QString DetailInfoCaloriesModel::caloriesText(qint64 caloriesLeft)
+{
+    // std::llabs of the lowest value is undefined; no calorie count gets there.
+    return QString::number(caloriesLeft < 0 ? -caloriesLeft : caloriesLeft);
+}
+
+void DetailInfoCaloriesModel::setData(const DetailInfoWidgetData &data)
+{
+    if (data.totalCaloriesGoal == m_goal && data.caloriesLeft == m_left)
+        return;
+    m_goal = data.totalCaloriesGoal;
+    m_left = data.caloriesLeft;
+    emit dataChanged();
+}
+
+void DetailInfoCaloriesModel::setTotalCaloriesGoal(qint64 goal)
+{
+    if (goal == m_goal)
+        return;
+    m_goal = goal;
+    emit dataChanged();
+}
+
+void DetailInfoCaloriesModel::setCaloriesLeft(qint64 left)
+{
+    if (left == m_left)
+        return;
+    m_left = left;
+    emit dataChanged();
+}

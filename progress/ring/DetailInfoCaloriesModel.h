@@ -1,0 +1,49 @@
+#pragma once
+
+#include "progress/ring/DetailInfoWidgetData.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+// The figures the calories-left ring draws from a card's data: how far the ring is
+// filled, the calories shown in its middle and whether they are left or over.
+class DetailInfoCaloriesModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
+    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY dataChanged)
+    Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY dataChanged)
+    Q_PROPERTY(bool isOver READ isOver NOTIFY dataChanged)
+    Q_PROPERTY(QString stateWord READ stateWord NOTIFY dataChanged)
+
+public:
+    using QObject::QObject;
+
+    // 1 - left / goal. A goal of 0 (or below) never divides: the ring is full when the
+    // user has eaten anything (left below 0) and empty otherwise.
+    static double progress(qint64 totalCaloriesGoal, qint64 caloriesLeft);
+    // The magnitude of the calories left or over, as plain digits.
+    static QString caloriesText(qint64 caloriesLeft);
+
+    // The ring's two figures of a card's data.
+    void setData(const DetailInfoWidgetData &data);
+    qint64 totalCaloriesGoal() const { return m_goal; }
+    void setTotalCaloriesGoal(qint64 goal);
+    qint64 caloriesLeft() const { return m_left; }
+    void setCaloriesLeft(qint64 left);
+    double progress() const { return progress(m_goal, m_left); }
+    QString caloriesText() const { return caloriesText(m_left); }
+    bool isOver() const { return m_left < 0; }
+    // "over" below 0, otherwise "left".
+    QString stateWord() const { return isOver() ? QStringLiteral("over") : QStringLiteral("left"); }
+
+signals:
+    void dataChanged();
+
+private:
+    qint64 m_goal = 0;
+    qint64 m_left = 0;
+};

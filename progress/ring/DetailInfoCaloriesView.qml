@@ -1,0 +1,88 @@
+import QtQuick
+import Brivo.Ui
+import Brivo.Ring
+
+// The body of the medium calories-and-macronutrients card: the ring with the calories
+// left (or over) and one row per macronutrient. It draws only what `widgetData` holds
+// (the card data; `data` is taken by every Item).
+Row {
+    id: root
+
+    // A DetailInfoWidgetData, or any object with its eight figures.
+    required property var widgetData
+    required property real circleSize
+    readonly property alias figures: figures
+
+    spacing: 20
+
+    DetailInfoCaloriesModel {
+        id: figures
+        totalCaloriesGoal: root.widgetData.totalCaloriesGoal
+        caloriesLeft: root.widgetData.caloriesLeft
+    }
+
+    Item {
+        id: ring
+        width: root.circleSize
+        height: root.circleSize
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
+
+        CircularProgressView {
+            anchors.fill: parent
+            progress: figures.progress
+            thickness: 7
+            color: Colors.accentColor
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 0
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: figures.caloriesText
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title1
+                font.bold: true
+                color: Colors.accentColor
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.StyledText
+                text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
+                font.family: Fonts.family
+                font.pixelSize: 10
+                color: Colors.darkerGrayText
+            }
+        }
+    }
+
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        NutritionDetailView {
+            consumed: root.widgetData.proteinConsumed
+            goal: root.widgetData.proteinGoal
+            name: "Protein"
+            color: Colors.proteinColor
+            imaage: "Lighting"
+        }
+        NutritionDetailView {
+            consumed: root.widgetData.carbConsumed
+            goal: root.widgetData.carbGoal
+            name: "Carbs"
+            color: Colors.carbsColor
+            imaage: "Carbs"
+        }
+        NutritionDetailView {
+            consumed: root.widgetData.fatConsumed
+            goal: root.widgetData.fatGoal
+            name: "Fats"
+            color: Colors.fatColor
+            imaage: "FatsOver"
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include <QtTest>
+
+#include "ProgressFixtures.h"
+#include "StoreFixtures.h"
+#include "platform/Clock.h"
+#include "progress/DefaultWeightLogsViewModel.h"
+#include "progress/InfoPageModel.h"
+#include "services/Analytics.h"
+#include "store/WeightLogActions.h"
+
+// The progress page's edits: height, weight and unit system with the goal converted,
+// the goal weight, the logged change, and the figures it shows.
+class TestInfoPage : public QObject
+{
+    Q_OBJECT
+
+    const QDateTime noon = QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+
+private slots:
+    void saveHeightAndWeight_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QVariantMap>("height");
+        QTest::addColumn<QVariantMap>("weight");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<qint64>("storedHeight");
+        QTest::addColumn<qint64>("goal");
+        QTest::newRow("5 ft 10 in stays imperial")
+            << "imperial" << QVariantMap { { "ft", 5 }, { "in", 10 } } << QVariantMap { { "lb", 160 } }
+            << "imperial" << qint64(70) << qint64(150);
+        QTest::newRow("178 cm turns metric")
+            << "imperial" << QVariantMap { { "cm", 178 } } << QVariantMap { { "kg", 72 } } << "metric"
+            << qint64(178) << qint64(68);
+        QTest::newRow("metric to imperial")
+            << "metric" << QVariantMap { { "ft", 6 }, { "in", 0 } } << QVariantMap { { "lb", 180 } }
+            << "imperial" << qint64(72) << qint64(330);
+    }
+    void saveHeightAndWeight()
+    {
+        QFETCH(QString, before);
+        QFETCH(QVariantMap, height);
+        QFETCH(QVariantMap, weight);
+        QFETCH(QString, after);
+        QFETCH(qint64, storedHeight);
+        QFETCH(qint64, goal);
+        ScopedStore db;
+        ScratchPreferences prefs;
+        EventRecorder events;
+        prefs.preferences.setMeasurementTypeText(before);
+        prefs.preferences.setGoal(150);
+        FixedClock clock(noon, QTimeZone::utc());
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+
+        page.saveHeightAndWeight(height, weight);
+        QCOMPARE(prefs.preferences.measurementTypeText(), after);
+        QCOMPARE(prefs.preferences.height(), storedHeight);
+        QCOMPARE(prefs.preferences.goal(), goal);
+        const qint64 number = weight.first().toLongLong();
+        QCOMPARE(prefs.preferences.weight(), number);
+        // The very first weight becomes the first entry.
+        QCOMPARE(weights.logs().size(), 1);
+        QCOMPARE(page.currentWeight(), number);
+    }
+
+    // The page used to store the weight before the model read the previous one, so the
+    // event always said 0.
+    void loggedChangeIsReal()
+    {
+        ScopedStore db;
+        ScratchPreferences prefs;
+        EventRecorder events;
+        prefs.preferences.setWeight(160);
+        FixedClock clock(noon, QTimeZone::utc());
+        QVERIFY(!WeightLogActions::insert(
+            db, WeightLog { QUuid::createUuid(), noon.addDays(-3), 160, MeasurementType::imperial }));
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        Analytics analytics(events);
+        weights.setAnalytics(&analytics);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+
+        page.saveHeightAndWeight(UnitHeight::imperial(5, 9), UnitWeight::imperial(157));
+        const auto logged = events.named("weight_logged");
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged.first().second.value("delta").toLongLong(), -3);
+        QCOMPARE(weights.logs().size(), 2);
+    }
+
+    void figures()
+    {
+        ScopedStore db;
+        ScratchPreferences prefs;
+        EventRecorder events;
+        FixedClock clock(noon, QTimeZone::utc());
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+        // Defaults: 120 lb, 66 in.
+        QCOMPARE(page.bmiText(), QStringLiteral("19.4"));
+        QCOMPARE(weights.bmiCategory(), QStringLiteral("Healthy"));
+        QCOMPARE(page.unitText(), QStringLiteral("lbs"));
+        QCOMPARE(page.currentWeight(), 0);
+
+        prefs.preferences.setWeight(185);
+        QCOMPARE(page.bmiText(), QStringLiteral("29.9"));
+        QCOMPARE(weights.bmiCategory(), QStringLiteral("Overweight"));
+
+        prefs.preferences.setHeight(0);
+        QCOMPARE(page.bmiText(), QStringLiteral("–"));
+        QVERIFY(page.bmiCategory().isEmpty());
+
+        page.saveGoal(140);
+        QCOMPARE(prefs.preferences.goal(), 140);
+        QVERIFY(weights.logs().isEmpty());
+
+        page.appeared();
+        QCOMPARE(events.screens, QStringList { QStringLiteral("InfoPage") });
+    }
+
+    void ranges()
+    {
+        QStringList labels;
+        QList<int> days;
+        for (const QVariant &v : InfoPageModel::weightGraphDates()) {
+            labels << v.toMap().value("label").toString();
+            days << v.toMap().value("days").toInt();
+        }
+        QCOMPARE(labels, (QStringList { "90 Days", "6 Months", "1 Year", "All time" }));
+        QCOMPARE(days, (QList<int> { 90, 180, 365, 10000 }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInfoPage)
+#include "tst_infopage.moc"
