@@ -142,7 +142,7 @@ void savedFoods()
 
     qint64 sink = 0;
     const double list = best(
-        9, 1,
+        25, 1,
         [&] {
             SavedFoodListViewModel vm;
             vm.setStore(&store);
@@ -150,7 +150,7 @@ void savedFoods()
         },
         sink);
     const double plain = best(
-        9, 1,
+        25, 1,
         [&] {
             QSqlQuery query(context.database());
             query.exec(QStringLiteral("SELECT * FROM SavedFoodEntity ORDER BY bookmarkedDate"));
@@ -160,6 +160,24 @@ void savedFoods()
             return n;
         },
         sink);
+    QList<SavedFood> foods;
+    const double readOnly = best(
+        25, 1,
+        [&] {
+            foods = SavedFoodListViewModel::readSavedFoods(context);
+            return qint64(foods.size());
+        },
+        sink);
+    const double sortOnly = best(
+        25, 1,
+        [&] {
+            QList<SavedFood> copy = foods;
+            SavedFoodListViewModel::sortByTimeOfDay(copy);
+            return qint64(copy.size());
+        },
+        sink);
+    std::printf("  parts: reading and converting the rows %.2f ms, time-of-day order %.2f ms\n",
+        readOnly / 1e6, sortOnly / 1e6);
     std::printf(
         "saved-foods list, 2000 foods loaded: %.2f ms (goal < 20 ms), plain query %.2f ms, ratio %.2f%s\n",
         list / 1e6, plain / 1e6, list / plain, sink == 42 ? " " : "");

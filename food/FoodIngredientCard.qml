@@ -1,5 +1,6 @@
 import QtQuick
 import Brivo.Ui
+import Brivo.Platform
 import Brivo.Food
 
 // One ingredient of the food: its name and calories. A tap leaves it out of the food
@@ -17,7 +18,10 @@ FoodButton {
     ringRadius: 18
     width: 100
     height: Math.min(128, Math.max(80, body.implicitHeight))
-    onClicked: card.toggleRequested()
+    onClicked: {
+        Haptics.impact(Haptics.Light)
+        card.toggleRequested()
+    }
 
     Rectangle {
         width: card.width
@@ -62,13 +66,20 @@ FoodButton {
             }
         }
 
+        // Black, with the card's rounded bottom corners and square top ones.
         Rectangle {
             objectName: "addStrip"
             visible: !card.isAdded
             anchors.bottom: parent.bottom
             width: parent.width
             height: addText.implicitHeight + 4
+            radius: 16
             color: "black"
+            Rectangle {
+                width: parent.width
+                height: Math.min(parent.height, 16)
+                color: "black"
+            }
             Text {
                 id: addText
                 anchors.centerIn: parent

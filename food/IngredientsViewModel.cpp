@@ -11,6 +11,7 @@ void IngredientsViewModel::setIngredients(const QList<FoodIngredient> &ingredien
 {
     beginResetModel();
     m_ingredients = ingredients;
+    recount();
     endResetModel();
     emit ingredientsChanged();
 }
@@ -20,46 +21,73 @@ bool IngredientsViewModel::toggle(int row)
     if (row < 0 || row >= m_ingredients.size())
         return false;
     FoodIngredient &ingredient = m_ingredients[row];
-    ingredient.isAdded = !ingredient.isAdded;
+    if (m_saturated) {
+        ingredient.isAdded = !ingredient.isAdded;
+        recount();
+    } else {
+        count(ingredient, -1);
+        ingredient.isAdded = !ingredient.isAdded;
+        count(ingredient, 1);
+    }
+    static const QList<int> roles { IsAddedRole };
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, { IsAddedRole });
+    emit dataChanged(changed, changed, roles);
     emit ingredientsChanged();
     return true;
 }
 
-qint64 IngredientsViewModel::excluded(qint64 FoodIngredient::*amount) const
+namespace {
+// Amounts are small whole numbers; a sum beyond the 64-bit range saturates rather than
+// wrapping into a negative that would raise the tiles.
+qint64 saturating(qint64 sum, qint64 amount)
 {
-    // Amounts are small whole numbers; a sum beyond the 64-bit range saturates rather
-    // than wrapping into a negative that would raise the tiles.
-    qint64 sum = 0;
-    for (const FoodIngredient &ingredient : m_ingredients) {
-        if (ingredient.isAdded)
-            continue;
-        if (__builtin_add_overflow(sum, ingredient.*amount, &sum))
-            sum = ingredient.*amount > 0 ? std::numeric_limits<qint64>::max()
-                                         : std::numeric_limits<qint64>::min();
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, amount, &result))
+        return amount > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return result;
+}
+} // namespace
+
+void IngredientsViewModel::count(const FoodIngredient &ingredient, int sign)
+{
+    if (ingredient.isAdded)
+        return;
+    const qint64 amounts[] = { ingredient.calories, ingredient.carbs, ingredient.protein, ingredient.fats };
+    for (int i = 0; i < 4; ++i) {
+        const qint64 sum = saturating(m_excluded[i], sign * amounts[i]);
+        if (sum == std::numeric_limits<qint64>::max() || sum == std::numeric_limits<qint64>::min())
+            m_saturated = true;
+        m_excluded[i] = sum;
     }
-    return sum;
+}
+
+void IngredientsViewModel::recount()
+{
+    m_saturated = false;
+    for (qint64 &sum : m_excluded)
+        sum = 0;
+    for (const FoodIngredient &ingredient : m_ingredients)
+        count(ingredient, 1);
 }
 
 qint64 IngredientsViewModel::excludedCalories() const
 {
-    return excluded(&FoodIngredient::calories);
+    return m_excluded[Calories];
 }
 
 qint64 IngredientsViewModel::excludedCarbs() const
 {
-    return excluded(&FoodIngredient::carbs);
+    return m_excluded[Carbs];
 }
 
 qint64 IngredientsViewModel::excludedProtein() const
 {
-    return excluded(&FoodIngredient::protein);
+    return m_excluded[Protein];
 }
 
 qint64 IngredientsViewModel::excludedFats() const
 {
-    return excluded(&FoodIngredient::fats);
+    return m_excluded[Fats];
 }
 
 int IngredientsViewModel::rowCount(const QModelIndex &parent) const

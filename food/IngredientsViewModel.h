@@ -53,7 +53,13 @@ signals:
     void ingredientsChanged();
 
 private:
-    qint64 excluded(qint64 FoodIngredient::*amount) const;
+    enum Amount { Calories, Carbs, Protein, Fats };
+    void recount();
+    void count(const FoodIngredient &ingredient, int sign);
 
     QList<FoodIngredient> m_ingredients;
+    // The four sums, kept in step with every change of the list (a tile reads them on
+    // every redraw).
+    qint64 m_excluded[4] = {};
+    bool m_saturated = false; // a sum hit the 64-bit limit: only a full recount is exact
 };

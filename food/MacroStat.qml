@@ -55,8 +55,10 @@ Item {
                 font.family: Fonts.family
                 font.pixelSize: tile.isPreviewForSharing ? 12 : Fonts.headline
                 color: Colors.primaryColor
-                elide: Text.ElideRight
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
                 width: parent.width
+                height: implicitHeight
             }
             Row {
                 width: parent.width

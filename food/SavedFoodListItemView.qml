@@ -115,6 +115,16 @@ Item {
                         source: row.hasImage ? row.photoSource : ""
                         onStatusChanged: if (status === Image.Ready) row.imageOpacity = 1
                     }
+                    // Rounds the photo's corners: a white frame whose inner edge has the
+                    // square's radius (the row is white).
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: -16
+                        radius: 32
+                        color: "transparent"
+                        border.width: 16
+                        border.color: "white"
+                    }
                 }
                 Item { width: 15; height: 1 }
                 Column {

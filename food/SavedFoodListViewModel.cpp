@@ -8,9 +8,14 @@
 #include "ui/Formatting.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 SavedFoodListViewModel::SavedFoodListViewModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -41,14 +46,52 @@ void SavedFoodListViewModel::useAppStore()
 
 void SavedFoodListViewModel::sortByTimeOfDay(QList<SavedFood> &foods)
 {
+    // The second of the day of each food, worked out once: converting dates inside the
+    // comparison would repeat it for every comparison.
     const QTimeZone zone = Clock::current().timeZone();
-    auto secondOfDay = [&zone](const SavedFood &food) {
-        return food.bookmarkedDate
-            ? food.bookmarkedDate->toTimeZone(zone).time().msecsSinceStartOfDay() / 1000
-            : std::numeric_limits<int>::max();
-    };
-    std::stable_sort(foods.begin(), foods.end(),
-        [&](const SavedFood &a, const SavedFood &b) { return secondOfDay(a) < secondOfDay(b); });
+    QList<std::pair<int, qsizetype>> keys;
+    keys.reserve(foods.size());
+    for (qsizetype i = 0; i < foods.size(); ++i) {
+        const auto &date = foods.at(i).bookmarkedDate;
+        keys.append({ date ? date->toTimeZone(zone).time().msecsSinceStartOfDay() / 1000
+                           : std::numeric_limits<int>::max(),
+            i });
+    }
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<SavedFood> sorted;
+    sorted.reserve(foods.size());
+    for (const auto &key : keys)
+        sorted.append(std::move(foods[key.second]));
+    foods = std::move(sorted);
+}
+
+QList<SavedFood> SavedFoodListViewModel::readSavedFoods(ManagedObjectContext &context)
+{
+    // Read straight from the table, oldest bookmark first: the list only reads, and the
+    // context's own fetch keeps a tracked copy of every row, which for a long list costs
+    // more than the list itself. Every write of a saved food saves at once, so the table
+    // is what the context holds.
+    const EntityDescription &entity = SavedFoodEntity::entityDescription();
+    QStringList columns;
+    for (const AttributeDescription &attribute : entity.attributes)
+        columns.append(QLatin1Char('"') + attribute.name + QLatin1Char('"'));
+    QSqlQuery query(context.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"bookmarkedDate\" ASC, \"pk\" ASC")
+                        .arg(columns.join(QLatin1Char(',')), entity.name)))
+        throw StoreError::fromSql(query.lastError());
+    QList<SavedFood> foods;
+    QVariantList values;
+    SavedFoodEntity row;
+    while (query.next()) {
+        values.clear();
+        for (int i = 0; i < columns.size(); ++i)
+            values.append(query.value(i));
+        row.setValues(values);
+        foods.append(EntityConversions::savedFood(row));
+    }
+    return foods;
 }
 
 void SavedFoodListViewModel::fetch()
@@ -57,9 +100,7 @@ void SavedFoodListViewModel::fetch()
         return;
     QList<SavedFood> fetched;
     try {
-        const auto rows = m_store->viewContext().fetch<SavedFoodEntity>(
-            SavedFoodEntity::fetchRequest().sortedBy(QStringLiteral("bookmarkedDate")));
-        fetched = EntityConversions::savedFoods(rows);
+        fetched = readSavedFoods(m_store->viewContext());
     } catch (const StoreError &error) {
         qWarning().noquote() << QStringLiteral("Error fetching saved foods: ") + error.localizedDescription();
         return;
@@ -113,8 +154,9 @@ QVariant SavedFoodListViewModel::data(const QModelIndex &index, int role) const
     case HasImageRole:
         return food.image.has_value();
     case PhotoSourceRole: {
+        // A missing file leaves the square blank rather than asking the view to load it.
         const QString path = FoodImageUtil::imageFilePath(food.image);
-        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+        return path.isEmpty() || !QFileInfo::exists(path) ? QUrl() : QUrl::fromLocalFile(path);
     }
     default:
         return {};

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void removeAt(int row);
     Q_INVOKABLE QVariant foodAt(int row) const;
 
+    // Every saved food in the store, oldest bookmark first. Throws StoreError.
+    static QList<SavedFood> readSavedFoods(ManagedObjectContext &context);
     // Time-of-day order, stable; foods without a bookmark date go last.
     static void sortByTimeOfDay(QList<SavedFood> &foods);
 

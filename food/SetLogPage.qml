@@ -87,6 +87,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "scroller"
         anchors.fill: parent
         anchors.bottomMargin: bottomBar.height
         contentWidth: width
@@ -391,7 +392,10 @@ Item {
         }
     }
 
-    // Back, the product name and the menu.
+    // Back, the product name and the menu. Over the photo the buttons are a light veil;
+    // once the white card scrolls under them they darken so they stay visible.
+    readonly property color barButtonColor: scroller.contentY > card.y - 70 ? Qt.rgba(0, 0, 0, 0.45)
+                                                                           : Qt.rgba(1, 1, 1, 0.3)
     Item {
         id: topBar
         anchors.left: parent.left
@@ -410,12 +414,13 @@ Item {
             onClicked: page.pathModel ? page.pathModel.popTop() : undefined
             Rectangle {
                 width: 48; height: 48; radius: 24
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: page.barButtonColor
                 Image { anchors.centerIn: parent; source: ImageAssets.url("BackArrow"); sourceSize: Qt.size(22, 22) }
             }
         }
         Text {
             anchors.centerIn: parent
+            visible: scroller.contentY <= card.y - 70
             text: "Brivo"
             color: "white"
             font.family: Fonts.family
@@ -433,7 +438,7 @@ Item {
             onClicked: foodMenu.open()
             Rectangle {
                 width: 48; height: 48; radius: 24
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: page.barButtonColor
                 Image { anchors.centerIn: parent; source: ImageAssets.url("Ellipsis"); sourceSize: Qt.size(22, 22) }
             }
             Menu {

@@ -13,6 +13,7 @@
 #include "ui/SelectedDayModel.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <limits>
@@ -196,7 +197,6 @@ void SetLogViewModel::resetChanges()
 
 void SetLogViewModel::toggleIngredient(int row)
 {
-    haptics().impact(Haptics::Light);
     if (m_ingredients->toggle(row))
         resetChanges();
 }
@@ -342,7 +342,7 @@ QUrl SetLogViewModel::photoSource() const
     if (!hasPhoto())
         return {};
     const QString path = FoodImageUtil::imageFilePath(m_original->image);
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    return path.isEmpty() || !QFileInfo::exists(path) ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 bool SetLogViewModel::offersFixResults() const

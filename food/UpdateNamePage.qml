@@ -62,7 +62,6 @@ Item {
             objectName: "nameField"
             x: 30
             width: page.width - 60
-            font.family: ""
             placeholderText: "Enter name here"
             Accessible.name: "Food name"
             onTextEdited: page.errorText = ""

@@ -217,7 +217,6 @@ private slots:
             (QList<qint64> { 0, 0, 0, 0 }));
         QCOMPARE(vm->calories(), 600); // the per-serving value is never lowered
         QVERIFY(changed.count() > 0);
-        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 1);
         vm->toggleIngredient(1);
         QCOMPARE(vm->caloriesTile(), 600);
         QCOMPARE(vm->caloriesChange(), 0);
