@@ -9,9 +9,11 @@
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // The food pages as the navigation stack shows them: the detail page's clean-up runs when
@@ -105,6 +107,49 @@ private slots:
         call("popOne");
         QCOMPARE(savedFoodCount(), 0);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    }
+
+    // Every control of the detail page is reached with Tab and named for assistive tools.
+    void detailPageByKeyboard()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Window
+            import Brivo.Food
+            Window {
+                width: 390; height: 844; visible: true
+                property alias page: page
+                SetLogPage {
+                    id: page
+                    anchors.fill: parent
+                    originalFood: null; initialData: null; numPagesToPop: 1; pathModel: null
+                    selectedDay: null; preferences: null; pendingLogs: null; store: null
+                }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QStringList reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *item = window->activeFocusItem();
+            QVERIFY(item);
+            if (reached.contains(item->objectName()))
+                break;
+            reached.append(item->objectName());
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+            QVERIFY2(
+                accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(item->objectName()));
+        }
+        for (const char *name : { "bookmarkButton", "titleButton", "minusButton", "plusButton",
+                 "tileCalories", "tileFat", "shareButton", "backButton", "menuButton", "saveButton" })
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+        // A new food cannot be corrected yet: no Fix Results to reach.
+        QVERIFY(!reached.contains(QStringLiteral("fixResultsButton")));
     }
 
     // The title's route writes the rename page's result into the detail page's name.
