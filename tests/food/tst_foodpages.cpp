@@ -1,6 +1,7 @@
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
 
+#include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
@@ -38,6 +39,17 @@ private:
     }
     void call(const char *method) { QMetaObject::invokeMethod(m_harness.get(), method); }
     int savedFoodCount() { return m_store->rows(QStringLiteral("SavedFoodEntity")); }
+    // An item by name among the visual children (delegates included).
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
 
 private slots:
     void init()
@@ -106,6 +118,54 @@ private slots:
         call("popOne");
         call("popOne");
         QCOMPARE(savedFoodCount(), 0);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    }
+
+    // The detail page's links push the pages they name, carrying the page's own values:
+    // a tile's binding writes back into the page, the fix page gets the food as edited.
+    void detailPageLinks()
+    {
+        PathModel path;
+        Food food = loggedFood();
+        food.healthRating = HealthRating { 9, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") };
+        QObject *page = stackPush(QStringLiteral("SetLogPage.qml"),
+            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
+                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(&path) },
+                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
+                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
+                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
+                { "store", QVariant::fromValue<QObject *>(nullptr) } });
+        QVERIFY(page);
+        auto *vm = page->property("viewModel").value<SetLogViewModel *>();
+        auto click = [&](const char *name) {
+            QObject *button = findItem(qobject_cast<QQuickItem *>(page), QLatin1String(name));
+            QVERIFY2(button, name);
+            QMetaObject::invokeMethod(button, "clicked");
+        };
+
+        click("tileCarbs");
+        const FixMacroPageLink *macro = path.at(0).get<FixMacroPageLink>();
+        QVERIFY(macro);
+        QCOMPARE(macro->macroLabel, QStringLiteral("Carbs"));
+        QCOMPARE(macro->imageName, QStringLiteral("Carbs"));
+        QCOMPARE(macro->macroVal.value(), vm->carbsTile());
+        macro->macroVal.setValue(12);
+        QCOMPARE(vm->carbsTile(), 12);
+
+        click("healthPanel");
+        const HealthRatingPageLink *health = path.at(1).get<HealthRatingPageLink>();
+        QVERIFY(health);
+        QCOMPARE(health->healthRating, *food.healthRating);
+
+        vm->setName(QStringLiteral("Edited"));
+        click("fixResultsButton");
+        const FixFoodPageLink *fix = path.at(2).get<FixFoodPageLink>();
+        QVERIFY(fix);
+        QCOMPARE(fix->existingFood, vm->makeFood());
+        QCOMPARE(fix->existingFood.carbs, vm->carbs());
+
+        click("titleButton");
+        QVERIFY(path.at(3).get<UpdateNamePageLink>());
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
     }
 
