@@ -20,6 +20,8 @@ Rectangle {
         anchors.bottomMargin: 140
         width: 300; height: 52; radius: 26
         color: "#1C1C1E"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Delete account"
         Text { anchors.centerIn: parent; text: "Delete account"; color: "white"; font.pixelSize: 17 }
         MouseArea { anchors.fill: parent; onClicked: page.deleteAccount.showingOverlay = true }
     }
