@@ -30,15 +30,9 @@ T.AbstractButton {
         Behavior on scale { NumberAnimation { duration: 80; easing.type: Easing.OutQuad } }
     }
 
-    Rectangle {
+    FocusRing {
         parent: control
-        anchors.fill: parent
-        anchors.margins: -3
+        shown: control.visualFocus
         radius: control.ringRadius
-        color: "transparent"
-        border.width: 2
-        border.color: "#4A8AF0"
-        visible: control.visualFocus
-        z: 10
     }
 }
