@@ -184,11 +184,13 @@ private slots:
         const Family f = storeFamily();
         const auto vm = page(f.copy);
         vm->setCaloriesTile(999);
+        vm->increaseServings(); // the copy's serving count is always written
         vm->save();
         QVERIFY(m_events.events.isEmpty());
         const auto stored = storedFood(f.copy.id);
         QVERIFY(stored);
         QCOMPARE(stored->servingCalories, 999);
+        QCOMPARE(stored->quantity, f.copy.quantity + 0.5);
         QCOMPARE(savedFoods().size(), 1);
     }
 
