@@ -239,7 +239,10 @@ private:
     {
         const int y = m_window->height() / 2;
         auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
+            // A move names no button of its own (it only holds one down); one that names
+            // the left button reads as a new press, and a button under the finger takes it.
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             Q_UNUSED(state);
             QCoreApplication::sendEvent(m_window, &event);

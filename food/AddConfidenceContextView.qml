@@ -1,16 +1,68 @@
 import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+import Brivo.Food
 
-// Placeholder for the page that adds context to a food's analysis: shows its name and inputs until the page is built.
-Rectangle {
+// "Add Context": extra words about a logged food for its confidence score. Confirm with
+// nothing typed closes the page; with text it shows a spinner for a while. Nothing is
+// sent yet.
+Item {
     id: page
     required property var existingFood
     required property var contextAction
-    color: "white"
+    required property var pathModel
+
+    readonly property AddContextViewModel viewModel: vm
+
+    AddContextViewModel {
+        id: vm
+        onDismissRequested: page.close()
+    }
+
+    function close() {
+        if (page.pathModel)
+            page.pathModel.popTop()
+    }
+
+    Component.onCompleted: field.forceActiveFocus()
+    StackView.onActivated: field.forceActiveFocus()
+
+    Rectangle { anchors.fill: parent; color: "white" }
 
     Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "AddConfidenceContextView"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: existingFood.name; font.pixelSize: 15; color: "#6D6D6D" }
+        width: page.width
+        topPadding: 4
+        FoodTopBar {
+            width: page.width
+            title: "Add Context"
+            onBack: page.close()
+        }
+        Item { width: 1; height: 50 }
+        FoodField {
+            id: field
+            objectName: "contextField"
+            x: 30
+            width: page.width - 60
+            placeholderText: "Give some extra context for confidence score"
+            Accessible.name: "Give some extra context for confidence score"
+            text: vm.prompt
+            onTextEdited: vm.prompt = text
+        }
+    }
+
+    FixedButtonBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        FoodMainButton {
+            objectName: "confirmButton"
+            label: "Confirm"
+            busy: vm.loading
+            x: 16
+            width: bar.width - 32
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: vm.confirm()
+        }
     }
 }

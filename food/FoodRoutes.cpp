@@ -2,7 +2,9 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "model/SavedFood.h"
+#include "services/Preferences.h"
 #include "store/CopyLogActions.h"
+#include "store/Persistence.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 #include "ui/SelectedDayModel.h"
@@ -69,6 +71,11 @@ QVariant FoodRoutes::addContextForConfidenceLink(
     return routeVariant(link);
 }
 
+QVariant FoodRoutes::updateNamePageLink(QObject *owner, const QString &property) const
+{
+    return routeVariant(UpdateNamePageLink { RouteCallbacks::textProperty(owner, property) });
+}
+
 namespace {
 QUrl page(const char *file)
 {
@@ -93,6 +100,69 @@ Food sampleFood()
         .healthRating = HealthRating {
             8, QStringLiteral("Fibre"), QStringLiteral("Slow carbs"), QStringLiteral("Low sugar") } };
 }
+
+// A bowl with four ingredients, one of them left out.
+Food sampleFoodWithIngredients()
+{
+    Food food = sampleFood();
+    food.name = QStringLiteral("Chicken rice bowl with avocado");
+    food.servingCalories = 640;
+    food.carbs = 62;
+    food.protein = 41;
+    food.fats = 22;
+    food.quantity = 1.5;
+    auto ingredient
+        = [](const char *name, qint64 calories, qint64 protein, qint64 carbs, qint64 fats, bool added) {
+              return FoodIngredient { QUuid::createUuid(), QString::fromUtf8(name), protein, carbs, fats,
+                  calories, added };
+          };
+    food.ingredients = QList<FoodIngredient> {
+        ingredient("Grilled chicken", 220, 35, 0, 6, true),
+        ingredient("White rice", 260, 5, 56, 1, true),
+        ingredient("Avocado", 120, 2, 6, 11, true),
+        ingredient("Teriyaki sauce", 40, 0, 9, 0, false),
+    };
+    return food;
+}
+
+// A saved food opened for editing from the saved-foods list.
+Food sampleSavedFood()
+{
+    Food food = sampleFood();
+    food.name = QStringLiteral("Greek yoghurt with honey");
+    food.isOriginal = false;
+    food.isBookmarked = true;
+    food.originalId = QUuid::createUuid();
+    food.isForEdtingSavedFood = true;
+    return food;
+}
+
+// A scanned product: a barcode, no health score.
+Food sampleBarcodeFood()
+{
+    Food food = sampleFood();
+    food.name = QStringLiteral("Protein bar");
+    food.barcode = QStringLiteral("4006381333931");
+    food.healthRating.reset();
+    food.quantity = 2;
+    return food;
+}
+
+QVariantMap setLogProperties(const std::optional<Food> &food,
+    const std::optional<SetLogPageInitialData> &initial, qint64 numPagesToPop, const PageEnvironment &env)
+{
+    return QVariantMap {
+        { QStringLiteral("originalFood"), food ? QVariant::fromValue(*food) : QVariant::fromValue(nullptr) },
+        { QStringLiteral("initialData"),
+            initial ? QVariant::fromValue(*initial) : QVariant::fromValue(nullptr) },
+        { QStringLiteral("numPagesToPop"), numPagesToPop },
+        { QStringLiteral("pathModel"), object(env.pathModel) },
+        { QStringLiteral("selectedDay"), object(env.selectedDay) },
+        { QStringLiteral("preferences"), object(env.preferences) },
+        { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
+        { QStringLiteral("store"), object(env.store) },
+    };
+}
 } // namespace
 
 void FoodRoutes::addPages(RouteTable &table)
@@ -104,27 +174,21 @@ void FoodRoutes::addPages(RouteTable &table)
                 std::optional<SetLogPageInitialData> initial = link.initialData;
                 if (!initial && env.pendingLogs)
                     initial = env.pendingLogs->initialData(link.food.id);
-                return QVariantMap {
-                    { QStringLiteral("originalFood"), QVariant::fromValue(link.food) },
-                    { QStringLiteral("initialData"), initial ? QVariant::fromValue(*initial) : QVariant() },
-                    { QStringLiteral("numPagesToPop"), link.numPagesToPop },
-                    { QStringLiteral("pathModel"), object(env.pathModel) },
-                };
+                return setLogProperties(link.food, initial, link.numPagesToPop, env);
             },
         .vibrates = [](const SetLogPageLink &link) { return link.vibrateOnAppear; },
-        .samples = { SetLogPageLink { .food = sampleFood(), .vibrateOnAppear = true, .numPagesToPop = 1 } },
+        .samples = {
+            SetLogPageLink { .food = sampleFoodWithIngredients(), .vibrateOnAppear = true, .numPagesToPop = 1,
+                .initialData = SetLogPageInitialData { 40, -5, 8, 0, true } },
+            SetLogPageLink { .food = sampleSavedFood(), .vibrateOnAppear = false, .numPagesToPop = 1 },
+            SetLogPageLink { .food = sampleBarcodeFood(), .vibrateOnAppear = true, .numPagesToPop = 1 },
+        },
     });
     table.add<NilFood>({
         .page = page("SetLogPage.qml"),
-        .properties =
-            [](const NilFood &, const PageEnvironment &env) {
-                return QVariantMap {
-                    { QStringLiteral("originalFood"), QVariant::fromValue(nullptr) },
-                    { QStringLiteral("initialData"), QVariant::fromValue(nullptr) },
-                    { QStringLiteral("numPagesToPop"), 1 },
-                    { QStringLiteral("pathModel"), object(env.pathModel) },
-                };
-            },
+        .properties
+        = [](const NilFood &,
+              const PageEnvironment &env) { return setLogProperties(std::nullopt, std::nullopt, 1, env); },
         .vibrates = [](const NilFood &) { return false; },
         .samples = { NilFood {} },
     });
@@ -135,6 +199,7 @@ void FoodRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
                 };
             },
         .samples = { FixFoodPageLink { sampleFood() } },
@@ -142,7 +207,7 @@ void FoodRoutes::addPages(RouteTable &table)
     table.add<FixMacroPageLink>({
         .page = page("FixMacroPage.qml"),
         .properties =
-            [](const FixMacroPageLink &link, const PageEnvironment &) {
+            [](const FixMacroPageLink &link, const PageEnvironment &env) {
                 return QVariantMap {
                     { QStringLiteral("macroVal"), QVariant::fromValue(link.macroVal) },
                     { QStringLiteral("color"), link.color },
@@ -150,6 +215,7 @@ void FoodRoutes::addPages(RouteTable &table)
                     { QStringLiteral("currentVal"), 0 },
                     { QStringLiteral("imageName"), link.imageName },
                     { QStringLiteral("outOf"), link.outOf },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
                 };
             },
         .samples = { FixMacroPageLink { .color = QColor(QStringLiteral("#E05A47")),
@@ -176,6 +242,8 @@ void FoodRoutes::addPages(RouteTable &table)
                             if (path && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
                                 SavedFoodChoice::openForEditing(savedFood(args), *path);
                         })) },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("store"), object(env.store) },
                 };
             },
         .vibrates = [](const SavedFoodListViewLink &) { return false; },
@@ -184,15 +252,27 @@ void FoodRoutes::addPages(RouteTable &table)
     table.add<AddContextForConfidenceLink>({
         .page = page("AddConfidenceContextView.qml"),
         .properties =
-            [](const AddContextForConfidenceLink &link, const PageEnvironment &) {
+            [](const AddContextForConfidenceLink &link, const PageEnvironment &env) {
                 return QVariantMap {
                     { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
                     { QStringLiteral("contextAction"),
                         link.hasContextCallback() ? QVariant::fromValue(link)
                                                   : QVariant::fromValue(nullptr) },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
                 };
             },
         .vibrates = [](const AddContextForConfidenceLink &) { return false; },
         .samples = { AddContextForConfidenceLink { .existingFood = sampleFood() } },
+    });
+    table.add<UpdateNamePageLink>({
+        .page = page("UpdateNamePage.qml"),
+        .properties =
+            [](const UpdateNamePageLink &link, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("name"), QVariant::fromValue(link.name) },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                };
+            },
+        .samples = { UpdateNamePageLink {} },
     });
 }

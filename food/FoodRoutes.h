@@ -130,6 +130,23 @@ inline size_t qHash(const AddContextForConfidenceLink &l, size_t seed = 0)
     return qHash(l.existingFood, seed);
 }
 
+// Opens the rename page, which writes through name. Every value is alike: the binding
+// is never compared.
+struct UpdateNamePageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(updateNamePageLink)
+    Q_PROPERTY(TextBinding name READ nameBinding)
+public:
+    TextBinding name;
+    TextBinding nameBinding() const { return name; }
+    bool operator==(const UpdateNamePageLink &) const { return true; }
+};
+inline size_t qHash(const UpdateNamePageLink &, size_t seed = 0)
+{
+    return seed;
+}
+
 // What choosing a saved food does: log it again on a day, or open it for editing.
 namespace SavedFoodChoice {
 void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day);
@@ -156,6 +173,7 @@ public:
     Q_INVOKABLE QVariant savedFoodListViewLink() const { return routeVariant(SavedFoodListViewLink {}); }
     Q_INVOKABLE QVariant addContextForConfidenceLink(
         const QVariant &food, const QJSValue &onContextProvided) const;
+    Q_INVOKABLE QVariant updateNamePageLink(QObject *owner, const QString &property) const;
 
     static void addPages(RouteTable &table);
     static FoodRoutes *create(QQmlEngine *, QJSEngine *) { return new FoodRoutes; }

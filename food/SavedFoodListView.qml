@@ -1,16 +1,124 @@
 import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Food
 
-// Placeholder for the saved-foods list: shows its name and inputs until the page is built.
-Rectangle {
+// "Select from Saved": the saved foods, by the time of day they were saved. A row logs
+// its food on the selected day and closes the page; the pencil opens the food for
+// editing on top of the list.
+Item {
     id: page
     required property var savedFoodSelectedAction
     required property var editSavedFoodAction
-    color: "white"
+    required property var pathModel
+    required property var store
+
+    readonly property SavedFoodListViewModel viewModel: vm
+
+    SavedFoodListViewModel {
+        id: vm
+        store: page.store
+        Component.onCompleted: if (!page.store) useAppStore()
+    }
+    // Shown again after the edit page closes: read the list afresh.
+    StackView.onActivated: vm.fetch()
+
+    function close() {
+        if (page.pathModel)
+            page.pathModel.popTop()
+    }
+    function logFood(food) {
+        Haptics.impact(Haptics.Light)
+        page.close()
+        if (typeof page.savedFoodSelectedAction === "function")
+            page.savedFoodSelectedAction(food)
+    }
+    function editFood(food) {
+        Haptics.impact(Haptics.Light)
+        if (typeof page.editSavedFoodAction === "function")
+            page.editSavedFoodAction(food)
+    }
+
+    Rectangle { anchors.fill: parent; color: "white" }
 
     Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "SavedFoodListView"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+        id: header
+        x: 8
+        width: page.width - 16
+        topPadding: 4
+        FoodTopBar {
+            width: parent.width
+            title: "Select from Saved"
+            onBack: page.close()
+        }
+        Text {
+            leftPadding: 16
+            topPadding: 20
+            bottomPadding: 8
+            text: "Saved list"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.largeTitle
+            font.bold: true
+            color: Colors.primaryColor
+        }
+    }
+
+    Column {
+        objectName: "emptyState"
+        visible: vm.count === 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: header.height + (page.height - header.height - height) / 2
+        width: page.width - 48
+        spacing: 6
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "To save a food, press the"
+            wrapMode: Text.Wrap
+            font.family: Fonts.family
+            font.pixelSize: Fonts.body
+            color: Colors.darkerGrayText
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 25
+                height: 25
+                source: ImageAssets.url("BookmarkOutlinedIcon")
+                sourceSize: Qt.size(50, 50)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "button while editing a food log."
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: Colors.darkerGrayText
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "savedFoodsList"
+        visible: vm.count > 0
+        x: 8
+        width: page.width - 16
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        model: vm
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: SavedFoodListItemView {
+            required property int index
+            required property var savedFood
+            width: list.width
+            onLogFood: page.logFood(savedFood)
+            onEditFood: page.editFood(savedFood)
+            onDeleteFood: vm.removeAt(index)
+        }
+        removeDisplaced: Transition { NumberAnimation { properties: "y"; duration: 200 } }
     }
 }

@@ -63,11 +63,6 @@ QVariant SettingsRoutes::genderDetailsPageLink(const QJSValue &onSubmit) const
     return routeVariant(link);
 }
 
-QVariant SettingsRoutes::updateNamePageLink(QObject *owner, const QString &property) const
-{
-    return routeVariant(UpdateNamePageLink { RouteCallbacks::textProperty(owner, property) });
-}
-
 namespace {
 QUrl page(const char *file)
 {
@@ -134,13 +129,5 @@ void SettingsRoutes::addPages(RouteTable &table)
         .page = page("AdjustGoalsPage.qml"),
         .properties = [](const AdjustGoalsPageLink &, const PageEnvironment &) { return QVariantMap(); },
         .samples = { AdjustGoalsPageLink {} },
-    });
-    table.add<UpdateNamePageLink>({
-        .page = page("UpdateNamePage.qml"),
-        .properties =
-            [](const UpdateNamePageLink &link, const PageEnvironment &) {
-                return QVariantMap { { QStringLiteral("name"), QVariant::fromValue(link.name) } };
-            },
-        .samples = { UpdateNamePageLink {} },
     });
 }

@@ -116,22 +116,6 @@ inline size_t qHash(const AdjustGoalsPageLink &, size_t seed = 0)
     return seed;
 }
 
-// Opens the rename page, which writes through name.
-struct UpdateNamePageLink
-{
-    Q_GADGET
-    QML_VALUE_TYPE(updateNamePageLink)
-    Q_PROPERTY(TextBinding name READ nameBinding)
-public:
-    TextBinding name;
-    TextBinding nameBinding() const { return name; }
-    bool operator==(const UpdateNamePageLink &) const { return true; }
-};
-inline size_t qHash(const UpdateNamePageLink &, size_t seed = 0)
-{
-    return seed;
-}
-
 // The settings pages' route values, made in QML (SettingsRoutes.genderDetailsPageLink(...)),
 // and the pages they open.
 class SettingsRoutes : public QObject
@@ -149,7 +133,6 @@ public:
     Q_INVOKABLE QVariant updateGoalPageLink(const QJSValue &onSubmit) const;
     Q_INVOKABLE QVariant genderDetailsPageLink(const QJSValue &onSubmit) const;
     Q_INVOKABLE QVariant adjustGoalsPageLink() const { return routeVariant(AdjustGoalsPageLink {}); }
-    Q_INVOKABLE QVariant updateNamePageLink(QObject *owner, const QString &property) const;
 
     static void addPages(RouteTable &table);
     static SettingsRoutes *create(QQmlEngine *, QJSEngine *) { return new SettingsRoutes; }

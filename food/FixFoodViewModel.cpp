@@ -1,0 +1,85 @@
+#include "food/FixFoodViewModel.h"
+
+#include "backend/PendingLogsViewModel.h"
+#include "platform/Haptics.h"
+#include "store/FoodImageUtil.h"
+#include "ui/PathModel.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+FixFoodViewModel::FixFoodViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+const QStringList &FixFoodViewModel::examples()
+{
+    static const QStringList list {
+        QStringLiteral("My salad had no tomatoes"),
+        QStringLiteral("It's a protein shake, not a milkshake."),
+        QStringLiteral("The pizza is missing pepperoni"),
+        QStringLiteral("I only had one slice of pizza"),
+        QStringLiteral("It was diet soda"),
+        QStringLiteral("It was duck, not turkey"),
+        QStringLiteral("The protein shake is missing the protein powder and peanut butter."),
+    };
+    return list;
+}
+
+Haptics &FixFoodViewModel::haptics() const
+{
+    return m_haptics ? *m_haptics : Haptics::shared();
+}
+
+void FixFoodViewModel::setExistingFood(const QVariant &food)
+{
+    if (food.metaType() == QMetaType::fromType<Food>())
+        m_food = food.value<Food>();
+    else
+        m_food = Food::fromJson(QJsonObject::fromVariantMap(food.toMap())).value_or(Food {});
+    emit changed();
+}
+
+void FixFoodViewModel::setPrompt(const QString &prompt)
+{
+    m_prompt = prompt;
+    emit changed();
+}
+
+void FixFoodViewModel::appear()
+{
+    m_example = examples().at(QRandomGenerator::global()->bounded(int(examples().size())));
+    emit changed();
+}
+
+void FixFoodViewModel::submit()
+{
+    haptics().impact(Haptics::Light);
+    if (m_loading)
+        return;
+    if (m_prompt.trimmed().isEmpty()) {
+        emit dismissRequested();
+        return;
+    }
+    m_loading = true;
+    emit changed();
+    QFuture<std::optional<QImage>> photo = FoodImageUtil::loadImage(m_food.image);
+    QPointer<FixFoodViewModel> self(this);
+    photo.then(QCoreApplication::instance(), [self](const std::optional<QImage> &image) {
+        if (self)
+            self->queue(image.value_or(QImage()));
+    });
+}
+
+void FixFoodViewModel::queue(const QImage &photo)
+{
+    if (m_sink)
+        m_sink(photo, m_food, m_prompt);
+    else if (m_queue)
+        m_queue->fixFood(photo, m_food, m_prompt);
+    emit removeFromDayRequested(m_food.id);
+    if (m_path)
+        m_path->clear();
+}

@@ -1,0 +1,28 @@
+#include "food/FoodDayTotals.h"
+
+#include "platform/Clock.h"
+#include "store/EntityConversions.h"
+#include "store/Persistence.h"
+
+FoodDayTotals FoodDayTotals::of(const QList<Food> &foods)
+{
+    FoodDayTotals totals;
+    for (const Food &food : foods) {
+        totals.calories += food.totalCalories();
+        totals.carbs += food.totalCarbs();
+        totals.protein += food.totalProtein();
+        totals.fats += food.totalFats();
+    }
+    return totals;
+}
+
+FoodDayTotals FoodDayTotals::forDay(const QDateTime &date)
+{
+    const Clock &clock = Clock::current();
+    const QDate day = date.toTimeZone(clock.timeZone()).date();
+    FetchRequest request = FoodEntity::fetchRequest();
+    request.where(QStringLiteral("date"), clock.dayStart(day), Condition::GreaterOrEqual)
+        .where(QStringLiteral("date"), clock.dayStart(day.addDays(1)), Condition::Less);
+    const auto rows = PersistenceController::shared().viewContext().fetch<FoodEntity>(request);
+    return of(EntityConversions::foods(rows));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/SavedFood.h"
+#include "store/Persistence.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+// The saved-foods list: every saved food, ordered by the time of day it was saved (the
+// calendar day plays no part; equal times keep the older bookmark first), refetched when
+// the page is shown and whenever saved foods change in the store. Delete takes a food off
+// the list and clears the bookmark of the food it was saved from and of its copies.
+class SavedFoodListViewModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(int count READ count NOTIFY foodsChanged)
+
+public:
+    enum Role {
+        SavedFoodRole = Qt::UserRole + 1,
+        NameRole,
+        TimeTextRole,
+        HasImageRole,
+        PhotoSourceRole,
+    };
+
+    explicit SavedFoodListViewModel(QObject *parent = nullptr);
+
+    PersistenceController *store() const { return m_store; }
+    void setStore(PersistenceController *store);
+
+    const QList<SavedFood> &foods() const { return m_foods; }
+    int count() const { return int(m_foods.size()); }
+
+    // For a page opened without a store (a preview): the process's own store.
+    Q_INVOKABLE void useAppStore();
+    Q_INVOKABLE void fetch();
+    void remove(const SavedFood &food);
+    Q_INVOKABLE void removeAt(int row);
+    Q_INVOKABLE QVariant foodAt(int row) const;
+
+    // Every saved food in the store, oldest bookmark first. Throws StoreError.
+    static QList<SavedFood> readSavedFoods(ManagedObjectContext &context);
+    // Time-of-day order, stable; foods without a bookmark date go last.
+    static void sortByTimeOfDay(QList<SavedFood> &foods);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void storeChanged();
+    void foodsChanged();
+
+private:
+    QPointer<PersistenceController> m_store;
+    QMetaObject::Connection m_connection;
+    QList<SavedFood> m_foods;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// How a serving count reads and how the detail page's stepper moves it. The stepper
+// knows the fractions ¼, ⅓ and ½ by their exact double values; any other count takes
+// the general half or whole steps.
+namespace ServingQuantity {
+
+// "½", "⅓", "¼"; a count ending in exactly .5 as its whole part and ".5"; any other
+// count of 1 or more as its whole part alone (1.75 reads "1"); anything else below 1 in
+// the shortest decimal form that reads back as the same double ("0.75", "0.0", "1e-05").
+QString text(double quantity);
+
+// The text after a food's name: " x2" at exactly one serving (laid out but not shown),
+// otherwise " x" and the count's text.
+QString suffix(double quantity);
+
+// One step up: ¼ → ⅓ → ½ → 1, then by ½ below 10 and by 1 from 10 on.
+double increased(double quantity);
+
+// One step down: by 1 above 10, by ½ while that stays at 1 or more, then through the
+// named fractions 1, ½, ⅓, ¼ (a count between them goes to the next one below). Never
+// goes below ¼; a count already below ¼ stays where it is.
+double decreased(double quantity);
+
+} // namespace ServingQuantity

@@ -1,0 +1,100 @@
+// The detail page's store actions: Save by kind of food, Delete and the clean-up when
+// the page leaves the navigation stack.
+
+#include "food/SavedFoodRemoval.h"
+#include "food/SetLogViewModel.h"
+
+#include "backend/PendingLogsViewModel.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Haptics.h"
+#include "store/CopyLogActions.h"
+#include "store/FoodActions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/SavedFoodActions.h"
+#include "ui/PathModel.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+
+namespace {
+// Runs then once future has finished: at once when it already has.
+void afterward(QFuture<void> future, std::function<void()> then)
+{
+    if (future.isFinished()) {
+        then();
+        return;
+    }
+    future.then(QCoreApplication::instance(), std::move(then));
+}
+} // namespace
+
+void SetLogViewModel::save()
+{
+    haptics().impact(Haptics::Light);
+    const bool newlyBookmarked = m_original ? (!m_original->isBookmarked && m_isBookmarked) : m_isBookmarked;
+    if (newlyBookmarked)
+        analytics().track(QStringLiteral("food_saved"));
+
+    if (!m_original) {
+        analytics().track(QStringLiteral("food_logged_manually"));
+        const Food food = makeFood();
+        // Adding writes an unbookmarked original; a food saved with its bookmark on is
+        // then marked and gets its saved food, so the bookmark is not silently dropped.
+        afterward(FoodActions::addFood(food), [food] {
+            if (food.isBookmarked)
+                FoodActionsCoreData::updateFood(food.id, food);
+        });
+    } else {
+        qInfo().noquote() << QString::fromUtf8(
+            QJsonDocument(m_original->toJson()).toJson(QJsonDocument::Compact));
+        if (m_original->isForEdtingSavedFood) {
+            const SavedFood saved = SavedFood::fromFood(makeFood(), true);
+            if (m_isBookmarked)
+                SavedFoodActions::updateSavedFoodById(saved);
+            else
+                SavedFoodActions::deleteSavedFood(m_original->id);
+        } else if (m_original->isOriginal) {
+            analytics().track(QStringLiteral("food_edited"));
+            FoodActions::updateFood(m_original->id, makeFood(), FoodHistoryItem::EditType::manually());
+        } else {
+            qInfo("Got here from Saved list ");
+            CopyLogActions::toggleBookmark(m_original->id, makeFood());
+        }
+    }
+    leave();
+}
+
+void SetLogViewModel::leave()
+{
+    if (!m_path)
+        return;
+    if (m_numPagesToPop == 1)
+        m_path->popTop();
+    else
+        m_path->removeLast(m_numPagesToPop);
+}
+
+void SetLogViewModel::deleteFood()
+{
+    haptics().impact(Haptics::Light);
+    if (m_original) {
+        if (m_original->isForEdtingSavedFood)
+            SavedFoodRemoval::remove(m_original->id, m_original->originalId);
+        else
+            FoodActions::deleteFood(m_original->id);
+    }
+    if (m_path)
+        m_path->popTop();
+}
+
+void SetLogViewModel::cleanUp()
+{
+    if (m_cleanedUp || !m_original)
+        return;
+    m_cleanedUp = true;
+    if (!m_isBookmarked && m_original->isForEdtingSavedFood)
+        SavedFoodActions::deleteSavedFood(m_original->id);
+    if (m_pendingLogs)
+        m_pendingLogs->removeInitialData(m_original->id);
+}

@@ -1,0 +1,215 @@
+#include "FoodPageFixture.h"
+
+#include "ManualScheduler.h"
+#include "food/AddContextViewModel.h"
+#include "food/FixFoodViewModel.h"
+#include "food/FixMacroViewModel.h"
+#include "food/FoodRoutes.h"
+#include "ui/PathModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The pages that edit or correct the food open on the detail page: the single-nutrient
+// edit page, the fix-results page and the add-context page.
+class TestFixPages : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Correction
+    {
+        bool hasPhoto;
+        QUuid foodId;
+        QString issue;
+    };
+    Haptics m_haptics;
+
+    std::unique_ptr<FixFoodViewModel> fixPage(const Food &food, PathModel &path, QList<Correction> &sent)
+    {
+        auto vm = std::make_unique<FixFoodViewModel>();
+        vm->setHaptics(&m_haptics);
+        vm->setExistingFood(QVariant::fromValue(food));
+        vm->setProperty("pathModel", QVariant::fromValue(&path));
+        vm->setCorrectionSink([&sent](const QImage &photo, const Food &f, const QString &issue) {
+            sent.append({ !photo.isNull(), f.id, issue });
+        });
+        vm->appear();
+        return vm;
+    }
+
+private slots:
+    void init() { m_haptics.clear(); }
+
+    // Done writes the field through the binding; bad text writes nothing and says why.
+    void macroDone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("written"); // -1: nothing written
+        QTest::newRow("a new value") << QStringLiteral("180") << qint64(180);
+        QTest::newRow("unchanged still writes") << QStringLiteral("55") << qint64(55);
+        QTest::newRow("zero") << QStringLiteral("0") << qint64(0);
+        QTest::newRow("negative refused") << QStringLiteral("-3") << qint64(-1);
+        QTest::newRow("text refused") << QStringLiteral("lots") << qint64(-1);
+        QTest::newRow("empty refused") << QString() << qint64(-1);
+        QTest::newRow("beyond the store refused") << QStringLiteral("3000000000") << qint64(-1);
+    }
+    void macroDone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, written);
+        qint64 value = 55;
+        int writes = 0;
+        FixMacroViewModel vm;
+        vm.setHaptics(&m_haptics);
+        vm.setMacroVal(IntBinding { [&] { return value; },
+            [&](qint64 v) {
+                value = v;
+                ++writes;
+            } });
+        vm.appear();
+        QCOMPARE(vm.text(), QStringLiteral("55"));
+        vm.setText(typed);
+        QCOMPARE(vm.done(), written >= 0);
+        QCOMPARE(writes, written >= 0 ? 1 : 0);
+        QCOMPARE(value, written >= 0 ? written : 55);
+        QCOMPARE(vm.errorText().isEmpty(), written >= 0);
+        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 1);
+    }
+
+    void macroRevertAndTexts()
+    {
+        qint64 value = 42;
+        FixMacroViewModel vm;
+        vm.setHaptics(&m_haptics);
+        vm.setMacroVal(IntBinding { [&] { return value; }, [&](qint64 v) { value = v; } });
+        vm.setProperty("macroLabel", QStringLiteral("Carbs"));
+        vm.setProperty("outOf", qint64(-1250));
+        vm.appear();
+        vm.setText(QStringLiteral("90"));
+        QCOMPARE(vm.valueLine(), QStringLiteral("42g")); // the card shows the bound value
+        vm.revert();
+        QCOMPARE(vm.text(), QStringLiteral("42"));
+        QCOMPARE(value, 42);
+        QCOMPARE(vm.outOfLine(), QStringLiteral("Out of -1250 left today"));
+        QCOMPARE(vm.title(), QStringLiteral("Edit Carbs"));
+        vm.setProperty("macroLabel", QStringLiteral("Calories"));
+        QCOMPARE(vm.valueLine(), QStringLiteral("42"));
+    }
+
+    // A blank description closes the page and queues nothing; anything else is queued as
+    // typed, the food leaves the day's list and the path goes back to the root.
+    void fixSubmit_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("spaces and line breaks") << QStringLiteral("  \n\t ") << false;
+        QTest::newRow("text with spaces kept") << QStringLiteral("  It was diet soda ") << true;
+    }
+    void fixSubmit()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(bool, queued);
+        PathModel path;
+        path.append(NilFood {});
+        path.append(NilFood {});
+        QList<Correction> sent;
+        Food food = loggedFood();
+        food.image = QStringLiteral("no-such-photo.png"); // a missing photo does not stop it
+        const auto vm = fixPage(food, path, sent);
+        QSignalSpy dismissed(vm.get(), &FixFoodViewModel::dismissRequested);
+        QSignalSpy leftDay(vm.get(), &FixFoodViewModel::removeFromDayRequested);
+        vm->setPrompt(prompt);
+        vm->submit();
+        if (!queued) {
+            QCOMPARE(dismissed.count(), 1);
+            QTest::qWait(20);
+            QVERIFY(sent.isEmpty());
+            QCOMPARE(path.count(), 2);
+            QCOMPARE(leftDay.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().issue, prompt);
+        QCOMPARE(sent.first().foodId, food.id);
+        QVERIFY(!sent.first().hasPhoto);
+        QCOMPARE(leftDay.count(), 1);
+        QCOMPARE(leftDay.first().first().toUuid(), food.id);
+        QCOMPARE(path.count(), 0);
+        QCOMPARE(dismissed.count(), 0);
+    }
+
+    // A second Update while the first is being handled queues nothing more.
+    void fixSubmitOnce()
+    {
+        PathModel path;
+        QList<Correction> sent;
+        const auto vm = fixPage(loggedFood(), path, sent);
+        vm->setPrompt(QStringLiteral("The pizza is missing pepperoni"));
+        vm->submit();
+        QVERIFY(vm->loading());
+        vm->submit();
+        QTRY_COMPARE(sent.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 2);
+    }
+
+    void fixExamples()
+    {
+        PathModel path;
+        QList<Correction> sent;
+        const auto vm = fixPage(loggedFood(), path, sent);
+        QCOMPARE(FixFoodViewModel::examples().size(), 7);
+        for (int i = 0; i < 20; ++i) {
+            vm->appear();
+            QVERIFY(FixFoodViewModel::examples().contains(vm->example()));
+        }
+    }
+
+    void addContextConfirm_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("blank closes") << QStringLiteral(" \n ") << true;
+        QTest::newRow("text stays") << QStringLiteral("homemade, no sugar") << false;
+    }
+    void addContextConfirm()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(bool, closes);
+        ManualScheduler scheduler;
+        AddContextViewModel vm;
+        vm.setHaptics(&m_haptics);
+        vm.setScheduler(&scheduler);
+        QSignalSpy dismissed(&vm, &AddContextViewModel::dismissRequested);
+        vm.setProperty("prompt", prompt);
+        vm.confirm();
+        QCOMPARE(dismissed.count(), closes ? 1 : 0);
+        QVERIFY(vm.loading());
+        vm.confirm(); // during the spinner: a haptic, nothing else
+        QCOMPARE(scheduler.pendingCount(), 1);
+        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 2);
+        scheduler.advance(std::chrono::milliseconds(4999));
+        QVERIFY(vm.loading());
+        scheduler.advance(std::chrono::milliseconds(1));
+        QVERIFY(!vm.loading());
+        QCOMPARE(vm.property("prompt").toString(), prompt); // the text stays
+        vm.confirm();
+        QVERIFY(vm.loading());
+    }
+
+    void addContextRouteIgnoresItsAction()
+    {
+        const Food food = loggedFood();
+        const RouteValue a = AddContextForConfidenceLink { .existingFood = food };
+        const RouteValue b = AddContextForConfidenceLink { .existingFood = food,
+            .onContextProvided = [](AnalysisResponse) {} };
+        QVERIFY(a == b);
+        QCOMPARE(qHash(a, 5), qHash(b, 5));
+    }
+};
+
+QTEST_MAIN(TestFixPages)
+#include "tst_fixpages.moc"

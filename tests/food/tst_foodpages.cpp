@@ -1,0 +1,293 @@
+#include "FoodPageFixture.h"
+#include "StoreFixtures.h"
+
+#include "activity/ActivityRoutes.h"
+#include "food/FoodRoutes.h"
+#include "food/SetLogViewModel.h"
+#include "model/SavedFood.h"
+#include "store/EntityConversions.h"
+#include "store/SavedFoodActions.h"
+#include "ui/PathModel.h"
+#include "ui/RouteTable.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The food pages as the navigation stack shows them: the detail page's clean-up runs when
+// it is popped, not when a page covers it; the rename page writes a clean name back
+// through its route; the route table gives each page what it requires.
+class TestFoodPages : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedStore> m_store;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_harness;
+    QList<QQmlError> m_warnings;
+
+    QObject *stackPush(const QString &file, const QVariantMap &properties)
+    {
+        QVariant page;
+        QMetaObject::invokeMethod(m_harness.get(), "pushPage", Q_RETURN_ARG(QVariant, page),
+            Q_ARG(QVariant, QStringLiteral("qrc:/qt/qml/Brivo/Food/") + file), Q_ARG(QVariant, properties));
+        return page.value<QObject *>();
+    }
+    void call(const char *method) { QMetaObject::invokeMethod(m_harness.get(), method); }
+    int savedFoodCount() { return m_store->rows(QStringLiteral("SavedFoodEntity")); }
+    // An item by name among the visual children (delegates included).
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_store = std::make_unique<ScopedStore>();
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_warnings.clear();
+        connect(m_engine.get(), &QQmlEngine::warnings, this,
+            [this](const QList<QQmlError> &w) { m_warnings += w; });
+        QQmlComponent component(m_engine.get());
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            Item {
+                width: 390; height: 844
+                StackView { id: stack; anchors.fill: parent; initialItem: Item {} }
+                Component { id: cover; Item {} }
+                function pushPage(url, props) { return stack.push(url, props, StackView.Immediate) }
+                function pushCover() { stack.push(cover, {}, StackView.Immediate) }
+                function popOne() { stack.pop(StackView.Immediate) }
+            })",
+            QUrl());
+        m_harness.reset(component.create());
+        QVERIFY2(m_harness, qPrintable(component.errorString()));
+    }
+    void cleanup()
+    {
+        m_harness.reset();
+        m_engine.reset();
+        m_store.reset();
+    }
+
+    // A saved food being edited with its bookmark turned off survives every page pushed
+    // above the detail page (rename, nutrient, health, fix) and goes when the page is popped.
+    void savedFoodSurvivesCoveringPages()
+    {
+        SavedFood saved;
+        saved.id = QUuid::createUuid();
+        saved.originalId = QUuid::createUuid();
+        saved.name = QStringLiteral("Granola");
+        saved.bookmarkedDate = fixtureNow();
+        SavedFoodActions::addSavedFood(saved);
+        Food food = Food::fromSavedFood(saved, true);
+        food.isForEdtingSavedFood = true;
+
+        QObject *page = stackPush(QStringLiteral("SetLogPage.qml"),
+            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
+                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(nullptr) },
+                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
+                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
+                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
+                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) } });
+        QVERIFY(page);
+        auto *vm = page->property("viewModel").value<SetLogViewModel *>();
+        QVERIFY(vm);
+        QVERIFY(vm->isLoaded());
+        QCOMPARE(vm->name(), QStringLiteral("Granola"));
+        vm->toggleBookmark();
+
+        call("pushCover");
+        call("popOne");
+        call("pushCover");
+        QCOMPARE(savedFoodCount(), 1);
+        QCOMPARE(vm->name(), QStringLiteral("Granola")); // state kept while covered
+        call("popOne");
+        call("popOne");
+        QCOMPARE(savedFoodCount(), 0);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    }
+
+    // The detail page's links push the pages they name, carrying the page's own values:
+    // a tile's binding writes back into the page, the fix page gets the food as edited.
+    void detailPageLinks()
+    {
+        PathModel path;
+        Food food = loggedFood();
+        food.healthRating = HealthRating { 9, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") };
+        QObject *page = stackPush(QStringLiteral("SetLogPage.qml"),
+            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
+                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(&path) },
+                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
+                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
+                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
+                { "store", QVariant::fromValue<QObject *>(nullptr) } });
+        QVERIFY(page);
+        auto *vm = page->property("viewModel").value<SetLogViewModel *>();
+        auto click = [&](const char *name) {
+            QObject *button = findItem(qobject_cast<QQuickItem *>(page), QLatin1String(name));
+            QVERIFY2(button, name);
+            QMetaObject::invokeMethod(button, "clicked");
+        };
+
+        click("tileCarbs");
+        const FixMacroPageLink *macro = path.at(0).get<FixMacroPageLink>();
+        QVERIFY(macro);
+        QCOMPARE(macro->macroLabel, QStringLiteral("Carbs"));
+        QCOMPARE(macro->imageName, QStringLiteral("Carbs"));
+        QCOMPARE(macro->macroVal.value(), vm->carbsTile());
+        macro->macroVal.setValue(12);
+        QCOMPARE(vm->carbsTile(), 12);
+
+        click("healthPanel");
+        const HealthRatingPageLink *health = path.at(1).get<HealthRatingPageLink>();
+        QVERIFY(health);
+        QCOMPARE(health->healthRating, *food.healthRating);
+
+        vm->setName(QStringLiteral("Edited"));
+        click("fixResultsButton");
+        const FixFoodPageLink *fix = path.at(2).get<FixFoodPageLink>();
+        QVERIFY(fix);
+        QCOMPARE(fix->existingFood, vm->makeFood());
+        QCOMPARE(fix->existingFood.carbs, vm->carbs());
+
+        click("titleButton");
+        QVERIFY(path.at(3).get<UpdateNamePageLink>());
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    }
+
+    // Every control of the detail page is reached with Tab and named for assistive tools.
+    void detailPageByKeyboard()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Window
+            import Brivo.Food
+            Window {
+                width: 390; height: 844; visible: true
+                property alias page: page
+                SetLogPage {
+                    id: page
+                    anchors.fill: parent
+                    originalFood: null; initialData: null; numPagesToPop: 1; pathModel: null
+                    selectedDay: null; preferences: null; pendingLogs: null; store: null
+                }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QStringList reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *item = window->activeFocusItem();
+            QVERIFY(item);
+            if (reached.contains(item->objectName()))
+                break;
+            reached.append(item->objectName());
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+            QVERIFY2(
+                accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(item->objectName()));
+        }
+        for (const char *name : { "bookmarkButton", "titleButton", "minusButton", "plusButton",
+                 "tileCalories", "tileFat", "shareButton", "backButton", "menuButton", "saveButton" })
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+        // A new food cannot be corrected yet: no Fix Results to reach.
+        QVERIFY(!reached.contains(QStringLiteral("fixResultsButton")));
+    }
+
+    // The title's route writes the rename page's result into the detail page's name.
+    void renameReachesTheDetailPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("plain") << QStringLiteral("Soup") << QStringLiteral("Soup") << true;
+        QTest::newRow("trimmed") << QStringLiteral("  Soup \n") << QStringLiteral("Soup") << true;
+        QTest::newRow("empty refused") << QString() << QStringLiteral("Bowl") << false;
+        QTest::newRow("blank refused") << QStringLiteral("   ") << QStringLiteral("Bowl") << false;
+    }
+    void renameReachesTheDetailPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, closes);
+        SetLogViewModel detail;
+        detail.setName(QStringLiteral("Bowl"));
+        const QVariant route = FoodRoutes().updateNamePageLink(&detail, QStringLiteral("name"));
+        const UpdateNamePageLink *link = route.value<RouteValue>().get<UpdateNamePageLink>();
+        QVERIFY(link);
+        PathModel path;
+        path.append(NilFood {});
+        path.append(*link);
+
+        QObject *page = stackPush(QStringLiteral("UpdateNamePage.qml"),
+            { { "name", QVariant::fromValue(link->name) },
+                { "pathModel", QVariant::fromValue<QObject *>(&path) } });
+        QVERIFY(page);
+        QObject *field = page->findChild<QObject *>(QStringLiteral("nameField"));
+        QVERIFY(field);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Bowl")); // opens with the name
+        field->setProperty("text", typed);
+        QMetaObject::invokeMethod(page, "update");
+        QCOMPARE(detail.name(), name);
+        QCOMPARE(path.count(), closes ? 1 : 2);
+        QCOMPARE(page->property("errorText").toString().isEmpty(), closes);
+    }
+
+    // Rename routes are all alike; the binding is not compared.
+    void renameRoutesAreAlike()
+    {
+        SetLogViewModel a;
+        SetLogViewModel b;
+        const RouteValue x = FoodRoutes().updateNamePageLink(&a, QStringLiteral("name")).value<RouteValue>();
+        const RouteValue y = FoodRoutes().updateNamePageLink(&b, QStringLiteral("name")).value<RouteValue>();
+        QVERIFY(x == y);
+        QCOMPARE(qHash(x, 3), qHash(y, 3));
+    }
+
+    // Every sample the page tour opens creates its page with all required properties and
+    // no warning: foods with ingredients, saved and barcode foods, the edit pages.
+    void everySampleOpens()
+    {
+        RouteTable table;
+        FoodRoutes::addPages(table);
+        PathModel path;
+        PageEnvironment env;
+        env.pathModel = &path;
+        env.store = &m_store->controller();
+        env.engine = m_engine.get();
+        QStringList kinds;
+        for (const RouteValue &sample : table.samples()) {
+            const auto page = table.page(sample, env);
+            QVERIFY(page);
+            QVariant created;
+            QMetaObject::invokeMethod(m_harness.get(), "pushPage", Q_RETURN_ARG(QVariant, created),
+                Q_ARG(QVariant, page->component.toString()), Q_ARG(QVariant, page->properties));
+            QVERIFY2(created.value<QObject *>(), sample.kind().constData());
+            kinds.append(QString::fromLatin1(sample.kind()));
+        }
+        QCOMPARE(kinds.count(QStringLiteral("SetLogPageLink")), 3);
+        QVERIFY(kinds.contains(QStringLiteral("UpdateNamePageLink")));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    }
+};
+
+QTEST_MAIN(TestFoodPages)
+#include "tst_foodpages.moc"

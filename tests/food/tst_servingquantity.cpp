@@ -1,0 +1,106 @@
+#include "food/ServingQuantity.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+// How a serving count reads and how the stepper moves it.
+class TestServingQuantity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 0.5 << QStringLiteral("½");
+        QTest::newRow("exact third") << 1.0 / 3.0 << QStringLiteral("⅓");
+        QTest::newRow("quarter") << 0.25 << QStringLiteral("¼");
+        QTest::newRow("near third is no third") << 0.3333 << QStringLiteral("0.3333");
+        QTest::newRow("one and a half") << 1.5 << QStringLiteral("1.5");
+        QTest::newRow("ten and a half") << 10.5 << QStringLiteral("10.5");
+        QTest::newRow("two") << 2.0 << QStringLiteral("2");
+        QTest::newRow("fraction dropped above one") << 1.75 << QStringLiteral("1");
+        QTest::newRow("1.25 reads 1") << 1.25 << QStringLiteral("1");
+        QTest::newRow("three quarters") << 0.75 << QStringLiteral("0.75");
+        QTest::newRow("a fifth") << 0.2 << QStringLiteral("0.2");
+        QTest::newRow("zero keeps a decimal") << 0.0 << QStringLiteral("0.0");
+        QTest::newRow("tiny in exponent form") << 0.00001 << QStringLiteral("1e-05");
+        QTest::newRow("negative half step is no half") << -1.5 << QStringLiteral("-1.5");
+        QTest::newRow("not a number") << std::nan("") << QStringLiteral("nan");
+    }
+    void text()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, text);
+        QCOMPARE(ServingQuantity::text(quantity), text);
+    }
+
+    void suffix_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one serving: the hidden x2") << 1.0 << QStringLiteral(" x2");
+        QTest::newRow("two") << 2.0 << QStringLiteral(" x2");
+        QTest::newRow("one and a half") << 1.5 << QStringLiteral(" x1.5");
+        QTest::newRow("1.75 shows its whole part") << 1.75 << QStringLiteral(" x1");
+        QTest::newRow("half") << 0.5 << QStringLiteral(" x½");
+    }
+    void suffix()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, suffix);
+        QCOMPARE(ServingQuantity::suffix(quantity), suffix);
+    }
+
+    // Each row walks the stepper from a start with one button and lists where it lands.
+    void stepper_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QList<double>>("steps");
+        const double third = 1.0 / 3.0;
+        QTest::newRow("minus from 3 to a quarter, then stays")
+            << 3.0 << false << QList<double> { 2.5, 2, 1.5, 1, 0.5, third, 0.25, 0.25, 0.25 };
+        QTest::newRow("plus from a quarter") << 0.25 << true << QList<double> { third, 0.5, 1, 1.5, 2 };
+        QTest::newRow("plus around ten") << 9.5 << true << QList<double> { 10, 11, 12 };
+        QTest::newRow("minus around ten") << 12.0 << false << QList<double> { 11, 10, 9.5, 9 };
+        QTest::newRow("minus from 10.5 by a whole") << 10.5 << false << QList<double> { 9.5 };
+        QTest::newRow("plus from 25") << 25.0 << true << QList<double> { 26 };
+        QTest::newRow("three quarters steps to a half, not a quarter")
+            << 0.75 << false << QList<double> { 0.5, third, 0.25 };
+        QTest::newRow("1.25 steps to one, not 0.75") << 1.25 << false << QList<double> { 1, 0.5 };
+        QTest::newRow("0.4 steps to a third") << 0.4 << false << QList<double> { third, 0.25 };
+        QTest::newRow("below a quarter never goes lower") << 0.2 << false << QList<double> { 0.2, 0.2 };
+        QTest::newRow("zero never goes negative") << 0.0 << false << QList<double> { 0.0 };
+        QTest::newRow("near third takes the general rule up") << 0.3333 << true << QList<double> { 0.8333 };
+    }
+    void stepper()
+    {
+        QFETCH(double, start);
+        QFETCH(bool, up);
+        QFETCH(QList<double>, steps);
+        double quantity = start;
+        for (double expected : steps) {
+            quantity = up ? ServingQuantity::increased(quantity) : ServingQuantity::decreased(quantity);
+            QVERIFY2(std::abs(quantity - expected) < 1e-12,
+                qPrintable(QStringLiteral("got %1, wanted %2").arg(quantity).arg(expected)));
+            QVERIFY(quantity >= 0.25 || quantity == start);
+        }
+    }
+
+    // The named fractions are exact doubles: the stepper lands on them exactly, so the
+    // texts show the fraction characters.
+    void namedFractionsAreExact()
+    {
+        QCOMPARE(ServingQuantity::text(ServingQuantity::decreased(0.5)), QStringLiteral("⅓"));
+        QCOMPARE(ServingQuantity::text(ServingQuantity::decreased(ServingQuantity::decreased(0.5))),
+            QStringLiteral("¼"));
+        QCOMPARE(ServingQuantity::text(ServingQuantity::increased(0.25)), QStringLiteral("⅓"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServingQuantity)
+#include "tst_servingquantity.moc"

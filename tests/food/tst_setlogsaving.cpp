@@ -1,0 +1,294 @@
+#include "FoodPageFixture.h"
+#include "StoreFixtures.h"
+
+#include "food/SetLogViewModel.h"
+#include "model/SavedFood.h"
+#include "store/CopyLogActions.h"
+#include "store/EntityConversions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/SavedFoodActions.h"
+#include "ui/PathModel.h"
+
+#include "food/FoodRoutes.h"
+
+#include <QTest>
+
+// What the detail page stores: Save for each kind of food, Delete, and the clean-up when
+// the page leaves the stack, on a real (in-memory) store.
+class TestSetLogSaving : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedStore> m_store;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ScopedClock> m_scopedClock;
+    Haptics m_haptics;
+    EventLog m_events;
+    PathModel m_path;
+
+    std::unique_ptr<SetLogViewModel> page(const std::optional<Food> &food, int numPagesToPop = 1)
+    {
+        auto vm = std::make_unique<SetLogViewModel>();
+        vm->setHaptics(&m_haptics);
+        vm->setAnalytics(&m_events);
+        vm->setOriginalFood(food);
+        vm->setProperty("numPagesToPop", numPagesToPop);
+        vm->setProperty("pathModel", QVariant::fromValue(&m_path));
+        vm->load();
+        return vm;
+    }
+
+    std::optional<Food> storedFood(const QUuid &id)
+    {
+        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(id);
+        return row ? EntityConversions::food(*row) : std::nullopt;
+    }
+    QList<SavedFood> savedFoods()
+    {
+        return EntityConversions::savedFoods(
+            m_store->context().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()));
+    }
+
+    // A logged original, bookmarked, with its saved food and one logged copy.
+    struct Family
+    {
+        Food original;
+        SavedFood saved;
+        Food copy;
+    };
+    Family storeFamily()
+    {
+        Family f;
+        f.original = loggedFood();
+        f.original.isBookmarked = true;
+        FoodActionsCoreData::addFood(f.original);
+        FoodActionsCoreData::updateFood(f.original.id, f.original); // marks it and makes the saved food
+        f.saved = savedFoods().first();
+        f.copy = Food::fromSavedFood(f.saved, false, fixtureNow());
+        CopyLogActions::insertFoodEntity(f.copy);
+        return f;
+    }
+
+    // Opens a saved food for editing as the saved-foods list does.
+    static Food editingFood(const SavedFood &saved)
+    {
+        Food food = Food::fromSavedFood(saved, true);
+        food.isForEdtingSavedFood = true;
+        return food;
+    }
+
+    void pushPages(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_path.append(NilFood {});
+    }
+
+private slots:
+    void init()
+    {
+        m_store = std::make_unique<ScopedStore>();
+        m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
+        m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
+        m_haptics.clear();
+        m_events.events.clear();
+        m_path.clear();
+    }
+    void cleanup()
+    {
+        m_scopedClock.reset();
+        m_clock.reset();
+        m_store.reset();
+    }
+
+    void savesNewFood_data()
+    {
+        QTest::addColumn<bool>("bookmarked");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("plain") << false << QStringList { "food_logged_manually" };
+        QTest::newRow("bookmarked") << true << QStringList { "food_saved", "food_logged_manually" };
+    }
+    void savesNewFood()
+    {
+        QFETCH(bool, bookmarked);
+        QFETCH(QStringList, events);
+        pushPages(1);
+        const auto vm = page(std::nullopt);
+        vm->setName(QStringLiteral("Toast"));
+        vm->setCaloriesTile(180);
+        if (bookmarked)
+            vm->toggleBookmark();
+        vm->save();
+
+        QCOMPARE(m_events.events, events);
+        QCOMPARE(m_store->rows("FoodEntity"), 1);
+        const Food stored
+            = EntityConversions::foods(m_store->context().fetch<FoodEntity>(FoodEntity::fetchRequest()))
+                  .first();
+        QCOMPARE(stored.name, QStringLiteral("Toast"));
+        QCOMPARE(stored.servingCalories, 180);
+        QCOMPARE(stored.date, fixtureNow());
+        QVERIFY(stored.isOriginal);
+        QVERIFY(!stored.image && !stored.barcode && !stored.healthRating);
+        // The bookmark is kept, with its saved food: a bookmark is never announced and then dropped.
+        QCOMPARE(stored.isBookmarked, bookmarked);
+        QCOMPARE(savedFoods().size(), bookmarked ? 1 : 0);
+        if (bookmarked)
+            QCOMPARE(savedFoods().first().originalId, std::optional(stored.id));
+        QCOMPARE(m_path.count(), 0);
+        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 1);
+    }
+
+    void savesLoggedOriginal_data()
+    {
+        QTest::addColumn<bool>("wasBookmarked");
+        QTest::addColumn<bool>("bookmarked");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("savedFoods");
+        QTest::newRow("bookmark turned on")
+            << false << true << QStringList { "food_saved", "food_edited" } << 1;
+        QTest::newRow("bookmark stays on") << true << true << QStringList { "food_edited" } << 1;
+        QTest::newRow("bookmark stays off") << false << false << QStringList { "food_edited" } << 0;
+        QTest::newRow("bookmark turned off") << true << false << QStringList { "food_edited" } << 0;
+    }
+    void savesLoggedOriginal()
+    {
+        QFETCH(bool, wasBookmarked);
+        QFETCH(bool, bookmarked);
+        QFETCH(QStringList, events);
+        QFETCH(int, savedFoods);
+        Food food = loggedFood();
+        food.isBookmarked = wasBookmarked;
+        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::updateFood(food.id, food);
+        const auto vm = page(food);
+        vm->setName(QStringLiteral("Edited"));
+        if (wasBookmarked != bookmarked)
+            vm->toggleBookmark();
+        vm->save();
+
+        QCOMPARE(m_events.events, events);
+        const auto stored = storedFood(food.id);
+        QVERIFY(stored);
+        QCOMPARE(stored->name, QStringLiteral("Edited"));
+        QCOMPARE(stored->date, food.date);
+        QCOMPARE(stored->image, food.image);
+        QCOMPARE(stored->ethanolCarbRatio, food.ethanolCarbRatio);
+        QCOMPARE(stored->barcode, food.barcode); // an edit keeps the product's barcode
+        QCOMPARE(stored->isBookmarked, bookmarked);
+        QCOMPARE(this->savedFoods().size(), savedFoods);
+    }
+
+    void savesCopyOfSavedFood()
+    {
+        const Family f = storeFamily();
+        const auto vm = page(f.copy);
+        vm->setCaloriesTile(999);
+        vm->increaseServings(); // the copy's serving count is always written
+        vm->save();
+        QVERIFY(m_events.events.isEmpty());
+        const auto stored = storedFood(f.copy.id);
+        QVERIFY(stored);
+        QCOMPARE(stored->servingCalories, 999);
+        QCOMPARE(stored->quantity, f.copy.quantity + 0.5);
+        QCOMPARE(savedFoods().size(), 1);
+    }
+
+    void savesSavedFoodBeingEdited_data()
+    {
+        QTest::addColumn<bool>("keepBookmark");
+        QTest::newRow("bookmark on: rewritten") << true;
+        QTest::newRow("bookmark off: removed") << false;
+    }
+    void savesSavedFoodBeingEdited()
+    {
+        QFETCH(bool, keepBookmark);
+        const Family f = storeFamily();
+        const auto vm = page(editingFood(f.saved));
+        vm->setName(QStringLiteral("Better name"));
+        if (!keepBookmark)
+            vm->toggleBookmark();
+        vm->save();
+        QVERIFY(m_events.events.isEmpty());
+        const QList<SavedFood> saved = savedFoods();
+        QCOMPARE(saved.size(), keepBookmark ? 1 : 0);
+        if (keepBookmark) {
+            QCOMPARE(saved.first().id, f.saved.id);
+            QCOMPARE(saved.first().name, std::optional<QString>(QStringLiteral("Better name")));
+        }
+        // No logged entry changes.
+        QCOMPARE(storedFood(f.original.id)->name, f.original.name);
+        QCOMPARE(storedFood(f.copy.id)->name, f.copy.name);
+    }
+
+    void leavesByPoppingPages_data()
+    {
+        QTest::addColumn<int>("numPagesToPop");
+        QTest::addColumn<int>("left");
+        QTest::newRow("this page") << 1 << 3;
+        QTest::newRow("three pages") << 3 << 1;
+    }
+    void leavesByPoppingPages()
+    {
+        QFETCH(int, numPagesToPop);
+        QFETCH(int, left);
+        pushPages(4);
+        page(std::nullopt, numPagesToPop)->save();
+        QCOMPARE(m_path.count(), left);
+    }
+
+    void deletes_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 new, 1 logged original, 2 saved food being edited
+        QTest::newRow("new food: only closes") << 0;
+        QTest::newRow("logged food") << 1;
+        QTest::newRow("saved food being edited") << 2;
+    }
+    void deletes()
+    {
+        QFETCH(int, kind);
+        const Family f = storeFamily();
+        pushPages(2);
+        std::optional<Food> food;
+        if (kind == 1)
+            food = f.copy;
+        if (kind == 2)
+            food = editingFood(f.saved);
+        page(food)->deleteFood();
+        QCOMPARE(m_path.count(), 1);
+        QCOMPARE(bool(storedFood(f.copy.id)), kind != 1);
+        // Deleting a saved food being edited takes it off the list and unmarks the
+        // original and its copies, as the list's delete does.
+        QCOMPARE(savedFoods().size(), kind == 2 ? 0 : 1);
+        QCOMPARE(storedFood(f.original.id)->isBookmarked, kind != 2);
+        QCOMPARE(storedFood(f.copy.id).value_or(Food {}).isBookmarked, kind == 0);
+        QCOMPARE(m_store->rows("FoodEntity"), kind == 1 ? 1 : 2);
+    }
+
+    // Only the clean-up of a popped page removes a saved food whose bookmark was turned
+    // off; saving with the bookmark on keeps it, and the clean-up runs once.
+    void cleanUpOfSavedFood_data()
+    {
+        QTest::addColumn<bool>("turnOff");
+        QTest::addColumn<int>("savedAfter");
+        QTest::newRow("bookmark turned off") << true << 0;
+        QTest::newRow("bookmark kept") << false << 1;
+    }
+    void cleanUpOfSavedFood()
+    {
+        QFETCH(bool, turnOff);
+        QFETCH(int, savedAfter);
+        const Family f = storeFamily();
+        const auto vm = page(editingFood(f.saved));
+        if (turnOff)
+            vm->toggleBookmark();
+        QCOMPARE(savedFoods().size(), 1); // nothing happens while the page is open
+        vm->cleanUp();
+        QCOMPARE(savedFoods().size(), savedAfter);
+        vm->cleanUp();
+        QCOMPARE(m_store->rows("FoodEntity"), 2);
+    }
+};
+
+QTEST_MAIN(TestSetLogSaving)
+#include "tst_setlogsaving.moc"
