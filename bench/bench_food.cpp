@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
-    PersistenceController store(true);
+    PersistenceController store(QStringLiteral("group.bench"), true);
     Shared<PersistenceController>::set(&store);
     detailPage();
     savedFoods();

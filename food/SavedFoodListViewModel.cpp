@@ -114,9 +114,9 @@ void SavedFoodListViewModel::fetch()
 
 void SavedFoodListViewModel::remove(const SavedFood &food)
 {
-    if (!food.id || !food.originalId)
+    if (!food.id || !food.originalId || !m_store)
         return;
-    SavedFoodRemoval::remove(*food.id, food.originalId);
+    SavedFoodRemoval::remove(*m_store, *food.id, food.originalId);
     fetch();
 }
 

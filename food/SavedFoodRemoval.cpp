@@ -5,14 +5,14 @@
 
 namespace SavedFoodRemoval {
 
-void remove(const QUuid &savedFoodId, const std::optional<QUuid> &originalId)
+void remove(PersistenceController &store, const QUuid &savedFoodId, const std::optional<QUuid> &originalId)
 {
-    SavedFoodActions::deleteSavedFood(savedFoodId);
+    SavedFoodActions::deleteSavedFood(store, savedFoodId);
     if (!originalId)
         return;
     try {
-        CopyLogActions::setBookmarked(*originalId, false);
-        CopyLogActions::clearBookmark(*originalId);
+        CopyLogActions::setBookmarked(store, *originalId, false);
+        CopyLogActions::clearBookmark(store, *originalId);
     } catch (const StoreError &error) {
         qFatal("%s", qUtf8Printable(error.localizedDescription()));
     }

@@ -1,5 +1,7 @@
 #include "food/ServingQuantity.h"
 
+#include "engagement/ServingQuantityText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -9,36 +11,13 @@ namespace {
 constexpr double kThird = 1.0 / 3.0;
 constexpr double kNamed[] = { 1.0, 0.5, kThird, 0.25 }; // largest first
 
-QString wholePart(double quantity)
-{
-    const double whole = std::trunc(quantity);
-    // Beyond the 64-bit range (or infinite) there is no whole-number text to give;
-    // the plain decimal form is the honest answer.
-    if (!(std::fabs(whole) < 9.2e18))
-        return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-    return QString::number(qint64(whole));
-}
 } // namespace
 
 namespace ServingQuantity {
 
 QString text(double quantity)
 {
-    if (quantity == 0.5)
-        return QStringLiteral("½");
-    if (quantity == kThird)
-        return QStringLiteral("⅓");
-    if (quantity == 0.25)
-        return QStringLiteral("¼");
-    if (std::fmod(quantity, 1.0) == 0.5)
-        return wholePart(quantity) + QStringLiteral(".5");
-    if (quantity >= 1)
-        return wholePart(quantity);
-    QString shortest = QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-    if (!shortest.contains(QLatin1Char('.')) && !shortest.contains(QLatin1Char('e'))
-        && !shortest.contains(QLatin1String("nan")) && !shortest.contains(QLatin1String("inf")))
-        shortest += QStringLiteral(".0");
-    return shortest;
+    return servingQuantityText(quantity);
 }
 
 QString suffix(double quantity)

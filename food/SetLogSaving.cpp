@@ -31,6 +31,8 @@ void afterward(QFuture<void> future, std::function<void()> then)
 
 void SetLogViewModel::save()
 {
+    if (!m_store)
+        return;
     haptics().impact(Haptics::Light);
     const bool newlyBookmarked = m_original ? (!m_original->isBookmarked && m_isBookmarked) : m_isBookmarked;
     if (newlyBookmarked)
@@ -41,9 +43,10 @@ void SetLogViewModel::save()
         const Food food = makeFood();
         // Adding writes an unbookmarked original; a food saved with its bookmark on is
         // then marked and gets its saved food, so the bookmark is not silently dropped.
-        afterward(FoodActions::addFood(food), [food] {
-            if (food.isBookmarked)
-                FoodActionsCoreData::updateFood(food.id, food);
+        QPointer<PersistenceController> store(m_store);
+        afterward(FoodActions::addFood(*m_store, food), [store, food] {
+            if (food.isBookmarked && store)
+                FoodActionsCoreData::updateFood(*store, food.id, food);
         });
     } else {
         qInfo().noquote() << QString::fromUtf8(
@@ -51,15 +54,16 @@ void SetLogViewModel::save()
         if (m_original->isForEdtingSavedFood) {
             const SavedFood saved = SavedFood::fromFood(makeFood(), true);
             if (m_isBookmarked)
-                SavedFoodActions::updateSavedFoodById(saved);
+                SavedFoodActions::updateSavedFoodById(*m_store, saved);
             else
-                SavedFoodActions::deleteSavedFood(m_original->id);
+                SavedFoodActions::deleteSavedFood(*m_store, m_original->id);
         } else if (m_original->isOriginal) {
             analytics().track(QStringLiteral("food_edited"));
-            FoodActions::updateFood(m_original->id, makeFood(), FoodHistoryItem::EditType::manually());
+            FoodActions::updateFood(
+                *m_store, m_original->id, makeFood(), FoodHistoryItem::EditType::manually());
         } else {
             qInfo("Got here from Saved list ");
-            CopyLogActions::toggleBookmark(m_original->id, makeFood());
+            CopyLogActions::toggleBookmark(*m_store, m_original->id, makeFood());
         }
     }
     leave();
@@ -77,12 +81,14 @@ void SetLogViewModel::leave()
 
 void SetLogViewModel::deleteFood()
 {
+    if (!m_store)
+        return;
     haptics().impact(Haptics::Light);
     if (m_original) {
         if (m_original->isForEdtingSavedFood)
-            SavedFoodRemoval::remove(m_original->id, m_original->originalId);
+            SavedFoodRemoval::remove(*m_store, m_original->id, m_original->originalId);
         else
-            FoodActions::deleteFood(m_original->id);
+            FoodActions::deleteFood(*m_store, m_original->id);
     }
     if (m_path)
         m_path->popTop();
@@ -90,11 +96,11 @@ void SetLogViewModel::deleteFood()
 
 void SetLogViewModel::cleanUp()
 {
-    if (m_cleanedUp || !m_original)
+    if (m_cleanedUp || !m_original || !m_store)
         return;
     m_cleanedUp = true;
     if (!m_isBookmarked && m_original->isForEdtingSavedFood)
-        SavedFoodActions::deleteSavedFood(m_original->id);
+        SavedFoodActions::deleteSavedFood(*m_store, m_original->id);
     if (m_pendingLogs)
         m_pendingLogs->removeInitialData(m_original->id);
 }

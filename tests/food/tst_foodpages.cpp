@@ -1,5 +1,7 @@
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
+#include "platform/Shared.h"
+#include "store/Persistence.h"
 
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
@@ -92,7 +94,7 @@ private slots:
         saved.originalId = QUuid::createUuid();
         saved.name = QStringLiteral("Granola");
         saved.bookmarkedDate = fixtureNow();
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), saved);
         Food food = Food::fromSavedFood(saved, true);
         food.isForEdtingSavedFood = true;
 

@@ -1,5 +1,7 @@
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
+#include "platform/Shared.h"
+#include "store/Persistence.h"
 
 #include "food/FoodRoutes.h"
 #include "food/SavedFoodListViewModel.h"
@@ -90,7 +92,7 @@ private slots:
         QFETCH(QList<SavedFood>, stored);
         QFETCH(QStringList, order);
         for (const SavedFood &food : stored)
-            SavedFoodActions::addSavedFood(food);
+            SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
         SavedFoodListViewModel vm;
         vm.setStore(&m_store->controller());
         QCOMPARE(names(vm.foods()), order);
@@ -103,16 +105,16 @@ private slots:
     void deleteUnmarksOriginalAndCopies()
     {
         Food original = foodRow(true);
-        FoodActionsCoreData::addFood(original);
-        FoodActionsCoreData::updateFood(original.id, original);
+        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), original);
+        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), original.id, original);
         const SavedFood savedFood = EntityConversions::savedFoods(
             m_store->context().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()))
                                         .first();
         const Food copy = Food::fromSavedFood(savedFood, false, fixtureNow());
-        CopyLogActions::insertFoodEntity(copy);
+        CopyLogActions::insertFoodEntity(*Shared<PersistenceController>::peek(), copy);
         Food other = foodRow(true);
-        FoodActionsCoreData::addFood(other);
-        FoodActionsCoreData::updateFood(other.id, other);
+        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), other);
+        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), other.id, other);
 
         SavedFoodListViewModel vm;
         vm.setStore(&m_store->controller());
@@ -122,7 +124,9 @@ private slots:
         vm.removeAt(row);
         QCOMPARE(vm.count(), 1);
         QVERIFY(!vm.foods().contains(savedFood));
-        auto bookmarked = [](const QUuid &id) { return CopyLogActions::fetchFoodEntity(id)->isBookmarked; };
+        auto bookmarked = [](const QUuid &id) {
+            return CopyLogActions::fetchFoodEntity(*Shared<PersistenceController>::peek(), id)->isBookmarked;
+        };
         QVERIFY(!bookmarked(original.id));
         QVERIFY(!bookmarked(copy.id));
         QVERIFY(bookmarked(other.id));
@@ -144,7 +148,7 @@ private slots:
             food.id.reset();
         if (!withOriginalId)
             food.originalId.reset();
-        SavedFoodActions::addSavedFood(food);
+        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
         SavedFoodListViewModel vm;
         vm.setStore(&m_store->controller());
         vm.removeAt(0);
@@ -160,9 +164,9 @@ private slots:
         QCOMPARE(vm.count(), 0);
         QSignalSpy changed(&vm, &SavedFoodListViewModel::foodsChanged);
         const SavedFood food = saved("new", at(2, 10));
-        SavedFoodActions::addSavedFood(food);
+        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
         QTRY_COMPARE(vm.count(), 1);
-        SavedFoodActions::deleteSavedFood(*food.id);
+        SavedFoodActions::deleteSavedFood(*Shared<PersistenceController>::peek(), *food.id);
         QTRY_COMPARE(vm.count(), 0);
         QVERIFY(changed.count() >= 2);
     }
@@ -172,7 +176,7 @@ private slots:
     {
         const SavedFood food = saved("soup", at(2, 10));
         const QDateTime day(QDate(2026, 12, 12), QTime(23, 59), QTimeZone::utc());
-        SavedFoodChoice::logAgain(food, day);
+        SavedFoodChoice::logAgain(*m_store, food, day);
         const QList<Food> logged
             = EntityConversions::foods(m_store->context().fetch<FoodEntity>(FoodEntity::fetchRequest()));
         QCOMPARE(logged.size(), 1);

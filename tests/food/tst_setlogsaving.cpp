@@ -1,5 +1,7 @@
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
+#include "platform/Shared.h"
+#include "store/Persistence.h"
 
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
@@ -32,6 +34,7 @@ private:
         auto vm = std::make_unique<SetLogViewModel>();
         vm->setHaptics(&m_haptics);
         vm->setAnalytics(&m_events);
+        vm->setStore(Shared<PersistenceController>::peek());
         vm->setOriginalFood(food);
         vm->setProperty("numPagesToPop", numPagesToPop);
         vm->setProperty("pathModel", QVariant::fromValue(&m_path));
@@ -41,7 +44,7 @@ private:
 
     std::optional<Food> storedFood(const QUuid &id)
     {
-        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(id);
+        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(*Shared<PersistenceController>::peek(), id);
         return row ? EntityConversions::food(*row) : std::nullopt;
     }
     QList<SavedFood> savedFoods()
@@ -62,11 +65,12 @@ private:
         Family f;
         f.original = loggedFood();
         f.original.isBookmarked = true;
-        FoodActionsCoreData::addFood(f.original);
-        FoodActionsCoreData::updateFood(f.original.id, f.original); // marks it and makes the saved food
+        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), f.original);
+        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), f.original.id,
+            f.original); // marks it and makes the saved food
         f.saved = savedFoods().first();
         f.copy = Food::fromSavedFood(f.saved, false, fixtureNow());
-        CopyLogActions::insertFoodEntity(f.copy);
+        CopyLogActions::insertFoodEntity(*Shared<PersistenceController>::peek(), f.copy);
         return f;
     }
 
@@ -159,8 +163,8 @@ private slots:
         QFETCH(int, savedFoods);
         Food food = loggedFood();
         food.isBookmarked = wasBookmarked;
-        FoodActionsCoreData::addFood(food);
-        FoodActionsCoreData::updateFood(food.id, food);
+        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), food);
+        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), food.id, food);
         const auto vm = page(food);
         vm->setName(QStringLiteral("Edited"));
         if (wasBookmarked != bookmarked)

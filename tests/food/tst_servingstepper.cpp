@@ -103,4 +103,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestServingQuantity)
-#include "tst_servingquantity.moc"
+#include "tst_servingstepper.moc"
