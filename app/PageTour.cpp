@@ -177,7 +177,10 @@ private:
     {
         const int y = m_window->height() / 2;
         auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
+            // A move carries no button of its own (only the held one): with one, Qt Quick
+            // would take it as a new press on whatever lies under the pointer.
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             Q_UNUSED(state);
             QCoreApplication::sendEvent(m_window, &event);
