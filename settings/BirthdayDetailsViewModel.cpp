@@ -35,8 +35,8 @@ void BirthdayDetailsViewModel::setServices(SettingsServices *services)
 void BirthdayDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (link.metaType() == QMetaType::fromType<BirthdayDetailsPageLink>())
-        m_onSubmit = link.value<BirthdayDetailsPageLink>().onSubmit;
+    if (const auto value = linkValue<BirthdayDetailsPageLink>(link))
+        m_onSubmit = value->onSubmit;
     emit linkChanged();
 }
 

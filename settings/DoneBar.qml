@@ -27,6 +27,7 @@ FixedButtonBar {
             objectName: "revertButton"
             visible: bar.showRevert
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: qsTr("Revert")
             focusRadius: 25
             // A click leaves the keyboard with the field being edited.
@@ -53,6 +54,7 @@ FixedButtonBar {
             id: doneButton
             objectName: "doneButton"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: qsTr("Done")
             focusRadius: 25
             focusPolicy: Qt.TabFocus

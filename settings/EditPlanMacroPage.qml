@@ -133,5 +133,6 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: box.takeFocus()
+    // The keyboard comes up as soon as the page is shown.
+    Component.onCompleted: Qt.callLater(box.takeFocus)
 }

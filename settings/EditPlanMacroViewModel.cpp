@@ -13,10 +13,8 @@ EditPlanMacroViewModel::EditPlanMacroViewModel(QObject *parent)
 void EditPlanMacroViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (link.metaType() == QMetaType::fromType<EditPlanMacroPageLink>()) {
-        const auto value = link.value<EditPlanMacroPageLink>();
-        setBinding(value.macroVal, value.macroLabel, value.color, value.imageName);
-    }
+    if (const auto value = linkValue<EditPlanMacroPageLink>(link))
+        setBinding(value->macroVal, value->macroLabel, value->color, value->imageName);
     emit linkChanged();
 }
 

@@ -22,8 +22,8 @@ void GenderDetailsViewModel::setServices(SettingsServices *services)
 void GenderDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (link.metaType() == QMetaType::fromType<GenderDetailsPageLink>())
-        m_onSubmit = link.value<GenderDetailsPageLink>().onSubmit;
+    if (const auto value = linkValue<GenderDetailsPageLink>(link))
+        m_onSubmit = value->onSubmit;
     emit linkChanged();
 }
 

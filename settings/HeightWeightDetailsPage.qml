@@ -22,7 +22,7 @@ Rectangle {
         services: page.services
         link: page.link
     }
-    readonly property bool showHeight: page.link ? page.link.showHeight : true
+    readonly property bool showHeight: page.link && page.link.showHeight !== undefined ? page.link.showHeight : true
 
     ColumnLayout {
         anchors.fill: parent

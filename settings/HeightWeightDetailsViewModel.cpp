@@ -49,8 +49,8 @@ void HeightWeightDetailsViewModel::setServices(SettingsServices *services)
 void HeightWeightDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (link.metaType() == QMetaType::fromType<HeightWeightDetailsPageLink>())
-        m_onSubmit = link.value<HeightWeightDetailsPageLink>().onSubmit;
+    if (const auto value = linkValue<HeightWeightDetailsPageLink>(link))
+        m_onSubmit = value->onSubmit;
     emit linkChanged();
 }
 

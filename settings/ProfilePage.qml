@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Brivo.Ui
 import Brivo.Platform
 import Brivo.Services
@@ -43,7 +44,8 @@ Item {
         id: scroll
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 15 + 65
+        // 65 points under the footer, plus the tab bar that lies over the page's foot.
+        contentHeight: column.implicitHeight + 15 + 65 + 90
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -190,6 +192,8 @@ Item {
                                 height: 150
                                 radius: 22
                                 color: Colors.widgetBackground
+                                border.width: 1
+                                border.color: Qt.rgba(0, 0, 0, 0.08)
                                 SettingsGeneralInfoWidgetView {
                                     anchors.fill: parent
                                     anchors.margins: 6
@@ -212,6 +216,8 @@ Item {
                                 height: 150
                                 radius: 22
                                 color: Colors.widgetBackground
+                                border.width: 1
+                                border.color: Qt.rgba(0, 0, 0, 0.08)
                                 SettingsDetailInfoPreview {
                                     x: 12
                                     anchors.verticalCenter: parent.verticalCenter
@@ -285,6 +291,28 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+        }
+    }
+
+    // Tab moves through the rows: the page scrolls so that the focused control shows.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.activeFocusItem
+            if (!item || !page.visible)
+                return
+            let ancestor = item.parent
+            while (ancestor && ancestor !== column)
+                ancestor = ancestor.parent
+            if (!ancestor)
+                return
+            const top = item.mapToItem(column, 0, 0).y + column.y
+            const bottom = top + item.height
+            const visibleHeight = scroll.height - 100
+            if (top < scroll.contentY)
+                scroll.contentY = Math.max(0, top - 16)
+            else if (bottom > scroll.contentY + visibleHeight)
+                scroll.contentY = Math.min(scroll.contentHeight - scroll.height, bottom - visibleHeight + 16)
         }
     }
 

@@ -13,6 +13,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
+#include <optional>
 
 Q_MOC_INCLUDE("settings/SettingsServices.h")
 
@@ -156,6 +157,19 @@ public:
 inline size_t qHash(const UpdateNamePageLink &, size_t seed = 0)
 {
     return seed;
+}
+
+// The route value of type T inside a page's `link` property, which holds either the value
+// itself (as the route table passes it) or a RouteValue (as QML factories make it).
+template<RouteType T> std::optional<T> linkValue(const QVariant &link)
+{
+    if (link.metaType() == QMetaType::fromType<T>())
+        return link.value<T>();
+    if (link.metaType() == QMetaType::fromType<RouteValue>()) {
+        if (const T *value = link.value<RouteValue>().get<T>())
+            return *value;
+    }
+    return std::nullopt;
 }
 
 // The settings pages' route values, made in QML (SettingsRoutes.genderDetailsPageLink(...)),

@@ -26,8 +26,8 @@ void UpdateGoalViewModel::setServices(SettingsServices *services)
 void UpdateGoalViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (link.metaType() == QMetaType::fromType<UpdateGoalPageLink>())
-        m_onSubmit = link.value<UpdateGoalPageLink>().onSubmit;
+    if (const auto value = linkValue<UpdateGoalPageLink>(link))
+        m_onSubmit = value->onSubmit;
     emit linkChanged();
 }
 

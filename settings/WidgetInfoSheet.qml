@@ -37,7 +37,9 @@ Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            Layout.preferredHeight: Math.min(343, root.height - 16 - 75 - 24)
+            // 343 points where the sheet has room; the "Done" bar keeps its height.
+            Layout.fillHeight: true
+            Layout.maximumHeight: 343
             radius: 8
             color: Colors.nearToWhiteColor
             clip: true
@@ -46,7 +48,7 @@ Rectangle {
                 id: pager
                 objectName: "widgetPager"
                 x: 0
-                y: 16
+                y: 12
                 width: parent.width
                 height: 160
                 orientation: ListView.Horizontal
@@ -79,7 +81,8 @@ Rectangle {
 
             TabDots {
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: pager.y + pager.height + 20
+                id: dots
+                y: pager.y + pager.height + 12
                 currentPage: pager.currentIndex
                 totalPage: 3
             }
@@ -89,7 +92,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                y: pager.y + pager.height + 20 + 8 + 30
+                y: dots.y + dots.height + 16
                 spacing: 10
                 Text {
                     width: parent.width
@@ -113,8 +116,6 @@ Rectangle {
                 }
             }
         }
-
-        Item { Layout.fillHeight: true }
 
         TapButton {
             id: done

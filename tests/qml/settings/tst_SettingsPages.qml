@@ -76,6 +76,32 @@ Item {
             compare(unnamedControls(page, []), [])
         }
 
+        // "Delete Account" only asks for the confirmation; nothing changes before it.
+        function test_deleteAccountOnlyAsks() {
+            const ask = createTemporaryQmlObject("import QtQml; QtObject { property bool showingOverlay: false }", top)
+            Preferences.calorieGoal = 1700
+            const component = Qt.createComponent(url("ProfilePage"))
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath })
+            const row = findChild(page, "deleteAccountRow")
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(ask.showingOverlay)
+            compare(Preferences.calorieGoal, 1700)
+            compare(fakePath.count, 0)
+        }
+
+        function test_burnedSwitchByKeyboard() {
+            Preferences.isBurnedCalories = false
+            const component = Qt.createComponent(url("ProfilePage"))
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath })
+            const toggle = findChild(page, "burnedCaloriesSwitch")
+            toggle.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(Preferences.isBurnedCalories)
+            keyClick(Qt.Key_Return)
+            verify(!Preferences.isBurnedCalories)
+        }
+
         // The questionnaire opens over the goals page and closes with the back button on
         // its first step, submitting nothing.
         function test_questionnaireOpensAndCloses() {
