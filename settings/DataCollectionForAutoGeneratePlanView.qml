@@ -29,13 +29,21 @@ Rectangle {
 
     // The page below takes no clicks or keys while the questionnaire is up.
     MouseArea { anchors.fill: parent }
-    Keys.onEscapePressed: if (vm.back()) root.closed()
-    Component.onCompleted: forceActiveFocus()
-
-    Shortcut {
-        sequences: ["Esc", StandardKey.Back]
-        onActivated: if (vm.back()) root.closed()
+    // Esc and Alt+Left step back here first, before the app's own shortcut would close
+    // the goals page underneath.
+    function isBackKey(event) {
+        return event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+            || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
     }
+    Keys.onShortcutOverride: event => event.accepted = isBackKey(event)
+    Keys.onPressed: event => {
+        if (isBackKey(event)) {
+            event.accepted = true
+            if (vm.back())
+                root.closed()
+        }
+    }
+    Component.onCompleted: forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent

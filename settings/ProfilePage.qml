@@ -32,6 +32,9 @@ Item {
         consumedFats: page.summaryData ? page.summaryData.totalFats : 0
     }
     readonly property ProfileViewModel viewModel: vm
+    // The main view enables the tab while it is the one shown.
+    onEnabledChanged: if (enabled) vm.appeared()
+    Component.onCompleted: if (enabled && visible) vm.appeared()
     property bool showWidgetInfoSheet: false
 
     Image {

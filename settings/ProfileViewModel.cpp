@@ -1,6 +1,7 @@
 #include "settings/ProfileViewModel.h"
 
 #include "model/SummaryData.h"
+#include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 #include "services/AppVersion.h"
@@ -150,6 +151,12 @@ bool ProfileViewModel::openLink(const QUrl &url, const QString &label)
     }
     setLinkError({});
     return true;
+}
+
+void ProfileViewModel::appeared()
+{
+    if (m_services && m_services->analytics)
+        m_services->analytics->logScreenView(QStringLiteral("ProfilePage"));
 }
 
 void ProfileViewModel::setLinkError(const QString &error)

@@ -72,6 +72,8 @@ public:
     // Hands the URL to the desktop; false (and linkError) when there is no address or no
     // application took it. label names the row in the message.
     Q_INVOKABLE bool openLink(const QUrl &url, const QString &label);
+    // The tab came on screen: one screen view "ProfilePage" for analytics.
+    Q_INVOKABLE void appeared();
 
 signals:
     void servicesChanged();

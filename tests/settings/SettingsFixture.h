@@ -14,6 +14,13 @@
 
 #include <memory>
 
+// The profile recorder that also keeps the screen views.
+struct SettingsAnalytics : ProfileRecorder
+{
+    QStringList screens;
+    void logScreenView(const QString &screenName) override { screens.append(screenName); }
+};
+
 // Fresh preferences on their own file, a fixed clock (15 June 2026, noon UTC) with a
 // manual scheduler, recording analytics, haptics and URL opener, and the weight updates
 // the weight-log model would receive, all handed to the settings pages' services.
@@ -25,7 +32,7 @@ struct SettingsFixture
     ManualScheduler scheduler { &clock };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(
         std::make_shared<KeyValueSuite>(dir.filePath(QStringLiteral("suite.json"))));
-    ProfileRecorder analytics;
+    SettingsAnalytics analytics;
     Haptics haptics;
     RecordingUrlOpener opener;
     QList<qint64> recordedWeights;

@@ -119,6 +119,17 @@ private slots:
         QCOMPARE(ProfileTexts::shareOf(40, 0), 0.0);
     }
 
+    void screenViewEachTimeTheTabShows()
+    {
+        SettingsFixture f;
+        ProfileViewModel vm;
+        vm.setServices(&f.services);
+        vm.appeared();
+        vm.appeared();
+        QCOMPARE(f.analytics.screens, (QStringList { "ProfilePage", "ProfilePage" }));
+        QVERIFY(f.analytics.events.isEmpty());
+    }
+
     void burnedSwitchWritesThePreference()
     {
         SettingsFixture f;

@@ -115,6 +115,17 @@ Item {
             mouseClick(findChild(page, "questionnaireBack"))
             tryVerify(() => !page.viewModel.showDataInputSteps)
             verify(!page.viewModel.autoGenerateLoading)
+
+            // From the keyboard: Esc steps back, and on the first step closes.
+            auto.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(page, "questionnaireNext") !== null)
+            mouseClick(findChild(page, "questionnaireNext"))
+            keyClick(Qt.Key_Escape)
+            verify(page.viewModel.showDataInputSteps)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !page.viewModel.showDataInputSteps)
+            verify(!page.viewModel.autoGenerateLoading)
         }
     }
 }
