@@ -2,8 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+# `make install PREFIX=/usr/local`; user-local (~/.local) when not given.
+PREFIX ?=
+ifneq ($(PREFIX),)
+CMAKE_FLAGS += -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+endif
 
-.PHONY: run test deps configure build bench clean
+.PHONY: run test deps configure build bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +24,9 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -2,14 +2,9 @@
 
 #include "platform/NotificationCenter.h"
 
-AnalysisNotices::AnalysisNotices(NotificationCenter *center)
+AnalysisNotices::AnalysisNotices(NotificationCenter &center)
     : m_center(center)
 {
-}
-
-NotificationCenter &AnalysisNotices::center() const
-{
-    return m_center ? *m_center : NotificationCenter::shared();
 }
 
 void AnalysisNotices::add(const AnalysisNotice &notice, Completion completion)
@@ -23,7 +18,7 @@ void AnalysisNotices::add(const AnalysisNotice &notice, Completion completion)
             completion(error);
     };
     if (notice.identifier == terminationIdentifier())
-        center().deliverNow(request, done);
+        m_center.deliverNow(request, done);
     else
-        center().add(request, done);
+        m_center.add(request, done);
 }

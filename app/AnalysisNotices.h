@@ -10,8 +10,8 @@ class NotificationCenter;
 class AnalysisNotices : public AnalysisNotifier
 {
 public:
-    // center: not owned; null for the shared one.
-    explicit AnalysisNotices(NotificationCenter *center = nullptr);
+    // center: not owned; outlives the notices.
+    explicit AnalysisNotices(NotificationCenter &center);
 
     void add(const AnalysisNotice &notice, Completion completion) override;
 
@@ -19,7 +19,5 @@ public:
     static QString terminationIdentifier() { return QStringLiteral("notification on app kill immediate"); }
 
 private:
-    NotificationCenter &center() const;
-
-    NotificationCenter *m_center;
+    NotificationCenter &m_center;
 };

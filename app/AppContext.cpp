@@ -1,32 +1,45 @@
 #include "app/AppContext.h"
 
-#include "app/AnalysisNotices.h"
-#include "app/BrivoApp.h"
-#include "app/FoodAnalysisQueue.h"
 #include "activity/ActivityRoutes.h"
-#include "capture/CaptureRoutes.h"
-#include "food/FoodRoutes.h"
-#include "progress/ProgressRoutes.h"
-#include "settings/SettingsRoutes.h"
-#include "ui/PageEnvironment.h"
-#include "ui/RouteTable.h"
+#include "app/AnalysisNotices.h"
+#include "app/AppDelegate.h"
+#include "app/BrivoApp.h"
+#include "app/ContainerViewModel.h"
+#include "app/FoodAnalysisQueue.h"
+#include "backend/APIClientHTTP.h"
 #include "backend/AppAnalysisStore.h"
+#include "backend/FoodsLoggedCount.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureRoutes.h"
 #include "engagement/NotificationManager.h"
+#include "food/FoodRoutes.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "platform/HealthStore.h"
+#include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteConfigClient.h"
+#include "platform/Scheduler.h"
 #include "platform/Shared.h"
+#include "platform/UrlOpener.h"
 #include "platform/WidgetCenter.h"
+#include "progress/ProgressRoutes.h"
+#include "services/Analytics.h"
 #include "services/AppConfig.h"
+#include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "settings/SettingsRoutes.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "ui/PageEnvironment.h"
+#include "ui/RouteTable.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 
 namespace {
@@ -36,49 +49,65 @@ AppContext *s_instance = nullptr;
 AppContext::AppContext(Options options, QObject *parent)
     : QObject(parent)
 {
-    // Preferences first: the store reads them when it opens.
-    m_preferences = std::make_unique<Preferences>();
+    // The analytics client before the preferences, which mirror their writes to it; the
+    // preferences before the store, which reads them when it opens.
+    m_analytics = std::make_unique<AnalyticsClient>();
+    Shared<AnalyticsClient>::set(m_analytics.get());
+    m_events = std::make_unique<Analytics>(*m_analytics);
+    m_preferences = std::make_unique<Preferences>(
+        Preferences::Collaborators { .clock = &Clock::current(), .analytics = m_analytics.get() });
     Shared<Preferences>::set(m_preferences.get());
     m_store = std::make_unique<PersistenceController>(options.inMemoryStore);
     Shared<PersistenceController>::set(m_store.get());
-    m_analytics = std::make_unique<AnalyticsClient>();
-    Shared<AnalyticsClient>::set(m_analytics.get());
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
+    m_attributionDelegate = std::make_unique<AdjustSystemDelegate>();
     if (options.startServices)
-        BrivoApp::startServices();
+        BrivoApp::startServices(*m_attributionDelegate);
 
     // The platform's stand-ins: notices and their permission in the app group, health
     // samples in the data root (a private one with the in-memory store), the widget link.
-    m_notificationCenter = std::make_unique<NotificationCenter>(AppConfig::appGroupIdentifier(), nullptr);
+    m_notificationCenter = std::make_unique<NotificationCenter>(
+        AppConfig::appGroupIdentifier(), &Scheduler::shared(), Clock::current());
     Shared<NotificationCenter>::set(m_notificationCenter.get());
     m_health = options.inMemoryStore ? std::make_unique<HealthStore>(QStringLiteral(":memory:"))
                                      : std::make_unique<HealthStore>();
     Shared<HealthStore>::set(m_health.get());
-    m_widgets = std::make_unique<WidgetCenter>();
+    m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
     m_streaks = std::make_unique<SDRepository>(m_store.get());
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
-    setStreakDayRecorder([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
 
     // The app-wide state objects, after the hosted services: the sign-in model reads the
     // current user when it is made.
     m_notifications = std::make_unique<NotificationManager>();
     PersistenceController *store = m_store.get();
-    m_auth = std::make_unique<UserAuthModel>([store] { store->deleteAll(); });
+    m_auth = std::make_unique<UserAuthModel>(
+        [store] { store->deleteAll(); }, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
     UserAuthModel *auth = m_auth.get();
-    Preferences::setAccountSource([auth]() -> std::optional<PreferencesAccount> {
+    m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
             return std::nullopt;
         return PreferencesAccount { auth->user()->uid, auth->user()->displayName, auth->user()->email };
     });
     m_camera = std::make_unique<CameraOpenStatusViewModel>();
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
+    m_termination = std::make_unique<AppTermination>(QCoreApplication::instance());
+    m_foodsLogged = std::make_unique<FoodsLoggedCount>(KeyValueSuite::standard());
     PendingLogsViewModel::Dependencies queue;
-    queue.notifier = std::make_shared<AnalysisNotices>(m_notificationCenter.get());
+    queue.apiService.apiClient
+        = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
+    queue.store = makeAppAnalysisStore([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
+    queue.notifier = std::make_shared<AnalysisNotices>(*m_notificationCenter);
+    queue.termination = m_termination.get();
+    queue.scheduler = &Scheduler::shared();
+    queue.haptics = &Haptics::shared();
+    queue.analytics = m_analytics.get();
+    queue.clock = &Clock::current();
+    queue.foodsLogged = m_foodsLogged.get();
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     // The queue belongs to the signed-in user's main view: when that view goes (sign-out,
@@ -100,6 +129,9 @@ AppContext::AppContext(Options options, QObject *parent)
     ActivityRoutes::addPages(*m_routes);
     ProgressRoutes::addPages(*m_routes);
     SettingsRoutes::addPages(*m_routes);
+    m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
+    m_delegate = std::make_unique<AppDelegate>(AttributionClient::shared(), SignInProviderFlow::shared());
+    m_quickActions = std::make_unique<QuickActionsManager>(UrlOpener::shared());
     s_instance = this;
 }
 
@@ -107,9 +139,8 @@ AppContext::~AppContext()
 {
     if (s_instance == this)
         s_instance = nullptr;
-    Preferences::setAccountSource({});
+    m_preferences->setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
-    setStreakDayRecorder({});
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);
     Shared<HealthStore>::set(nullptr);
@@ -119,6 +150,23 @@ AppContext::~AppContext()
     Shared<AnalyticsClient>::set(nullptr);
     Shared<PersistenceController>::set(nullptr);
     Shared<Preferences>::set(nullptr);
+}
+
+MainViewModel::Dependencies AppContext::mainViewDependencies() const
+{
+    MainViewModel::Dependencies deps;
+    deps.queue = m_queue.get();
+    deps.camera = m_camera.get();
+    deps.scheduler = &Scheduler::shared();
+    deps.haptics = &Haptics::shared();
+    deps.preferences = m_preferences.get();
+    deps.store = m_store.get();
+    deps.health = m_health.get();
+    deps.urlOpener = &UrlOpener::shared();
+    deps.remoteConfig = m_remoteConfig.get();
+    deps.analytics = m_analytics.get();
+    deps.clock = &Clock::current();
+    return deps;
 }
 
 PageEnvironment AppContext::pageEnvironment() const

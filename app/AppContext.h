@@ -1,20 +1,31 @@
 #pragma once
 
+#include "app/MainViewModel.h"
+
 #include <QObject>
 #include <QtQml/qqml.h>
 
 #include <memory>
 
 Q_MOC_INCLUDE("services/UserAuthModel.h")
+Q_MOC_INCLUDE("app/ContainerViewModel.h")
 Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
+Q_MOC_INCLUDE("services/Analytics.h")
 
+class AdjustSystemDelegate;
+class Analytics;
 class AnalyticsClient;
+class AppDelegate;
+class QuickActionsManager;
+class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class ContainerViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
+class FoodsLoggedCount;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
@@ -37,11 +48,15 @@ class AppContext : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(UserAuthModel *auth READ auth CONSTANT)
+    // The root decision between onboarding, sign-up and the main view.
+    Q_PROPERTY(ContainerViewModel *container READ container CONSTANT)
     Q_PROPERTY(NotificationManager *notificationManager READ notificationManager CONSTANT)
     // The preferences the app runs on; QML writes them through here.
     Q_PROPERTY(Preferences *preferences READ preferencesObject CONSTANT)
     // The one queue of analyses in flight.
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
+    // The app's analytics events, for the pages' view reports.
+    Q_PROPERTY(Analytics *analytics READ analytics CONSTANT)
 
 public:
     struct Options
@@ -61,6 +76,9 @@ public:
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
     UserAuthModel *auth() const { return m_auth.get(); }
+    ContainerViewModel *container() const { return m_container.get(); }
+    AppDelegate &appDelegate() const { return *m_delegate; }
+    QuickActionsManager &quickActions() const { return *m_quickActions; }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
@@ -74,6 +92,9 @@ public:
     // The app-wide part of what a pushed page may be given; the main view adds its path,
     // selected day and engine.
     PageEnvironment pageEnvironment() const;
+    // What a main view works with.
+    MainViewModel::Dependencies mainViewDependencies() const;
+    Analytics *analytics() const { return m_events.get(); }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -82,8 +103,10 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<PersistenceController> m_store;
     std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<Analytics> m_events;
     std::unique_ptr<AuthClient> m_authClient;
     std::unique_ptr<RemoteConfigClient> m_remoteConfig;
+    std::unique_ptr<AdjustSystemDelegate> m_attributionDelegate;
     std::unique_ptr<NotificationCenter> m_notificationCenter;
     std::unique_ptr<HealthStore> m_health;
     std::unique_ptr<WidgetCenter> m_widgets;
@@ -91,9 +114,14 @@ private:
     std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
+    std::unique_ptr<AppTermination> m_termination;
+    std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;
+    std::unique_ptr<ContainerViewModel> m_container;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<QuickActionsManager> m_quickActions;
     bool m_mainViewShown = false;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/AppSettings.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
-#include "platform/Shared.h"
 #include "platform/UrlOpener.h"
 
 #include <QTextStream>
@@ -13,13 +12,13 @@ void printLine(const QString &line)
 {
     QTextStream(stdout) << line << Qt::endl;
 }
+} // namespace
 
-void passToAttribution(const QUrl &url)
+void AppDelegate::passToAttribution(const QUrl &url)
 {
     if (url.isValid() && !url.scheme().isEmpty())
-        AttributionClient::shared().processDeepLink(url);
+        m_attribution.processDeepLink(url);
 }
-} // namespace
 
 QString AppDelegate::printable(const QUrl &url)
 {
@@ -32,7 +31,7 @@ bool AppDelegate::open(const QUrl &url)
 {
     printLine(QStringLiteral("blah blah: ") + printable(url));
     passToAttribution(url);
-    return SignInProviderFlow::shared().handleUrl(url);
+    return m_signIn.handleUrl(url);
 }
 
 bool AppDelegate::continueUserActivity(const QString &activityType, const std::optional<QUrl> &webpageUrl)
@@ -45,20 +44,15 @@ bool AppDelegate::continueUserActivity(const QString &activityType, const std::o
     return true;
 }
 
-QuickActionsManager &QuickActionsManager::shared()
-{
-    return Shared<QuickActionsManager>::get();
-}
-
-void QuickActionsManager::handle(const QString &shortcutType)
+bool QuickActionsManager::handle(const QString &shortcutType)
 {
     printLine(QStringLiteral("Shortcut item: ") + shortcutType);
     if (shortcutType != QLatin1String(feedbackShortcutType))
-        return;
+        return false;
     printLine(QStringLiteral("Opening feedback"));
     const QString address = AppSettings::value(QStringLiteral("supportEmail")).trimmed();
     const QUrl mail(QStringLiteral("mailto:") + address);
     if (address.isEmpty() || !mail.isValid())
-        return;
-    UrlOpener::shared().openUrl(mail);
+        return false;
+    return m_opener.openUrl(mail);
 }

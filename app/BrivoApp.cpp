@@ -16,11 +16,11 @@ void printLine(const QString &line)
 }
 } // namespace
 
-void BrivoApp::startServices()
+void BrivoApp::startServices(AdjustSystemDelegate &attributionDelegate)
 {
     // The project token is a deployment setting; the client keeps it in memory only.
     AnalyticsClient::shared().initialize(AppSettings::value(QStringLiteral("analyticsToken")), true, 60);
-    Tracking::start([](const std::optional<QUrl> &) { return true; });
+    Tracking::start(attributionDelegate, [](const std::optional<QUrl> &) { return true; });
 }
 
 void BrivoApp::openUrlAction(
@@ -66,16 +66,16 @@ void BrivoApp::handleOpenURL(const QUrl &url, CameraOpenStatusViewModel &camera)
     }
 }
 
-void Tracking::start(DeepLinkHandler onDeepLink)
+void Tracking::start(AdjustSystemDelegate &delegate, DeepLinkHandler onDeepLink)
 {
     std::optional<AttributionConfig> config = AttributionConfig::create(
         AppSettings::value(QStringLiteral("attributionAppToken")), QStringLiteral("production"));
     if (config) {
         config->logLevel = 1;
         config->consentWaitSeconds = 90;
-        config->delegate = &AdjustSystemDelegate::shared();
+        config->delegate = &delegate;
     }
-    AdjustSystemDelegate::shared().onDeepLinkResponse = std::move(onDeepLink);
+    delegate.onDeepLinkResponse = std::move(onDeepLink);
     if (config)
         config->linkMeEnabled = true;
     AttributionClient::shared().start(config);

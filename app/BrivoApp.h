@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class AdjustSystemDelegate;
 class CameraOpenStatusViewModel;
 class Preferences;
 
@@ -16,9 +17,10 @@ class BrivoApp
 public:
     BrivoApp() = delete;
 
-    // Configures analytics and starts install attribution, in that order. The sign-in
-    // model is not touched here; the composition root builds it afterwards.
-    static void startServices();
+    // Configures analytics and starts install attribution, in that order, with the
+    // attribution results going to attributionDelegate (which outlives the app). The
+    // sign-in model is not touched here; the composition root builds it afterwards.
+    static void startServices(AdjustSystemDelegate &attributionDelegate);
 
     // The root content's open-URL action for a link as it was written: prints the
     // onboarded flag, then handles the widget links.
@@ -43,7 +45,7 @@ public:
     Tracking() = delete;
     using DeepLinkHandler = std::function<bool(const std::optional<QUrl> &)>;
 
-    static void start(DeepLinkHandler onDeepLink);
+    static void start(AdjustSystemDelegate &delegate, DeepLinkHandler onDeepLink);
     // The name of a tracking-consent status; empty for an unknown value (nothing printed).
     static QString authorizationStatusName(quint32 status);
     static void logAuthorizationStatus(quint32 status);

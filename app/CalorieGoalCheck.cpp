@@ -26,9 +26,9 @@ FetchRequest dayRequest(FetchRequest request, const QDateTime &start, const QDat
 }
 } // namespace
 
-QList<Exercise> CalorieDaySources::healthWorkouts(const HealthStore &health, const QDateTime &day)
+QList<Exercise> CalorieDaySources::healthWorkouts(
+    const HealthStore &health, const QDateTime &day, const QTimeZone &zone)
 {
-    const QTimeZone zone = Clock::current().timeZone();
     const QDate date = day.toTimeZone(zone).date();
     QList<Exercise> exercises;
     for (const HealthWorkout &workout :
@@ -45,10 +45,10 @@ QList<Exercise> CalorieDaySources::healthWorkouts(const HealthStore &health, con
     return exercises;
 }
 
-QHash<int, qint64> CalorieDaySources::healthStepCounts(const HealthStore &health)
+QHash<int, qint64> CalorieDaySources::healthStepCounts(const HealthStore &health, const Clock &clock)
 {
-    const QTimeZone zone = Clock::current().timeZone();
-    const QDate today = Clock::currentDateTime().toTimeZone(zone).date();
+    const QTimeZone zone = clock.timeZone();
+    const QDate today = clock.date();
     QHash<int, qint64> counts;
     for (int index = 0; index < 14; ++index) {
         const QDate day = today.addDays(index - 13);
@@ -59,12 +59,8 @@ QHash<int, qint64> CalorieDaySources::healthStepCounts(const HealthStore &health
     return counts;
 }
 
-CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store)
-{
-    return fromStore(store, HealthStore::shared());
-}
-
-CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store, HealthStore &health)
+CalorieDaySources CalorieDaySources::fromStore(
+    PersistenceController &store, HealthStore &health, const Clock &clock)
 {
     CalorieDaySources sources;
     sources.foods = [&store](const QDateTime &start, const QDateTime &end,
@@ -91,8 +87,9 @@ CalorieDaySources CalorieDaySources::fromStore(PersistenceController &store, Hea
             return std::nullopt;
         }
     };
-    sources.healthExercises = [&health](const QDateTime &day) { return healthWorkouts(health, day); };
-    sources.stepCountPastTwoWeeks = [&health] { return healthStepCounts(health); };
+    sources.healthExercises
+        = [&health, &clock](const QDateTime &day) { return healthWorkouts(health, day, clock.timeZone()); };
+    sources.stepCountPastTwoWeeks = [&health, &clock] { return healthStepCounts(health, clock); };
     sources.caloriesBurnedFromSteps = [](qint64) { return qint64(0); };
     return sources;
 }
@@ -102,11 +99,11 @@ bool CalorieGoalCheck::isWithinGoal(qint64 eaten, qint64 burned, qint64 calorieG
     return qAbs(eaten - burned - calorieGoal) <= 100;
 }
 
-CalorieGoalCheck::Outcome CalorieGoalCheck::run(
-    const CalorieDaySources &sources, qint64 calorieGoal, Preferences &preferences)
+CalorieGoalCheck::Outcome CalorieGoalCheck::run(const CalorieDaySources &sources, qint64 calorieGoal,
+    Preferences &preferences, const Clock &clock, AnalyticsClient &analytics)
 {
-    const QTimeZone zone = Clock::current().timeZone();
-    const QDateTime now = Clock::currentDateTime().toTimeZone(zone);
+    const QTimeZone zone = clock.timeZone();
+    const QDateTime now = clock.now().toTimeZone(zone);
     const QDateTime yesterday = now.addDays(-1);
     // The whole of yesterday: from its start up to, not including, the start of today.
     const QDateTime start = yesterday.date().startOfDay(zone);
@@ -140,8 +137,7 @@ CalorieGoalCheck::Outcome CalorieGoalCheck::run(
         return Outcome::AlreadyLogged;
     }
     printLine(QStringLiteral("Calorie goal within 100 calories, sending calorie_goal_hit"));
-    AnalyticsClient::shared().track(
-        QStringLiteral("calorie_goal_hit"), { { QStringLiteral("date"), yesterday } });
+    analytics.track(QStringLiteral("calorie_goal_hit"), { { QStringLiteral("date"), yesterday } });
     preferences.setLastDayLoggedCalorieGoal(now);
     return Outcome::Hit;
 }

@@ -10,7 +10,10 @@
 #include <functional>
 #include <optional>
 
+class AnalyticsClient;
+class Clock;
 class HealthStore;
+class QTimeZone;
 class Preferences;
 class PersistenceController;
 
@@ -29,16 +32,16 @@ struct CalorieDaySources
     std::function<QHash<int, qint64>()> stepCountPastTwoWeeks;
     std::function<qint64(qint64 steps)> caloriesBurnedFromSteps;
 
-    // Foods and exercises from the store, workouts and steps from the health data (the
-    // shared one when not given). Steps burn nothing until their estimate is set.
-    static CalorieDaySources fromStore(PersistenceController &store);
-    static CalorieDaySources fromStore(PersistenceController &store, HealthStore &health);
+    // Foods and exercises from the store, workouts and steps from the health data, days
+    // in the clock's time zone. Steps burn nothing until their estimate is set.
+    static CalorieDaySources fromStore(PersistenceController &store, HealthStore &health, const Clock &clock);
 
     // The health data's workouts that start within the calendar day of day, as external
     // exercises carrying the energy they report.
-    static QList<Exercise> healthWorkouts(const HealthStore &health, const QDateTime &day);
+    static QList<Exercise> healthWorkouts(
+        const HealthStore &health, const QDateTime &day, const QTimeZone &zone);
     // Step counts of the 14 days ending today by day index; days without steps are absent.
-    static QHash<int, qint64> healthStepCounts(const HealthStore &health);
+    static QHash<int, qint64> healthStepCounts(const HealthStore &health, const Clock &clock);
 };
 
 // Judges the day before today: when what was eaten minus what was burned came within
@@ -48,7 +51,9 @@ class CalorieGoalCheck
 public:
     enum class Outcome { FetchFailed, Hit, AlreadyLogged, NotWithin };
 
-    static Outcome run(const CalorieDaySources &sources, qint64 calorieGoal, Preferences &preferences);
+    // "Yesterday" is the day before the clock's today; the event goes to analytics.
+    static Outcome run(const CalorieDaySources &sources, qint64 calorieGoal, Preferences &preferences,
+        const Clock &clock, AnalyticsClient &analytics);
 
     // |eaten - burned - goal| <= 100.
     static bool isWithinGoal(qint64 eaten, qint64 burned, qint64 calorieGoal);

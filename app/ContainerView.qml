@@ -11,7 +11,7 @@ Item {
     readonly property int screen: container.screen
     readonly property Item content: loader.item
 
-    ContainerViewModel { id: container }
+    readonly property ContainerViewModel container: AppContext.container
 
     Loader {
         id: loader

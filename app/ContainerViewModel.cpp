@@ -1,25 +1,20 @@
 #include "app/ContainerViewModel.h"
 
-#include "app/AppContext.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 
 #include <QTextStream>
 
-ContainerViewModel::ContainerViewModel(QObject *parent)
-    : ContainerViewModel(nullptr, nullptr, parent)
-{
-}
-
 ContainerViewModel::ContainerViewModel(Preferences *preferences, UserAuthModel *auth, QObject *parent)
     : QObject(parent)
-    , m_preferences(preferences ? preferences : &Preferences::shared())
-    , m_auth(auth ? auth : (AppContext::instance() ? AppContext::instance()->auth() : nullptr))
+    , m_preferences(preferences)
+    , m_auth(auth)
 {
-    connect(m_preferences, &Preferences::onboardedChanged, this, &ContainerViewModel::update);
+    if (m_preferences)
+        connect(m_preferences, &Preferences::onboardedChanged, this, &ContainerViewModel::update);
     if (m_auth)
         connect(m_auth, &UserAuthModel::userChanged, this, &ContainerViewModel::update);
-    m_screen = decide(m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
+    m_screen = decide(m_preferences && m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
 }
 
 ContainerViewModel::Screen ContainerViewModel::decide(bool onboarded, bool signedIn)

@@ -14,15 +14,14 @@ class ContainerViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The app's root decision is built by its context.")
     Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
 
 public:
     enum Screen { Onboarding, SignUp, Main };
     Q_ENUM(Screen)
 
-    // Null arguments mean the shared preferences and the context's sign-in model, as
-    // they are when the root view is built.
-    explicit ContainerViewModel(QObject *parent = nullptr);
+    // Decides on the given preferences and sign-in model (kept, not owned).
     ContainerViewModel(Preferences *preferences, UserAuthModel *auth, QObject *parent = nullptr);
 
     Screen screen() const { return m_screen; }

@@ -65,6 +65,20 @@ Item {
                     readonly property bool selected: bar.viewModel.tab === index
                     width: Math.max(icon.width, label.implicitWidth)
                     height: parent.height
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.title
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+                    Accessible.onPressAction: activate()
+                    Keys.onSpacePressed: activate()
+                    Keys.onReturnPressed: activate()
+                    Keys.onEnterPressed: activate()
+                    function activate() {
+                        model.selectTab(tabButton.index)
+                        bar.viewModel.tab = tabButton.index
+                    }
+                    FocusRing {}
                     Column {
                         anchors.centerIn: parent
                         spacing: 2
@@ -88,10 +102,7 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: {
-                            model.selectTab(tabButton.index)
-                            bar.viewModel.tab = tabButton.index
-                        }
+                        onClicked: tabButton.activate()
                     }
                 }
             }
@@ -110,6 +121,14 @@ Item {
         height: 60
         radius: 30
         color: Colors.primaryColor
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Log food"
+        Accessible.onPressAction: model.logButtonTapped()
+        Keys.onSpacePressed: model.logButtonTapped()
+        Keys.onReturnPressed: model.logButtonTapped()
+        Keys.onEnterPressed: model.logButtonTapped()
+        FocusRing { radius: 33 }
         Text {
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -2

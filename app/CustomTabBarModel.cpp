@@ -1,6 +1,7 @@
 #include "app/CustomTabBarModel.h"
 
 #include "capture/CameraOpenStatusViewModel.h"
+#include "platform/AnalyticsClient.h"
 #include "platform/CameraPermission.h"
 #include "platform/Haptics.h"
 #include "services/Analytics.h"
@@ -36,7 +37,7 @@ void CustomTabBarModel::selectTab(int tab)
     if (name.isEmpty())
         return;
     setTab(tab);
-    Analytics::pageViewed(name);
+    Analytics(AnalyticsClient::shared()).pageViewed(name);
 }
 
 void CustomTabBarModel::logButtonTapped()

@@ -8,6 +8,9 @@ Window {
     id: window
     width: 390
     height: 844
+    // Below this some pages would overlap or clip.
+    minimumWidth: 360
+    minimumHeight: 640
     visible: true
     title: "Brivo"
     color: "white"

@@ -50,6 +50,7 @@ Rectangle {
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
                 AnalyticsPageTracker {
+                    analytics: AppContext.analytics
                     pageName: "home"
                     active: navStack.depth === 1 && !CameraOpenStatusViewModel.showLogWithText
                 }
@@ -144,6 +145,8 @@ Rectangle {
         MouseArea {
             id: swipe
             anchors.fill: parent
+            // A gesture, not a control: the keys and the back button do the same.
+            Accessible.ignored: true
             property real startX: 0
             onPressed: mouse => startX = mouse.x
             onReleased: mouse => {

@@ -1,4 +1,5 @@
 #include "app/MainViewModel.h"
+#include "app/AppLog.h"
 
 #include "app/AppContext.h"
 #include "app/CalorieGoalCheck.h"
@@ -9,6 +10,7 @@
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
 #include "platform/Haptics.h"
+#include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
@@ -33,17 +35,14 @@ void printLine(const QString &line)
 } // namespace
 
 MainViewModel::MainViewModel(QObject *parent)
-    : MainViewModel(nullptr, nullptr, parent)
+    : QObject(parent)
 {
 }
 
-MainViewModel::MainViewModel(FoodAnalysisQueue *queue, CameraOpenStatusViewModel *camera, QObject *parent)
+MainViewModel::MainViewModel(const Dependencies &dependencies, QObject *parent)
     : QObject(parent)
-    , m_queue(queue)
-    , m_camera(camera)
 {
-    if (m_camera)
-        followCamera();
+    setDependencies(dependencies);
 }
 
 void MainViewModel::setContext(AppContext *context)
@@ -51,24 +50,28 @@ void MainViewModel::setContext(AppContext *context)
     if (m_context == context)
         return;
     m_context = context;
-    if (context) {
-        if (!m_queue)
-            m_queue = &context->foodAnalysisQueue();
-        if (!m_camera) {
-            m_camera = &context->camera();
-            followCamera();
-        }
-    }
+    if (context)
+        setDependencies(context->mainViewDependencies());
     emit contextChanged();
+}
+
+void MainViewModel::setDependencies(const Dependencies &dependencies)
+{
+    if (m_deps.camera)
+        disconnect(m_deps.camera, nullptr, this, nullptr);
+    m_deps = dependencies;
+    if (m_deps.camera)
+        followCamera();
 }
 
 // The description page opened from the popup or a deep link stands above the path while
 // the camera state asks for it; closing it clears that state.
 void MainViewModel::followCamera()
 {
-    connect(m_camera, &CameraOpenStatusViewModel::showLogWithTextChanged, this,
-        [this] { showDescriptionPage(m_camera->showLogWithText()); });
-    showDescriptionPage(m_camera->showLogWithText());
+    CameraOpenStatusViewModel *camera = m_deps.camera;
+    connect(camera, &CameraOpenStatusViewModel::showLogWithTextChanged, this,
+        [this, camera] { showDescriptionPage(camera->showLogWithText()); });
+    showDescriptionPage(camera->showLogWithText());
 }
 
 void MainViewModel::showDescriptionPage(bool shown)
@@ -80,7 +83,7 @@ void MainViewModel::showDescriptionPage(bool shown)
         return;
     }
     QPointer<MainViewModel> self(this);
-    QPointer<CameraOpenStatusViewModel> camera(m_camera);
+    QPointer<CameraOpenStatusViewModel> camera(m_deps.camera);
     const auto hide = [camera] {
         if (camera)
             camera->setShowLogWithText(false);
@@ -111,22 +114,12 @@ QVariantMap MainViewModel::page(const RouteTable &table, const QVariant &route, 
         return {};
     const std::optional<RouteTable::Page> found = table.page(route.value<RouteValue>(), env);
     if (!found) {
-        qWarning() << "No page for route" << route.value<RouteValue>().kind();
+        qCWarning(lcApp) << "No page for route" << route.value<RouteValue>().kind();
         return {};
     }
     return { { QStringLiteral("component"), found->component },
         { QStringLiteral("properties"), found->properties },
         { QStringLiteral("vibrates"), found->vibrates } };
-}
-
-FoodAnalysisQueue &MainViewModel::queue() const
-{
-    return m_queue ? *m_queue : AppContext::instance()->foodAnalysisQueue();
-}
-
-CameraOpenStatusViewModel &MainViewModel::camera() const
-{
-    return m_camera ? *m_camera : CameraOpenStatusViewModel::shared();
 }
 
 void MainViewModel::setTab(int tab)
@@ -177,8 +170,9 @@ void MainViewModel::cameraAppeared()
 void MainViewModel::cameraDismissed()
 {
     printLine(QStringLiteral("view dismissed"));
-    camera().setInitialOption(CameraOption::scan);
-    if (!m_image)
+    if (m_deps.camera)
+        m_deps.camera->setInitialOption(CameraOption::scan);
+    if (!m_image || !m_deps.queue)
         return;
     setTab(0);
     const PendingFoodItemType type = m_barcodeData ? PendingFoodItemType::barcode(*m_barcodeData)
@@ -189,18 +183,22 @@ void MainViewModel::cameraDismissed()
                   .arg(m_image->width())
                   .arg(m_image->height())
                   .arg(date.toString(Qt::ISODate)));
-    queue().addFood(m_image, type, date);
+    m_deps.queue->addFood(m_image, type, date);
 }
 
 void MainViewModel::submitDescription(const QString &text)
 {
     if (!text.trimmed().isEmpty()) {
-        queue().addFood(std::nullopt, PendingFoodItemType::text(text), m_selectedDay.selectedDate());
+        if (m_deps.queue)
+            m_deps.queue->addFood(
+                std::nullopt, PendingFoodItemType::text(text), m_selectedDay.selectedDate());
         return;
     }
     // Nothing was described: open the empty food page for logging by hand instead.
+    if (!m_deps.scheduler)
+        return;
     QPointer<MainViewModel> self(this);
-    Scheduler::shared().schedule(std::chrono::milliseconds(nilFoodDelayMs), [self] {
+    m_deps.scheduler->schedule(std::chrono::milliseconds(nilFoodDelayMs), [self] {
         if (self)
             self->m_path.append(NilFood {});
     });
@@ -232,27 +230,36 @@ QVariant MainViewModel::initialDataFor(const QVariant &food) const
 {
     if (food.metaType() != QMetaType::fromType<Food>())
         return {};
-    const std::optional<SetLogPageInitialData> data = queue().initialData(food.value<Food>().id);
+    if (!m_deps.queue)
+        return {};
+    const std::optional<SetLogPageInitialData> data = m_deps.queue->initialData(food.value<Food>().id);
     return data ? QVariant::fromValue(*data) : QVariant();
 }
 
 void MainViewModel::firstAppear()
 {
-    ForceUpdateChecker::fetchConfig();
-    if (!ForceUpdateChecker::isUpToDate())
-        setShowingUpdateAlert(true);
-    Preferences::shared().migrateToAnalytics();
+    if (m_deps.remoteConfig) {
+        const ForceUpdateChecker updates(*m_deps.remoteConfig);
+        updates.fetchConfig();
+        if (!updates.isUpToDate())
+            setShowingUpdateAlert(true);
+    }
+    if (m_deps.preferences)
+        m_deps.preferences->migrateToAnalytics();
 }
 
 void MainViewModel::checkCalorieGoal()
 {
-    checkCalorieGoal(CalorieDaySources::fromStore(PersistenceController::shared()));
+    if (m_deps.store && m_deps.health && m_deps.clock)
+        checkCalorieGoal(CalorieDaySources::fromStore(*m_deps.store, *m_deps.health, *m_deps.clock));
 }
 
 void MainViewModel::checkCalorieGoal(const CalorieDaySources &sources)
 {
-    Preferences &preferences = Preferences::shared();
-    CalorieGoalCheck::run(sources, preferences.calorieGoal(), preferences);
+    if (!m_deps.preferences || !m_deps.clock || !m_deps.analytics)
+        return;
+    Preferences &preferences = *m_deps.preferences;
+    CalorieGoalCheck::run(sources, preferences.calorieGoal(), preferences, *m_deps.clock, *m_deps.analytics);
 }
 
 void MainViewModel::openAppStorePage()
@@ -262,10 +269,12 @@ void MainViewModel::openAppStorePage()
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(appId).hasMatch())
         return;
-    UrlOpener::shared().openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/id") + appId));
+    if (m_deps.urlOpener)
+        m_deps.urlOpener->openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/id") + appId));
 }
 
 void MainViewModel::vibrateOnAppear()
 {
-    Haptics::shared().impact(Haptics::Light);
+    if (m_deps.haptics)
+        m_deps.haptics->impact(Haptics::Light);
 }

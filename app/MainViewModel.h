@@ -10,7 +10,15 @@
 
 #include <optional>
 
+class AnalyticsClient;
 class AppContext;
+class Clock;
+class Haptics;
+class HealthStore;
+class PersistenceController;
+class RemoteConfigClient;
+class Scheduler;
+class UrlOpener;
 class CameraOpenStatusViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -38,9 +46,25 @@ class MainViewModel : public QObject
     Q_PROPERTY(AppContext *context READ context WRITE setContext NOTIFY contextChanged)
 
 public:
-    // Null arguments mean the app's shared instances.
+    // What the main view works with; the context fills it, a test hands in its own.
+    struct Dependencies
+    {
+        FoodAnalysisQueue *queue = nullptr;
+        CameraOpenStatusViewModel *camera = nullptr;
+        Scheduler *scheduler = nullptr;
+        Haptics *haptics = nullptr;
+        Preferences *preferences = nullptr;
+        PersistenceController *store = nullptr;
+        HealthStore *health = nullptr;
+        UrlOpener *urlOpener = nullptr;
+        RemoteConfigClient *remoteConfig = nullptr;
+        AnalyticsClient *analytics = nullptr;
+        const Clock *clock = nullptr;
+    };
+
+    // Made by the main view, which then sets its context.
     explicit MainViewModel(QObject *parent = nullptr);
-    MainViewModel(FoodAnalysisQueue *queue, CameraOpenStatusViewModel *camera, QObject *parent = nullptr);
+    explicit MainViewModel(const Dependencies &dependencies, QObject *parent = nullptr);
 
     AppContext *context() const { return m_context; }
     void setContext(AppContext *context);
@@ -105,15 +129,13 @@ signals:
     void cameraResultChanged();
 
 private:
-    FoodAnalysisQueue &queue() const;
-    CameraOpenStatusViewModel &camera() const;
+    void setDependencies(const Dependencies &dependencies);
     void followCamera();
     void showDescriptionPage(bool shown);
 
     AppContext *m_context = nullptr;
 
-    FoodAnalysisQueue *m_queue = nullptr;
-    CameraOpenStatusViewModel *m_camera = nullptr;
+    Dependencies m_deps;
     PathModel m_path;
     SelectedDayModel m_selectedDay;
     int m_tab = 0;

@@ -1,5 +1,6 @@
 #include "app/PageTour.h"
 
+#include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "app/ContainerViewModel.h"
 #include "app/MainViewModel.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -38,13 +40,14 @@ public:
         settle();
         if (!expectScreen(ContainerViewModel::Onboarding))
             return false;
-        shoot(QStringLiteral("01-onboarding"));
+        shoot(QStringLiteral("01-OnboardingView"));
 
         // The onboarding's finish button, as a user would press it.
         tap(QPointF(m_window->width() / 2.0, m_window->height() - 86));
         if (!expectScreen(ContainerViewModel::SignUp))
             return false;
-        shoot(QStringLiteral("02-signup"));
+        settle();
+        shoot(QStringLiteral("02-SignUpView"));
 
         m_context.auth()->signInWithGoogle();
         if (!waitFor([&] { return screen() == ContainerViewModel::Main; }))
@@ -54,19 +57,19 @@ public:
         if (!vm)
             return fail(QStringLiteral("no main view model"));
         if (vm->showingUpdateAlert()) {
-            shoot(QStringLiteral("03-new-version-alert"));
+            shoot(QStringLiteral("03-NewVersionAlert"));
             vm->setShowingUpdateAlert(false);
             settle();
         }
         if (m_folder.isEmpty())
             mainView()->setProperty("animated", false);
-        shoot(QStringLiteral("03-home"));
+        shoot(QStringLiteral("03-HomePage"));
         vm->setTab(1);
         settle();
-        shoot(QStringLiteral("04-analytics"));
+        shoot(QStringLiteral("04-InfoPage"));
         vm->setTab(2);
         settle();
-        shoot(QStringLiteral("05-settings"));
+        shoot(QStringLiteral("05-ProfilePage"));
         vm->setTab(0);
 
         CameraOpenStatusViewModel &camera = m_context.camera();
@@ -74,17 +77,17 @@ public:
         if (!waitFor([&] { return camera.showPopup(); }))
             return fail(QStringLiteral("the log button did not open the popup"));
         settle();
-        shoot(QStringLiteral("06-log-food-popup"));
+        shoot(QStringLiteral("06-LogFoodPopup"));
         camera.setShowPopup(false);
         camera.setOpen(true);
         settle();
-        shoot(QStringLiteral("07-camera"));
+        shoot(QStringLiteral("07-CameraView"));
         camera.setOpen(false);
         camera.setShowLogWithText(true);
         settle();
         if (stackDepth() != 2)
             return fail(QStringLiteral("the description page was not pushed (depth %1)").arg(stackDepth()));
-        shoot(QStringLiteral("08-describe-food"));
+        shoot(QStringLiteral("08-LogWithTextPage"));
         camera.setShowLogWithText(false);
         settle();
 
@@ -99,11 +102,13 @@ public:
                 return fail(QStringLiteral("route %1 gave the wrong haptic").arg(kind));
             if (stackDepth() != 2)
                 return fail(QStringLiteral("route %1 did not open its page").arg(kind));
-            shoot(QStringLiteral("%1-%2").arg(step++).arg(kind));
+            shoot(QStringLiteral("%1-%2").arg(step++).arg(pageName(route)));
             swipeBack();
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
                 return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
         }
+        if (!m_unnamed.isEmpty())
+            return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
         return true;
     }
 
@@ -131,8 +136,14 @@ private:
     {
         QDeadlineTimer least(m_folder.isEmpty() ? 40 : 450);
         QDeadlineTimer most(3000);
-        while (!most.hasExpired() && (!least.hasExpired() || stackBusy()))
+        while (!most.hasExpired() && (!least.hasExpired() || stackBusy() || fading()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The screen that was just switched to is still fading in.
+    bool fading() const
+    {
+        QQuickItem *content = container() ? container()->property("content").value<QQuickItem *>() : nullptr;
+        return content && content->opacity() < 1.0;
     }
     bool stackBusy() const
     {
@@ -193,8 +204,25 @@ private:
         settle();
     }
 
+    // The name of the page's QML file, which names its picture.
+    QString pageName(const RouteValue &route) const
+    {
+        const auto page = m_context.routes().page(route, m_context.pageEnvironment());
+        return page ? QFileInfo(page->component.path()).completeBaseName()
+                    : QString::fromLatin1(route.kind());
+    }
+
+    // Looks at the screen as it is: every control on it must have a name a screen reader
+    // can say, and with a folder the picture is kept.
     void shoot(const QString &name)
     {
+        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
+            if (!m_unnamed.contains(control)) {
+                m_unnamed.append(control);
+                QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
+                                    << Qt::endl;
+            }
+        }
         if (m_folder.isEmpty())
             return;
         const QImage image = m_window->grabWindow();
@@ -203,6 +231,7 @@ private:
 
     AppContext &m_context;
     QString m_folder;
+    QStringList m_unnamed;
     QQuickWindow *m_window = nullptr;
 };
 } // namespace

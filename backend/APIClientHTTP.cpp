@@ -1,8 +1,8 @@
 #include "backend/APIClientHTTP.h"
 
+#include "backend/BackendLog.h"
 #include "platform/AppSettings.h"
 
-#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,9 +34,9 @@ void printBody(const QByteArray &body)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError())
-        qInfo().noquote() << QStringLiteral("<body is not UTF-8>");
+        qCInfo(lcBackend).noquote() << QStringLiteral("<body is not UTF-8>");
     else
-        qInfo().noquote() << text;
+        qCInfo(lcBackend).noquote() << text;
 }
 
 } // namespace
@@ -89,10 +89,10 @@ QString APIClientHTTP::configuredApiKey()
     return AppSettings::value(QStringLiteral("backendApiKey"));
 }
 
-std::shared_ptr<APIClientHTTP> APIClientHTTP::fromSettings()
+std::shared_ptr<APIClientHTTP> APIClientHTTP::fromSettings(
+    std::shared_ptr<const UserInfoServiceProtocol> userInfo)
 {
-    return std::make_shared<APIClientHTTP>(
-        std::make_shared<UserInfoService>(), configuredBaseURL(), configuredApiKey());
+    return std::make_shared<APIClientHTTP>(std::move(userInfo), configuredBaseURL(), configuredApiKey());
 }
 
 QNetworkAccessManager *APIClientHTTP::network()
@@ -113,10 +113,10 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
         if (guard)
             done(transfer);
     };
-    auto deliverLater = [context, deliver](Transfer::Outcome outcome) {
+    auto deliverLater = [context, deliver, self = &m_deliveries](Transfer::Outcome outcome) {
         // Outcomes are always delivered asynchronously, as a network answer would be.
         QMetaObject::invokeMethod(
-            context ? context : QCoreApplication::instance(),
+            context ? context : self,
             [deliver, outcome] {
                 deliver({ outcome, {} });
             },

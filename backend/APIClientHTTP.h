@@ -3,6 +3,7 @@
 #include "backend/APIClient.h"
 #include "backend/UserInfo.h"
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -36,8 +37,9 @@ public:
     // development build, "backendBaseUrl" for every other; the key from "backendApiKey".
     static QString configuredBaseURL();
     static QString configuredApiKey();
-    // A client configured from the settings, with a new identity service.
-    static std::shared_ptr<APIClientHTTP> fromSettings();
+    // A client configured from the settings that sends userInfo's identity.
+    static std::shared_ptr<APIClientHTTP> fromSettings(
+        std::shared_ptr<const UserInfoServiceProtocol> userInfo);
 
 private:
     QNetworkAccessManager *network();
@@ -47,4 +49,5 @@ private:
     QString m_apiKey;
     std::chrono::milliseconds m_timeout { 60000 };
     std::unique_ptr<QNetworkAccessManager> m_network;
+    QObject m_deliveries; // carries outcomes known before sending when the caller gave no context
 };

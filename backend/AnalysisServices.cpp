@@ -1,7 +1,5 @@
 #include "backend/AnalysisServices.h"
 
-#include "platform/Shared.h"
-
 #include <QCoreApplication>
 
 void AnalysisNotifier::add(const AnalysisNotice &notice, Completion completion)
@@ -31,14 +29,9 @@ QStringList BackgroundTasks::activeNames() const
     return names;
 }
 
-AppTermination::AppTermination(QObject *parent)
+AppTermination::AppTermination(QCoreApplication *app, QObject *parent)
     : QObject(parent)
 {
-    if (auto *app = QCoreApplication::instance())
+    if (app)
         connect(app, &QCoreApplication::aboutToQuit, this, &AppTermination::willTerminate);
-}
-
-AppTermination &AppTermination::shared()
-{
-    return Shared<AppTermination>::get();
 }

@@ -79,14 +79,16 @@ private:
     TaskId m_next = 1;
 };
 
+class QCoreApplication;
+
 // Announces that the app is about to terminate (the application's quit), so work in
 // flight can warn the user. Tests emit willTerminate on their own instance.
 class AppTermination : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppTermination(QObject *parent = nullptr);
-    static AppTermination &shared();
+    // app: whose quit is announced; none for an instance that only announces by hand.
+    explicit AppTermination(QCoreApplication *app = nullptr, QObject *parent = nullptr);
 
 signals:
     void willTerminate();

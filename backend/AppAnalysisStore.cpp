@@ -7,15 +7,14 @@
 
 namespace {
 
-StreakDayRecorder &streakRecorder()
-{
-    static StreakDayRecorder recorder;
-    return recorder;
-}
-
 class AppAnalysisStore final : public AnalysisStore
 {
 public:
+    explicit AppAnalysisStore(StreakDayRecorder recordDay)
+        : m_recordDay(std::move(recordDay))
+    {
+    }
+
     void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
@@ -52,24 +51,20 @@ public:
 
     void recordLoggedDay(const QDateTime &date, std::function<void()> done) override
     {
-        if (const auto &recorder = streakRecorder())
-            recorder(date);
+        if (m_recordDay)
+            m_recordDay(date);
         if (done)
             done();
     }
 
 private:
+    StreakDayRecorder m_recordDay;
     QObject m_context; // continuations of store futures run on the main thread
 };
 
 } // namespace
 
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore()
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(StreakDayRecorder recordDay)
 {
-    return std::make_shared<AppAnalysisStore>();
-}
-
-void setStreakDayRecorder(StreakDayRecorder recorder)
-{
-    streakRecorder() = std::move(recorder);
+    return std::make_shared<AppAnalysisStore>(std::move(recordDay));
 }

@@ -2,13 +2,13 @@
 
 #include "backend/AnalysisServices.h"
 
+#include <functional>
 #include <memory>
 
-// The app's own store for analysis results: the local store's actions, the food photo
-// files and cloud copy, and the streak repository.
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore();
-
-// Records the day of a food logged for today in the streak repository; installed by the
-// composition root (without one, no streak day is recorded).
+// Records the day of a food logged for today in the streak repository.
 using StreakDayRecorder = std::function<void(const QDateTime &date)>;
-void setStreakDayRecorder(StreakDayRecorder recorder);
+
+// The app's own store for analysis results: the local store's actions, the food photo
+// files and cloud copy, and the streak days through recordDay (without one, no streak
+// day is recorded).
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(StreakDayRecorder recordDay);

@@ -1,5 +1,6 @@
 #include "backend/FixFood.h"
 
+#include "backend/BackendLog.h"
 #include "backend/ImageResizing.h"
 #include "model/Numbers.h"
 #include "platform/Sandbox.h"
@@ -55,7 +56,7 @@ FixFood::Input FixFood::Input::make(const Food &existingFood, const QString &iss
             }
         }
     }
-    qInfo().noquote() << QStringLiteral("no image: ")
+    qCInfo(lcBackend).noquote() << QStringLiteral("no image: ")
             + (input.imageData ? QStringLiteral("false") : QStringLiteral("true"));
     return input;
 }
@@ -69,42 +70,6 @@ std::optional<QJsonObject> FixFood::Input::toJson() const
     if (imageData)
         o.insert(QStringLiteral("imageData"), *imageData);
     return o;
-}
-
-QList<FoodIngredient> foodIngredients(const AnalysisResponse &answer)
-{
-    QList<FoodIngredient> rows;
-    if (!answer.ingredients)
-        return rows;
-    for (const Ingredient &i : *answer.ingredients) {
-        FoodIngredient row;
-        row.id = QUuid::createUuid();
-        row.name = i.name;
-        row.protein = i.protein;
-        row.carbs = i.carbs;
-        row.fats = i.fats;
-        row.calories = i.calories;
-        row.isAdded = i.isAdded.value_or(true);
-        rows.append(row);
-    }
-    return rows;
-}
-
-Food correctedFood(const Food &existing, const AnalysisResponse &answer)
-{
-    Food food = existing;
-    food.name = answer.name;
-    food.carbs = answer.carbs;
-    food.protein = answer.protein;
-    food.fats = answer.fats;
-    food.ethanolCarbRatio = answer.ethanolCarbRatio;
-    food.servingCalories = answer.calories;
-    food.quantity = answer.servings;
-    food.healthRating = answer.healthRating;
-    food.ingredients = foodIngredients(answer);
-    food.bookmarkedDate = std::nullopt;
-    food.isForEdtingSavedFood = false;
-    return food;
 }
 
 namespace {

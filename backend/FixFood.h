@@ -1,7 +1,8 @@
 #pragma once
 
-#include "backend/SetLogPageInitialData.h"
 #include "backend/APIRoute.h"
+#include "backend/AnalysedFood.h"
+#include "backend/SetLogPageInitialData.h"
 #include "model/Food.h"
 
 #include <QJsonObject>
@@ -51,15 +52,8 @@ struct FixFood
     Input input;
 };
 
-// The food a successful correction leaves: the answer's figures on the logged food's
-// identity, date, photo, barcode and bookmark links.
-Food correctedFood(const Food &existing, const AnalysisResponse &answer);
-
-// The per-serving change badges of a correction: new per-serving total minus old one for
-// calories, carbs, protein and fats; label-scanner hint false. A serving count of zero
-// or one that is not finite gives per-serving figures of 0.
+// The per-serving change badges of a correction (from the logged food to the one
+// correctedFood gives): new per-serving total minus old one for calories, carbs, protein
+// and fats; label-scanner hint false. A serving count of zero or one that is not finite
+// gives per-serving figures of 0.
 SetLogPageInitialData fixChangeFigures(const Food &existing, const Food &corrected);
-
-// The answer's ingredients as stored rows: fresh ids, isAdded true when left out; an
-// answer without ingredients gives an empty list.
-QList<FoodIngredient> foodIngredients(const AnalysisResponse &answer);

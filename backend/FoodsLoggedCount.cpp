@@ -13,10 +13,14 @@ const QString kKey = QStringLiteral("foodsLoggedCount");
 
 } // namespace
 
-qint64 FoodsLoggedCount::value()
+FoodsLoggedCount::FoodsLoggedCount(std::shared_ptr<KeyValueSuite> suite)
+    : m_suite(std::move(suite))
 {
-    const auto suite = KeyValueSuite::standard();
-    const auto stored = suite ? suite->value(kKey) : std::nullopt;
+}
+
+qint64 FoodsLoggedCount::value() const
+{
+    const auto stored = m_suite ? m_suite->value(kKey) : std::nullopt;
     if (!stored || !stored->isDouble())
         return 0;
     const double d = stored->toDouble();
@@ -27,6 +31,6 @@ qint64 FoodsLoggedCount::value()
 
 void FoodsLoggedCount::increment()
 {
-    if (const auto suite = KeyValueSuite::standard())
-        suite->setValue(kKey, QJsonValue(value() + 1));
+    if (m_suite)
+        m_suite->setValue(kKey, QJsonValue(value() + 1));
 }

@@ -2,13 +2,23 @@
 
 #include <QtGlobal>
 
-// How many foods the analysis queue has logged, kept across launches; the camera reads it
-// to decide whether its scanning tips open by themselves.
+#include <memory>
+
+class KeyValueSuite;
+
+// How many foods the analysis queue has logged, kept across launches in a key-value
+// suite (the app's standard store); the camera reads it to decide whether its scanning
+// tips open by themselves.
 class FoodsLoggedCount
 {
 public:
-    FoodsLoggedCount() = delete;
+    // suite: where the count is kept; without one nothing is kept and the count stays 0.
+    explicit FoodsLoggedCount(std::shared_ptr<KeyValueSuite> suite);
+
     // 0 when nothing (or nothing readable) is stored.
-    static qint64 value();
-    static void increment();
+    qint64 value() const;
+    void increment();
+
+private:
+    std::shared_ptr<KeyValueSuite> m_suite;
 };

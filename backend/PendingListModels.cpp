@@ -74,12 +74,41 @@ template<class Model> struct PendingRows
         emit model.countChanged();
     }
 
-    static void update(Model &model, int row, const std::function<void(Item &)> &change)
+    // No roles: every role may have changed.
+    static void update(
+        Model &model, int row, const std::function<void(Item &)> &change, const QList<int> &roles = {})
     {
         if (row < 0 || row >= model.m_items.size())
             return;
         change(model.m_items[row]);
-        emit model.dataChanged(model.index(row), model.index(row));
+        emit model.dataChanged(model.index(row), model.index(row), roles);
+    }
+
+    static void setProgress(Model &model, int row, int progress)
+    {
+        if (row < 0 || row >= model.m_items.size() || model.m_items.at(row).progress == progress)
+            return;
+        update(model, row, [progress](Item &item) { item.progress = progress; }, { Model::ProgressRole });
+    }
+
+    static void setMessage(Model &model, int row, const QString &message)
+    {
+        if (row < 0 || row >= model.m_items.size())
+            return;
+        using State = decltype(Item::state);
+        const bool wasLoading = model.m_items.at(row).state.isLoading;
+        update(
+            model, row, [&message](Item &item) { item.state = State::loading(message); },
+            wasLoading ? QList<int> { Model::MessageRole } : QList<int> {});
+    }
+
+    static void restart(Model &model, int row)
+    {
+        using State = decltype(Item::state);
+        update(model, row, [](Item &item) {
+            item.state = State::loading();
+            item.progress = 0;
+        });
     }
 };
 
@@ -182,6 +211,21 @@ void PendingFoodsModel::update(int row, const std::function<void(PendingFoodItem
     PendingRows<PendingFoodsModel>::update(*this, row, change);
 }
 
+void PendingFoodsModel::setProgress(int row, int progress)
+{
+    PendingRows<PendingFoodsModel>::setProgress(*this, row, progress);
+}
+
+void PendingFoodsModel::setMessage(int row, const QString &message)
+{
+    PendingRows<PendingFoodsModel>::setMessage(*this, row, message);
+}
+
+void PendingFoodsModel::restart(int row)
+{
+    PendingRows<PendingFoodsModel>::restart(*this, row);
+}
+
 PendingExercisesModel::PendingExercisesModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -253,4 +297,19 @@ void PendingExercisesModel::removeAt(int row)
 void PendingExercisesModel::update(int row, const std::function<void(PendingExerciseItem &)> &change)
 {
     PendingRows<PendingExercisesModel>::update(*this, row, change);
+}
+
+void PendingExercisesModel::setProgress(int row, int progress)
+{
+    PendingRows<PendingExercisesModel>::setProgress(*this, row, progress);
+}
+
+void PendingExercisesModel::setMessage(int row, const QString &message)
+{
+    PendingRows<PendingExercisesModel>::setMessage(*this, row, message);
+}
+
+void PendingExercisesModel::restart(int row)
+{
+    PendingRows<PendingExercisesModel>::restart(*this, row);
 }

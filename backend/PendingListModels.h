@@ -47,7 +47,16 @@ public:
 
     void prepend(const PendingFoodItem &item);
     void removeAt(int row);
+    // Any change to the item at row; views hear that every role may have changed.
     void update(int row, const std::function<void(PendingFoodItem &)> &change);
+    // A progress tick: announces the progress role alone, and nothing when the value
+    // stays the same.
+    void setProgress(int row, int progress);
+    // A progress message: the card is loading with it (only the message role changes
+    // when it was loading already).
+    void setMessage(int row, const QString &message);
+    // Back to loading, no message, no progress: a retry.
+    void restart(int row);
 
 signals:
     void countChanged();
@@ -91,7 +100,11 @@ public:
 
     void prepend(const PendingExerciseItem &item);
     void removeAt(int row);
+    // As for the food cards.
     void update(int row, const std::function<void(PendingExerciseItem &)> &change);
+    void setProgress(int row, int progress);
+    void setMessage(int row, const QString &message);
+    void restart(int row);
 
 signals:
     void countChanged();

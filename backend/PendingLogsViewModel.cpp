@@ -1,11 +1,10 @@
 #include "backend/PendingLogsViewModel.h"
 
-#include "backend/APIClientHTTP.h"
-#include "backend/AppAnalysisStore.h"
+#include "backend/AnalysisRun.h"
+#include "backend/BackendLog.h"
 #include "model/JsonCoding.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Haptics.h"
-#include "platform/Scheduler.h"
 
 namespace {
 
@@ -17,40 +16,51 @@ QUuid uuidFromText(const QString &text)
     return Coding::uuidFromText(text).value_or(QUuid());
 }
 
-} // namespace
-
-PendingLogsViewModel::PendingLogsViewModel(QObject *parent)
-    : PendingLogsViewModel(Dependencies {}, parent)
+// The name of the first required collaborator missing from deps, or null.
+const char *missingCollaborator(const PendingLogsViewModel::Dependencies &deps)
 {
+    const std::pair<bool, const char *> required[] = {
+        { bool(deps.apiService.apiClient), "apiService.apiClient" },
+        { bool(deps.store), "store" },
+        { deps.termination != nullptr, "termination" },
+        { deps.scheduler != nullptr, "scheduler" },
+        { deps.haptics != nullptr, "haptics" },
+        { deps.analytics != nullptr, "analytics" },
+        { deps.clock != nullptr, "clock" },
+        { deps.foodsLogged != nullptr, "foodsLogged" },
+    };
+    for (const auto &[given, name] : required) {
+        if (!given)
+            return name;
+    }
+    return nullptr;
 }
+
+} // namespace
 
 PendingLogsViewModel::PendingLogsViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
     , m_foods(new PendingFoodsModel(this))
     , m_exercises(new PendingExercisesModel(this))
+    , m_random(std::make_shared<QRandomGenerator>())
 {
-    if (!m_deps.apiService.apiClient)
-        m_deps.apiService.apiClient = APIClientHTTP::fromSettings();
-    if (!m_deps.store)
-        m_deps.store = makeAppAnalysisStore();
+    // A queue without one of these would fail at its first analysis; stop at the wiring.
+    if (const char *missing = missingCollaborator(m_deps))
+        qFatal("PendingLogsViewModel: no %s given", missing);
     if (!m_deps.notifier)
         m_deps.notifier = std::make_shared<AnalysisNotifier>();
     if (!m_deps.backgroundTasks)
         m_deps.backgroundTasks = std::make_shared<BackgroundTasks>();
-    if (!m_deps.termination)
-        m_deps.termination = &AppTermination::shared();
-    if (!m_deps.scheduler)
-        m_deps.scheduler = &Scheduler::shared();
-    if (!m_deps.haptics)
-        m_deps.haptics = &Haptics::shared();
-    if (m_deps.randomSeed)
-        m_random.seed(*m_deps.randomSeed);
-    else
-        m_random.seed(QRandomGenerator::system()->generate());
+    m_random->seed(m_deps.randomSeed ? *m_deps.randomSeed : QRandomGenerator::system()->generate());
 }
 
 PendingLogsViewModel::~PendingLogsViewModel() = default;
+
+AnalysisRunContext PendingLogsViewModel::runContext()
+{
+    return { this, m_deps.scheduler, m_deps.backgroundTasks, m_random };
+}
 
 void PendingLogsViewModel::addFood(
     const QImage &image, const PendingFoodItemType &type, const QDateTime &date)
@@ -104,8 +114,7 @@ void PendingLogsViewModel::retryFood(const QUuid &id)
     const int row = m_foods->indexOf(id);
     if (row < 0)
         return;
-    m_foods->update(row, [](PendingFoodItem &item) { item.state = FoodAnalysisState::loading(); });
-    m_foods->update(row, [](PendingFoodItem &item) { item.progress = 0; });
+    m_foods->restart(row);
     const PendingFoodItem item = m_foods->items().at(row);
     analyzeFood(item, item.date);
 }
@@ -118,8 +127,7 @@ void PendingLogsViewModel::retryFix(const FixFoodErrorInfo &failedInfo)
     const int row = m_foods->indexOf(info.uuid);
     if (row < 0)
         return;
-    m_foods->update(row, [](PendingFoodItem &item) { item.state = FoodAnalysisState::loading(); });
-    m_foods->update(row, [](PendingFoodItem &item) { item.progress = 0; });
+    m_foods->restart(row);
     processFix(info.existingFood, info.issue, m_foods->items().at(row));
 }
 
@@ -128,8 +136,7 @@ void PendingLogsViewModel::retryExercise(const QUuid &id)
     const int row = m_exercises->indexOf(id);
     if (row < 0)
         return;
-    m_exercises->update(row, [](PendingExerciseItem &item) { item.state = PendingExerciseState::loading(); });
-    m_exercises->update(row, [](PendingExerciseItem &item) { item.progress = 0; });
+    m_exercises->restart(row);
     const PendingExerciseItem item = m_exercises->items().at(row);
     // The item keeps the exercise it re-describes, so a retry still replaces it.
     analyzeExercise(item, item.date, item.existingExercise);
@@ -210,19 +217,20 @@ void PendingLogsViewModel::removeInitialData(const QUuid &foodId)
 
 void PendingLogsViewModel::failureFeedback(const QString &event, const LogErrorPointer &failure)
 {
-    AnalyticsClient::shared().track(event, { { QStringLiteral("message"), failure->displayTexts().title } });
+    m_deps.analytics->track(event, { { QStringLiteral("message"), failure->displayTexts().title } });
     m_deps.haptics->notify(Haptics::Error);
 }
 
-void PendingLogsViewModel::applyFoodResult(const QUuid &itemId, const LogErrorPointer &failure)
+void PendingLogsViewModel::applyFoodResult(const QUuid &itemId, const LogErrorPointer &failure,
+    const QString &failureEvent, const std::optional<FixFoodErrorInfo> &fixInfo)
 {
     const int row = m_foods->indexOf(itemId);
     if (row < 0)
         return; // the card was removed meanwhile
     if (failure) {
-        failureFeedback(QStringLiteral("food_errored"), failure);
+        failureFeedback(failureEvent, failure);
         m_foods->update(
-            row, [&failure](PendingFoodItem &item) { item.state = FoodAnalysisState::error(failure); });
+            row, [&](PendingFoodItem &item) { item.state = FoodAnalysisState::error(failure, fixInfo); });
     } else {
         m_deps.haptics->notify(Haptics::Success);
         m_foods->removeAt(row);
@@ -309,9 +317,9 @@ void PendingLogsViewModel::scheduleProcessingNotification(const QString &title, 
     m_deps.notifier->add(
         { kProcessingIdentifier, title, body, 1.0 }, [](const std::optional<QString> &error) {
             if (error)
-                qInfo().noquote() << QStringLiteral("Failed to send notification: ") + *error;
+                qCInfo(lcBackend).noquote() << QStringLiteral("Failed to send notification: ") + *error;
             else
-                qInfo().noquote() << QStringLiteral("Notification sent successfully");
+                qCInfo(lcBackend).noquote() << QStringLiteral("Notification sent successfully");
         });
 }
 
@@ -323,10 +331,10 @@ void PendingLogsViewModel::showAppKilledNotification()
             1.0 },
         [](const std::optional<QString> &error) {
             if (error)
-                qInfo().noquote() << QStringLiteral(
-                                         "Failed to show immediate notification on app kill => error: ")
+                qCInfo(lcBackend).noquote()
+                    << QStringLiteral("Failed to show immediate notification on app kill => error: ")
                         + *error;
             else
-                qInfo().noquote() << QStringLiteral("Triggered immediate notification on app kill");
+                qCInfo(lcBackend).noquote() << QStringLiteral("Triggered immediate notification on app kill");
         });
 }

@@ -1,21 +1,25 @@
 #pragma once
 
-#include "backend/SetLogPageInitialData.h"
 #include "backend/APIClient.h"
 #include "backend/AnalysisServices.h"
 #include "backend/PendingListModels.h"
+#include "backend/SetLogPageInitialData.h"
 
 #include <QHash>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 
+class AnalyticsClient;
+class Clock;
+class FoodsLoggedCount;
 class Haptics;
+class ProgressTicker;
 class Scheduler;
+struct AnalysisRunContext;
 
 // The app-wide queue of food, correction and exercise analyses in flight or failed:
 // sends each to the backend, shows rotating progress texts and a percentage, stores the
@@ -30,20 +34,25 @@ class PendingLogsViewModel : public QObject
     Q_PROPERTY(PendingExercisesModel *pendingExercises READ pendingExercisesModel CONSTANT)
 
 public:
-    // What the queue talks to; anything left empty takes the app's own.
+    // What the queue talks to, all handed in by whoever builds it (the composition root,
+    // or a test with its fakes). Only the notifier and the background-task register may
+    // be left empty: the queue then keeps a recording one of its own.
     struct Dependencies
     {
-        APIService apiService; // the backend client (from the settings)
+        APIService apiService; // the backend client
         std::shared_ptr<AnalysisStore> store; // the local store, cloud mirror and streaks
-        std::shared_ptr<AnalysisNotifier> notifier;
+        std::shared_ptr<AnalysisNotifier> notifier; // completion and termination notices
         std::shared_ptr<BackgroundTasks> backgroundTasks;
         AppTermination *termination = nullptr; // not owned
-        Scheduler *scheduler = nullptr; // not owned
+        Scheduler *scheduler = nullptr; // progress steps and settle delays; not owned
         Haptics *haptics = nullptr; // not owned
+        AnalyticsClient *analytics = nullptr; // not owned
+        const Clock *clock = nullptr; // "now" and the bounds of a day; not owned
+        FoodsLoggedCount *foodsLogged = nullptr; // not owned
         std::optional<quint32> randomSeed; // progress timings; random when absent
     };
 
-    explicit PendingLogsViewModel(QObject *parent = nullptr);
+    // Every collaborator but the notifier and the task register must be given.
     explicit PendingLogsViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~PendingLogsViewModel() override;
 
@@ -96,44 +105,37 @@ public:
     void showAppKilledNotification();
     void removeTerminationObserverIfIdle();
 
-    // A cancellable chain of scheduled steps behind a progress loop (internal).
-    class Loop;
-
 public slots:
     void applicationWillTerminate();
 
 private:
-    struct FoodRun;
-    struct ExerciseRun;
-    struct FixRun;
+    // The three kinds of analysis, each a job of the shared run (PendingLogsRuns.cpp).
+    class FoodJob;
+    class ExerciseJob;
+    class FixJob;
 
     void analyzeFood(const PendingFoodItem &item, const QDateTime &date);
-    void sendFoodRequest(const std::shared_ptr<FoodRun> &run, const std::optional<QByteArray> &imageText);
-    void finishFoodRun(
-        const std::shared_ptr<FoodRun> &run, const ApiResult<AnalysisResponse, AnalysisError> &result);
-    void storeFood(const std::shared_ptr<FoodRun> &run, const AnalysisResponse &answer);
-    void applyFoodResult(const QUuid &itemId, const LogErrorPointer &failure);
-
     void analyzeExercise(const PendingExerciseItem &item, const QDateTime &date,
         const std::optional<Exercise> &existingExercise);
-    void finishExerciseRun(
-        const std::shared_ptr<ExerciseRun> &run, const ApiResult<ExerciseResponse, ExerciseError> &result);
-    void applyExerciseResult(const QUuid &itemId, const LogErrorPointer &failure);
-
     void processFix(const Food &existingFood, const QString &issue, const PendingFoodItem &item);
-    void finishFixRun(
-        const std::shared_ptr<FixRun> &run, const ApiResult<AnalysisResponse, AnalysisError> &result);
-    void applyFixResult(
-        const std::shared_ptr<FixRun> &run, const ApiResult<AnalysisResponse, AnalysisError> &result);
+    AnalysisRunContext runContext();
 
-    std::shared_ptr<Loop> runFoodMessages(const QUuid &id);
-    std::shared_ptr<Loop> runExerciseMessages(const QUuid &id);
-    std::shared_ptr<Loop> runPercentages(const QUuid &id);
-    void percentageCycle(const std::shared_ptr<Loop> &loop, const QUuid &id, const QList<int> &pausePoints);
+    // A card's progress while its request is out, and its full bar once answered.
+    void showFoodProgress(ProgressTicker &ticker, const QUuid &id);
+    void showExerciseProgress(ProgressTicker &ticker, const QUuid &id);
+    void fillFoodProgress(const QUuid &id);
+    void fillExerciseProgress(const QUuid &id);
+
+    // The end of a card: without a failure it goes, with one it becomes an error card;
+    // either way the completion notice and the termination watch follow. Nothing
+    // happens when the card was removed meanwhile.
+    void applyFoodResult(const QUuid &itemId, const LogErrorPointer &failure,
+        const QString &failureEvent = QStringLiteral("food_errored"),
+        const std::optional<FixFoodErrorInfo> &fixInfo = std::nullopt);
+    void applyExerciseResult(const QUuid &itemId, const LogErrorPointer &failure);
+    void failureFeedback(const QString &event, const LogErrorPointer &failure);
 
     void registerTerminationObserver();
-    void setFoodProgress100(const QUuid &id);
-    void failureFeedback(const QString &event, const LogErrorPointer &failure);
 
     Dependencies m_deps;
     PendingFoodsModel *m_foods;
@@ -141,5 +143,5 @@ private:
     QHash<QUuid, SetLogPageInitialData> m_initialData;
     bool m_observerAdded = false;
     QMetaObject::Connection m_terminationConnection;
-    QRandomGenerator m_random;
+    std::shared_ptr<QRandomGenerator> m_random;
 };

@@ -28,6 +28,6 @@ public:
 
 inline size_t qHash(const SetLogPageInitialData &d, size_t seed = 0)
 {
-    return qHashMulti(seed, d.caloriesChange, d.carbsChange, d.proteinChange, d.fatsChange,
-                      d.shouldUseLabelScanner);
+    return qHashMulti(
+        seed, d.caloriesChange, d.carbsChange, d.proteinChange, d.fatsChange, d.shouldUseLabelScanner);
 }

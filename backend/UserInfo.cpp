@@ -50,7 +50,7 @@ UserInfo UserInfoService::getUserInfo() const
 {
     UserInfo info;
     info.version = AppVersion::shortVersion();
-    if (const auto user = AuthClient::shared().currentUser()) {
+    if (const auto user = m_auth.currentUser()) {
         info.userId = user->uid;
         if (user->email && !user->email->isEmpty())
             info.email = user->email;

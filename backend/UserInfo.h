@@ -30,11 +30,21 @@ public:
     virtual UserInfo getUserInfo() const = 0;
 };
 
+class AuthClient;
+
 // Builds the identity from the app version, the authentication client's current user and
 // the build environment, read fresh on every call so a sign-in between two requests shows
 // in the second.
 class UserInfoService : public UserInfoServiceProtocol
 {
 public:
+    // auth: not owned; outlives the service.
+    explicit UserInfoService(const AuthClient &auth)
+        : m_auth(auth)
+    {
+    }
     UserInfo getUserInfo() const override;
+
+private:
+    const AuthClient &m_auth;
 };

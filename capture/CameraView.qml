@@ -25,6 +25,8 @@ Rectangle {
     Text {
         x: 20; y: 20
         text: "✕"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Close camera"
         color: "white"
         font.pixelSize: 24
         MouseArea { anchors.fill: parent; anchors.margins: -12; onClicked: CameraOpenStatusViewModel.open = false }

@@ -16,7 +16,7 @@ Item {
     Timer { id: delay; property var action; interval: 300; onTriggered: action() }
 
     Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.45 }
-    MouseArea { anchors.fill: parent; onClicked: popup.closeThen(null) }
+    MouseArea { anchors.fill: parent; Accessible.ignored: true; onClicked: popup.closeThen(null) }
 
     Grid {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -31,6 +31,8 @@ Item {
                 required property int index
                 width: 170; height: 110; radius: 16
                 color: "white"
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
                 Text { anchors.centerIn: parent; text: parent.modelData; font.pixelSize: 16 }
                 MouseArea {
                     anchors.fill: parent

@@ -18,6 +18,8 @@ Rectangle {
     Text {
         x: 20; y: 16
         text: "‹ Back"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Back"
         font.pixelSize: 17
         MouseArea { anchors.fill: parent; onClicked: page.dismissAction() }
     }

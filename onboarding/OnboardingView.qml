@@ -19,6 +19,8 @@ Rectangle {
         anchors.bottomMargin: 60
         width: 300; height: 52; radius: 26
         color: "#1C1C1E"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Finish onboarding"
         Text { anchors.centerIn: parent; text: "Finish onboarding"; color: "white"; font.pixelSize: 17 }
         MouseArea { anchors.fill: parent; onClicked: AppContext.preferences.onboarded = true }
     }

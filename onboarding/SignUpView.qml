@@ -21,6 +21,8 @@ Rectangle {
         anchors.bottomMargin: 60
         width: 300; height: 52; radius: 26
         color: "#1C1C1E"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Continue with Google"
         Text { anchors.centerIn: parent; text: "Continue with Google"; color: "white"; font.pixelSize: 17 }
         MouseArea { anchors.fill: parent; onClicked: page.auth.signInWithGoogle() }
     }

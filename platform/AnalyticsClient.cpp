@@ -63,7 +63,7 @@ void AnalyticsClient::append(const QString &kind, const QJsonObject &payload)
         return;
     Sandbox::restrictFile(file.fileName());
     QJsonObject line{{QStringLiteral("kind"), kind},
-                     {QStringLiteral("time"), Clock::currentDateTime().toUTC().toString(Qt::ISODateWithMs)},
+                     {QStringLiteral("time"), m_clock->now().toUTC().toString(Qt::ISODateWithMs)},
                      {QStringLiteral("payload"), payload}};
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }

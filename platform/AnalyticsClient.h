@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
@@ -26,7 +28,13 @@ public:
 protected:
     void append(const QString &kind, const QJsonObject &payload);
 
+public:
+    // The clock for the event times; the system clock unless the composition root or a test
+    // hands in another.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     QVariantMap m_superProperties;
     bool m_initialized = false;
+    const Clock *m_clock = &Clock::system();
 };

@@ -52,7 +52,7 @@ void AttributionClient::append(const QString &kind, const QVariantMap &payload)
         return;
     Sandbox::restrictFile(file.fileName());
     const QJsonObject line { { QStringLiteral("kind"), kind },
-        { QStringLiteral("time"), Clock::currentDateTime().toUTC().toString(Qt::ISODateWithMs) },
+        { QStringLiteral("time"), m_clock->now().toUTC().toString(Qt::ISODateWithMs) },
         { QStringLiteral("payload"), QJsonObject::fromVariantMap(payload) } };
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -80,7 +82,13 @@ protected:
     void append(const QString &kind, const QVariantMap &payload);
     void deliver(std::function<void()> work);
 
+public:
+    // The clock for the event times; the system clock unless the composition root or a test
+    // hands in another.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     std::optional<AttributionConfig> m_config;
     bool m_started = false;
+    const Clock *m_clock = &Clock::system();
 };

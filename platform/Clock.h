@@ -48,7 +48,10 @@ class FixedClock : public Clock
 {
 public:
     explicit FixedClock(QDateTime now, QTimeZone zone = QTimeZone::systemTimeZone())
-        : m_now(std::move(now)), m_zone(std::move(zone)) {}
+        : m_now(std::move(now))
+        , m_zone(std::move(zone))
+    {
+    }
     QDateTime now() const override { return m_now.toTimeZone(m_zone); }
     QTimeZone timeZone() const override { return m_zone; }
     void setNow(const QDateTime &now) { m_now = now; }

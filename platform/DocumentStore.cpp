@@ -227,7 +227,7 @@ void DocumentStore::setData(
     if (!document.isDocument()) {
         error = invalidPath(document);
     } else {
-        const Encoded encoded = encodeValue(fields, Clock::currentDateTime());
+        const Encoded encoded = encodeValue(fields, m_clock->now());
         const QString path = filePath(document);
         QString readError;
         const std::optional<QJsonObject> stored = merge ? readFile(path, &readError) : std::nullopt;

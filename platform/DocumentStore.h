@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -100,6 +102,12 @@ protected:
     void deliver(std::function<void()> work);
     static DocumentError invalidPath(const DocumentPath &path);
 
+public:
+    // The clock for server timestamps; the system clock unless the composition root or a test
+    // hands in another.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     QString filePath(const DocumentPath &document) const;
+    const Clock *m_clock = &Clock::system();
 };

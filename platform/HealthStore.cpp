@@ -1,4 +1,5 @@
 #include "platform/HealthStore.h"
+#include "platform/PlatformLog.h"
 
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
@@ -76,7 +77,8 @@ void HealthStore::open(const QString &filePath)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath);
     if (!db.open()) {
-        qWarning().noquote() << QStringLiteral("Could not open the health data: ") + db.lastError().text();
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Could not open the health data: ") + db.lastError().text();
         return;
     }
     Sandbox::restrictFile(filePath);
@@ -94,8 +96,8 @@ void HealthStore::open(const QString &filePath)
     };
     for (const QString &statement : schema) {
         if (!query.exec(statement)) {
-            qWarning().noquote() << QStringLiteral("Could not prepare the health data: ")
-                    + query.lastError().text();
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("Could not prepare the health data: ") + query.lastError().text();
             return;
         }
     }
@@ -127,8 +129,8 @@ void HealthStore::setAuthorizationStatus(AuthorizationStatus status)
     query.addBindValue(
         QString::fromLatin1(QMetaEnum::fromType<AuthorizationStatus>().valueToKey(int(status))));
     if (!query.exec())
-        qWarning().noquote() << QStringLiteral("Could not store the health authorisation: ")
-                + query.lastError().text();
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Could not store the health authorisation: ") + query.lastError().text();
 }
 
 void HealthStore::requestAuthorization(std::function<void(bool granted)> completion)

@@ -1,4 +1,5 @@
 #include "platform/KeyValueSuite.h"
+#include "platform/PlatformLog.h"
 
 #include "platform/Sandbox.h"
 
@@ -74,7 +75,7 @@ QByteArray KeyValueSuite::data(const QString &key) const
         return {};
     // A document holds only objects and arrays: write the value as a one-element array
     // and drop the brackets to get its bare form.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{*stored}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray { *stored }).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
@@ -152,15 +153,16 @@ void KeyValueSuite::refreshLocked() const
         return;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Preferences file could not be opened:" << QFileInfo(m_path).fileName();
+        qCWarning(lcPlatform).noquote()
+            << "Preferences file could not be opened:" << QFileInfo(m_path).fileName();
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         m_unreadable = true;
-        qWarning().noquote() << "Preferences file could not be read, values read as defaults:"
-                             << QFileInfo(m_path).fileName();
+        qCWarning(lcPlatform).noquote()
+            << "Preferences file could not be read, values read as defaults:" << QFileInfo(m_path).fileName();
         return;
     }
     m_values = document.object();
@@ -187,7 +189,7 @@ bool KeyValueSuite::writeLocked()
     }
     if (!written) {
         if (!m_dirty)
-            qWarning().noquote() << "Preferences file could not be written:" << info.fileName();
+            qCWarning(lcPlatform).noquote() << "Preferences file could not be written:" << info.fileName();
         m_dirty = true;
         return false;
     }

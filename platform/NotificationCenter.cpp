@@ -1,4 +1,5 @@
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformLog.h"
 
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
@@ -93,12 +94,11 @@ NotificationTrigger NotificationTrigger::calendar(const NotificationDateComponen
     return trigger;
 }
 
-QDateTime NotificationTrigger::nextDate(const QDateTime &after) const
+QDateTime NotificationTrigger::nextDate(const QDateTime &after, const QTimeZone &zone) const
 {
     if (kind == Kind::timeInterval)
         return after.addMSecs(qint64(std::llround(timeInterval * 1000)));
     const NotificationDateComponents &c = dateComponents;
-    const QTimeZone zone = Clock::current().timeZone();
     const QDateTime local = after.toTimeZone(zone);
     const QList<int> hours = candidates(c.hour, 0, 23);
     const QList<int> minutes = candidates(c.minute, 0, 59);
@@ -186,11 +186,18 @@ NotificationCenter::NotificationCenter(QObject *parent)
 
 NotificationCenter::NotificationCenter(
     const QString &appGroupIdentifier, Scheduler *scheduler, QObject *parent)
+    : NotificationCenter(appGroupIdentifier, scheduler, Clock::system(), parent)
+{
+}
+
+NotificationCenter::NotificationCenter(
+    const QString &appGroupIdentifier, Scheduler *scheduler, const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_scheduler(scheduler ? scheduler : &Scheduler::shared())
+    , m_scheduler(scheduler)
     , m_status(AuthorizationStatus::authorized)
     , m_desktop(true)
 {
+    m_clock = &clock;
     if (Sandbox::isBareFileName(appGroupIdentifier)) {
         const QString container = Sandbox::appGroupContainer(appGroupIdentifier);
         if (!container.isEmpty())
@@ -213,7 +220,11 @@ NotificationCenter &NotificationCenter::shared()
 
 Scheduler &NotificationCenter::scheduler() const
 {
-    return m_scheduler ? *m_scheduler : Scheduler::shared();
+    if (!m_scheduler) {
+        m_ownScheduler = std::make_unique<Scheduler>();
+        m_scheduler = m_ownScheduler.get();
+    }
+    return *m_scheduler;
 }
 
 void NotificationCenter::getNotificationSettings(std::function<void(AuthorizationStatus)> completion)
@@ -260,8 +271,8 @@ void NotificationCenter::add(const NotificationRequest &request, const Completio
             return refuse(QStringLiteral("The time interval must be at least 60 if repeating."));
     }
     Pending pending { request, {}, 0 };
-    const QDateTime now = Clock::currentDateTime();
-    pending.fireDate = request.trigger ? request.trigger->nextDate(now) : now;
+    const QDateTime now = m_clock->now();
+    pending.fireDate = request.trigger ? request.trigger->nextDate(now, m_clock->timeZone()) : now;
     if (!pending.fireDate.isValid())
         return refuse(QStringLiteral("The calendar trigger never matches a date."));
 
@@ -326,7 +337,7 @@ QDateTime NotificationCenter::nextFireDate(const QString &identifier) const
 
 void NotificationCenter::arm(Pending &pending)
 {
-    const qint64 delay = qMax<qint64>(0, Clock::currentDateTime().msecsTo(pending.fireDate));
+    const qint64 delay = qMax<qint64>(0, m_clock->now().msecsTo(pending.fireDate));
     QPointer<NotificationCenter> self(this);
     const QString identifier = pending.request.identifier;
     // A timer cannot wait longer than about 24 days: a later date is reached in steps,
@@ -358,7 +369,8 @@ void NotificationCenter::fire(const QString &identifier)
         if (request.trigger && request.trigger->repeats) {
             // The next occurrence counts from the one just shown, so a late timer does
             // not shift the schedule.
-            pending.fireDate = request.trigger->nextDate(qMax(pending.fireDate, Clock::currentDateTime()));
+            pending.fireDate
+                = request.trigger->nextDate(qMax(pending.fireDate, m_clock->now()), m_clock->timeZone());
             if (pending.fireDate.isValid())
                 arm(pending);
             else
@@ -380,7 +392,7 @@ void NotificationCenter::show(const NotificationRequest &request, bool blocking)
     m_delivered.append(request);
     if (m_desktop) {
         if (const std::optional<QString> error = present(request, blocking))
-            qWarning().noquote() << QStringLiteral("Could not show the notification: ") + *error;
+            qCWarning(lcPlatform).noquote() << QStringLiteral("Could not show the notification: ") + *error;
     }
     emit delivered(request);
 }
@@ -430,8 +442,8 @@ std::optional<QString> NotificationCenter::present(const NotificationRequest &re
         [this, identifier = request.identifier](QDBusPendingCallWatcher *finished) {
             const QDBusPendingReply<uint> reply = *finished;
             if (reply.isError())
-                qWarning().noquote() << QStringLiteral("Could not show the notification: ")
-                        + reply.error().message();
+                qCWarning(lcPlatform).noquote()
+                    << QStringLiteral("Could not show the notification: ") + reply.error().message();
             else
                 m_shownIds.insert(identifier, reply.value());
             finished->deleteLater();
@@ -449,7 +461,7 @@ void NotificationCenter::load()
     const std::optional<QJsonValue> stored = m_suite->value(kPendingKey);
     if (!stored || !stored->isArray())
         return;
-    const QDateTime now = Clock::currentDateTime();
+    const QDateTime now = m_clock->now();
     for (const QJsonValue &entry : stored->toArray()) {
         const QJsonObject object = entry.toObject();
         const std::optional<NotificationRequest> request = NotificationRequest::fromJson(object);
@@ -462,7 +474,7 @@ void NotificationCenter::load()
         // a one-off one is shown at once.
         if (!pending.fireDate.isValid()
             || (request->trigger && request->trigger->repeats && pending.fireDate < now))
-            pending.fireDate = request->trigger ? request->trigger->nextDate(now) : now;
+            pending.fireDate = request->trigger ? request->trigger->nextDate(now, m_clock->timeZone()) : now;
         if (!pending.fireDate.isValid())
             continue;
         m_pending.append(pending);

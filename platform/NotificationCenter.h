@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -38,7 +40,8 @@ struct NotificationTrigger
     static NotificationTrigger calendar(const NotificationDateComponents &components, bool repeats = false);
     // The first matching date strictly after `after`; invalid when nothing matches
     // within the next years.
-    QDateTime nextDate(const QDateTime &after) const;
+    // The first time after `after` that the trigger matches, in the calendar of zone.
+    QDateTime nextDate(const QDateTime &after, const QTimeZone &zone) const;
 
     bool operator==(const NotificationTrigger &) const = default;
 };
@@ -76,9 +79,13 @@ public:
     // In memory; permission not determined; shows nothing.
     explicit NotificationCenter(QObject *parent = nullptr);
     // The desktop centre for the app group: the desktop has no permission prompt, so
-    // notices are allowed until the user turns them off. scheduler: null for the shared
-    // one (taken now: every timer of this centre runs on it).
+    // notices are allowed until the user turns them off. scheduler: null for real timers
+    // of the centre's own.
     NotificationCenter(const QString &appGroupIdentifier, Scheduler *scheduler, QObject *parent = nullptr);
+    // The same, on the given clock (kept, not owned): due dates are reckoned when the
+    // centre reads its pending requests back, so the clock comes before that.
+    NotificationCenter(
+        const QString &appGroupIdentifier, Scheduler *scheduler, const Clock &clock, QObject *parent = nullptr);
     ~NotificationCenter() override;
 
     // Answers on the main thread, after the caller has returned.
@@ -115,6 +122,11 @@ protected:
     // the error's text when the service refused it.
     virtual std::optional<QString> present(const NotificationRequest &request, bool blocking);
 
+public:
+    // The clock for calendar triggers and due notices; the system clock unless the composition root or a test
+    // hands in another.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     struct Pending
     {
@@ -132,11 +144,13 @@ private:
     bool serviceAvailable();
 
     std::shared_ptr<KeyValueSuite> m_suite; // null in memory
-    Scheduler *m_scheduler = nullptr;
+    mutable Scheduler *m_scheduler = nullptr;
+    mutable std::unique_ptr<Scheduler> m_ownScheduler;
     AuthorizationStatus m_status = AuthorizationStatus::notDetermined;
     QList<Pending> m_pending;
     QList<NotificationRequest> m_delivered;
     QHash<QString, uint> m_shownIds; // desktop notice ids by identifier, to replace them
     std::optional<bool> m_serviceAvailable;
     bool m_desktop = false;
+    const Clock *m_clock = &Clock::system();
 };

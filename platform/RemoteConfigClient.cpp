@@ -44,7 +44,7 @@ void RemoteConfigClient::setDefaults(const QVariantMap &defaults)
 
 void RemoteConfigClient::fetch(std::chrono::seconds expiration, FetchCompletion completion)
 {
-    const QDateTime now = Clock::currentDateTime();
+    const QDateTime now = m_clock->now();
     if (m_lastSuccess.isValid() && expiration.count() > 0 && m_lastSuccess.secsTo(now) >= 0
         && m_lastSuccess.secsTo(now) < expiration.count()) {
         // Values fetched recently enough are taken as fresh; the source is not read.
@@ -58,7 +58,7 @@ void RemoteConfigClient::fetch(std::chrono::seconds expiration, FetchCompletion 
     readSource([this, completion = std::move(completion)](std::optional<QVariantMap> values, const QString &error) {
         if (values) {
             m_pending = std::move(values);
-            m_lastSuccess = Clock::currentDateTime();
+            m_lastSuccess = m_clock->now();
             m_lastStatus = FetchStatus::Success;
             save();
             if (completion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QVariantMap>
@@ -56,6 +58,11 @@ public:
 
     static RemoteConfigClient &shared();
 
+public:
+    // The clock for the fetch throttle; the system clock unless the composition root or a test
+    // hands in another.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     using SourceCompletion = std::function<void(std::optional<QVariantMap> values, const QString &error)>;
     void readSource(SourceCompletion completion);
@@ -71,6 +78,7 @@ private:
     std::optional<QVariantMap> m_pending;
     QDateTime m_lastSuccess;
     FetchStatus m_lastStatus = FetchStatus::NoFetchYet;
-    std::chrono::seconds m_minimumFetchInterval{12 * 60 * 60};
+    std::chrono::seconds m_minimumFetchInterval { 12 * 60 * 60 };
     QNetworkAccessManager *m_network = nullptr;
+    const Clock *m_clock = &Clock::system();
 };

@@ -4,8 +4,7 @@
 // that a QML singleton's create() can return the app's own object; if nobody did, first
 // use creates one that lives until exit. Logic takes its collaborators as arguments
 // instead of asking here.
-template <class T>
-class Shared
+template<class T> class Shared
 {
 public:
     static T &get()
@@ -26,8 +25,7 @@ private:
 
 // Installs an instance for the life of a scope and puts the previous one back when the
 // scope ends, also when a test fails half-way and returns early.
-template <class T>
-class ScopedShared
+template<class T> class ScopedShared
 {
 public:
     explicit ScopedShared(T *instance)

@@ -2,11 +2,13 @@
 
 #include "platform/LocalSockets.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-
 
 namespace {
 QByteArray encode(const QStringList &messages)
@@ -30,6 +32,16 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+}
+
+QString SingleInstance::nameForDataRoot(const QString &dataRoot)
+{
+    const QFileInfo info(dataRoot);
+    QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(info.absoluteFilePath());
+    const QByteArray digest = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("brivo-") + QString::fromLatin1(digest.toHex().left(16));
 }
 
 QString SingleInstance::socketPath() const

@@ -1,14 +1,12 @@
 #include "platform/WidgetCenter.h"
 
+#include "platform/LocalSockets.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
-#include "platform/LocalSockets.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-
-
 
 WidgetCenter::WidgetCenter(const QString &socketName, Scheduler *scheduler, QObject *parent)
     : QObject(parent)
@@ -48,7 +46,11 @@ void WidgetCenter::reloadAllTimelines()
         socket->abort();
         socket->deleteLater();
     });
-    Scheduler &scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
+    if (!m_scheduler) {
+        m_ownScheduler = std::make_unique<Scheduler>();
+        m_scheduler = m_ownScheduler.get();
+    }
+    Scheduler &scheduler = *m_scheduler;
     scheduler.schedule(std::chrono::milliseconds(connectionTimeoutMs), [guard] {
         if (guard && guard->state() != QLocalSocket::UnconnectedState) {
             guard->abort();

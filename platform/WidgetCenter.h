@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
@@ -15,7 +19,7 @@ class WidgetCenter : public QObject
 
 public:
     // socketName: the socket's file name in the user's runtime folder (as for the single
-    // instance). scheduler: null for the shared one (bounds a stuck connection).
+    // instance). scheduler: null for real timers of its own (it bounds a stuck connection).
     explicit WidgetCenter(const QString &socketName = defaultSocketName(), Scheduler *scheduler = nullptr,
         QObject *parent = nullptr);
 
@@ -37,6 +41,7 @@ signals:
 private:
     QString m_socketName;
     Scheduler *m_scheduler;
+    std::unique_ptr<Scheduler> m_ownScheduler; // real timers when none was handed in
 };
 
 // The widget's side: listens on the per-user socket (owner-only) and reports each reload

@@ -3,7 +3,7 @@
 #include "model/Food.h"
 #include "platform/AnalyticsClient.h"
 
-#include <QDebug>
+#include "services/ServicesLog.h"
 
 QVariantMap AnalyticsHelper::foodProperties(const Food &food)
 {
@@ -29,53 +29,56 @@ QVariantMap AnalyticsHelper::foodProperties(const Food &food)
     };
 }
 
-void Analytics::trackFoodLogged(const Food &food, bool isToday, const QString &event)
+Analytics::Analytics(AnalyticsClient &client, QObject *parent)
+    : QObject(parent)
+    , m_client(&client)
+{
+}
+
+void Analytics::trackFoodLogged(const Food &food, bool isToday, const QString &event) const
 {
     QVariantMap properties = AnalyticsHelper::foodProperties(food);
     properties.insert(QStringLiteral("when_logged"),
                       isToday ? QStringLiteral("today") : QStringLiteral("before_today"));
-    AnalyticsClient::shared().track(event, properties);
+    m_client->track(event, properties);
 }
 
-void Analytics::foodLoggedImage(const Food &food, bool isToday)
+void Analytics::foodLoggedImage(const Food &food, bool isToday) const
 {
     trackFoodLogged(food, isToday, QStringLiteral("food_logged_image"));
 }
 
-void Analytics::foodLoggedText(const Food &food, bool isToday)
+void Analytics::foodLoggedText(const Food &food, bool isToday) const
 {
     trackFoodLogged(food, isToday, QStringLiteral("food_logged_text"));
 }
 
-void Analytics::foodLoggedBarcode(const Food &food, bool isToday)
+void Analytics::foodLoggedBarcode(const Food &food, bool isToday) const
 {
     trackFoodLogged(food, isToday, QStringLiteral("food_logged_barcode"));
 }
 
-void Analytics::foodLoggedLabel(const Food &food, bool isToday)
+void Analytics::foodLoggedLabel(const Food &food, bool isToday) const
 {
     trackFoodLogged(food, isToday, QStringLiteral("food_logged_label"));
 }
 
-void Analytics::onboardingPageReached(Segment segment, const QString &pageName, qint64 index)
+void Analytics::onboardingPageReached(Segment segment, const QString &pageName, qint64 index) const
 {
-    qInfo().noquote() << QStringLiteral("tracking onboard page view");
-    AnalyticsClient::shared().track(QStringLiteral("onboarding_page_reached"),
-                                    QVariantMap{{QStringLiteral("page"), pageName},
-                                                {QStringLiteral("segment"), rawValue(segment)},
-                                                {QStringLiteral("index"), index}});
+    qCInfo(lcServices).noquote() << QStringLiteral("tracking onboard page view");
+    m_client->track(QStringLiteral("onboarding_page_reached"),
+        QVariantMap { { QStringLiteral("page"), pageName }, { QStringLiteral("segment"), rawValue(segment) },
+            { QStringLiteral("index"), index } });
 }
 
-void Analytics::weightLogged(qint64 previous, qint64 newWeight)
+void Analytics::weightLogged(qint64 previous, qint64 newWeight) const
 {
     const qint64 delta = newWeight - previous;
-    AnalyticsClient::shared().track(QStringLiteral("weight_logged"),
-                                    QVariantMap{{QStringLiteral("delta"), delta},
-                                                {QStringLiteral("lostWeight"), delta < 0}});
+    m_client->track(QStringLiteral("weight_logged"),
+        QVariantMap { { QStringLiteral("delta"), delta }, { QStringLiteral("lostWeight"), delta < 0 } });
 }
 
-void Analytics::pageViewed(const QString &pageName)
+void Analytics::pageViewed(const QString &pageName) const
 {
-    AnalyticsClient::shared().track(QStringLiteral("page_viewed"),
-                                    QVariantMap{{QStringLiteral("page_name"), pageName}});
+    m_client->track(QStringLiteral("page_viewed"), QVariantMap { { QStringLiteral("page_name"), pageName } });
 }

@@ -2,37 +2,47 @@
 
 #include "services/OnboardingAnswers.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
+class AnalyticsClient;
 struct Food;
 
 // The app's vocabulary of product-analytics events, built from the app's own records
-// and handed to AnalyticsClient::shared().
-class Analytics
+// and handed to the analytics client it was made with. The app has one; QML reaches it
+// through the composition root.
+class Analytics : public QObject
 {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The app owns its analytics.")
+
 public:
-    Analytics() = delete;
+    explicit Analytics(AnalyticsClient &client, QObject *parent = nullptr);
 
     // A food stored from an analysis, by the kind of the analysis. isToday: the food's
     // date falls on the current day.
-    static void foodLoggedImage(const Food &food, bool isToday);
-    static void foodLoggedText(const Food &food, bool isToday);
-    static void foodLoggedBarcode(const Food &food, bool isToday);
-    static void foodLoggedLabel(const Food &food, bool isToday);
+    void foodLoggedImage(const Food &food, bool isToday) const;
+    void foodLoggedText(const Food &food, bool isToday) const;
+    void foodLoggedBarcode(const Food &food, bool isToday) const;
+    void foodLoggedLabel(const Food &food, bool isToday) const;
 
     // An onboarding page reached; pageName is the page's analytics name and index its
     // position in the flow.
-    static void onboardingPageReached(Segment segment, const QString &pageName, qint64 index);
+    void onboardingPageReached(Segment segment, const QString &pageName, qint64 index) const;
 
     // A new weight entry after the previous one.
-    static void weightLogged(qint64 previous, qint64 newWeight);
+    void weightLogged(qint64 previous, qint64 newWeight) const;
 
     // A page shown (sent each time it is shown).
-    static void pageViewed(const QString &pageName);
+    Q_INVOKABLE void pageViewed(const QString &pageName) const;
 
 private:
-    static void trackFoodLogged(const Food &food, bool isToday, const QString &event);
+    void trackFoodLogged(const Food &food, bool isToday, const QString &event) const;
+
+    AnalyticsClient *m_client;
 };
 
 // Builds the property set every food event carries.

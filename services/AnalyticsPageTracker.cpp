@@ -1,6 +1,6 @@
 #include "services/AnalyticsPageTracker.h"
 
-#include "services/Analytics.h"
+#include "services/ServicesLog.h"
 
 AnalyticsPageTracker::AnalyticsPageTracker(QObject *parent)
     : QObject(parent)
@@ -25,9 +25,23 @@ void AnalyticsPageTracker::setActive(bool active)
         reportShown();
 }
 
+void AnalyticsPageTracker::setAnalytics(Analytics *analytics)
+{
+    if (analytics == m_analytics)
+        return;
+    m_analytics = analytics;
+    emit analyticsChanged();
+}
+
 void AnalyticsPageTracker::reportShown()
 {
-    Analytics::pageViewed(m_pageName);
+    if (!m_analytics) {
+        // A page that forgot to hand in the app's analytics would lose its views unseen.
+        qCWarning(lcServices).noquote()
+            << QStringLiteral("No analytics to report the page view of ") + m_pageName;
+        return;
+    }
+    m_analytics->pageViewed(m_pageName);
 }
 
 void AnalyticsPageTracker::classBegin()

@@ -1,7 +1,5 @@
 #include "services/AttributionSystemDelegate.h"
 
-#include "platform/Shared.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -24,11 +22,6 @@ void writeToSystemLog(const QString &line)
 AdjustSystemDelegate::AdjustSystemDelegate(LogSink sink)
     : m_sink(sink ? std::move(sink) : LogSink(writeToSystemLog))
 {
-}
-
-AdjustSystemDelegate &AdjustSystemDelegate::shared()
-{
-    return Shared<AdjustSystemDelegate>::get();
 }
 
 QString AdjustSystemDelegate::describe(const std::optional<QVariantMap> &result)

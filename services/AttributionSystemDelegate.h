@@ -9,7 +9,8 @@
 #include <optional>
 
 // Receives the attribution client's results and writes them to the system log (not the
-// console): a fixed line, then the result's description. One instance for the process.
+// console): a fixed line, then the result's description. The composition root keeps the
+// one instance, which outlives the attribution client's use of it.
 class AdjustSystemDelegate : public AttributionDelegate
 {
 public:
@@ -30,8 +31,6 @@ public:
 
     // The text a result object stands for in "%@": compact JSON, or "" without one.
     static QString describe(const std::optional<QVariantMap> &result);
-
-    static AdjustSystemDelegate &shared();
 
 private:
     void write(const QString &first, const QString &format, const std::optional<QVariantMap> &result);

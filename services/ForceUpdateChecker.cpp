@@ -3,8 +3,8 @@
 #include "platform/AppSettings.h"
 #include "platform/RemoteConfigClient.h"
 #include "services/AppVersion.h"
+#include "services/ServicesLog.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 
 namespace {
@@ -47,29 +47,35 @@ int threeWay(T a, T b)
 }
 } // namespace
 
-void ForceUpdateChecker::fetchConfig()
+ForceUpdateChecker::ForceUpdateChecker(RemoteConfigClient &remoteConfig)
+    : m_remoteConfig(&remoteConfig)
 {
-    RemoteConfigClient &config = RemoteConfigClient::shared();
-    config.setDefaults(QVariantMap{
-        {QString::fromLatin1(versionKey), QString::fromLatin1(defaultVersion)},
-        {QString::fromLatin1(storeUrlKey), AppSettings::value(QStringLiteral("appStoreUrl"))},
-    });
-    config.fetch(std::chrono::seconds(0), [](RemoteConfigClient::FetchStatus status,
-                                             const std::optional<QString> &error) {
-        if (status == RemoteConfigClient::FetchStatus::Success) {
-            RemoteConfigClient::shared().activate();
-            return;
-        }
-        qInfo().noquote() << QStringLiteral("Error: ") + error.value_or(QStringLiteral("No error available."));
-    });
 }
 
-bool ForceUpdateChecker::isUpToDate()
+void ForceUpdateChecker::fetchConfig() const
 {
-    const QString remote = RemoteConfigClient::shared().stringValue(QString::fromLatin1(versionKey));
+    RemoteConfigClient *config = m_remoteConfig;
+    config->setDefaults(QVariantMap {
+        { QString::fromLatin1(versionKey), QString::fromLatin1(defaultVersion) },
+        { QString::fromLatin1(storeUrlKey), AppSettings::value(QStringLiteral("appStoreUrl")) },
+    });
+    config->fetch(std::chrono::seconds(0),
+        [config](RemoteConfigClient::FetchStatus status, const std::optional<QString> &error) {
+            if (status == RemoteConfigClient::FetchStatus::Success) {
+                config->activate();
+                return;
+            }
+            qCInfo(lcServices).noquote()
+                << QStringLiteral("Error: ") + error.value_or(QStringLiteral("No error available."));
+        });
+}
+
+bool ForceUpdateChecker::isUpToDate() const
+{
+    const QString remote = m_remoteConfig->stringValue(QString::fromLatin1(versionKey));
     const QString local = AppVersion::shortVersion() + QLatin1Char('(') + AppVersion::buildNumber() + QLatin1Char(')');
-    qInfo().noquote() << local;
-    qInfo().noquote() << remote;
+    qCInfo(lcServices).noquote() << local;
+    qCInfo(lcServices).noquote() << remote;
     return isUpToDate(local, remote);
 }
 

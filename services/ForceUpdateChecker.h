@@ -4,19 +4,22 @@
 
 #include <optional>
 
+class RemoteConfigClient;
+
 // Tells whether the installed version is at least the one published in the remote
 // configuration under "force_update_current_version".
 class ForceUpdateChecker
 {
 public:
-    ForceUpdateChecker() = delete;
+    // The remote configuration outlives every fetch started here.
+    explicit ForceUpdateChecker(RemoteConfigClient &remoteConfig);
 
     // Registers the defaults and starts a fetch that activates the fetched values when it
     // succeeds; returns at once, so a check made right after compares against the values
     // active before.
-    static void fetchConfig();
+    void fetchConfig() const;
     // Compares "shortVersion(buildNumber)" with the active remote text and logs both.
-    static bool isUpToDate();
+    bool isUpToDate() const;
     // The comparison itself: false only when local is older than remote. A remote text
     // that is not a version (empty included) never asks for an update.
     static bool isUpToDate(const QString &local, const QString &remote);
@@ -30,4 +33,7 @@ public:
     static constexpr const char *versionKey = "force_update_current_version";
     static constexpr const char *storeUrlKey = "force_update_store_url";
     static constexpr const char *defaultVersion = "1.1.6(17)";
+
+private:
+    RemoteConfigClient *m_remoteConfig;
 };

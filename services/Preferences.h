@@ -2,6 +2,7 @@
 
 #include "model/MeasurementType.h"
 #include "services/OnboardingAnswers.h"
+#include "services/PreferenceKeys.h"
 #include "services/UserDefault.h"
 
 #include <QDateTime>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class AnalyticsClient;
+class Clock;
 class KeyValueSuite;
 class QJSEngine;
 class QQmlEngine;
@@ -26,80 +29,56 @@ struct PreferencesAccount
     std::optional<QString> email;
 };
 
+// Where the profile copy finds the signed-in account; none means not signed in.
+using PreferencesAccountSource = std::function<std::optional<PreferencesAccount>()>;
+
+// What a Preferences instance works with besides its store. Every field may stay empty.
+struct PreferencesCollaborators
+{
+    // "Now", for the date defaults and the age; none: the system clock.
+    const Clock *clock = nullptr;
+    // Receives the mirrors and the profile copy; none: mirrors are only logged.
+    AnalyticsClient *analytics = nullptr;
+    // The signed-in account for the profile copy; none: nobody is signed in.
+    PreferencesAccountSource accountSource;
+};
+
 // The app-wide store of the user's profile, plan goals, unit system and feature flags:
 // one JSON value per key in a key-value suite, each write announced by its change
 // signal and, for most keys, mirrored to the analytics user profile. QML binds to the
-// properties; enumerated values appear there as their raw texts ("" for none).
+// properties; enumerated values appear there as their raw texts ("" for none). The keys
+// themselves are listed once, in PreferenceKeys.h.
 class Preferences : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
 
-    Q_PROPERTY(bool isDismissedBurnedPopup
-                   READ isDismissedBurnedPopup WRITE setIsDismissedBurnedPopup
-                   NOTIFY isDismissedBurnedPopupChanged)
-    Q_PROPERTY(bool isBurnedCalories
-                   READ isBurnedCalories WRITE setIsBurnedCalories NOTIFY isBurnedCaloriesChanged)
-    Q_PROPERTY(QVariant seed READ seedValue WRITE setSeedValue NOTIFY seedChanged)
-    Q_PROPERTY(QString segment READ segmentText WRITE setSegmentText NOTIFY segmentChanged)
-    Q_PROPERTY(bool isStreaksFeatureFirst
-                   READ isStreaksFeatureFirst WRITE setIsStreaksFeatureFirst
-                   NOTIFY isStreaksFeatureFirstChanged)
-    Q_PROPERTY(bool isShowedLost READ isShowedLost WRITE setIsShowedLost NOTIFY isShowedLostChanged)
-    Q_PROPERTY(bool initialNotifications
-                   READ initialNotifications WRITE setInitialNotifications NOTIFY initialNotificationsChanged)
-    Q_PROPERTY(bool onboarded READ onboarded WRITE setOnboarded NOTIFY onboardedChanged)
-    Q_PROPERTY(QString gender READ genderText WRITE setGenderText NOTIFY genderChanged)
-    Q_PROPERTY(QString workoutAmount
-                   READ workoutAmountText WRITE setWorkoutAmountText NOTIFY workoutAmountChanged)
-    Q_PROPERTY(QDateTime birthday READ birthday WRITE setBirthday NOTIFY birthdayChanged)
-    Q_PROPERTY(qint64 weight READ weight WRITE setWeight NOTIFY weightChanged)
-    Q_PROPERTY(qint64 goal READ goal WRITE setGoal NOTIFY goalChanged)
-    Q_PROPERTY(QString measurementType
-                   READ measurementTypeText WRITE setMeasurementTypeText NOTIFY measurementTypeChanged)
-    Q_PROPERTY(qint64 heightFt READ heightFt WRITE setHeightFt NOTIFY heightFtChanged)
-    Q_PROPERTY(qint64 heightIn READ heightIn WRITE setHeightIn NOTIFY heightInChanged)
-    Q_PROPERTY(qint64 height READ height WRITE setHeight NOTIFY heightChanged)
-    Q_PROPERTY(qint64 calorieGoal READ calorieGoal WRITE setCalorieGoal NOTIFY calorieGoalChanged)
-    Q_PROPERTY(qint64 proteinGoal READ proteinGoal WRITE setProteinGoal NOTIFY proteinGoalChanged)
-    Q_PROPERTY(qint64 carbsGoal READ carbsGoal WRITE setCarbsGoal NOTIFY carbsGoalChanged)
-    Q_PROPERTY(qint64 fatsGoal READ fatsGoal WRITE setFatsGoal NOTIFY fatsGoalChanged)
-    Q_PROPERTY(bool acceptedNotifications
-                   READ acceptedNotifications WRITE setAcceptedNotifications
-                   NOTIFY acceptedNotificationsChanged)
-    Q_PROPERTY(double weightLossRate READ weightLossRate WRITE setWeightLossRate NOTIFY weightLossRateChanged)
-    Q_PROPERTY(QString promoCode READ promoCode WRITE setPromoCode NOTIFY promoCodeChanged)
-    Q_PROPERTY(bool hasLoggedPromoCode
-                   READ hasLoggedPromoCode WRITE setHasLoggedPromoCode NOTIFY hasLoggedPromoCodeChanged)
-    Q_PROPERTY(bool hasScannedFoodLabel
-                   READ hasScannedFoodLabel WRITE setHasScannedFoodLabel NOTIFY hasScannedFoodLabelChanged)
-    Q_PROPERTY(QDateTime lastDayLoggedCalorieGoal
-                   READ lastDayLoggedCalorieGoal WRITE setLastDayLoggedCalorieGoal
-                   NOTIFY lastDayLoggedCalorieGoalChanged)
-    Q_PROPERTY(QString otherAppOption
-                   READ otherAppOptionText WRITE setOtherAppOptionText NOTIFY otherAppOptionChanged)
-    Q_PROPERTY(QString targetWantToAchieve
-                   READ targetWantToAchieveText WRITE setTargetWantToAchieveText
-                   NOTIFY targetWantToAchieveChanged)
-    Q_PROPERTY(QString specificDiet
-                   READ specificDietText WRITE setSpecificDietText NOTIFY specificDietChanged)
-    Q_PROPERTY(QString reasonNotToReachGoal
-                   READ reasonNotToReachGoalText WRITE setReasonNotToReachGoalText
-                   NOTIFY reasonNotToReachGoalChanged)
-    Q_PROPERTY(bool migratedToAnalytics
-                   READ migratedToAnalytics WRITE setMigratedToAnalytics NOTIFY migratedToAnalyticsChanged)
-    Q_PROPERTY(bool migratedToAppGroup
-                   READ migratedToAppGroup WRITE setMigratedToAppGroup NOTIFY migratedToAppGroupChanged)
+// One property per preference, in the form the table gives it for QML.
+#define BRIVO_PREFERENCE_PROPERTY_Plain(Type, name, Name)                                                    \
+    Q_PROPERTY(Type name READ name WRITE set##Name NOTIFY name##Changed)
+#define BRIVO_PREFERENCE_PROPERTY_Text(Type, name, Name)                                                     \
+    Q_PROPERTY(QString name READ name##Text WRITE set##Name##Text NOTIFY name##Changed)
+#define BRIVO_PREFERENCE_PROPERTY_Variant(Type, name, Name)                                                  \
+    Q_PROPERTY(QVariant name READ name##Value WRITE set##Name##Value NOTIFY name##Changed)
+#define BRIVO_PREFERENCE_PROPERTY(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)        \
+    BRIVO_PREFERENCE_PROPERTY_##form(Type, name, Name)
+    BRIVO_PREFERENCES(BRIVO_PREFERENCE_PROPERTY)
     // Whole calendar years from the birthday to now.
     Q_PROPERTY(qint64 age READ age NOTIFY birthdayChanged)
 
 public:
-    // Chooses the store the way the shared instance does (see chooseStore()).
+    using AccountSource = PreferencesAccountSource;
+    using Collaborators = PreferencesCollaborators;
+
+    // An instance over the store chooseStore() picks.
     explicit Preferences(QObject *parent = nullptr);
+    explicit Preferences(Collaborators collaborators, QObject *parent = nullptr);
     // An instance over the given store; reads and writes nothing.
-    explicit Preferences(std::shared_ptr<KeyValueSuite> store, QObject *parent = nullptr);
+    explicit Preferences(
+        std::shared_ptr<KeyValueSuite> store, Collaborators collaborators = {}, QObject *parent = nullptr);
     ~Preferences() override;
 
+    // The instance the composition root installed, for QML's singleton.
     static Preferences &shared();
 
     // The app-group suite when it holds a true "migratedToAppGroup", or when neither it
@@ -108,97 +87,28 @@ public:
     static std::shared_ptr<KeyValueSuite> chooseStore();
     std::shared_ptr<KeyValueSuite> store() const;
 
-    bool isDismissedBurnedPopup() const;
-    void setIsDismissedBurnedPopup(bool value);
-    bool isBurnedCalories() const;
-    void setIsBurnedCalories(bool value);
-    std::optional<qint64> seed() const;
-    void setSeed(const std::optional<qint64> &value);
-    std::optional<Segment> segment() const;
-    void setSegment(const std::optional<Segment> &value);
-    bool isStreaksFeatureFirst() const;
-    void setIsStreaksFeatureFirst(bool value);
-    bool isShowedLost() const;
-    void setIsShowedLost(bool value);
-    bool initialNotifications() const;
-    void setInitialNotifications(bool value);
-    bool onboarded() const;
-    void setOnboarded(bool value);
-    Gender gender() const;
-    void setGender(Gender value);
-    WorkoutAmount workoutAmount() const;
-    void setWorkoutAmount(WorkoutAmount value);
-    QDateTime birthday() const;
-    void setBirthday(const QDateTime &value);
-    qint64 weight() const;
-    void setWeight(qint64 value);
-    qint64 goal() const;
-    void setGoal(qint64 value);
-    MeasurementType measurementType() const;
-    void setMeasurementType(MeasurementType value);
-    qint64 heightFt() const;
-    void setHeightFt(qint64 value);
-    qint64 heightIn() const;
-    void setHeightIn(qint64 value);
-    qint64 height() const;
-    void setHeight(qint64 value);
-    qint64 calorieGoal() const;
-    void setCalorieGoal(qint64 value);
-    qint64 proteinGoal() const;
-    void setProteinGoal(qint64 value);
-    qint64 carbsGoal() const;
-    void setCarbsGoal(qint64 value);
-    qint64 fatsGoal() const;
-    void setFatsGoal(qint64 value);
-    bool acceptedNotifications() const;
-    void setAcceptedNotifications(bool value);
-    double weightLossRate() const;
-    void setWeightLossRate(double value);
-    QString promoCode() const;
-    void setPromoCode(const QString &value);
-    bool hasLoggedPromoCode() const;
-    void setHasLoggedPromoCode(bool value);
-    bool hasScannedFoodLabel() const;
-    void setHasScannedFoodLabel(bool value);
-    QDateTime lastDayLoggedCalorieGoal() const;
-    void setLastDayLoggedCalorieGoal(const QDateTime &value);
-    std::optional<OtherAppOption> otherAppOption() const;
-    void setOtherAppOption(const std::optional<OtherAppOption> &value);
-    std::optional<TargetWantToAchieved> targetWantToAchieve() const;
-    void setTargetWantToAchieve(const std::optional<TargetWantToAchieved> &value);
-    std::optional<SpecificDiet> specificDiet() const;
-    void setSpecificDiet(const std::optional<SpecificDiet> &value);
-    std::optional<ReasonNotToReachGoal> reasonNotToReachGoal() const;
-    void setReasonNotToReachGoal(const std::optional<ReasonNotToReachGoal> &value);
-    bool migratedToAnalytics() const;
-    void setMigratedToAnalytics(bool value);
-    bool migratedToAppGroup() const;
-    void setMigratedToAppGroup(bool value);
+// A getter and a setter per preference; a write stores, announces, then mirrors.
+#define BRIVO_PREFERENCE_ACCESSORS(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)       \
+    Type name() const;                                                                                       \
+    void set##Name(PreferenceArgument<Type> value);
+    BRIVO_PREFERENCES(BRIVO_PREFERENCE_ACCESSORS)
 
     qint64 age() const;
 
-    // QML forms of the enumerated and optional values. An unknown text is ignored.
-    QVariant seedValue() const;
-    void setSeedValue(const QVariant &value);
-    QString segmentText() const;
-    void setSegmentText(const QString &value);
-    QString genderText() const;
-    void setGenderText(const QString &value);
-    QString workoutAmountText() const;
-    void setWorkoutAmountText(const QString &value);
-    QString measurementTypeText() const;
-    void setMeasurementTypeText(const QString &value);
-    QString otherAppOptionText() const;
-    void setOtherAppOptionText(const QString &value);
-    QString targetWantToAchieveText() const;
-    void setTargetWantToAchieveText(const QString &value);
-    QString specificDietText() const;
-    void setSpecificDietText(const QString &value);
-    QString reasonNotToReachGoalText() const;
-    void setReasonNotToReachGoalText(const QString &value);
+// QML forms of the enumerated and optional values. An unknown text is ignored.
+#define BRIVO_PREFERENCE_FORM_Plain(Type, name, Name)
+#define BRIVO_PREFERENCE_FORM_Text(Type, name, Name)                                                         \
+    QString name##Text() const;                                                                              \
+    void set##Name##Text(const QString &value);
+#define BRIVO_PREFERENCE_FORM_Variant(Type, name, Name)                                                      \
+    QVariant name##Value() const;                                                                            \
+    void set##Name##Value(const QVariant &value);
+#define BRIVO_PREFERENCE_FORM(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)            \
+    BRIVO_PREFERENCE_FORM_##form(Type, name, Name)
+    BRIVO_PREFERENCES(BRIVO_PREFERENCE_FORM)
 
     // Sets one property of the analytics user profile and logs it (personal values redacted).
-    static void setRemoteProperty(const QString &key, const QVariant &value);
+    void setRemoteProperty(const QString &key, const QVariant &value);
 
     // Moves an onboarded installation's preferences from the standard store into the
     // app-group suite, once: copies every value (mirrors included), marks both stores and
@@ -208,47 +118,15 @@ public:
     // Copies the whole profile to the analytics user profile once, for a signed-in user.
     // Completes before it returns; the future is for callers that chain on it.
     QFuture<void> migrateToAnalytics();
-    // Where migrateToAnalytics finds the signed-in account; none means not signed in.
-    using AccountSource = std::function<std::optional<PreferencesAccount>()>;
-    static void setAccountSource(AccountSource source);
+    void setAccountSource(AccountSource source);
 
 signals:
     // Every write through this instance, in order, with the property's name.
     void preferenceChanged(const QString &property);
 
-    void isDismissedBurnedPopupChanged();
-    void isBurnedCaloriesChanged();
-    void seedChanged();
-    void segmentChanged();
-    void isStreaksFeatureFirstChanged();
-    void isShowedLostChanged();
-    void initialNotificationsChanged();
-    void onboardedChanged();
-    void genderChanged();
-    void workoutAmountChanged();
-    void birthdayChanged();
-    void weightChanged();
-    void goalChanged();
-    void measurementTypeChanged();
-    void heightFtChanged();
-    void heightInChanged();
-    void heightChanged();
-    void calorieGoalChanged();
-    void proteinGoalChanged();
-    void carbsGoalChanged();
-    void fatsGoalChanged();
-    void acceptedNotificationsChanged();
-    void weightLossRateChanged();
-    void promoCodeChanged();
-    void hasLoggedPromoCodeChanged();
-    void hasScannedFoodLabelChanged();
-    void lastDayLoggedCalorieGoalChanged();
-    void otherAppOptionChanged();
-    void targetWantToAchieveChanged();
-    void specificDietChanged();
-    void reasonNotToReachGoalChanged();
-    void migratedToAnalyticsChanged();
-    void migratedToAppGroupChanged();
+#define BRIVO_PREFERENCE_SIGNAL(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)          \
+    void name##Changed();
+    BRIVO_PREFERENCES(BRIVO_PREFERENCE_SIGNAL)
 
 private:
     struct Storages;
@@ -256,11 +134,14 @@ private:
     T read(const UserDefault<T> &storage) const;
     template <class T>
     void store(const UserDefault<T> &storage, const T &value);
+    template<class Mirror, class T> void afterWrite(const Mirror &mirror, const T &value);
     void announce(const char *property, void (Preferences::*signal)());
     void announceAll();
     void copyInto(Preferences &target) const;
+    const Clock &clock() const;
 
     std::shared_ptr<KeyValueSuite> m_store;
+    Collaborators m_with;
     std::unique_ptr<Storages> m_storages;
 };
 

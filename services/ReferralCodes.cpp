@@ -3,8 +3,8 @@
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/DocumentStore.h"
+#include "services/ServicesLog.h"
 
-#include <QDebug>
 #include <QPromise>
 #include <QTextBoundaryFinder>
 
@@ -23,8 +23,8 @@ int userPerceivedLength(const QString &text)
 
 void logFailure(const QString &code, const QString &description)
 {
-    qInfo().noquote() << QStringLiteral("Could not refer conversion to code ") + code + QStringLiteral(": ")
-            + description;
+    qCInfo(lcServices).noquote() << QStringLiteral("Could not refer conversion to code ") + code
+            + QStringLiteral(": ") + description;
 }
 
 } // namespace
@@ -36,7 +36,14 @@ QVariantMap ReferralConversion::toDictionary() const
         { QStringLiteral("user_id"), userId }, { QStringLiteral("code"), code } };
 }
 
-QFuture<void> ReferralCodes::registerConversion(const QString &code)
+ReferralCodes::ReferralCodes(DocumentStore &documents, AuthClient &auth, const Clock &clock)
+    : m_documents(&documents)
+    , m_auth(&auth)
+    , m_clock(&clock)
+{
+}
+
+QFuture<void> ReferralCodes::registerConversion(const QString &code) const
 {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -56,11 +63,14 @@ QFuture<void> ReferralCodes::registerConversion(const QString &code)
     }
 
     const QUuid conversionId = QUuid::createUuid();
-    DocumentStore &store = DocumentStore::shared();
+    DocumentStore *documents = m_documents;
+    AuthClient *auth = m_auth;
+    const Clock *clock = m_clock;
     const DocumentPath codeDocument
         = DocumentPath::root().collection(QStringLiteral("referrals")).document(code);
-    store.setData(codeDocument, {}, false,
-        [code, conversionId, codeDocument, done](const std::optional<DocumentError> &error) {
+    documents->setData(codeDocument, {}, false,
+        [code, conversionId, codeDocument, done, documents, auth, clock](
+            const std::optional<DocumentError> &error) {
             if (error) {
                 logFailure(code, error->localizedDescription);
                 done();
@@ -68,16 +78,16 @@ QFuture<void> ReferralCodes::registerConversion(const QString &code)
             }
             ReferralConversion conversion;
             conversion.id = conversionId;
-            conversion.date = Clock::currentDateTime();
+            conversion.date = clock->now();
             conversion.code = code;
-            if (const std::optional<AuthUser> user = AuthClient::shared().currentUser()) {
+            if (const std::optional<AuthUser> user = auth->currentUser()) {
                 conversion.userId = user->uid;
                 conversion.email = user->email.value_or(QString());
             }
             const DocumentPath conversionDocument
                 = codeDocument.collection(QStringLiteral("conversions"))
                       .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
-            DocumentStore::shared().setData(conversionDocument, conversion.toDictionary(), false,
+            documents->setData(conversionDocument, conversion.toDictionary(), false,
                 [code, done](const std::optional<DocumentError> &error) {
                     if (error)
                         logFailure(code, error->localizedDescription);

@@ -6,6 +6,10 @@
 #include <QUuid>
 #include <QVariantMap>
 
+class AuthClient;
+class Clock;
+class DocumentStore;
+
 // One sign-up that came with a referral code, as written under the code's document.
 struct ReferralConversion
 {
@@ -24,11 +28,18 @@ struct ReferralConversion
 class ReferralCodes
 {
 public:
-    ReferralCodes() = delete;
+    // The collaborators outlive every conversion started here: the document database
+    // written to, the sign-in whose user the conversion names, the clock that dates it.
+    ReferralCodes(DocumentStore &documents, AuthClient &auth, const Clock &clock);
 
     // Writes the code document, then the conversion document, one after the other.
     // Codes shorter than two characters are ignored; a code that cannot name a single
     // document is refused with a log line. Failures are logged and swallowed. The
     // future finishes on the main thread when the work has ended.
-    static QFuture<void> registerConversion(const QString &code);
+    QFuture<void> registerConversion(const QString &code) const;
+
+private:
+    DocumentStore *m_documents;
+    AuthClient *m_auth;
+    const Clock *m_clock;
 };

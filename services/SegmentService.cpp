@@ -3,11 +3,10 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
-#include "platform/Shared.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"
+#include "services/ServicesLog.h"
 
-#include <QDebug>
 #include <QPromise>
 
 #include <memory>
@@ -22,17 +21,20 @@ struct Race
     Scheduler::TaskId timer = 0;
 };
 
-Segment settle(const Race &race)
+Segment settle(const Race &race, const RemoteConfigClient &remoteConfig)
 {
     if (race.error) {
-        qInfo().noquote() << QStringLiteral("Remote config fetch timed out or failed: ") + *race.error;
+        qCInfo(lcServices).noquote() << QStringLiteral("Remote config fetch timed out or failed: ")
+                + *race.error;
         return Segment::testLonger;
     }
-    const QString text = RemoteConfigClient::shared().stringValue(QStringLiteral("segment"));
-    qInfo().noquote() << QStringLiteral("segment: ") + text;
+    const QString text = remoteConfig.stringValue(QStringLiteral("segment"));
+    qCInfo(lcServices).noquote() << QStringLiteral("segment: ") + text;
     if (const std::optional<Segment> segment = fromRaw<Segment>(text))
         return *segment;
-    qInfo().noquote() << QStringLiteral("using default segment data because we got an unknown segment: ") + text;
+    qCInfo(lcServices).noquote() << QStringLiteral(
+                                        "using default segment data because we got an unknown segment: ")
+            + text;
     return Segment::testLonger;
 }
 
@@ -46,9 +48,13 @@ QFuture<Segment> finished(Segment segment)
 }
 } // namespace
 
-SegmentService &SegmentService::shared()
+SegmentService::SegmentService(RemoteConfigClient &remoteConfig, Scheduler &scheduler,
+    AnalyticsClient &analytics, Preferences &preferences)
+    : m_remoteConfig(&remoteConfig)
+    , m_scheduler(&scheduler)
+    , m_analytics(&analytics)
+    , m_preferences(&preferences)
 {
-    return Shared<SegmentService>::get();
 }
 
 QFuture<Segment> SegmentService::fetchSegment()
@@ -60,8 +66,9 @@ QFuture<Segment> SegmentService::fetchSegment()
     race->promise.start();
     QFuture<Segment> future = race->promise.future();
 
-    Scheduler &scheduler = Scheduler::shared();
-    race->timer = scheduler.schedule(timeout, [race]() {
+    Scheduler *scheduler = m_scheduler;
+    RemoteConfigClient *remoteConfig = m_remoteConfig;
+    race->timer = scheduler->schedule(timeout, [race]() {
         race->timer = 0;
         if (race->decided)
             return;
@@ -70,29 +77,28 @@ QFuture<Segment> SegmentService::fetchSegment()
         // The answer waits for the fetch under way, which is not interrupted.
     });
 
-    RemoteConfigClient::shared().fetchAndActivate(
-        [race, &scheduler](RemoteConfigClient::FetchStatus status, const std::optional<QString> &error) {
-            if (!race->decided) {
-                race->decided = true;
-                if (status == RemoteConfigClient::FetchStatus::Failure)
-                    race->error = error.value_or(QStringLiteral("unknown error"));
-            }
-            if (race->timer) {
-                scheduler.cancel(race->timer);
-                race->timer = 0;
-            }
-            race->promise.addResult(settle(*race));
-            race->promise.finish();
-        });
+    remoteConfig->fetchAndActivate([race, scheduler, remoteConfig](RemoteConfigClient::FetchStatus status,
+                                       const std::optional<QString> &error) {
+        if (!race->decided) {
+            race->decided = true;
+            if (status == RemoteConfigClient::FetchStatus::Failure)
+                race->error = error.value_or(QStringLiteral("unknown error"));
+        }
+        if (race->timer) {
+            scheduler->cancel(race->timer);
+            race->timer = 0;
+        }
+        race->promise.addResult(settle(*race, *remoteConfig));
+        race->promise.finish();
+    });
     return future;
 }
 
 void SegmentService::applySegment(Segment segment)
 {
     // The preference write mirrors the stored value to the analytics profile itself.
-    Preferences::shared().setSegment(segment);
+    m_preferences->setSegment(segment);
     const QString raw = rawValue(segment);
-    AnalyticsClient &analytics = AnalyticsClient::shared();
-    analytics.registerSuperProperties(QVariantMap{{QStringLiteral("segment"), raw}});
-    analytics.setProfileProperty(QStringLiteral("segment"), raw);
+    m_analytics->registerSuperProperties(QVariantMap { { QStringLiteral("segment"), raw } });
+    m_analytics->setProfileProperty(QStringLiteral("segment"), raw);
 }

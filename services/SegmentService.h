@@ -7,6 +7,11 @@
 
 #include <chrono>
 
+class AnalyticsClient;
+class Preferences;
+class RemoteConfigClient;
+class Scheduler;
+
 // One record carrying the audience segment; the onboarding state keeps an optional one.
 struct SegmentData
 {
@@ -29,19 +34,24 @@ public:
     // on the default.
     static constexpr std::chrono::milliseconds timeout{2000};
 
-    SegmentService() = default;
+    // The collaborators outlive the service and every fetch it starts.
+    SegmentService(RemoteConfigClient &remoteConfig, Scheduler &scheduler, AnalyticsClient &analytics,
+        Preferences &preferences);
     virtual ~SegmentService() = default;
 
     // Races the remote configuration's fetch-and-activate against a 2-second timer on
-    // Scheduler::shared(); a failed fetch, the timer, or an unknown remote text give
+    // the scheduler; a failed fetch, the timer, or an unknown remote text give
     // testLonger. The future finishes on the main thread, and only after the fetch has
     // ended, even when the timer decided. A development build answers testLonger at once.
     virtual QFuture<Segment> fetchSegment();
 
-    // Stores the segment in Preferences::shared() (whose write mirrors it to the
-    // analytics profile) and registers it as the analytics super and profile property
-    // "segment".
+    // Stores the segment in the preferences (whose write mirrors it to the analytics
+    // profile) and registers it as the analytics super and profile property "segment".
     virtual void applySegment(Segment segment);
 
-    static SegmentService &shared();
+private:
+    RemoteConfigClient *m_remoteConfig;
+    Scheduler *m_scheduler;
+    AnalyticsClient *m_analytics;
+    Preferences *m_preferences;
 };

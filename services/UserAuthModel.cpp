@@ -1,9 +1,9 @@
 #include "services/UserAuthModel.h"
 
 #include "services/Preferences.h"
+#include "services/ServicesLog.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -15,17 +15,18 @@ const QString kInvalidState
 
 void log(const QString &line)
 {
-    qInfo().noquote() << line;
+    qCInfo(lcServices).noquote() << line;
 }
 
 } // namespace
 
-UserAuthModel::UserAuthModel(
-    StoreWipe wipeStore, AuthClient *authClient, SignInProviderFlow *flow, QObject *parent)
+UserAuthModel::UserAuthModel(StoreWipe wipeStore, AuthClient &authClient, SignInProviderFlow &flow,
+    Preferences &preferences, QObject *parent)
     : QObject(parent)
     , m_wipeStore(std::move(wipeStore))
-    , m_auth(authClient ? authClient : &AuthClient::shared())
-    , m_flow(flow ? flow : &SignInProviderFlow::shared())
+    , m_auth(&authClient)
+    , m_flow(&flow)
+    , m_preferences(&preferences)
     , m_user(m_auth->currentUser())
 {
 }
@@ -263,7 +264,7 @@ void UserAuthModel::performSignOut()
         log(error->localizedDescription);
         return;
     }
-    Preferences::shared().setOnboarded(false);
+    m_preferences->setOnboarded(false);
     setUser(std::nullopt);
     emit userChanged();
     if (m_wipeStore)

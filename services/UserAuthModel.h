@@ -12,6 +12,8 @@
 #include <optional>
 #include <variant>
 
+class Preferences;
+
 // The app-wide sign-in state: the signed-in user, sign-in with Apple (with a hashed
 // nonce) or Google, and sign-out, which also wipes the local data. One instance lives
 // for the process; the root view and the sign-up and settings pages read it.
@@ -32,10 +34,10 @@ public:
     using StoreWipe = std::function<void()>;
 
     // Reads the authentication client's current user at once, so a user signed in
-    // during an earlier run is signed in without any flow. Null clients mean the shared
-    // ones.
-    explicit UserAuthModel(StoreWipe wipeStore = {}, AuthClient *authClient = nullptr,
-        SignInProviderFlow *flow = nullptr, QObject *parent = nullptr);
+    // during an earlier run is signed in without any flow. The clients and the
+    // preferences (whose onboarded flag sign-out clears) outlive the model.
+    UserAuthModel(StoreWipe wipeStore, AuthClient &authClient, SignInProviderFlow &flow,
+        Preferences &preferences, QObject *parent = nullptr);
     ~UserAuthModel() override;
 
     const std::optional<AuthUser> &user() const { return m_user; }
@@ -83,6 +85,7 @@ private:
     StoreWipe m_wipeStore;
     AuthClient *m_auth;
     SignInProviderFlow *m_flow;
+    Preferences *m_preferences;
     std::optional<AuthUser> m_user;
     // The Apple sign-in in flight.
     Completion m_onDone;

@@ -28,7 +28,7 @@ Rectangle {
     readonly property AutoGeneratePlanViewModel viewModel: vm
 
     // The page below takes no clicks or keys while the questionnaire is up.
-    MouseArea { anchors.fill: parent }
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }
     // Esc and Alt+Left step back here first, before the app's own shortcut would close
     // the goals page underneath.
     function isBackKey(event) {

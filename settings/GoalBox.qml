@@ -24,8 +24,10 @@ Rectangle {
         field.forceActiveFocus()
     }
 
+    // A tap anywhere on the box gives its field the keyboard; the field is the control.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onClicked: box.takeFocus()
     }
 

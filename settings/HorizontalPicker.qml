@@ -86,8 +86,10 @@ Item {
         visible: ruler.activeFocus
     }
 
+    // The drag; the ruler itself is the accessible slider.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         property real startX: 0
         onPressed: mouse => {
             startX = mouse.x

@@ -361,7 +361,12 @@ Item {
                 anchors.fill: parent
                 color: "black"
                 opacity: 0.3
-                MouseArea { anchors.fill: parent; onClicked: page.showWidgetInfoSheet = false }
+                MouseArea {
+                    anchors.fill: parent
+                    // Tapping beside the sheet closes it; "Done" and Esc do the same.
+                    Accessible.ignored: true
+                    onClicked: page.showWidgetInfoSheet = false
+                }
             }
             WidgetInfoSheet {
                 id: sheet

@@ -1,4 +1,5 @@
 #include "ui/PathModel.h"
+#include "ui/UiLog.h"
 
 #include <QDebug>
 
@@ -28,7 +29,7 @@ void PathModel::append(const RouteValue &route)
 bool PathModel::append(const QVariant &route)
 {
     if (route.metaType() != QMetaType::fromType<RouteValue>() || route.value<RouteValue>().isNull()) {
-        qWarning() << "Not a route value:" << route.metaType().name();
+        qCWarning(lcUi) << "Not a route value:" << route.metaType().name();
         return false;
     }
     append(route.value<RouteValue>());

@@ -15,7 +15,11 @@ T.AbstractButton {
 
     padding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    // Reachable with Tab; Space (built in), Enter and Return press it.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.role: Accessible.Button
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -33,4 +37,7 @@ T.AbstractButton {
     Behavior on shownScale {
         NumberAnimation { duration: control.scaleDuration; easing.type: Easing.OutQuad }
     }
+
+    // Shown only when the keyboard brought the focus here.
+    FocusRing { shown: control.visualFocus }
 }

@@ -1,4 +1,5 @@
 #include "ui/RouteTable.h"
+#include "ui/UiLog.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -38,7 +39,7 @@ QJSValue PageEnvironment::function(std::function<void(const QVariantList &)> f) 
 void RouteTable::insert(QMetaType type, Erased entry)
 {
     if (m_entries.contains(type.id())) {
-        qWarning() << "Route type added twice:" << type.name();
+        qCWarning(lcUi) << "Route type added twice:" << type.name();
         return;
     }
     m_order.append(type.id());

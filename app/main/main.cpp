@@ -1,18 +1,27 @@
 #include "app/AppContext.h"
 #include "app/AppDelegate.h"
+#include "app/AppLog.h"
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
+#include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
 #include "ui/Fonts.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
 
 #include "BrivoPlugins.h"
 
@@ -20,25 +29,105 @@ namespace {
 // What a second launch hands to the running app: deep links and quick actions.
 const QString urlPrefix = QStringLiteral("url:");
 const QString actionPrefix = QStringLiteral("action:");
+
+// The options of the command line; the same parser reads them before and after the
+// application object exists.
+struct CommandLine
+{
+    QCommandLineParser parser;
+    QCommandLineOption selfTest { QStringLiteral("self-test"),
+        QStringLiteral("Load every page offscreen; fail on any QML error or warning.") };
+    QCommandLineOption render { QStringLiteral("render"),
+        QStringLiteral("Save every page as PNG to <folder>."), QStringLiteral("folder") };
+    QCommandLineOption action { QStringLiteral("quick-action"), QStringLiteral("Run a quick action."),
+        QStringLiteral("type") };
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Brivo, a calorie and nutrition tracker."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({ selfTest, render, action });
+        parser.addPositionalArgument(
+            QStringLiteral("url"), QStringLiteral("Deep links to open."), QStringLiteral("[url...]"));
+    }
+};
+
+// Whether a window can be shown: a platform was chosen, or a display server is named.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Whether one of the options is on the command line (as "--name" or "--name=value"),
+// read before Qt has parsed it.
+bool argumentGiven(int argc, char *argv[], std::initializer_list<const char *> names)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument = QByteArray(argv[i]).split('=').constFirst();
+        for (const char *name : names)
+            if (argument == name)
+                return true;
+    }
+    return false;
+}
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Brivo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brivo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRIVO_VERSION));
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Brivo"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Brivo"));
+    // Diagnostics go through logging categories; the lines print as bare messages, as
+    // they did before they had a category.
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    // Help, the version and the checks that walk the pages work without a display; a
+    // window without one fails with a line that says why, never an abort.
+    if (argumentGiven(argc, argv, { "-h", "--help", "-?", "--help-all", "-v", "--version" })) {
+        QCoreApplication core(argc, argv);
+        setIdentity();
+        CommandLine line;
+        line.parser.process(core); // prints and exits
+        return 0;
+    }
+    if (!hasDisplay()) {
+        if (argumentGiven(argc, argv, { "--self-test", "--render" })) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            // Links for an app already running need no window of this process.
+            QCoreApplication core(argc, argv);
+            setIdentity();
+            CommandLine line;
+            line.parser.process(core);
+            QStringList messages;
+            for (const QString &argument : line.parser.positionalArguments())
+                messages.append(urlPrefix + argument);
+            if (line.parser.isSet(line.action))
+                messages.append(actionPrefix + line.parser.value(line.action));
+            SingleInstance probe(SingleInstance::nameForDataRoot(Sandbox::dataRoot()));
+            if (!messages.isEmpty() && probe.handOff(messages))
+                return 0;
+            QTextStream(stderr) << "brivo: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)"
+                                << Qt::endl;
+            return 2;
+        }
+    }
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption selfTestOption(QStringLiteral("self-test"),
-        QStringLiteral("Load every page offscreen; fail on any QML error or warning."));
-    const QCommandLineOption renderOption(QStringLiteral("render"),
-        QStringLiteral("Save every page as PNG to <folder>."), QStringLiteral("folder"));
-    const QCommandLineOption actionOption(
-        QStringLiteral("quick-action"), QStringLiteral("Run a quick action."), QStringLiteral("type"));
-    parser.addOptions({ selfTestOption, renderOption, actionOption });
-    parser.addPositionalArgument(
-        QStringLiteral("url"), QStringLiteral("Deep links to open."), QStringLiteral("[url...]"));
+    QGuiApplication app(argc, argv);
+    setIdentity();
+    QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
+
+    CommandLine line;
+    QCommandLineParser &parser = line.parser;
+    const QCommandLineOption &selfTestOption = line.selfTest;
+    const QCommandLineOption &renderOption = line.render;
+    const QCommandLineOption &actionOption = line.action;
     parser.process(app);
 
     const bool selfTest = parser.isSet(selfTestOption);
@@ -53,7 +142,7 @@ int main(int argc, char *argv[])
 
     // The tour signs in and writes preferences: it works on a data root of its own.
     std::optional<QTemporaryDir> tourRoot;
-    SingleInstance instance;
+    SingleInstance instance(SingleInstance::nameForDataRoot(Sandbox::dataRoot()));
     if (tour) {
         tourRoot.emplace();
         qputenv("BRIVO_DATA_ROOT", QFile::encodeName(tourRoot->path()));
@@ -74,15 +163,15 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError> &list) {
         warnings += int(list.size());
         for (const QQmlError &e : list)
-            qWarning().noquote() << e.toString();
+            qCWarning(lcApp).noquote() << e.toString();
     });
 
     const auto handle = [&context](const QString &message) {
         if (message.startsWith(actionPrefix)) {
-            QuickActionsManager::shared().handle(message.mid(actionPrefix.size()));
+            context.quickActions().handle(message.mid(actionPrefix.size()));
         } else if (message.startsWith(urlPrefix)) {
             const QString text = message.mid(urlPrefix.size());
-            AppDelegate::open(QUrl(text));
+            context.appDelegate().open(QUrl(text));
             BrivoApp::openUrlAction(text, context.preferences(), context.camera());
         }
     };
@@ -112,6 +201,12 @@ int main(int argc, char *argv[])
     if (tour) {
         const bool ok = PageTour::run(engine, context, renderFolder);
         return ok && warnings == 0 ? 0 : 1;
+    }
+    QSettings settings;
+    if (window) {
+        WindowGeometry::restore(*window, settings);
+        QObject::connect(&app, &QGuiApplication::aboutToQuit, window,
+            [window, &settings] { WindowGeometry::save(*window, settings); });
     }
     return app.exec();
 }

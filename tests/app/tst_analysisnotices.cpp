@@ -35,13 +35,12 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         setUpCollaborators(kNow);
-        m_center = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get());
-        m_notifier = std::make_shared<AnalysisNotices>(m_center.get());
+        m_center = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get(), *m_clock);
+        m_notifier = std::make_shared<AnalysisNotices>(*m_center);
         m_client = std::make_shared<ControlledClient>();
-        installAnalytics();
         PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = m_client;
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+        buildQueue(deps);
     }
 
     void cleanup()

@@ -6,6 +6,7 @@
 #include "model/SavedFood.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
+#include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
@@ -20,8 +21,6 @@
 class EventRecorder : public AnalyticsClient
 {
 public:
-    EventRecorder() { Shared<AnalyticsClient>::set(this); }
-    ~EventRecorder() override { Shared<AnalyticsClient>::set(nullptr); }
     void track(const QString &event, const QVariantMap &properties) override
     {
         events.append({ event, properties });
@@ -113,7 +112,8 @@ private slots:
         QFETCH(qint64, goal);
         QFETCH(bool, hit);
         EventRecorder analytics;
-        const auto outcome = CalorieGoalCheck::run(sources(eaten, burned, steps), goal, *m_preferences);
+        const auto outcome
+            = CalorieGoalCheck::run(sources(eaten, burned, steps), goal, *m_preferences, *m_clock, analytics);
         QCOMPARE(outcome == CalorieGoalCheck::Outcome::Hit, hit);
         QCOMPARE(analytics.events.size(), hit ? 1 : 0);
         if (hit) {
@@ -127,7 +127,7 @@ private slots:
     void theDayJudgedIsYesterdayInFull()
     {
         EventRecorder analytics;
-        CalorieGoalCheck::run(sources(0, 0, 0), 2000, *m_preferences);
+        CalorieGoalCheck::run(sources(0, 0, 0), 2000, *m_preferences, *m_clock, analytics);
         // 29 March 2026 is 23 hours long in Berlin (summer time begins).
         QCOMPARE(m_start, QDateTime(QDate(2026, 3, 29), QTime(0, 0), m_zone));
         QCOMPARE(m_end, QDateTime(QDate(2026, 3, 30), QTime(0, 0), m_zone));
@@ -136,15 +136,15 @@ private slots:
     void atMostOnceADay()
     {
         EventRecorder analytics;
-        QCOMPARE(
-            CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences), CalorieGoalCheck::Outcome::Hit);
+        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences, *m_clock, analytics),
+            CalorieGoalCheck::Outcome::Hit);
         QCOMPARE(m_preferences->lastDayLoggedCalorieGoal(), m_clock->now());
         m_clock->advanceSeconds(3600 * 14); // 23:15 the same day
-        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences),
+        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences, *m_clock, analytics),
             CalorieGoalCheck::Outcome::AlreadyLogged);
         m_clock->advanceSeconds(3600); // 00:15 the next day judges the day just ended
-        QCOMPARE(
-            CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences), CalorieGoalCheck::Outcome::Hit);
+        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0), 2000, *m_preferences, *m_clock, analytics),
+            CalorieGoalCheck::Outcome::Hit);
         QCOMPARE(analytics.events.size(), 2);
     }
 
@@ -152,7 +152,7 @@ private slots:
     {
         EventRecorder analytics;
         const QDateTime before = m_preferences->lastDayLoggedCalorieGoal();
-        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0, true), 2000, *m_preferences),
+        QCOMPARE(CalorieGoalCheck::run(sources(2000, 0, 0, true), 2000, *m_preferences, *m_clock, analytics),
             CalorieGoalCheck::Outcome::FetchFailed);
         QVERIFY(analytics.events.isEmpty());
         QCOMPARE(m_preferences->lastDayLoggedCalorieGoal(), before);
@@ -176,13 +176,16 @@ private slots:
         Exercise run = sampleExercise(at(QDate(2026, 3, 29), QTime(7, 0)));
         ExerciseActions::addExercise(run);
 
-        const CalorieDaySources fromStore = CalorieDaySources::fromStore(store.controller());
+        HealthStore health; // no workouts, no steps
+        const CalorieDaySources fromStore
+            = CalorieDaySources::fromStore(store.controller(), health, *m_clock);
         // 1900 eaten - 349 burned (9.5 MET x 3.5 x 70 kg / 200 x 30 min) = 1551.
         QCOMPARE(run.calories(), 349);
-        QCOMPARE(CalorieGoalCheck::run(fromStore, 1451, *m_preferences), CalorieGoalCheck::Outcome::Hit);
+        QCOMPARE(CalorieGoalCheck::run(fromStore, 1451, *m_preferences, *m_clock, analytics),
+            CalorieGoalCheck::Outcome::Hit);
         m_preferences->setLastDayLoggedCalorieGoal(QDateTime(QDate(2026, 3, 1), QTime(8, 0), m_zone));
-        QCOMPARE(
-            CalorieGoalCheck::run(fromStore, 1450, *m_preferences), CalorieGoalCheck::Outcome::NotWithin);
+        QCOMPARE(CalorieGoalCheck::run(fromStore, 1450, *m_preferences, *m_clock, analytics),
+            CalorieGoalCheck::Outcome::NotWithin);
     }
 
     void savedFoodIsLoggedOnTheSelectedDay()
@@ -190,7 +193,10 @@ private slots:
         ScopedStore store;
         RecordingFoodQueue queue;
         CameraOpenStatusViewModel camera;
-        MainViewModel vm(&queue, &camera);
+        MainViewModel::Dependencies deps;
+        deps.queue = &queue;
+        deps.camera = &camera;
+        MainViewModel vm(deps);
         SavedFood saved;
         saved.id = QUuid::createUuid();
         saved.name = QStringLiteral("Granola");

@@ -2,6 +2,12 @@
 #include "app/BrivoApp.h"
 #include "capture/CameraOpenStatusViewModel.h"
 
+#include "platform/AttributionClient.h"
+
+#include "platform/AuthClient.h"
+
+#include "platform/UrlOpener.h"
+
 #include <QTest>
 
 // The widget deep links: which link opens what, and what is left alone.
@@ -113,9 +119,49 @@ private slots:
 
     void universalLinks()
     {
-        QVERIFY(AppDelegate::continueUserActivity(
-            QLatin1String(AppDelegate::browsingWebActivityType), std::nullopt));
-        QVERIFY(!AppDelegate::continueUserActivity(QStringLiteral("com.example.handoff"), std::nullopt));
+        AttributionClient attribution;
+        SignInProviderFlow signIn;
+        AppDelegate delegate(attribution, signIn);
+        QVERIFY(
+            delegate.continueUserActivity(QLatin1String(AppDelegate::browsingWebActivityType), std::nullopt));
+        QVERIFY(!delegate.continueUserActivity(QStringLiteral("com.example.handoff"), std::nullopt));
+    }
+
+    // The feedback action writes to the configured address, and says when it could not.
+    void feedbackQuickAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("mailClient");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("opened");
+
+        const QString feedback = QLatin1String(QuickActionsManager::feedbackShortcutType);
+        QTest::newRow("configured") << feedback << "help@example.org" << true << true
+                                    << "mailto:help@example.org";
+        QTest::newRow("no address") << feedback << "" << true << false << "";
+        QTest::newRow("no mail client")
+            << feedback << "help@example.org" << false << false << "mailto:help@example.org";
+        QTest::newRow("unknown action") << "com.example.other"
+                                        << "help@example.org" << true << false << "";
+    }
+
+    void feedbackQuickAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, address);
+        QFETCH(bool, mailClient);
+        QFETCH(bool, done);
+        QFETCH(QString, opened);
+        qputenv("BRIVO_SUPPORT_EMAIL", address.toUtf8());
+        RecordingUrlOpener opener;
+        opener.setHandled(mailClient);
+        QuickActionsManager actions(opener);
+        QCOMPARE(actions.handle(action), done);
+        QCOMPARE(opener.requestedUrls().isEmpty(), opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(opener.requestedUrls().constFirst(), QUrl(opened));
+        qunsetenv("BRIVO_SUPPORT_EMAIL");
     }
 };
 

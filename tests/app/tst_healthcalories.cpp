@@ -66,7 +66,7 @@ private slots:
         health.recordWorkout({ {}, "walking", at(kToday, QTime(0, 0)), at(kToday, QTime(0, 20)), 80.0 });
 
         const QList<Exercise> exercises
-            = CalorieDaySources::healthWorkouts(health, at(kYesterday, QTime(9, 0)));
+            = CalorieDaySources::healthWorkouts(health, at(kYesterday, QTime(9, 0)), kZone);
         QCOMPARE(exercises.size(), 1);
         const Exercise &e = exercises.first();
         QCOMPARE(e.id, id);
@@ -87,7 +87,7 @@ private slots:
         health.recordSteps(at(kToday.addDays(-13), QTime(12, 0)), at(kToday.addDays(-13), QTime(13, 0)), 40);
         health.recordSteps(at(kToday.addDays(-14), QTime(12, 0)), at(kToday.addDays(-14), QTime(13, 0)), 99);
         const QHash<int, qint64> expected { { 0, 40 }, { 12, 3500 }, { 13, 800 } };
-        QCOMPARE(CalorieDaySources::healthStepCounts(health), expected);
+        QCOMPARE(CalorieDaySources::healthStepCounts(health, *m_clock), expected);
     }
 
     void recordedWorkoutsCountAsBurned_data()
@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, authorised);
         QFETCH(int, outcome);
         ScopedStore store;
-        Preferences preferences;
+        Preferences preferences(Preferences::Collaborators { .clock = m_clock.get() });
         HealthStore health;
         health.setAuthorizationStatus(authorised ? HealthStore::AuthorizationStatus::sharingAuthorized
                                                  : HealthStore::AuthorizationStatus::sharingDenied);
@@ -119,13 +119,13 @@ private slots:
         food.quantity = 1;
         FoodActionsCoreData::addFood(food);
 
-        CalorieDaySources sources = CalorieDaySources::fromStore(store.controller(), health);
+        CalorieDaySources sources = CalorieDaySources::fromStore(store.controller(), health, *m_clock);
         qint64 stepsSeen = -1;
         sources.caloriesBurnedFromSteps = [&](qint64 steps) {
             stepsSeen = steps;
             return qint64(0);
         };
-        QCOMPARE(int(CalorieGoalCheck::run(sources, 2000, preferences)), outcome);
+        QCOMPARE(int(CalorieGoalCheck::run(sources, 2000, preferences, *m_clock, m_analytics)), outcome);
         QCOMPARE(stepsSeen, authorised ? 10000 : 0);
     }
 };

@@ -1,8 +1,8 @@
-#include "food/FoodRoutes.h"
 #include "ManualScheduler.h"
 #include "RecordingFoodQueue.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "food/FoodRoutes.h"
 #include "model/SavedFood.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
@@ -24,6 +24,7 @@ private:
     std::unique_ptr<ManualScheduler> m_scheduler;
     RecordingFoodQueue m_queue;
     CameraOpenStatusViewModel m_camera;
+    std::optional<ScopedClock> m_installedClock;
 
     static QImage photo()
     {
@@ -36,16 +37,21 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<FixedClock>(m_now, m_zone);
-        Clock::install(m_clock.get());
+        m_installedClock.emplace(m_clock.get()); // the selected day reads the process clock
         m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
-        Shared<Scheduler>::set(m_scheduler.get());
         m_queue = RecordingFoodQueue();
         m_camera.setInitialOption(CameraOption::barcode);
     }
-    void cleanup()
+    void cleanup() { m_installedClock.reset(); }
+
+    MainViewModel::Dependencies dependencies()
     {
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
+        MainViewModel::Dependencies deps;
+        deps.queue = &m_queue;
+        deps.camera = &m_camera;
+        deps.scheduler = m_scheduler.get();
+        deps.clock = m_clock.get();
+        return deps;
     }
 
     void cameraResult_data()
@@ -76,7 +82,7 @@ private slots:
         QFETCH(PendingFoodItemType::Kind, kind);
         QFETCH(int, tab);
 
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         vm.setTab(2);
         vm.setImage(photo());
         vm.cameraAppeared(); // the sheet clears what an earlier use left
@@ -111,7 +117,7 @@ private slots:
     {
         QFETCH(int, offset);
         QFETCH(QDateTime, date);
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         vm.selectedDay()->setDayOffset(offset);
         vm.setImage(photo());
         vm.cameraDismissed();
@@ -123,7 +129,7 @@ private slots:
 
     void descriptionIsQueuedUntrimmed()
     {
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         vm.submitDescription(QStringLiteral("  two eggs\n"));
         QCOMPARE(m_queue.requests().size(), 1);
         const auto &request = m_queue.requests().first();
@@ -134,7 +140,7 @@ private slots:
 
     void blankDescriptionOpensAnEmptyFoodPageLater()
     {
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         vm.submitDescription(QStringLiteral(" \t\n "));
         QVERIFY(m_queue.requests().isEmpty());
         m_scheduler->advance(std::chrono::milliseconds(699));
@@ -146,7 +152,7 @@ private slots:
 
     void blankDescriptionAfterTheViewIsGone()
     {
-        auto vm = std::make_unique<MainViewModel>(&m_queue, &m_camera);
+        auto vm = std::make_unique<MainViewModel>(dependencies());
         vm->submitDescription(QString());
         vm.reset();
         m_scheduler->advance(std::chrono::milliseconds(700)); // nothing left to push onto
@@ -155,7 +161,7 @@ private slots:
 
     void editingASavedFoodOpensItsFoodPage()
     {
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         SavedFood saved;
         saved.id = QUuid::createUuid();
         saved.name = QStringLiteral("Granola");
@@ -171,7 +177,7 @@ private slots:
 
     void initialDataComesFromTheQueue()
     {
-        MainViewModel vm(&m_queue, &m_camera);
+        MainViewModel vm(dependencies());
         const Food food { .id = QUuid::createUuid(), .name = QStringLiteral("Pasta") };
         QVERIFY(vm.initialDataFor(QVariant::fromValue(food)).isNull());
         m_queue.setInitialData(

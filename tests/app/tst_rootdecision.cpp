@@ -51,7 +51,7 @@ private slots:
         m_preferences->setOnboarded(onboarded);
         if (signedIn)
             m_auth->user = FakeAuthClient::makeUser();
-        UserAuthModel auth({}, m_auth.get(), m_flow.get());
+        UserAuthModel auth({}, *m_auth, *m_flow, *m_preferences);
         ContainerViewModel model(m_preferences.get(), &auth);
         QCOMPARE(int(model.screen()), screen);
         QCOMPARE(int(ContainerViewModel::decide(onboarded, signedIn)), screen);
@@ -62,7 +62,7 @@ private slots:
         ProfileRecorder analytics;
         m_preferences->setOnboarded(true);
         int wipes = 0;
-        UserAuthModel auth([&] { ++wipes; }, m_auth.get(), m_flow.get());
+        UserAuthModel auth([&] { ++wipes; }, *m_auth, *m_flow, *m_preferences);
         ContainerViewModel model(m_preferences.get(), &auth);
         QSignalSpy changed(&model, &ContainerViewModel::screenChanged);
         QCOMPARE(model.screen(), ContainerViewModel::SignUp);
@@ -85,7 +85,7 @@ private slots:
     void finishingOnboardingWhileSignedIn()
     {
         m_auth->user = FakeAuthClient::makeUser();
-        UserAuthModel auth({}, m_auth.get(), m_flow.get());
+        UserAuthModel auth({}, *m_auth, *m_flow, *m_preferences);
         ContainerViewModel model(m_preferences.get(), &auth);
         QCOMPARE(model.screen(), ContainerViewModel::Onboarding);
         m_preferences->setOnboarded(true);

@@ -4,7 +4,6 @@
 #include "backend/APIClientHTTP.h"
 #include "backend/FixFood.h"
 #include "platform/AuthClient.h"
-#include "platform/Shared.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,12 +60,7 @@ class TestAPIClientHTTP : public QObject
     FakeAuth m_auth;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        Shared<AuthClient>::set(&m_auth);
-    }
-    void cleanupTestCase() { Shared<AuthClient>::set(nullptr); }
+    void initTestCase() { QVERIFY(m_backend.start()); }
     void init() { m_backend.clearRequests(); }
 
     void requestBytes_data()
@@ -81,7 +75,7 @@ private slots:
         m_auth.user = signedIn
             ? std::optional<AuthUser>(AuthUser { "uid-7", "apple.com", "ann@example.org", {} })
             : std::nullopt;
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         m_backend.setReply("/v2/describeMeal", FakeBackend::success(kFood));
         const auto result = call(client, DescribeMeal { .input = { QStringLiteral("two eggs") } });
         QVERIFY(result.isSuccess());
@@ -183,7 +177,7 @@ private slots:
         QFETCH(FakeBackend::Reply, reply);
         QFETCH(QString, expected);
         m_backend.setReply("/v2/scanImage", reply);
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
         if (result.isSuccess())
@@ -211,7 +205,7 @@ private slots:
         QFETCH(FakeBackend::Reply, reply);
         QFETCH(QString, expected);
         m_backend.setReply("/v2/customExercise", reply);
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         const auto result
             = call(client, GetCustomExerciseInfo { .input = { QStringLiteral("rowed 30 minutes") } });
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
@@ -220,7 +214,7 @@ private slots:
     void stalledAnswerTimesOut()
     {
         m_backend.setReply("/v2/scanBarcode", FakeBackend::stall());
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         client.setTransferTimeout(200ms);
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QVERIFY(!result.isSuccess());
@@ -233,7 +227,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        APIClientHTTP client(std::make_shared<UserInfoService>(), url, kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), url, kKey);
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::network);
     }
@@ -258,7 +252,7 @@ private slots:
         QFETCH(QString, key);
         if (baseUrl == QLatin1String("LOCAL"))
             baseUrl = m_backend.baseUrl();
-        APIClientHTTP client(std::make_shared<UserInfoService>(), baseUrl, key);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), baseUrl, key);
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::responseFetchError);
         QCOMPARE(result.error().displayTexts().title, QStringLiteral("Error contacting servers"));
@@ -274,7 +268,8 @@ private slots:
         QCOMPARE(APIClientHTTP::configuredBaseURL(),
             development ? QStringLiteral("https://test.example.test")
                         : QStringLiteral("https://api.example.test"));
-        QCOMPARE(APIClientHTTP::fromSettings()->baseURL(), APIClientHTTP::configuredBaseURL());
+        QCOMPARE(APIClientHTTP::fromSettings(std::make_shared<FixedUserInfo>(UserInfo {}))->baseURL(),
+            APIClientHTTP::configuredBaseURL());
         QCOMPARE(APIClientHTTP::configuredApiKey(), kKey);
         qunsetenv("BRIVO_BACKEND_BASE_URL");
         qunsetenv("BRIVO_BACKEND_TEST_BASE_URL");
@@ -286,7 +281,7 @@ private slots:
         FixFood route;
         route.input.issue = QStringLiteral("too big");
         route.input.foodData.servings = std::numeric_limits<double>::quiet_NaN();
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         const auto result = call(client, route);
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::invalidDataFormat);
         QVERIFY(m_backend.requests().isEmpty());
@@ -295,15 +290,25 @@ private slots:
     void keyIsNeverPrinted()
     {
         QStringList lines;
+        QStringList categories;
         static QStringList *sink = nullptr;
+        static QStringList *categorySink = nullptr;
         sink = &lines;
-        const auto previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
+        categorySink = &categories;
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &m) {
+                  sink->append(m);
+                  categorySink->append(QString::fromLatin1(context.category));
+              });
+        const QByteArray answer = FakeBackend::success(kFood).body;
         m_backend.setReply("/v2/scanImage", FakeBackend::success(kFood));
-        APIClientHTTP client(std::make_shared<UserInfoService>(), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
         call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         qInstallMessageHandler(previous);
-        QVERIFY(!lines.isEmpty()); // the body is printed
+        // The body is printed as it came, through the backend's category.
+        const qsizetype body = lines.indexOf(QString::fromUtf8(answer));
+        QVERIFY(body >= 0);
+        QCOMPARE(categories.at(body), QStringLiteral("brivo.backend"));
         for (const QString &line : lines)
             QVERIFY(!line.contains(kKey));
     }

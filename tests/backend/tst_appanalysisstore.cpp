@@ -1,15 +1,12 @@
 #include <QtTest>
 
 #include "FakeAuthClient.h"
-#include "FakeBackendQueue.h"
-#include "ManualScheduler.h"
+#include "PendingLogsFixture.h"
 #include "StoreFixtures.h"
 #include "backend/AppAnalysisStore.h"
-#include "backend/PendingLogsViewModel.h"
 #include "model/JsonCoding.h"
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
 #include "platform/Sandbox.h"
+#include "platform/Shared.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 
@@ -25,53 +22,38 @@ const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 
 // The queue with the app's own store: foods, photos, exercises and streak days really
 // written, and a refused exercise update kept as a failed card.
-class TestAppAnalysisStore : public QObject
+class TestAppAnalysisStore : public QObject, protected PendingLogsFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<ScopedStore> m_store;
+    std::unique_ptr<ScopedStore> m_appStore;
     std::unique_ptr<FakeAuthClient> m_auth;
-    std::unique_ptr<Haptics> m_haptics;
-    std::unique_ptr<AppTermination> m_termination;
-    std::shared_ptr<ControlledClient> m_client;
-    std::unique_ptr<RecordingAnalytics> m_analytics;
-    std::unique_ptr<PendingLogsViewModel> m_queue;
+    // The store's cloud copy asks the process-wide sign-in client.
+    std::optional<ScopedShared<AuthClient>> m_installedAuth;
     QList<QDateTime> m_streakDays;
 
 private slots:
     void init()
     {
-        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
-        Clock::install(m_clock.get());
-        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
-        m_store = std::make_unique<ScopedStore>();
+        setUpCollaborators(kNow);
+        installClock(); // the store stamps what it writes with the process clock
+        m_appStore = std::make_unique<ScopedStore>();
         m_auth = std::make_unique<FakeAuthClient>();
-        Shared<AuthClient>::set(m_auth.get());
-        m_haptics = std::make_unique<Haptics>();
-        m_termination = std::make_unique<AppTermination>();
+        m_installedAuth.emplace(m_auth.get());
         m_client = std::make_shared<ControlledClient>();
-        m_analytics = std::make_unique<RecordingAnalytics>();
-        Shared<AnalyticsClient>::set(m_analytics.get());
-        setStreakDayRecorder([this](const QDateTime &date) { m_streakDays.append(date); });
-        PendingLogsViewModel::Dependencies deps;
+        PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = m_client;
-        deps.termination = m_termination.get();
-        deps.scheduler = m_scheduler.get();
-        deps.haptics = m_haptics.get();
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+        deps.store = makeAppAnalysisStore([this](const QDateTime &date) { m_streakDays.append(date); });
+        buildQueue(deps);
     }
 
     void cleanup()
     {
-        m_queue.reset();
-        m_client.reset();
-        setStreakDayRecorder({});
-        Shared<AnalyticsClient>::set(nullptr);
-        Shared<AuthClient>::set(nullptr);
-        m_store.reset();
-        Clock::install(nullptr);
+        tearDownQueue();
+        m_streakDays.clear();
+        m_installedAuth.reset();
+        m_auth.reset();
+        m_appStore.reset();
     }
 
     void foodIsStoredWithItsPhoto()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "backend/AnalysedFood.h"
 #include "backend/FixFood.h"
 #include "model/JsonCoding.h"
 #include "platform/Sandbox.h"

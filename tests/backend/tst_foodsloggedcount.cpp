@@ -25,9 +25,20 @@ private slots:
         QFETCH(qint64, expected);
         ScopedDataRoot root;
         KeyValueSuite::standard()->setValue(QStringLiteral("foodsLoggedCount"), stored);
-        QCOMPARE(FoodsLoggedCount::value(), expected);
-        FoodsLoggedCount::increment();
-        QCOMPARE(FoodsLoggedCount::value(), expected + 1);
+        FoodsLoggedCount count(KeyValueSuite::standard());
+        QCOMPARE(count.value(), expected);
+        count.increment();
+        QCOMPARE(count.value(), expected + 1);
+        // Kept in the suite, where the next launch reads it.
+        QCOMPARE(
+            KeyValueSuite::standard()->value(QStringLiteral("foodsLoggedCount"))->toInteger(), expected + 1);
+    }
+
+    void withoutASuiteNothingIsKept()
+    {
+        FoodsLoggedCount count(nullptr);
+        count.increment();
+        QCOMPARE(count.value(), qint64(0));
     }
 };
 

@@ -2,9 +2,6 @@
 
 #include "PendingLogsFixture.h"
 #include "model/JsonCoding.h"
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
-#include "platform/Shared.h"
 
 using namespace std::chrono_literals;
 
@@ -129,8 +126,10 @@ private slots:
         PendingExercisesModel *model = m_queue->pendingExercisesModel();
         const QModelIndex row = model->index(0);
         QCOMPARE(model->data(row, PendingExercisesModel::LoadingRole), QVariant(false));
-        QCOMPARE(model->data(row, PendingExercisesModel::ErrorTitleRole), QVariant(QStringLiteral("Invalid Exercise")));
-        QCOMPARE(model->data(row, PendingExercisesModel::ErrorButtonLabelRole), QVariant(QStringLiteral("Edit text")));
+        QCOMPARE(model->data(row, PendingExercisesModel::ErrorTitleRole),
+            QVariant(QStringLiteral("Invalid Exercise")));
+        QCOMPARE(model->data(row, PendingExercisesModel::ErrorButtonLabelRole),
+            QVariant(QStringLiteral("Edit text")));
         QCOMPARE(model->data(row, PendingExercisesModel::RecoveryActionRole), QVariant(4));
         QCOMPARE(model->data(row, PendingExercisesModel::TextRole), QVariant(QStringLiteral("blorp")));
     }

@@ -2,9 +2,6 @@
 
 #include "PendingLogsFixture.h"
 #include "model/JsonCoding.h"
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
-#include "platform/Shared.h"
 
 using namespace std::chrono_literals;
 

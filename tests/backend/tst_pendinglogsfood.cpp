@@ -1,13 +1,10 @@
 #include <QtTest>
 
+#include "FakeAuthClient.h"
 #include "FakeBackend.h"
 #include "PendingLogsFixture.h"
 #include "backend/APIClientHTTP.h"
-#include "backend/FoodsLoggedCount.h"
 #include "model/JsonCoding.h"
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
-#include "platform/Shared.h"
 
 using namespace std::chrono_literals;
 
@@ -48,15 +45,17 @@ class TestPendingLogsFood : public QObject, protected PendingLogsFixture
     Q_OBJECT
 
     FakeBackend m_backend;
+    FakeAuthClient m_auth;
 
     void makeQueue(const QString &baseUrl, std::chrono::milliseconds timeout = 60s)
     {
-        auto client = std::make_shared<APIClientHTTP>(std::make_shared<UserInfoService>(), baseUrl, kKey);
+        auto client
+            = std::make_shared<APIClientHTTP>(std::make_shared<UserInfoService>(m_auth), baseUrl, kKey);
         client->setTransferTimeout(timeout);
         PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = client;
         deps.randomSeed = 7;
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+        buildQueue(deps);
     }
 
     // Waits for the backend's answer to reach the card (progress 100), then lets the
@@ -81,7 +80,6 @@ private slots:
     void init()
     {
         setUpCollaborators(kNow);
-        installAnalytics();
         m_backend.clearRequests();
         makeQueue(m_backend.baseUrl());
     }
@@ -160,7 +158,7 @@ private slots:
         QCOMPARE(m_analytics->names(), QStringList { event });
         QCOMPARE(
             m_analytics->events.first().properties.value("when_logged").toString(), QStringLiteral("today"));
-        QCOMPARE(FoodsLoggedCount::value() > 0, true);
+        QCOMPARE(m_foodsLogged->value(), qint64(1));
         QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::SuccessNotification });
         QCOMPARE(noticeTitles(), QStringList { "Food Processing Completed" });
         QCOMPARE(m_notifier->posted().first().identifier, QStringLiteral("food_processing_notification"));
@@ -229,6 +227,7 @@ private slots:
         // A success is still stored, counted and reported; nothing is shown either way.
         QCOMPARE(m_store->addedFoods.size(), succeeds ? 1 : 0);
         QCOMPARE(m_analytics->names(), succeeds ? QStringList { "food_logged_text" } : QStringList {});
+        QCOMPARE(m_foodsLogged->value(), qint64(succeeds ? 1 : 0));
         QVERIFY(m_haptics->feedbacks().isEmpty());
         QVERIFY(m_notifier->posted().isEmpty());
         emit m_termination->willTerminate();

@@ -1,9 +1,6 @@
 #include <QtTest>
 
 #include "PendingLogsFixture.h"
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
-#include "platform/Shared.h"
 
 using namespace std::chrono_literals;
 
@@ -43,15 +40,10 @@ private slots:
     void percentageNeverPasses99BeforeTheAnswer()
     {
         QFETCH(quint32, seed);
-        PendingLogsViewModel::Dependencies deps;
+        PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = m_client;
-        deps.store = m_store;
-        deps.notifier = m_notifier;
-        deps.termination = m_termination.get();
-        deps.scheduler = m_scheduler.get();
-        deps.haptics = m_haptics.get();
         deps.randomSeed = seed;
-        m_queue = std::make_unique<PendingLogsViewModel>(deps);
+        buildQueue(deps);
 
         m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kNow);
         const QUuid id = m_queue->pendingFoods().first().id;
@@ -219,7 +211,7 @@ private slots:
         m_queue->addExercise("ran", kNow, 70);
         QVERIFY(m_queue->observerAdded());
         emit m_termination->willTerminate();
-        QCOMPARE(notices(), QStringList{"notification on app kill immediate: Food results were canceled"});
+        QCOMPARE(notices(), QStringList { "notification on app kill immediate: Food results were canceled" });
     }
 
     void foodEndRemovesObserverWhileExerciseRuns()
@@ -231,6 +223,72 @@ private slots:
         m_notifier->clear();
         emit m_termination->willTerminate();
         QVERIFY(m_notifier->posted().isEmpty());
+    }
+
+    // A tick moves the percentage alone and a new text the message alone, so a view
+    // redraws no more of the card than moved; nothing is announced once the ramp rests
+    // at its cap.
+    void ticksAnnounceOnlyWhatMoved()
+    {
+        using Roles = QList<int>;
+        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kNow);
+        PendingFoodsModel *model = m_queue->pendingFoodsModel();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        m_scheduler->advance(75ms);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex(), model->index(0));
+        QCOMPARE(changed.first().at(2).value<Roles>(), Roles { PendingFoodsModel::ProgressRole });
+        QCOMPARE(model->data(model->index(0), PendingFoodsModel::ProgressRole), QVariant(2));
+
+        changed.clear();
+        m_scheduler->advance(30s);
+        int messageChanges = 0;
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            QCOMPARE(signal.at(0).toModelIndex(), model->index(0));
+            const Roles roles = signal.at(2).value<Roles>();
+            if (roles == Roles { PendingFoodsModel::MessageRole })
+                ++messageChanges;
+            else
+                QCOMPARE(roles, Roles { PendingFoodsModel::ProgressRole });
+        }
+        QCOMPARE(messageChanges, 4); // every text after the first
+        QCOMPARE(model->data(model->index(0), PendingFoodsModel::ProgressRole), QVariant(99));
+        changed.clear();
+        m_scheduler->advance(5s);
+        QVERIFY(changed.isEmpty());
+
+        // The answer fills the bar, again as a progress change alone.
+        m_client->answer(0, ControlledClient::success(kAnswer));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(2).value<Roles>(), Roles { PendingFoodsModel::ProgressRole });
+        QCOMPARE(model->data(model->index(0), PendingFoodsModel::ProgressRole), QVariant(100));
+    }
+
+    // The queue's diagnostic lines come through the backend's category, texts as they were.
+    void diagnosticsUseTheBackendCategory()
+    {
+        using Line = std::pair<QString, QString>;
+        static QList<Line> *sink = nullptr;
+        QList<Line> lines;
+        sink = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (sink)
+                    sink->append({ QString::fromLatin1(context.category), message });
+            });
+        const auto restore = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            sink = nullptr;
+        });
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        answer(0, ControlledClient::refusal("noFoodDetectedText"));
+        const QString backend = QStringLiteral("brivo.backend");
+        QCOMPARE(lines,
+            (QList<Line> { { backend, "Starting message updates" },
+                { backend, "Starting percentage updates" },
+                { backend,
+                    ErrorResponse<AnalysisError>::server(AnalysisError::noFoodDetectedText).description() },
+                { backend, "Notification sent successfully" } }));
     }
 
     void retryOfUnknownIdDoesNothing()

@@ -156,10 +156,9 @@ private slots:
     {
         ScopedDataRoot root;
         FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
-        Clock::install(&clock);
         DocumentStore store;
+        store.setClock(clock);
         QVERIFY(!set(store, food("U", "A"), { { "updated", DocumentStore::serverTimestamp() } }, false));
-        Clock::install(nullptr);
         QCOMPARE(get(store, food("U", "A")).data.value("updated").toDateTime(), clock.now().toUTC());
     }
 

@@ -42,7 +42,7 @@ class TestNotificationCenter : public QObject
 
     std::unique_ptr<NotificationCenter> desktopCenter()
     {
-        return std::make_unique<NotificationCenter>(kGroup, m_scheduler.get());
+        return std::make_unique<NotificationCenter>(kGroup, m_scheduler.get(), *m_clock);
     }
 
     std::optional<QString> add(NotificationCenter &center, const NotificationRequest &r)
@@ -57,13 +57,11 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         m_clock = std::make_unique<FixedClock>(kNow, kZone);
-        Clock::install(m_clock.get());
         m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
     }
 
     void cleanup()
     {
-        Clock::install(nullptr);
         m_scheduler.reset();
         m_root.reset();
     }
@@ -199,7 +197,7 @@ private slots:
         QFETCH(NotificationDateComponents, components);
         QFETCH(QDateTime, after);
         QFETCH(QDateTime, expected);
-        QCOMPARE(NotificationTrigger::calendar(components).nextDate(after), expected);
+        QCOMPARE(NotificationTrigger::calendar(components).nextDate(after, kZone), expected);
     }
 
     void calendarTriggerFiresAtItsTime()

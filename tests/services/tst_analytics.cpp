@@ -2,7 +2,6 @@
 
 #include "model/Food.h"
 #include "platform/AnalyticsClient.h"
-#include "platform/Shared.h"
 #include "services/Analytics.h"
 
 namespace {
@@ -104,12 +103,7 @@ class TestAnalytics : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_recorder.events.clear();
-        Shared<AnalyticsClient>::set(&m_recorder);
-    }
-    void cleanup() { Shared<AnalyticsClient>::set(nullptr); }
+    void init() { m_recorder.events.clear(); }
 
     void events_data()
     {
@@ -144,21 +138,22 @@ private slots:
         const QStringList parts = send.split('/');
         const auto food = [&] { return parts.value(1) == "full" ? fullFood() : bareFood(); };
         const bool today = parts.value(2) == "today";
+        const Analytics analytics(m_recorder);
         if (parts[0] == "image")
-            Analytics::foodLoggedImage(food(), today);
+            analytics.foodLoggedImage(food(), today);
         else if (parts[0] == "text")
-            Analytics::foodLoggedText(food(), today);
+            analytics.foodLoggedText(food(), today);
         else if (parts[0] == "barcode")
-            Analytics::foodLoggedBarcode(food(), today);
+            analytics.foodLoggedBarcode(food(), today);
         else if (parts[0] == "label")
-            Analytics::foodLoggedLabel(food(), today);
+            analytics.foodLoggedLabel(food(), today);
         else if (parts[0] == "onboarding") {
             QTest::ignoreMessage(QtInfoMsg, "tracking onboard page view");
-            Analytics::onboardingPageReached(Segment::testLonger, "lossPerWeek", 7);
+            analytics.onboardingPageReached(Segment::testLonger, "lossPerWeek", 7);
         } else if (parts[0] == "weight")
-            Analytics::weightLogged(parts[1].toLongLong(), parts[2].toLongLong());
+            analytics.weightLogged(parts[1].toLongLong(), parts[2].toLongLong());
         else if (parts[0] == "page")
-            Analytics::pageViewed(parts[1]);
+            analytics.pageViewed(parts[1]);
 
         QCOMPARE(m_recorder.events.size(), 1);
         const auto &sent = m_recorder.events.first();

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "platform/AnalyticsClient.h"
-#include "platform/Shared.h"
+#include "services/Analytics.h"
 #include "services/AnalyticsPageTracker.h"
 
 namespace {
@@ -22,16 +22,12 @@ class TestAnalyticsPageTracker : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_recorder.sent.clear();
-        Shared<AnalyticsClient>::set(&m_recorder);
-    }
-    void cleanup() { Shared<AnalyticsClient>::set(nullptr); }
+    void init() { m_recorder.sent.clear(); }
 
     void everyShowingSendsOneEvent()
     {
         AnalyticsPageTracker tracker;
+        tracker.setAnalytics(&m_analytics);
         tracker.setPageName("set_log");
         QVERIFY(m_recorder.sent.isEmpty());
         tracker.setActive(true);  // shown
@@ -50,13 +46,33 @@ private slots:
         tracker.classBegin();
         tracker.setActive(true);
         tracker.setPageName("camera");
+        tracker.setAnalytics(&m_analytics);
         QVERIFY(m_recorder.sent.isEmpty());
         tracker.componentComplete();
         QCOMPARE(m_recorder.sent, QStringList{"page_viewed:camera"});
     }
 
+    // A page that hands in no analytics says so instead of losing its views unseen, and
+    // one whose analytics went away does not reach the destroyed object.
+    void withoutAnalyticsAShowingIsReported()
+    {
+        AnalyticsPageTracker tracker;
+        tracker.setPageName("home");
+        QTest::ignoreMessage(QtWarningMsg, "No analytics to report the page view of home");
+        tracker.setActive(true);
+        tracker.setActive(false);
+
+        auto gone = std::make_unique<Analytics>(m_recorder);
+        tracker.setAnalytics(gone.get());
+        gone.reset();
+        QTest::ignoreMessage(QtWarningMsg, "No analytics to report the page view of home");
+        tracker.setActive(true);
+        QVERIFY(m_recorder.sent.isEmpty());
+    }
+
 private:
     RecordingAnalytics m_recorder;
+    Analytics m_analytics { m_recorder };
 };
 
 QTEST_GUILESS_MAIN(TestAnalyticsPageTracker)

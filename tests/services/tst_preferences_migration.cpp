@@ -51,9 +51,9 @@ private:
     FixedClock m_clock{kNow};
     std::unique_ptr<ProfileRecorder> m_analytics;
 
+    Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = m_analytics.get() }; }
+
 private slots:
-    void initTestCase() { Clock::install(&m_clock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
     void init() { m_analytics = std::make_unique<ProfileRecorder>(); }
     void cleanup() { m_analytics.reset(); }
 
@@ -89,7 +89,7 @@ private slots:
     void notOnboardedOnlyLogs()
     {
         ScopedDataRoot root;
-        Preferences preferences;
+        Preferences preferences(with());
         QTest::ignoreMessage(QtInfoMsg, "migrating to app group");
         QTest::ignoreMessage(QtInfoMsg, "migration state: false");
         preferences.migrateToAppGroup();
@@ -101,7 +101,7 @@ private slots:
     void freshInstallationRewritesTheSuiteOnce()
     {
         ScopedDataRoot root;
-        Preferences preferences;
+        Preferences preferences(with());
         QCOMPARE(preferences.store(), appGroupSuite());
         preferences.setOnboarded(true);
         m_analytics->clear();
@@ -130,7 +130,7 @@ private slots:
         const auto standard = KeyValueSuite::standard();
         const QDateTime lastDay = kNow.addDays(-5);
         {
-            Preferences old(standard);
+            Preferences old(standard, with());
             old.setOnboarded(true);
             old.setCalorieGoal(1800);
             old.setHeightFt(6);
@@ -146,7 +146,7 @@ private slots:
             old.setOtherAppOption(OtherAppOption::yes);
         }
 
-        Preferences preferences;
+        Preferences preferences(with());
         QCOMPARE(preferences.store(), standard);
         QSignalSpy announced(&preferences, &Preferences::preferenceChanged);
         QSignalSpy calories(&preferences, &Preferences::calorieGoalChanged);
@@ -154,7 +154,7 @@ private slots:
 
         const auto suite = appGroupSuite();
         QCOMPARE(preferences.store(), suite);
-        Preferences moved(suite);
+        Preferences moved(suite, with());
         QCOMPARE(moved.onboarded(), true);
         QCOMPARE(moved.calorieGoal(), 1800);
         QCOMPARE(moved.heightFt(), 6);
@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(moved.migratedToAppGroup(), true);
         QCOMPARE(suite->data(QStringLiteral("seed")), QByteArray("null"));
         // The old store keeps its values and learns that it was moved.
-        QCOMPARE(Preferences(standard).migratedToAppGroup(), true);
-        QCOMPARE(Preferences(standard).calorieGoal(), 1800);
+        QCOMPARE(Preferences(standard, with()).migratedToAppGroup(), true);
+        QCOMPARE(Preferences(standard, with()).calorieGoal(), 1800);
 
         // Every property is announced, so bindings re-read from the suite.
         QSet<QString> names;
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        Preferences preferences;
+        Preferences preferences(with());
         QCOMPARE(preferences.store(), KeyValueSuite::standard());
         preferences.migrateToAppGroup();
         QCOMPARE(preferences.migratedToAppGroup(), false);
@@ -213,7 +213,7 @@ private slots:
 
     void secondProcessReadsWhatTheAppWrote()
     {
-        Preferences preferences(appGroupSuite());
+        Preferences preferences(appGroupSuite(), with());
         preferences.setCalorieGoal(1234);
         preferences.setMeasurementType(MeasurementType::metric);
         QCOMPARE(runChild({kChildRead, QStringLiteral("calorieGoal")}), QByteArray("1234"));
@@ -222,7 +222,7 @@ private slots:
 
     void appSeesWhatASecondProcessWrote()
     {
-        Preferences preferences(appGroupSuite());
+        Preferences preferences(appGroupSuite(), with());
         preferences.setOnboarded(false);
         QCOMPARE(runChild({kChildWriteOnboarded}), QByteArray("ok"));
         QCOMPARE(preferences.onboarded(), true);
@@ -236,7 +236,7 @@ int main(int argc, char *argv[])
     if (args.size() >= 2 && (args.at(1) == QLatin1String(kChildRead) || args.at(1) == QLatin1String(kChildWriteOnboarded))) {
         // Keeps the mirrors of this process off the analytics log.
         ProfileRecorder analytics;
-        Preferences preferences(appGroupSuite());
+        Preferences preferences(appGroupSuite(), { .analytics = &analytics });
         QTextStream out(stdout);
         if (args.at(1) == QLatin1String(kChildRead)) {
             out << preferences.property(args.value(2).toLatin1()).toString();

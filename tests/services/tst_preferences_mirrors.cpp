@@ -24,15 +24,11 @@ private:
     FixedClock m_clock{kNow};
     std::unique_ptr<ProfileRecorder> m_analytics;
 
+    Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = m_analytics.get() }; }
+
 private slots:
-    void initTestCase() { Clock::install(&m_clock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
     void init() { m_analytics = std::make_unique<ProfileRecorder>(); }
-    void cleanup()
-    {
-        m_analytics.reset();
-        Preferences::setAccountSource({});
-    }
+    void cleanup() { m_analytics.reset(); }
 
     void writesMirrorTheReadBackValue_data()
     {
@@ -88,7 +84,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(Mirrors, mirrors);
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.setProperty(property.toLatin1(), value);
         QCOMPARE(m_analytics->properties, mirrors);
     }
@@ -96,7 +92,7 @@ private slots:
     void everyWriteMirrorsAgain()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.setOnboarded(true);
         preferences.setOnboarded(true);
         QCOMPARE(m_analytics->properties, (Mirrors{{"onboarded", true}, {"onboarded", true}}));
@@ -107,7 +103,7 @@ private slots:
         // The store already holds an unreadable value for heightIn's partner: the hook
         // computes from what reads back.
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.store()->setValue(QStringLiteral("heightFt"), QStringLiteral("six"));
         preferences.setHeightIn(7);
         QCOMPARE(m_analytics->properties, (Mirrors{{"height", qint64(67)}}));
@@ -116,7 +112,7 @@ private slots:
     void feetAndInchesRecomputeHeight()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QSignalSpy height(&preferences, &Preferences::heightChanged);
         QSignalSpy any(&preferences, &Preferences::preferenceChanged);
         preferences.setHeightIn(7);
@@ -138,7 +134,7 @@ private slots:
     void hugeFeetHoldHeightAtTheLimit()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QTest::ignoreMessage(QtWarningMsg, "Height out of range; held at the limit");
         preferences.setHeightFt(std::numeric_limits<qint64>::max() / 2);
         QCOMPARE(preferences.height(), std::numeric_limits<qint64>::max());
@@ -147,7 +143,7 @@ private slots:
     void personalValuesAreNotPrinted()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting weight to <redacted>");
         QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting calorieGoal to 1900");
         preferences.setWeight(83);
@@ -157,22 +153,31 @@ private slots:
     void profileCopyNeedsASignedInUser()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("not signed in"));
         preferences.migrateToAnalytics().waitForFinished();
         QVERIFY(m_analytics->propertyMaps.isEmpty());
         QVERIFY(m_analytics->identified.isEmpty());
         QCOMPARE(preferences.migratedToAnalytics(), false);
+
+        // Signing in later: the next call copies.
+        preferences.setAccountSource(
+            [] { return std::optional<PreferencesAccount>(PreferencesAccount { QStringLiteral("uid-2") }); });
+        preferences.migrateToAnalytics().waitForFinished();
+        QCOMPARE(m_analytics->identified, QStringList { QStringLiteral("uid-2") });
+        QCOMPARE(m_analytics->propertyMaps.size(), 1);
+        QCOMPARE(preferences.migratedToAnalytics(), true);
     }
 
     void profileCopySendsTheWholeProfileOnce()
     {
         ScopedDataRoot root;
-        Preferences::setAccountSource([] {
+        Preferences::Collaborators signedIn = with();
+        signedIn.accountSource = [] {
             return std::optional<PreferencesAccount>(
                 PreferencesAccount{QStringLiteral("uid-1"), std::nullopt, QStringLiteral("a@example.org")});
-        });
-        Preferences preferences(KeyValueSuite::standard());
+        };
+        Preferences preferences(KeyValueSuite::standard(), signedIn);
         preferences.setOnboarded(true);
         preferences.setGender(Gender::female);
         preferences.setBirthday(kNow.addYears(-30));

@@ -31,9 +31,9 @@ private:
     FixedClock m_clock{kNow};
     ProfileRecorder m_analytics;
 
+    Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = &m_analytics }; }
+
 private slots:
-    void initTestCase() { Clock::install(&m_clock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void defaultsOfEveryKey_data()
     {
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QVariant, expected);
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QCOMPARE(preferences.property(property.toLatin1()), expected);
         QVERIFY(preferences.store()->keys().isEmpty());
     }
@@ -88,7 +88,7 @@ private slots:
     void typedDefaults()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QCOMPARE(preferences.seed(), std::optional<qint64>(0));
         QCOMPARE(preferences.segment(), std::nullopt);
         QCOMPARE(preferences.gender(), Gender::male);
@@ -143,18 +143,18 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, bytes);
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QVERIFY(preferences.setProperty(property.toLatin1(), value));
         QCOMPARE(preferences.store()->data(key), bytes);
         // A fresh instance over the same store reads the value back.
-        Preferences reader(preferences.store());
+        Preferences reader(preferences.store(), with());
         QCOMPARE(reader.property(property.toLatin1()), value);
     }
 
     void typedWritesStoreTheSameForms()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.setMeasurementType(MeasurementType::metric);
         preferences.setReasonNotToReachGoal(ReasonNotToReachGoal::lackOfMealInspiration);
         preferences.setSeed(std::nullopt);
@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QVariant, expected);
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.store()->setValue(key, json(stored));
         QCOMPARE(preferences.property(property.toLatin1()), expected);
     }
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x00\x01garbage", 9);
         file.close();
-        Preferences preferences(store);
+        Preferences preferences(store, with());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
         QCOMPARE(preferences.calorieGoal(), 2000);
         QCOMPARE(preferences.onboarded(), false);
@@ -232,7 +232,7 @@ private slots:
     void everyWriteAnnouncesItsPropertyOnly()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QSignalSpy any(&preferences, &Preferences::preferenceChanged);
         QSignalSpy calories(&preferences, &Preferences::calorieGoalChanged);
         preferences.setCalorieGoal(1800);
@@ -247,7 +247,7 @@ private slots:
     void unknownTextFromQmlChangesNothing()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         QSignalSpy gender(&preferences, &Preferences::genderChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown value for gender"));
         preferences.setProperty("gender", QStringLiteral("female"));
@@ -258,7 +258,7 @@ private slots:
     void nonFiniteNumberRemovesTheKey()
     {
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.setWeightLossRate(0.5);
         m_analytics.clear();
         QSignalSpy changed(&preferences, &Preferences::weightLossRateChanged);
@@ -285,7 +285,7 @@ private slots:
         QFETCH(QDateTime, birthday);
         QFETCH(qint64, age);
         ScopedDataRoot root;
-        Preferences preferences(KeyValueSuite::standard());
+        Preferences preferences(KeyValueSuite::standard(), with());
         preferences.setBirthday(birthday);
         QCOMPARE(preferences.age(), age);
     }

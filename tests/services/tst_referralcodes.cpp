@@ -5,7 +5,6 @@
 #include "RecordingCloudStores.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Shared.h"
 #include "services/ReferralCodes.h"
 
 namespace {
@@ -30,10 +29,12 @@ class TestReferralCodes : public QObject
 
     void registerAndWait(const QString &code)
     {
-        QFuture<void> future = ReferralCodes::registerConversion(code);
+        QFuture<void> future = referrals().registerConversion(code);
         QVERIFY(drainUntil([&] { return future.isFinished(); }));
         drainEvents();
     }
+
+    ReferralCodes referrals() const { return ReferralCodes(*m_store, *m_auth, m_clock); }
 
     static DocumentPath codeDoc(const QString &code)
     {
@@ -46,18 +47,12 @@ private slots:
         m_root = std::make_unique<ScopedDataRoot>();
         m_store = std::make_unique<RecordingDocumentStore>();
         m_auth = std::make_unique<FakeAuthClient>();
-        Shared<DocumentStore>::set(m_store.get());
-        Shared<AuthClient>::set(m_auth.get());
-        Clock::install(&m_clock);
         g_log.clear();
         m_previous = qInstallMessageHandler(capture);
     }
     void cleanup()
     {
         qInstallMessageHandler(m_previous);
-        Clock::install(nullptr);
-        Shared<DocumentStore>::set(nullptr);
-        Shared<AuthClient>::set(nullptr);
         m_store.reset();
         m_auth.reset();
         m_root.reset();
@@ -157,7 +152,7 @@ private slots:
     void futureWaitsForBothWrites()
     {
         m_store->held.hold = true;
-        QFuture<void> future = ReferralCodes::registerConversion("AB");
+        QFuture<void> future = referrals().registerConversion("AB");
         drainEvents();
         QVERIFY(!future.isFinished());
         QCOMPARE(m_store->journal->size(), 1);

@@ -87,11 +87,12 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
-        Clock::install(m_clock.get());
+        // The client reads the installed clock to age its last fetch.
+        m_installedClock = std::make_unique<ScopedClock>(m_clock.get());
     }
     void cleanup()
     {
-        Clock::install(nullptr);
+        m_installedClock.reset();
         qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE");
         m_root.reset();
     }
@@ -99,6 +100,7 @@ private slots:
     void withoutSourceTheFetchFailsAndDefaultsApply()
     {
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
@@ -112,6 +114,7 @@ private slots:
     {
         SourceFile source("{\"segment\":\"original\",\"force_update_current_version\":\"1.2.0(3)\",\"rollout\":0.25,\"on\":true}");
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         QCOMPARE(client.stringValue("force_update_current_version"), "1.1.6(17)");
@@ -127,6 +130,7 @@ private slots:
     {
         SourceFile source("{\"segment\":\"testLonger\"}");
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
         QCOMPARE(client.stringValue("segment"), "testLonger");
     }
@@ -144,6 +148,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         {
             SourceFile good("{\"segment\":\"original\"}");
             QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
@@ -160,6 +165,7 @@ private slots:
         SourceFile source("{}");
         QFile::remove(source.path());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(!outcome.error->contains(source.path()));
@@ -169,6 +175,7 @@ private slots:
     void expirationDecidesWhetherTheSourceIsRead()
     {
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         auto source = std::make_unique<SourceFile>("{\"segment\":\"original\"}");
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         source = std::make_unique<SourceFile>("not json");
@@ -184,6 +191,7 @@ private slots:
         {
             SourceFile source("{\"force_update_current_version\":\"2.0.0(1)\"}");
             RemoteConfigClient client;
+        client.setClock(*m_clock);
             run([&](auto done) { client.fetchAndActivate(done); });
         }
         RemoteConfigClient restarted;
@@ -198,6 +206,7 @@ private slots:
         QVERIFY(server.isListening());
         qputenv("BRIVO_REMOTE_CONFIG_SOURCE", server.url("/config").toUtf8());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         QCOMPARE(run([&](auto done) { client.fetchAndActivate(done); }).status, Status::Success);
         QCOMPARE(client.stringValue("segment"), "original");
     }
@@ -208,6 +217,7 @@ private slots:
         OneAnswerServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         qputenv("BRIVO_REMOTE_CONFIG_SOURCE", server.url("/missing").toUtf8());
         RemoteConfigClient client;
+        client.setClock(*m_clock);
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(outcome.error);
@@ -218,6 +228,7 @@ private slots:
 private:
     std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ScopedClock> m_installedClock;
 };
 
 QTEST_GUILESS_MAIN(TestRemoteConfigClient)

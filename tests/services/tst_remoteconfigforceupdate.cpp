@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 #include "platform/RemoteConfigClient.h"
-#include "platform/Shared.h"
 #include "services/AppVersion.h"
 #include "services/ForceUpdateChecker.h"
 
@@ -16,7 +15,6 @@ private slots:
     {
         AppVersion::resetInfo();
         qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE");
-        Shared<RemoteConfigClient>::set(nullptr);
     }
 
     void order_data()
@@ -73,14 +71,14 @@ private slots:
         QFETCH(bool, upToDate);
         ScopedDataRoot root;
         RemoteConfigClient config;
-        Shared<RemoteConfigClient>::set(&config);
+        const ForceUpdateChecker checker(config);
         AppVersion::overrideInfo(info);
 
         QTest::ignoreMessage(QtInfoMsg, "Error: No remote configuration source is configured");
-        ForceUpdateChecker::fetchConfig();
+        checker.fetchConfig();
         QTest::ignoreMessage(QtInfoMsg, qPrintable(localText));
         QTest::ignoreMessage(QtInfoMsg, "1.1.6(17)");
-        QCOMPARE(ForceUpdateChecker::isUpToDate(), upToDate);
+        QCOMPARE(checker.isUpToDate(), upToDate);
         QVERIFY(QTest::qWaitFor([&] { return config.lastFetchStatus() != RemoteConfigClient::FetchStatus::NoFetchYet; }));
         QCOMPARE(config.stringValue("force_update_current_version"), "1.1.6(17)");
     }
@@ -96,20 +94,20 @@ private slots:
         source.close();
         qputenv("BRIVO_REMOTE_CONFIG_SOURCE", source.fileName().toLocal8Bit());
         RemoteConfigClient config;
-        Shared<RemoteConfigClient>::set(&config);
         AppVersion::overrideInfo(QVariantMap{{"CFBundleShortVersionString", "1.1.6"}, {"CFBundleVersion", "17"}});
 
-        ForceUpdateChecker::fetchConfig();
-        QVERIFY(ForceUpdateChecker::isUpToDate()); // still the default
+        // Each appearance makes its own checker; the fetch outlives the one that started it.
+        ForceUpdateChecker(config).fetchConfig();
+        QVERIFY(ForceUpdateChecker(config).isUpToDate()); // still the default
         QVERIFY(QTest::qWaitFor([&] { return config.lastFetchStatus() == RemoteConfigClient::FetchStatus::Success; }));
-        QVERIFY(!ForceUpdateChecker::isUpToDate());
+        QVERIFY(!ForceUpdateChecker(config).isUpToDate());
 
         // The next appearance fetches again (expiration 0): an unreadable source keeps it.
         source.remove();
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error: "));
-        ForceUpdateChecker::fetchConfig();
+        ForceUpdateChecker(config).fetchConfig();
         QVERIFY(QTest::qWaitFor([&] { return config.lastFetchStatus() == RemoteConfigClient::FetchStatus::Failure; }));
-        QVERIFY(!ForceUpdateChecker::isUpToDate());
+        QVERIFY(!ForceUpdateChecker(config).isUpToDate());
     }
 };
 

@@ -1,9 +1,10 @@
 #include <QtTest>
 
 #include "ManualScheduler.h"
+#include "TestSupport.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/KeyValueSuite.h"
 #include "platform/RemoteConfigClient.h"
-#include "platform/Shared.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"
 #include "services/SegmentService.h"
@@ -63,17 +64,19 @@ class TestRemoteConfigSegment : public QObject
 private slots:
     void init()
     {
+        m_root = std::make_unique<ScopedDataRoot>();
         m_scheduler = std::make_unique<ManualScheduler>();
         m_config = std::make_unique<ScriptedRemoteConfig>(*m_scheduler);
-        Shared<Scheduler>::set(m_scheduler.get());
-        Shared<RemoteConfigClient>::set(m_config.get());
-        Shared<AnalyticsClient>::set(&m_analytics);
+        m_analytics = std::make_unique<RecordingAnalytics>();
+        m_preferences = std::make_unique<Preferences>(
+            KeyValueSuite::standard(), Preferences::Collaborators { .analytics = m_analytics.get() });
+        m_service = std::make_unique<SegmentService>(*m_config, *m_scheduler, *m_analytics, *m_preferences);
     }
     void cleanup()
     {
-        Shared<Scheduler>::set(nullptr);
-        Shared<RemoteConfigClient>::set(nullptr);
-        Shared<AnalyticsClient>::set(nullptr);
+        m_service.reset();
+        m_preferences.reset();
+        m_root.reset();
     }
 
     void race_data()
@@ -120,7 +123,7 @@ private slots:
         m_config->remoteSegment = remote;
 
         QTest::ignoreMessage(QtInfoMsg, qPrintable(log));
-        QFuture<Segment> answer = SegmentService::shared().fetchSegment();
+        QFuture<Segment> answer = m_service->fetchSegment();
         QCOMPARE(m_config->fetches, 1);
         if (answerMs > 0) {
             m_scheduler->advance(std::chrono::milliseconds(answerMs - 1));
@@ -136,21 +139,24 @@ private slots:
 
     void applyStoresAndReportsTheSegment()
     {
-        SegmentService::shared().applySegment(Segment::testLonger);
-        QCOMPARE(Preferences::shared().segment(), std::optional<Segment>(Segment::testLonger));
-        QCOMPARE(m_analytics.superProperties.value("segment"), QVariant("testLonger"));
-        QCOMPARE(m_analytics.profile.value("segment"), QVariant("testLonger"));
+        m_service->applySegment(Segment::testLonger);
+        QCOMPARE(m_preferences->segment(), std::optional<Segment>(Segment::testLonger));
+        QCOMPARE(m_analytics->superProperties.value("segment"), QVariant("testLonger"));
+        QCOMPARE(m_analytics->profile.value("segment"), QVariant("testLonger"));
 
-        SegmentService::shared().applySegment(Segment::original);
-        QCOMPARE(Preferences::shared().segment(), std::optional<Segment>(Segment::original));
-        QCOMPARE(m_analytics.superProperties.value("segment"), QVariant("original"));
-        QCOMPARE(m_analytics.profile.value("segment"), QVariant("original"));
+        m_service->applySegment(Segment::original);
+        QCOMPARE(m_preferences->segment(), std::optional<Segment>(Segment::original));
+        QCOMPARE(m_analytics->superProperties.value("segment"), QVariant("original"));
+        QCOMPARE(m_analytics->profile.value("segment"), QVariant("original"));
     }
 
 private:
+    std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<ManualScheduler> m_scheduler;
     std::unique_ptr<ScriptedRemoteConfig> m_config;
-    RecordingAnalytics m_analytics;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<SegmentService> m_service;
 };
 
 QTEST_GUILESS_MAIN(TestRemoteConfigSegment)

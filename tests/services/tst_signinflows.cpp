@@ -2,6 +2,8 @@
 
 #include "DrainEvents.h"
 #include "FakeAuthClient.h"
+#include "platform/KeyValueSuite.h"
+#include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 
 // Every outcome of the Apple and Google sign-in flows: the message handed to the
@@ -43,7 +45,7 @@ private slots:
         FakeAuthClient auth;
         FakeSignInFlow flow;
         auth.user = FakeAuthClient::makeUser("EARLIER");
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         QVERIFY(model.isSignedIn());
         QCOMPARE(model.userId(), QStringLiteral("EARLIER"));
         QVERIFY(flow.appleRequests.isEmpty() && flow.googleRequests.isEmpty());
@@ -68,7 +70,7 @@ private slots:
         QFETCH(QString, message);
         FakeAuthClient auth;
         FakeSignInFlow flow;
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         QSignalSpy finished(&model, &UserAuthModel::signInFinished);
         QSignalSpy changed(&model, &UserAuthModel::userChanged);
         Outcomes out;
@@ -144,7 +146,7 @@ private slots:
     {
         FakeAuthClient auth;
         FakeSignInFlow flow;
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         QSignalSpy finished(&model, &UserAuthModel::signInFinished);
         QTest::ignoreMessage(
             QtInfoMsg, "Invalid state: A login callback was received, but no login request was sent.");
@@ -161,7 +163,7 @@ private slots:
     {
         FakeAuthClient auth;
         FakeSignInFlow flow;
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         Outcomes first, second;
         model.signInWithApple(first.completion());
         model.signInWithApple(second.completion());
@@ -217,7 +219,7 @@ private slots:
             flow.clientId.clear();
         if (outcome == NoWindow)
             flow.presentable = false;
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         QSignalSpy finished(&model, &UserAuthModel::signInFinished);
         Outcomes out;
 
@@ -280,7 +282,7 @@ private slots:
         // The shipped defaults: the local flows and the local account store.
         AuthClient auth;
         SignInProviderFlow flow;
-        UserAuthModel model({}, &auth, &flow);
+        UserAuthModel model({}, auth, flow, m_preferences);
         Outcomes apple, google;
         model.signInWithApple(apple.completion());
         QVERIFY(drainUntil([&] { return !apple.results.isEmpty(); }));
@@ -291,6 +293,9 @@ private slots:
         QCOMPARE(google.message(), QString());
         QCOMPARE(model.user()->providerId, QStringLiteral("google.com"));
     }
+
+private:
+    Preferences m_preferences { KeyValueSuite::standard() };
 };
 
 QTEST_GUILESS_MAIN(TestSignInFlows)

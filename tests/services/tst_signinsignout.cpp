@@ -2,6 +2,7 @@
 
 #include "DrainEvents.h"
 #include "FakeAuthClient.h"
+#include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 
@@ -26,8 +27,8 @@ private slots:
         if (clientRefuses)
             auth.signOutError = AuthError { "Network error." };
         int wipes = 0;
-        UserAuthModel model([&] { ++wipes; }, &auth, &flow);
-        Preferences::shared().setOnboarded(true);
+        UserAuthModel model([&] { ++wipes; }, auth, flow, m_preferences);
+        m_preferences.setOnboarded(true);
         QSignalSpy changed(&model, &UserAuthModel::userChanged);
 
         if (clientRefuses)
@@ -40,7 +41,7 @@ private slots:
 
         QCOMPARE(auth.signOutCalls, 1);
         QCOMPARE(model.isSignedIn(), clientRefuses);
-        QCOMPARE(Preferences::shared().onboarded(), clientRefuses);
+        QCOMPARE(m_preferences.onboarded(), clientRefuses);
         QCOMPARE(wipes, clientRefuses ? 0 : 1);
         QCOMPARE(changed.size(), clientRefuses ? 0 : 1);
     }
@@ -50,21 +51,24 @@ private slots:
         FakeAuthClient auth;
         FakeSignInFlow flow;
         auth.user = FakeAuthClient::makeUser();
-        Preferences::shared().setOnboarded(true);
+        m_preferences.setOnboarded(true);
         std::optional<bool> onboardedAtWipe;
         std::optional<bool> signedInAtWipe;
         UserAuthModel *self = nullptr;
         UserAuthModel model(
             [&] {
-                onboardedAtWipe = Preferences::shared().onboarded();
+                onboardedAtWipe = m_preferences.onboarded();
                 signedInAtWipe = self->isSignedIn();
             },
-            &auth, &flow);
+            auth, flow, m_preferences);
         self = &model;
         model.performSignOut();
         QCOMPARE(onboardedAtWipe, std::optional<bool>(false));
         QCOMPARE(signedInAtWipe, std::optional<bool>(false));
     }
+
+private:
+    Preferences m_preferences { KeyValueSuite::standard() };
 };
 
 QTEST_GUILESS_MAIN(TestSignInSignOut)

@@ -30,9 +30,10 @@ struct SettingsFixture
     FixedClock clock { QDateTime(QDate(2026, 6, 15), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc() };
     ScopedClock installedClock { &clock };
     ManualScheduler scheduler { &clock };
-    std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(
-        std::make_shared<KeyValueSuite>(dir.filePath(QStringLiteral("suite.json"))));
     SettingsAnalytics analytics;
+    std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(
+        std::make_shared<KeyValueSuite>(dir.filePath(QStringLiteral("suite.json"))),
+        Preferences::Collaborators { .clock = &clock, .analytics = &analytics });
     Haptics haptics;
     RecordingUrlOpener opener;
     QList<qint64> recordedWeights;

@@ -34,7 +34,8 @@ private slots:
         auth.user = FakeAuthClient::makeUser();
         if (clientRefuses)
             auth.signOutError = AuthError { "Network error." };
-        UserAuthModel model([] { PersistenceController::shared().deleteAll(); }, &auth, &flow);
+        UserAuthModel model(
+            [] { PersistenceController::shared().deleteAll(); }, auth, flow, Preferences::shared());
         model.performSignOut();
 
         QCOMPARE(store.rows("FoodEntity"), clientRefuses ? 1 : 0);

@@ -8,14 +8,12 @@
 #include <QStringList>
 #include <QVariant>
 
-// Records what reaches the analytics user profile instead of logging it, and installs
-// itself as the shared client for its lifetime.
+// Records what reaches the analytics user profile instead of logging it. Handed to what
+// sends there; for code that still asks for the shared client, it is also installed as
+// that one for its lifetime, and the previous one comes back after it.
 class ProfileRecorder : public AnalyticsClient
 {
 public:
-    ProfileRecorder() { Shared<AnalyticsClient>::set(this); }
-    ~ProfileRecorder() override { Shared<AnalyticsClient>::set(nullptr); }
-
     void setProfileProperty(const QString &key, const QVariant &value) override { properties.append({key, value}); }
     void setProfileProperties(const QVariantMap &map) override { propertyMaps.append(map); }
     void identify(const QString &distinctId) override { identified.append(distinctId); }
@@ -43,4 +41,7 @@ public:
     QStringList identified;
     QList<QVariantMap> superProperties;
     QStringList events;
+
+private:
+    ScopedShared<AnalyticsClient> m_installed { this };
 };

@@ -30,6 +30,7 @@ Item {
                 {tag: "CardButtonStyle", props: {width: 100, height: 40}},
                 {tag: "ShrinkingButtonStyle", props: {width: 100, height: 40}},
                 {tag: "PressScaleButton", props: {width: 100, height: 40}},
+                {tag: "FocusRing", props: {shown: true}},
                 {tag: "VibrateOnAppearModifier", props: {shouldVibrate: false}},
             ]
         }

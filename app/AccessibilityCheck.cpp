@@ -1,0 +1,116 @@
+#include "app/AccessibilityCheck.h"
+
+#include <QAccessible>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+
+namespace {
+bool actedOn(int role)
+{
+    switch (QAccessible::Role(role)) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The controls of Qt Quick that a user acts on, whatever role they were given.
+bool isControl(const QQuickItem *item)
+{
+    for (const char *type : { "QQuickAbstractButton", "QQuickTextField", "QQuickTextArea", "QQuickTextInput",
+             "QQuickSlider", "QQuickSpinBox", "QQuickComboBox", "QQuickRangeSlider", "QQuickDial" })
+        if (item->inherits(type))
+            return true;
+    return false;
+}
+
+// The value of an expression on the item's Accessible attached object, read the way the
+// item's own QML would read it (the role and name a screen reader is given, even where
+// no accessibility service runs).
+QVariant accessible(QQuickItem *item, const char *property)
+{
+    QQmlContext *context = qmlContext(item);
+    if (!context)
+        return {};
+    QQmlExpression expression(context, item, QStringLiteral("Accessible.") + QLatin1String(property));
+    const QVariant value = expression.evaluate();
+    return expression.hasError() ? QVariant() : value;
+}
+
+QString text(const QQuickItem *item, const char *property)
+{
+    return item->property(property).toString().trimmed();
+}
+
+bool named(QQuickItem *item)
+{
+    return !accessible(item, "name").toString().trimmed().isEmpty() || !text(item, "text").isEmpty()
+        || !text(item, "placeholderText").isEmpty() || !text(item, "displayText").isEmpty();
+}
+
+QString where(QQuickItem *item)
+{
+    QString what = QString::fromLatin1(item->metaObject()->className());
+    if (!item->objectName().isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(item->objectName());
+    if (const QQmlContext *context = qmlContext(item)) {
+        const QString file = context->baseUrl().fileName();
+        if (!file.isEmpty())
+            what += QStringLiteral(" in ") + file;
+    }
+    return what;
+}
+
+// A mouse area that takes clicks stands for a control unless it or the item it fills
+// already is one, or it says it is no control (a backdrop, a swipe edge).
+bool isBareClickArea(QQuickItem *item)
+{
+    if (!item->inherits("QQuickMouseArea") || !(item->property("acceptedButtons").toInt() & Qt::LeftButton))
+        return false;
+    if (accessible(item, "ignored").toBool())
+        return false;
+    QQuickItem *parent = item->parentItem();
+    return !(parent && (isControl(parent) || actedOn(accessible(parent, "role").toInt())));
+}
+
+void walk(QQuickItem *item, QStringList &found)
+{
+    if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0.0)
+        return;
+    if (isControl(item) || actedOn(accessible(item, "role").toInt())) {
+        if (!accessible(item, "ignored").toBool() && !named(item))
+            found.append(where(item));
+    } else if (isBareClickArea(item)) {
+        found.append(where(item) + QStringLiteral(" (a click area that is no accessible control)"));
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        walk(child, found);
+}
+} // namespace
+
+namespace AccessibilityCheck {
+
+QStringList unnamedControls(QQuickItem *root)
+{
+    QStringList found;
+    if (root)
+        walk(root, found);
+    return found;
+}
+
+} // namespace AccessibilityCheck

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "backend/AnalysisServices.h"
+#include "backend/ErrorResponse.h"
+#include "backend/ProgressTicker.h"
+#include "platform/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// What one kind of analysis (a food, an exercise, a correction) puts into the run all of
+// them share: the name of its background task, the progress its card shows, how it
+// sends its request, and what a success stores and a failure shows.
+template<class Response, class Error> class AnalysisJob
+{
+public:
+    using Result = ApiResult<Response, Error>;
+    using Answered = std::function<void(const Result &)>;
+    using Done = std::function<void()>;
+
+    virtual ~AnalysisJob() = default;
+
+    // "food-<id>", "exercise-<id>".
+    virtual QString taskName() const = 0;
+    // Starts the card's messages (and percentage) on the ticker.
+    virtual void showProgress(ProgressTicker &ticker) = 0;
+    // Builds the input and sends the request; answered is called once, on the main thread.
+    virtual void send(Answered answered) = 0;
+    // The answer is in: the card's bar shows it is complete.
+    virtual void fillProgress() = 0;
+    // After the settle delay, on success: stores the result and ends the card; done is
+    // called once everything it started has finished.
+    virtual void succeed(const Response &answer, Done done) = 0;
+    // After the settle delay, on failure: the card becomes an error card with its recovery.
+    virtual void fail(const ErrorResponse<Error> &error) = 0;
+};
+
+// What a run needs of the queue that starts it.
+struct AnalysisRunContext
+{
+    QPointer<QObject> owner; // the queue; once it is gone, an answer changes nothing
+    Scheduler *scheduler = nullptr;
+    std::shared_ptr<BackgroundTasks> tasks;
+    std::shared_ptr<QRandomGenerator> random; // progress timings
+};
+
+namespace AnalysisRun {
+
+// How long the full bar is seen before the card changes.
+constexpr std::chrono::milliseconds settleDelay { 300 };
+
+// Runs one analysis: begins its background task, starts its card's progress and sends
+// its request; once answered, stops the progress and fills the bar, and after the settle
+// delay hands the answer to the job's success or failure step, ending the task when that
+// is done. A retry is a new run on the same card.
+template<class Response, class Error>
+void start(const AnalysisRunContext &context, std::shared_ptr<AnalysisJob<Response, Error>> job)
+{
+    const BackgroundTasks::TaskId task = context.tasks->begin(job->taskName());
+    auto ticker = std::make_shared<ProgressTicker>(*context.scheduler, context.random);
+    job->showProgress(*ticker);
+    job->send([context, job, ticker, task](const ApiResult<Response, Error> &result) {
+        ticker->stop();
+        job->fillProgress();
+        context.scheduler->schedule(settleDelay, [context, job, task, result] {
+            if (!context.owner)
+                return;
+            const auto end = [tasks = context.tasks, task] { tasks->end(task); };
+            if (result.isSuccess()) {
+                job->succeed(result.value(), end);
+            } else {
+                job->fail(result.error());
+                end();
+            }
+        });
+    });
+}
+
+} // namespace AnalysisRun

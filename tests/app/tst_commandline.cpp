@@ -1,0 +1,125 @@
+#include "platform/LocalSockets.h"
+#include "platform/SingleInstance.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The app's command line as a user meets it on a desktop, with and without a display,
+// and one running app per data root.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private:
+    // An environment with no display at all.
+    static QProcessEnvironment headless()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    struct Run
+    {
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        QString out;
+        QString err;
+    };
+
+    static Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 60000)
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(BRIVO_APP_PATH), arguments);
+        Run result;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitCode();
+        result.status = process.exitStatus();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private slots:
+    void withoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed");
+
+        QTest::newRow("help") << QStringList { "--help" } << 0 << "--self-test";
+        QTest::newRow("version") << QStringList { "--version" } << 0 << "Brivo " BRIVO_VERSION;
+        QTest::newRow("window") << QStringList {} << 2 << "no display";
+        QTest::newRow("link with no app running")
+            << QStringList { "brivowidget://generalinfowidget/scanfood" } << 2 << "no display";
+        QTest::newRow("self-test chooses offscreen") << QStringList { "--self-test" } << 0 << "";
+    }
+
+    void withoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        QTemporaryDir root;
+        QProcessEnvironment env = headless();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        const Run result = run(arguments, env);
+        QCOMPARE(result.status, QProcess::NormalExit);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2((result.out + result.err).contains(printed), qPrintable(result.out + result.err));
+        if (exitCode == 2)
+            QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0); // one line
+    }
+
+    // Two data roots run side by side; a link goes to the app of its own data root.
+    void oneAppPerDataRoot()
+    {
+        QTemporaryDir rootA;
+        QTemporaryDir rootB;
+        QProcessEnvironment envA = QProcessEnvironment::systemEnvironment();
+        envA.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        envA.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootA.path());
+        QProcessEnvironment envB = envA;
+        envB.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootB.path());
+        const QString socketA = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootA.path()));
+        const QString socketB = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootB.path()));
+        QVERIFY(socketA != socketB);
+
+        QProcess appA;
+        appA.setProcessEnvironment(envA);
+        appA.start(QStringLiteral(BRIVO_APP_PATH), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketA), 20000);
+
+        // Another data root starts an app of its own instead of handing over.
+        QProcess appB;
+        appB.setProcessEnvironment(envB);
+        appB.start(QStringLiteral(BRIVO_APP_PATH), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketB), 20000);
+        QCOMPARE(appB.state(), QProcess::Running);
+
+        // A link for data root A is taken by A's app: the launch ends at once.
+        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, envA, 20000);
+        QCOMPARE(link.status, QProcess::NormalExit);
+        QCOMPARE(link.exitCode, 0);
+        QCOMPARE(appA.state(), QProcess::Running);
+
+        for (QProcess *p : { &appA, &appB }) {
+            p->terminate();
+            if (!p->waitForFinished(10000))
+                p->kill();
+            p->waitForFinished();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
