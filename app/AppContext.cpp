@@ -12,6 +12,11 @@
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
+#include "capture/CaptureServices.h"
+#include "backend/FoodsLoggedCount.h"
+#include "platform/CameraPermission.h"
+#include "platform/Haptics.h"
+#include "platform/UrlOpener.h"
 #include "engagement/NotificationManager.h"
 #include "food/FoodRoutes.h"
 #include "platform/AnalyticsClient.h"
@@ -97,6 +102,16 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
     m_termination = std::make_unique<AppTermination>(QCoreApplication::instance());
     m_foodsLogged = std::make_unique<FoodsLoggedCount>(KeyValueSuite::standard());
+    m_capture = std::make_unique<CaptureServices>();
+    m_capture->useDesktopDevices();
+    m_capture->permission = &CameraPermission::shared();
+    FoodsLoggedCount *foodsLogged = m_foodsLogged.get();
+    m_capture->foodsLoggedCount = [foodsLogged] { return foodsLogged->value(); };
+    m_capture->preferences = m_preferences.get();
+    m_capture->haptics = &Haptics::shared();
+    m_capture->urlOpener = &UrlOpener::shared();
+    m_capture->analytics = m_events.get();
+    Shared<CaptureServices>::set(m_capture.get());
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
@@ -141,6 +156,7 @@ AppContext::~AppContext()
         s_instance = nullptr;
     m_preferences->setAccountSource({});
     Shared<CameraOpenStatusViewModel>::set(nullptr);
+    Shared<CaptureServices>::set(nullptr);
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);
     Shared<HealthStore>::set(nullptr);

@@ -23,6 +23,7 @@ class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
 class ContainerViewModel;
+class CaptureServices;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
@@ -81,6 +82,7 @@ public:
     QuickActionsManager &quickActions() const { return *m_quickActions; }
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
+    CaptureServices &captureServices() const { return *m_capture; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<AppTermination> m_termination;
     std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
+    std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;

@@ -124,7 +124,8 @@ Rectangle {
     // pushed page, never the root.
     Shortcut {
         sequences: ["Esc", "Alt+Left", StandardKey.Back]
-        enabled: navStack.depth > 1
+        // The camera sheet above the pages takes Esc for itself.
+        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open
         onActivated: root.popTop()
     }
     MouseArea {

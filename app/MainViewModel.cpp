@@ -172,16 +172,19 @@ void MainViewModel::cameraDismissed()
     printLine(QStringLiteral("view dismissed"));
     if (m_deps.camera)
         m_deps.camera->setInitialOption(CameraOption::scan);
-    if (!m_image || !m_deps.queue)
+    // A code read before the camera had a frame to keep comes without a photo; the code
+    // alone is enough to look the product up.
+    if ((!m_image && !m_barcodeData) || !m_deps.queue)
         return;
     setTab(0);
     const PendingFoodItemType type = m_barcodeData ? PendingFoodItemType::barcode(*m_barcodeData)
         : m_scanLabel                              ? PendingFoodItemType::label()
                                                    : PendingFoodItemType::picture();
     const QDateTime date = m_selectedDay.selectedDate();
+    const QSize size = m_image ? m_image->size() : QSize();
     printLine(QStringLiteral("Queueing photo of %1x%2 for %3")
-                  .arg(m_image->width())
-                  .arg(m_image->height())
+                  .arg(size.width())
+                  .arg(size.height())
                   .arg(date.toString(Qt::ISODate)));
     m_deps.queue->addFood(m_image, type, date);
 }

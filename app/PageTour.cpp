@@ -5,6 +5,7 @@
 #include "app/ContainerViewModel.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/StillImageCamera.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -79,10 +80,27 @@ public:
         settle();
         shoot(QStringLiteral("06-LogFoodPopup"));
         camera.setShowPopup(false);
-        camera.setOpen(true);
+        camera.setOpen(true); // this machine's own camera, or the no-camera state
         settle();
         shoot(QStringLiteral("07-CameraView"));
         camera.setOpen(false);
+        settle();
+        {
+            // Every mode over a still camera, with the tips a new user sees.
+            ScopedStillCamera still(m_context.captureServices(), ScopedStillCamera::samplePicture());
+            const std::pair<CameraOption, QString> modes[] = { { CameraOption::scan, QStringLiteral("scan") },
+                { CameraOption::barcode, QStringLiteral("barcode") },
+                { CameraOption::label, QStringLiteral("label") },
+                { CameraOption::gallery, QStringLiteral("gallery") } };
+            for (const auto &[option, name] : modes) {
+                camera.setInitialOption(option);
+                camera.setOpen(true);
+                settle();
+                shoot(QStringLiteral("07-camera-") + name);
+                camera.setOpen(false);
+                settle();
+            }
+        }
         camera.setShowLogWithText(true);
         settle();
         if (stackDepth() != 2)

@@ -1,34 +1,335 @@
 import QtQuick
+import QtQuick.Dialogs
 import Brivo.Capture
+import Brivo.Services
+import Brivo.Ui
 
-// Placeholder for the camera page: shows its name and the mode it opened in, and closes
-// without a result until the camera itself is built. The results go to handoff
-// (setImage, barcodeData, scanLabel) before the page closes.
-Rectangle {
+// The camera page: live preview with the frame of the mode, the mode bar, shutter and
+// torch, the tips, and the picture picker. A result goes to the presenter's hand-off
+// (setImage, barcodeData, scanLabel) and the page closes. Esc closes it, Space takes
+// the photo.
+FocusScope {
     id: page
-    required property var handoff
-    readonly property int openedIn: CameraOpenStatusViewModel.initialOption
-    color: "#111111"
 
+    required property var handoff
+    property var services: CaptureServices
+    // How the page closes; the presenter's state by default.
+    property var closeAction: function() { CameraOpenStatusViewModel.open = false }
+
+    readonly property CameraModel camera: model
+    readonly property bool granted: model.permissionGiven && !model.waitingForPermission
+    readonly property bool denied: !model.permissionGiven && !model.waitingForPermission
+
+    focus: true
+    implicitWidth: 390
+    implicitHeight: 844
+
+    CameraModel {
+        id: model
+        services: page.services
+        onIsTakenChanged: if (isTaken) page.finish()
+    }
+
+    function close() {
+        if (closeAction)
+            closeAction()
+    }
+    function finish() {
+        model.handOff(page.handoff)
+        page.close()
+    }
+    function pickPhoto() {
+        picker.open()
+    }
+
+    Component.onCompleted: {
+        model.checkAuthorization()
+        model.option = CameraOpenStatusViewModel.initialOption
+        forceActiveFocus()
+    }
+    Component.onDestruction: model.stopSession()
+
+    // The page is on screen for as long as it exists.
+    AnalyticsPageTracker { pageName: "camera"; active: true; analytics: page.services.analytics }
+
+    Keys.onEscapePressed: page.close()
+    Keys.onSpacePressed: event => {
+        if (page.granted && model.option !== CaptureCatalog.barcode && !model.showingTipsOverlay
+                && !model.showingLabelTips)
+            model.shutter()
+        event.accepted = true
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    CameraPreview {
+        id: preview
+        anchors.fill: parent
+        camera: model
+        visible: page.granted
+    }
+
+    Loader {
+        anchors.fill: parent
+        anchors.margins: model.option === CaptureCatalog.scan || model.option === CaptureCatalog.gallery ? 16 : 0
+        active: page.granted
+        sourceComponent: model.option === CaptureCatalog.barcode ? barcodeFrame
+                       : model.option === CaptureCatalog.label ? labelFrame : foodFrame
+    }
+    Component { id: foodFrame; ScanOverlayView {} }
+    Component { id: barcodeFrame; BarcodeScanOverlayView {} }
+    Component { id: labelFrame; LabelScanOverlayView {} }
+
+    // No access, or no camera on this machine: why, and the ways on.
     Column {
+        objectName: "deniedColumn"
+        visible: page.denied
         anchors.centerIn: parent
+        width: parent.width
         spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "CameraView"; color: "white"; font.pixelSize: 22; font.weight: Font.DemiBold }
         Text {
+            width: parent.width
+            leftPadding: 16; rightPadding: 16
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Oh no!")
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title3
+            font.bold: true
+        }
+        Text {
+            width: parent.width
+            leftPadding: 16; rightPadding: 16
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("We can't see your camera")
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title3
+        }
+        Item { width: 1; height: 50 }
+        Text {
+            width: parent.width
+            leftPadding: 70; rightPadding: 70
+            wrapMode: Text.WordWrap
+            text: qsTr("In order to scan your food, you must enable camera permissions")
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.body
+        }
+        Item { width: 1; height: 50 }
+        CaptureButton {
+            objectName: "openSettingsButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: ["scan", "barcode", "label", "gallery"][page.openedIn] + " mode"
-            color: "#BBBBBB"
-            font.pixelSize: 15
+            text: qsTr("Open settings")
+            focusRadius: 8
+            onClicked: model.openSettings()
+            contentItem: Text {
+                text: parent.text
+                color: "white"
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                font.bold: true
+                padding: 6
+            }
+        }
+        Item { width: 1; height: 16 }
+        CaptureButton {
+            objectName: "deniedGalleryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Choose a photo instead")
+            focusRadius: 20
+            onClicked: page.pickPhoto()
+            contentItem: Rectangle {
+                implicitWidth: choose.implicitWidth + 32
+                implicitHeight: 40
+                radius: 20
+                color: Qt.rgba(1, 1, 1, 0.3)
+                Text {
+                    id: choose
+                    anchors.centerIn: parent
+                    text: qsTr("Choose a photo instead")
+                    color: "white"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                }
+            }
         }
     }
 
-    Text {
-        x: 20; y: 20
-        text: "✕"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Close camera"
-        color: "white"
-        font.pixelSize: 24
-        MouseArea { anchors.fill: parent; anchors.margins: -12; onClicked: CameraOpenStatusViewModel.open = false }
+    // Top bar: close and tips.
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        y: 15
+        height: 48
+        CaptureButton {
+            objectName: "closeButton"
+            width: 48; height: 48
+            text: qsTr("Close camera")
+            onClicked: page.close()
+            contentItem: Rectangle {
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.3)
+                Image { anchors.centerIn: parent; source: ImageAssets.url("XMarkWhite") }
+            }
+        }
+        CaptureButton {
+            objectName: "tipsButton"
+            anchors.right: parent.right
+            width: 48; height: 48
+            text: qsTr("Scanning tips")
+            onClicked: model.showingTipsOverlay = true
+            contentItem: Rectangle {
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.3)
+                Text {
+                    anchors.centerIn: parent
+                    text: "?"
+                    color: "white"
+                    font.family: Fonts.family
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+        }
+    }
+
+    // A picked picture that could not be read: the page stays, with the reason.
+    Rectangle {
+        objectName: "importError"
+        visible: model.importError.length > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 80
+        width: Math.min(parent.width - 32, errorText.implicitWidth + 32)
+        height: errorText.implicitHeight + 20
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.75)
+        Text {
+            id: errorText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, page.width - 64)
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            text: model.importError
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.subheadline
+        }
+    }
+
+    // Bottom: the mode bar and the controls, only with the camera granted.
+    Column {
+        visible: page.granted
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width
+        spacing: 20
+
+        Row {
+            objectName: "modeBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            Repeater {
+                model: [CaptureCatalog.scan, CaptureCatalog.barcode, CaptureCatalog.label]
+                CameraOptionButton {
+                    required property int modelData
+                    objectName: "mode" + modelData
+                    option: modelData
+                    screenWidth: page.width
+                    screenHeight: page.height
+                    isSelected: page.camera.option === modelData
+                    tapAction: () => page.camera.selectOption(modelData)
+                }
+            }
+            CameraOptionButton {
+                objectName: "galleryButton"
+                option: CaptureCatalog.gallery
+                screenWidth: page.width
+                screenHeight: page.height
+                isSelected: page.camera.option === CaptureCatalog.gallery
+                tapAction: () => page.pickPhoto()
+            }
+        }
+
+        Item {
+            width: parent.width - 100
+            height: 65
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            CaptureButton {
+                objectName: "torchButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 28; height: 28
+                text: model.flashOn ? qsTr("Turn torch off") : qsTr("Turn torch on")
+                onClicked: model.torchButton()
+                contentItem: Rectangle {
+                    radius: 14
+                    color: model.flashOn ? "white" : "transparent"
+                    border.color: "white"
+                    border.width: 1
+                    Image {
+                        anchors.centerIn: parent
+                        source: ImageAssets.url(model.flashOn ? "BlackLightning" : "WhiteLightning")
+                    }
+                }
+            }
+
+            CaptureButton {
+                objectName: "shutterButton"
+                anchors.centerIn: parent
+                width: 65; height: 65
+                text: qsTr("Take photo")
+                enabled: model.option !== CaptureCatalog.barcode
+                opacity: enabled ? 1 : 0
+                onClicked: model.shutter()
+                contentItem: Item {
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 65; height: 65; radius: 32.5
+                        color: "transparent"
+                        border.color: "white"
+                        border.width: 2
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 60; height: 60; radius: 30
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    ScanTipsOverlayView {
+        objectName: "foodTips"
+        anchors.fill: parent
+        visible: model.showingTipsOverlay
+        practice: CaptureCatalog.food
+        onDismiss: model.showingTipsOverlay = false
+    }
+    ScanTipsOverlayView {
+        objectName: "labelTips"
+        anchors.fill: parent
+        visible: model.showingLabelTips
+        practice: CaptureCatalog.foodLabel
+        onDismiss: model.dismissLabelTips()
+    }
+
+    FileDialog {
+        id: picker
+        objectName: "photoPicker"
+        title: qsTr("Choose a photo of your meal")
+        nameFilters: [qsTr("Pictures (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.heic)")]
+        onAccepted: {
+            if (model.importPhoto(selectedFile)) {
+                model.handOff(page.handoff)
+                page.close()
+            }
+        }
     }
 }

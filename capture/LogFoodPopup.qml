@@ -1,55 +1,117 @@
 import QtQuick
+import Brivo.Activity
 import Brivo.Capture
+import Brivo.Food
+import Brivo.Ui
 
-// Placeholder for the log-food popup: a dimmed screen with the four options; the two
-// that go through the camera-open state work, a tap elsewhere closes it.
+// The log-food chooser over a dimmed screen: four cards at the bottom. A card closes the
+// popup and starts its way of logging a moment later; a tap elsewhere or Esc closes it.
 Item {
     id: popup
     required property var pathModel
 
-    function closeThen(action) {
-        CameraOpenStatusViewModel.showPopup = false
-        if (action)
-            delay.action = action, delay.restart()
+    readonly property LogFoodPopupModel model: popupModel
+
+    LogFoodPopupModel {
+        id: popupModel
+        camera: CameraOpenStatusViewModel
+        pathModel: popup.pathModel
+        exerciseRoute: ActivityRoutes.logExerciseViewLink()
+        savedFoodsRoute: FoodRoutes.savedFoodListViewLink()
     }
 
-    Timer { id: delay; property var action; interval: 300; onTriggered: action() }
+    // Takes the keyboard while it shows, and gives it back when it hides.
+    onVisibleChanged: if (visible && enabled) grid.forceActiveFocus()
+    onEnabledChanged: if (visible && enabled) grid.forceActiveFocus()
 
-    Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.45 }
-    MouseArea { anchors.fill: parent; Accessible.ignored: true; onClicked: popup.closeThen(null) }
+    Shortcut {
+        sequence: "Esc"
+        enabled: popup.enabled && popup.visible
+        onActivated: popupModel.dismiss()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.44)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: popupModel.dismiss()
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Close")
+        Accessible.onPressAction: popupModel.dismiss()
+    }
 
     Grid {
-        anchors.horizontalCenter: parent.horizontalCenter
+        id: grid
+        objectName: "popupGrid"
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 120
+        anchors.leftMargin: 30
+        anchors.rightMargin: 30
+        anchors.bottomMargin: 85
         columns: 2
-        spacing: 12
+        rowSpacing: 16
+        columnSpacing: 0
+        readonly property real cellWidth: Math.max(10, width / 2)
+
         Repeater {
-            model: ["Log exercise", "Saved foods", "Describe food", "Scan food"]
-            Rectangle {
-                required property string modelData
-                required property int index
-                width: 170; height: 110; radius: 16
-                color: "white"
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData
-                Text { anchors.centerIn: parent; text: parent.modelData; font.pixelSize: 16 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: popup.closeThen(index === 2 ? () => CameraOpenStatusViewModel.showLogWithText = true
-                                               : index === 3 ? () => CameraOpenStatusViewModel.open = true : null)
+            model: popupModel.options
+            CaptureButton {
+                id: card
+                required property var modelData
+                objectName: "popupCard_" + modelData.raw
+                width: grid.cellWidth
+                height: cardBody.implicitHeight
+                text: modelData.title
+                focusRadius: 16
+                onClicked: popupModel.choose(modelData.option)
+                contentItem: Item {
+                    Rectangle {
+                        id: cardBody
+                        anchors.fill: parent
+                        anchors.leftMargin: 4
+                        anchors.rightMargin: 4
+                        implicitHeight: cardColumn.implicitHeight + 32
+                        radius: 16
+                        color: "white"
+                        border.color: Colors.borderColor
+                        border.width: 1
+                        scale: card.pressed ? 0.95 : 1
+                        Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+                        Column {
+                            id: cardColumn
+                            anchors.centerIn: parent
+                            width: parent.width - 32
+                            spacing: 8
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 45
+                                height: 45
+                                radius: 10
+                                color: Colors.inactiveColor
+                                Image {
+                                    anchors.fill: parent
+                                    anchors.margins: 8
+                                    sourceSize: Qt.size(58, 58)
+                                    source: ImageAssets.url(card.modelData.icon)
+                                }
+                            }
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: card.modelData.title
+                                elide: Text.ElideRight
+                                font.family: Fonts.family
+                                font.pixelSize: Fonts.callout
+                                font.weight: Font.Medium
+                                color: Colors.primaryColor
+                            }
+                        }
+                    }
                 }
             }
         }
-    }
-
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 370
-        text: "LogFoodPopup"
-        color: "white"
-        font.pixelSize: 22
-        font.weight: Font.DemiBold
     }
 }

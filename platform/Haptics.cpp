@@ -33,6 +33,12 @@ void Haptics::impact(ImpactStyle style)
     case Heavy:
         perform(HeavyImpact);
         return;
+    case Soft:
+        perform(SoftImpact);
+        return;
+    case Rigid:
+        perform(RigidImpact);
+        return;
     }
 }
 

@@ -23,10 +23,12 @@ public:
         SuccessNotification,
         WarningNotification,
         ErrorNotification,
+        SoftImpact,
+        RigidImpact,
     };
     Q_ENUM(Feedback)
 
-    enum ImpactStyle { Light, Medium, Heavy };
+    enum ImpactStyle { Light, Medium, Heavy, Soft, Rigid };
     Q_ENUM(ImpactStyle)
 
     enum NotificationType { Success, Warning, Error };

@@ -69,8 +69,10 @@ private slots:
                                  << PendingFoodItemType::Kind::barcode << 0;
         QTest::newRow("a barcode beats the label flag")
             << true << "4006381333931" << true << 1 << PendingFoodItemType::Kind::barcode << 0;
-        QTest::newRow("no image queues nothing")
-            << false << "4006381333931" << true << 0 << PendingFoodItemType::Kind::picture << 2;
+        QTest::newRow("a code without a photo still queues the code")
+            << false << "4006381333931" << true << 1 << PendingFoodItemType::Kind::barcode << 0;
+        QTest::newRow("no image and no code queues nothing")
+            << false << "" << true << 0 << PendingFoodItemType::Kind::picture << 2;
     }
 
     void cameraResult()
@@ -100,7 +102,7 @@ private slots:
             const auto &request = m_queue.requests().first();
             QCOMPARE(request.type.kind, kind);
             QCOMPARE(request.type.value, kind == PendingFoodItemType::Kind::barcode ? barcode : QString());
-            QVERIFY(request.image.has_value()); // the photo goes along for every type
+            QCOMPARE(request.image.has_value(), withImage); // the photo goes along when there is one
             QCOMPARE(request.date, m_now);
         }
     }

@@ -1,0 +1,65 @@
+#include "capture/CaptureCatalog.h"
+
+#include "capture/CameraOpenStatusViewModel.h"
+
+QString CaptureCatalog::title(ScanningPractice practice)
+{
+    return practice == ScanningPractice::food ? QStringLiteral("Best scanning practices")
+                                              : QStringLiteral("Best practice for the food label");
+}
+
+QString CaptureCatalog::doImage(ScanningPractice practice)
+{
+    return practice == ScanningPractice::food ? QStringLiteral("ScanExampleGoodImage")
+                                              : QStringLiteral("ScanLabelExampleGoodImage");
+}
+
+QString CaptureCatalog::dontImage(ScanningPractice practice)
+{
+    return practice == ScanningPractice::food ? QStringLiteral("ScanExampleBadImage")
+                                              : QStringLiteral("ScanLabelExampleBadImage");
+}
+
+QStringList CaptureCatalog::tips(ScanningPractice practice)
+{
+    if (practice == ScanningPractice::food)
+        return { QStringLiteral("Keep the food inside the scan lines"),
+            QStringLiteral("Hold your phone still so the image is not blurry"),
+            QStringLiteral("Don't take the picture at obscure angles") };
+    return { QStringLiteral("Make sure to get the entire food label in frame"),
+        QStringLiteral("Hold your phone still so the image is not blurry"),
+        QStringLiteral("Ensure the label\u2019s text is legible") };
+}
+
+QString CaptureCatalog::optionTitle(int cameraOption)
+{
+    switch (CameraOption(cameraOption)) {
+    case CameraOption::scan:
+        return QStringLiteral("Scan Food");
+    case CameraOption::barcode:
+        return QStringLiteral("Barcode");
+    case CameraOption::label:
+        return QStringLiteral("Food label");
+    case CameraOption::gallery:
+        return QStringLiteral("Gallery");
+    }
+    return {};
+}
+
+QString CaptureCatalog::optionIcon(int cameraOption)
+{
+    switch (CameraOption(cameraOption)) {
+    case CameraOption::scan:
+        return QStringLiteral("AppleScanIcon");
+    case CameraOption::barcode:
+        return QStringLiteral("BarcodeIcon");
+    case CameraOption::label:
+        return QStringLiteral("FoodLabelIcon");
+    case CameraOption::gallery:
+        return QStringLiteral("GalleryIcon");
+    }
+    return {};
+}
+
+static_assert(int(CameraOption::scan) == 0 && int(CameraOption::barcode) == 1 && int(CameraOption::label) == 2
+    && int(CameraOption::gallery) == 3);

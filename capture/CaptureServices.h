@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+#include <functional>
+#include <memory>
+
+Q_MOC_INCLUDE("services/Analytics.h")
+
+class Analytics;
+class CameraPermission;
+class CaptureDevice;
+class Haptics;
+class MicrophoneAccess;
+class Preferences;
+class SpeechRecognizer;
+class UrlOpener;
+class QQmlEngine;
+class QJSEngine;
+
+// What the capture pages need of the rest of the app, handed to them by the composition
+// root: camera access and the camera itself, the count of foods logged, the
+// preferences, haptics, the settings opener and the speech engine. Tests fill their own.
+class CaptureServices : public QObject
+{
+    Q_OBJECT
+    // Where the pages report that they were shown.
+    Q_PROPERTY(Analytics *analytics MEMBER analytics CONSTANT)
+
+public:
+    // Inert: no camera access, no device, no speech engine.
+    explicit CaptureServices(QObject *parent = nullptr);
+    ~CaptureServices() override;
+
+    // The desktop's real ones: the camera through Qt Multimedia, the microphone check and
+    // the speech engine this machine has.
+    void useDesktopDevices();
+    static CaptureServices &shared();
+
+    CameraPermission *permission = nullptr;
+    std::function<std::unique_ptr<CaptureDevice>()> makeDevice;
+    std::function<qint64()> foodsLoggedCount;
+    Preferences *preferences = nullptr;
+    Haptics *haptics = nullptr;
+    UrlOpener *urlOpener = nullptr;
+    // Where "Open settings" leads: the desktop's privacy settings for the camera.
+    QUrl settingsUrl;
+    std::function<std::unique_ptr<SpeechRecognizer>()> makeRecognizer;
+    MicrophoneAccess *microphone = nullptr;
+    Analytics *analytics = nullptr;
+
+private:
+    std::unique_ptr<MicrophoneAccess> m_ownMicrophone;
+};
+
+// Makes the composition root's instance the QML singleton CaptureServices.
+struct CaptureServicesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(CaptureServices)
+    QML_NAMED_ELEMENT(CaptureServices)
+    QML_SINGLETON
+
+public:
+    static CaptureServices *create(QQmlEngine *, QJSEngine *);
+};

@@ -1,0 +1,126 @@
+#include "capture/LogFoodPopupModel.h"
+
+#include "capture/CameraOpenStatusViewModel.h"
+#include "platform/Haptics.h"
+#include "platform/Scheduler.h"
+#include "ui/PathModel.h"
+
+QString rawValue(PopupOption option)
+{
+    switch (option) {
+    case PopupOption::exercise:
+        return QStringLiteral("exercise");
+    case PopupOption::bookmarks:
+        return QStringLiteral("bookmarks");
+    case PopupOption::describe:
+        return QStringLiteral("describe");
+    case PopupOption::scan:
+        return QStringLiteral("scan");
+    }
+    return {};
+}
+
+std::optional<PopupOption> popupOptionFromRaw(const QString &raw)
+{
+    for (PopupOption option : allPopupOptions())
+        if (rawValue(option) == raw)
+            return option;
+    return std::nullopt;
+}
+
+QList<PopupOption> allPopupOptions()
+{
+    return { PopupOption::exercise, PopupOption::bookmarks, PopupOption::describe, PopupOption::scan };
+}
+
+LogFoodPopupModel::LogFoodPopupModel(QObject *parent)
+    : LogFoodPopupModel(nullptr, nullptr, parent)
+{
+}
+
+LogFoodPopupModel::LogFoodPopupModel(Scheduler *scheduler, Haptics *haptics, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_haptics(haptics)
+{
+}
+
+QString LogFoodPopupModel::title(PopupOption option)
+{
+    switch (option) {
+    case PopupOption::exercise:
+        return QStringLiteral("Log exercise");
+    case PopupOption::bookmarks:
+        return QStringLiteral("Saved foods");
+    case PopupOption::describe:
+        return QStringLiteral("Describe food");
+    case PopupOption::scan:
+        return QStringLiteral("Scan food");
+    }
+    return {};
+}
+
+QString LogFoodPopupModel::icon(PopupOption option)
+{
+    switch (option) {
+    case PopupOption::exercise:
+        return QStringLiteral("Dumbbell");
+    case PopupOption::bookmarks:
+        return QStringLiteral("BookmarkIcon");
+    case PopupOption::describe:
+        return QStringLiteral("DescribeIcon");
+    case PopupOption::scan:
+        return QStringLiteral("ScanFoodIcon");
+    }
+    return {};
+}
+
+QVariantList LogFoodPopupModel::options() const
+{
+    QVariantList list;
+    for (PopupOption option : allPopupOptions())
+        list.append(QVariantMap { { QStringLiteral("option"), int(option) },
+            { QStringLiteral("raw"), rawValue(option) }, { QStringLiteral("title"), title(option) },
+            { QStringLiteral("icon"), icon(option) } });
+    return list;
+}
+
+void LogFoodPopupModel::dismiss()
+{
+    if (m_camera)
+        m_camera->setShowPopup(false);
+}
+
+void LogFoodPopupModel::choose(PopupOption option)
+{
+    (m_haptics ? *m_haptics : Haptics::shared()).impact(Haptics::Light);
+    dismiss();
+    QPointer<LogFoodPopupModel> self(this);
+    (m_scheduler ? *m_scheduler : Scheduler::shared())
+        .schedule(std::chrono::milliseconds(actionDelayMs), [self, option] {
+            if (self)
+                self->perform(option);
+        });
+}
+
+void LogFoodPopupModel::perform(PopupOption option)
+{
+    switch (option) {
+    case PopupOption::exercise:
+        if (m_path && m_exerciseRoute.isValid())
+            m_path->append(m_exerciseRoute);
+        return;
+    case PopupOption::bookmarks:
+        if (m_path && m_savedFoodsRoute.isValid())
+            m_path->append(m_savedFoodsRoute);
+        return;
+    case PopupOption::describe:
+        if (m_camera)
+            m_camera->setShowLogWithText(true);
+        return;
+    case PopupOption::scan:
+        if (m_camera)
+            m_camera->setOpen(true);
+        return;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "capture/CameraOpenStatusViewModel.h"
+#include "ui/PathModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include <optional>
+
+class Haptics;
+class Scheduler;
+
+// The log-food popup's four choices, in the order of its cards.
+namespace PopupOptions {
+Q_NAMESPACE
+QML_ELEMENT
+enum class PopupOption { exercise, bookmarks, describe, scan };
+Q_ENUM_NS(PopupOption)
+} // namespace PopupOptions
+using PopupOption = PopupOptions::PopupOption;
+
+QString rawValue(PopupOption option);
+std::optional<PopupOption> popupOptionFromRaw(const QString &raw);
+QList<PopupOption> allPopupOptions();
+
+// The popup's logic: a tap outside the cards closes it; a card closes it and, 0.3 s
+// later, pushes its page or asks the main view for the camera or the description page.
+class LogFoodPopupModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CameraOpenStatusViewModel *camera MEMBER m_camera NOTIFY changed)
+    Q_PROPERTY(PathModel *pathModel MEMBER m_path NOTIFY changed)
+    // The route values the exercise and saved-foods cards push.
+    Q_PROPERTY(QVariant exerciseRoute MEMBER m_exerciseRoute NOTIFY changed)
+    Q_PROPERTY(QVariant savedFoodsRoute MEMBER m_savedFoodsRoute NOTIFY changed)
+    // The cards: {option, raw, title, icon} in order.
+    Q_PROPERTY(QVariantList options READ options CONSTANT)
+
+public:
+    explicit LogFoodPopupModel(QObject *parent = nullptr);
+    // Null scheduler or haptics: the app's shared ones.
+    LogFoodPopupModel(Scheduler *scheduler, Haptics *haptics, QObject *parent = nullptr);
+
+    static constexpr int actionDelayMs = 300;
+
+    QVariantList options() const;
+    static QString title(PopupOption option);
+    static QString icon(PopupOption option);
+
+    Q_INVOKABLE void dismiss();
+    Q_INVOKABLE void choose(PopupOptions::PopupOption option);
+
+signals:
+    void changed();
+
+private:
+    void perform(PopupOption option);
+
+    Scheduler *m_scheduler = nullptr;
+    Haptics *m_haptics = nullptr;
+    QPointer<CameraOpenStatusViewModel> m_camera;
+    QPointer<PathModel> m_path;
+    QVariant m_exerciseRoute;
+    QVariant m_savedFoodsRoute;
+};

@@ -1,0 +1,82 @@
+import QtQuick
+import QtTest
+import Brivo.Capture
+import Brivo.Platform
+
+Item {
+    id: harness
+    width: 390
+    height: 844
+
+    property var submitted: []
+    property int dismissals: 0
+
+    Component {
+        id: pageComponent
+        LogWithTextPage {
+            anchors.fill: parent
+            submitAction: text => harness.submitted.push(text)
+            dismissAction: () => harness.dismissals++
+        }
+    }
+
+    TestCase {
+        name: "LogWithTextPage"
+        when: windowShown
+
+        function init() {
+            harness.submitted = []
+            harness.dismissals = 0
+            Haptics.clear()
+        }
+
+        function test_opensFocusedWithItsText_data() {
+            return [
+                { tag: "from the popup", initial: undefined, shown: "" },
+                { tag: "editing a failed description", initial: "Two eggs and toast", shown: "Two eggs and toast" },
+            ]
+        }
+        function test_opensFocusedWithItsText(data) {
+            const page = createTemporaryObject(pageComponent, harness, { initialText: data.initial })
+            const editor = findChild(page, "descriptionEditor")
+            compare(editor.text, data.shown)
+            tryVerify(() => editor.activeFocus)
+            compare(editor.placeholderText, "Describe what you ate")
+            verify(page.voiceManager.message.length > 0)
+        }
+
+        function test_addFoodHandsOnTheTextAsTyped_data() {
+            return [
+                { tag: "text with spaces", text: "  two eggs " },
+                { tag: "blank", text: "   " },
+                { tag: "empty", text: "" },
+            ]
+        }
+        function test_addFoodHandsOnTheTextAsTyped(data) {
+            const page = createTemporaryObject(pageComponent, harness, { initialText: undefined })
+            page.voiceManager.prompt = data.text
+            mouseClick(findChild(page, "addFoodButton"))
+            compare(harness.submitted, [data.text])
+            compare(harness.dismissals, 1)
+            compare(Haptics.countOf(Haptics.LightImpact), 1)
+        }
+
+        function test_typingEditsTheDescription() {
+            const page = createTemporaryObject(pageComponent, harness, { initialText: undefined })
+            const editor = findChild(page, "descriptionEditor")
+            tryVerify(() => editor.activeFocus)
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_O)
+            compare(page.voiceManager.prompt, "so")
+            keyClick(Qt.Key_Return) // leaves the editor
+            verify(!editor.activeFocus)
+        }
+
+        function test_backClosesWithoutSubmitting() {
+            const page = createTemporaryObject(pageComponent, harness, { initialText: "soup" })
+            mouseClick(findChild(page, "backButton"))
+            compare(harness.submitted, [])
+            compare(harness.dismissals, 1)
+        }
+    }
+}
