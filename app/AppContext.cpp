@@ -24,9 +24,11 @@
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
+#include "platform/DocumentStore.h"
 #include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ObjectStore.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
@@ -62,10 +64,16 @@ AppContext::AppContext(Options options, QObject *parent)
     m_preferences = std::make_unique<Preferences>(
         Preferences::Collaborators { .clock = &Clock::current(), .analytics = m_analytics.get() });
     Shared<Preferences>::set(m_preferences.get());
-    m_store = std::make_unique<PersistenceController>(options.inMemoryStore);
+    m_store = std::make_unique<PersistenceController>(AppConfig::appGroupIdentifier(), options.inMemoryStore);
+    m_store->setClock(Clock::current());
     Shared<PersistenceController>::set(m_store.get());
+    if (m_preferences->isStreaksFeatureFirst()) {
+        m_store->rebuildStreakDays();
+        m_preferences->setIsStreaksFeatureFirst(false);
+    }
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
+    m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient);
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
     m_attributionDelegate = std::make_unique<AdjustSystemDelegate>();
@@ -82,7 +90,7 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<HealthStore>::set(m_health.get());
     m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
-    m_streaks = std::make_unique<SDRepository>(m_store.get());
+    m_streaks = std::make_unique<SDRepository>(*m_store);
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
 
@@ -115,7 +123,8 @@ AppContext::AppContext(Options options, QObject *parent)
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
-    queue.store = makeAppAnalysisStore([streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
+    queue.store
+        = makeAppAnalysisStore(*m_store, [streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
     queue.notifier = std::make_shared<AnalysisNotices>(*m_notificationCenter);
     queue.termination = m_termination.get();
     queue.scheduler = &Scheduler::shared();

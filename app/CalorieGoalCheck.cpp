@@ -81,7 +81,8 @@ CalorieDaySources CalorieDaySources::fromStore(
                             QString *error) -> std::optional<QList<Exercise>> {
         try {
             return EntityConversions::exercises(store.viewContext().fetch<ExerciseEntity>(
-                dayRequest(ExerciseEntity::fetchRequest(), start, end)));
+                                                    dayRequest(ExerciseEntity::fetchRequest(), start, end)),
+                store.clock());
         } catch (const StoreError &e) {
             *error = e.localizedDescription();
             return std::nullopt;

@@ -209,7 +209,8 @@ void MainViewModel::submitDescription(const QString &text)
 
 void MainViewModel::savedFoodSelected(const SavedFood &savedFood)
 {
-    SavedFoodChoice::logAgain(savedFood, m_selectedDay.selectedDate());
+    if (m_deps.store)
+        SavedFoodChoice::logAgain(*m_deps.store, savedFood, m_selectedDay.selectedDate());
 }
 
 void MainViewModel::editSavedFood(const SavedFood &savedFood)

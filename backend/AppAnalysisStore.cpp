@@ -10,15 +10,16 @@ namespace {
 class AppAnalysisStore final : public AnalysisStore
 {
 public:
-    explicit AppAnalysisStore(StreakDayRecorder recordDay)
-        : m_recordDay(std::move(recordDay))
+    AppAnalysisStore(PersistenceController &store, StreakDayRecorder recordDay)
+        : m_store(store)
+        , m_recordDay(std::move(recordDay))
     {
     }
 
     void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
-        FoodActions::addFood(food, image).then(&m_context, [done] {
+        FoodActions::addFood(m_store, food, image).then(&m_context, [done] {
             if (done)
                 done();
         });
@@ -26,13 +27,13 @@ public:
 
     void updateFoodFixed(const Food &food, const QString &issue) override
     {
-        FoodActions::updateFood(food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
     }
 
     std::optional<QString> addExercise(const Exercise &exercise) override
     {
         try {
-            ExerciseActions::addExercise(exercise);
+            ExerciseActions::addExercise(m_store, exercise);
         } catch (const StoreError &error) {
             return error.localizedDescription();
         }
@@ -42,7 +43,7 @@ public:
     std::optional<QString> updateExercise(const Exercise &exercise) override
     {
         try {
-            ExerciseActions::updateExercise(exercise);
+            ExerciseActions::updateExercise(m_store, exercise);
         } catch (const StoreError &error) {
             return error.localizedDescription();
         }
@@ -58,13 +59,14 @@ public:
     }
 
 private:
+    PersistenceController &m_store;
     StreakDayRecorder m_recordDay;
     QObject m_context; // continuations of store futures run on the main thread
 };
 
 } // namespace
 
-std::shared_ptr<AnalysisStore> makeAppAnalysisStore(StreakDayRecorder recordDay)
+std::shared_ptr<AnalysisStore> makeAppAnalysisStore(PersistenceController &store, StreakDayRecorder recordDay)
 {
-    return std::make_shared<AppAnalysisStore>(std::move(recordDay));
+    return std::make_shared<AppAnalysisStore>(store, std::move(recordDay));
 }

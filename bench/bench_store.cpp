@@ -1,15 +1,26 @@
 // Store timings on five years of entries (about 20 foods and 2 exercises a day):
-// fetching one day's foods and exercises, and adding one food.
-#include "platform/Shared.h"
-#include "services/Preferences.h"
+// fetching one day's foods and exercises, and adding one food. The day's foods and the
+// added food are each set against a floor on the same connection in the same run: plain
+// prepared SQL that reads the same rows straight into records, or inserts the same row,
+// without the context, its column tables or its change tracking. The ratios are printed
+// at the end.
+#include "platform/Clock.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/IngredientsTransformer.h"
 #include "store/Persistence.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +28,18 @@ constexpr int kDays = 5 * 365 + 1;
 constexpr int kFoodsPerDay = 20;
 constexpr int kExercisesPerDay = 2;
 const QDate kFirstDay(2021, 12, 14);
+
+PersistenceController *g_store = nullptr;
+
+PersistenceController &store()
+{
+    return *g_store;
+}
+
+ManagedObjectContext &context()
+{
+    return store().viewContext();
+}
 
 Food makeFood(const QDateTime &date, int n)
 {
@@ -73,11 +96,6 @@ FetchRequest dayRequest(const FetchRequest &base, const QDate &day)
     return request;
 }
 
-ManagedObjectContext &context()
-{
-    return PersistenceController::shared().viewContext();
-}
-
 void BM_FetchDayFoods(benchmark::State &state)
 {
     int n = 0;
@@ -92,13 +110,66 @@ void BM_FetchDayFoods(benchmark::State &state)
 }
 BENCHMARK(BM_FetchDayFoods)->Unit(benchmark::kMicrosecond);
 
+// The floor of a day's foods: one prepared query, columns read by their known positions
+// straight into records.
+void BM_FetchDayFoodsFloor(benchmark::State &state)
+{
+    QSqlQuery query(context().database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT barcode, bookmarkedDate, carbs, date, fats, ethanolCarbRatio, id, image, ingredients, "
+            "isBookmarked, isOriginal, name, protein, quantity, rating, servingCalories, tip1, tip2, tip3, "
+            "originalId FROM FoodEntity WHERE date >= ? AND date < ? ORDER BY date ASC, pk ASC"))) {
+        state.SkipWithError(qPrintable(query.lastError().text()));
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
+        const QDateTime start(day, QTime(0, 0), Qt::UTC);
+        query.bindValue(0, start.toMSecsSinceEpoch());
+        query.bindValue(1, start.addDays(1).toMSecsSinceEpoch());
+        query.exec();
+        QList<Food> foods;
+        while (query.next()) {
+            Food food;
+            food.barcode = StoreValue::toText(query.value(0));
+            food.bookmarkedDate = StoreValue::toDate(query.value(1));
+            food.carbs = query.value(2).toLongLong();
+            food.date = *StoreValue::toDate(query.value(3));
+            food.fats = query.value(4).toLongLong();
+            food.ethanolCarbRatio = EntityConversions::ratioFromStored(query.value(5).toDouble());
+            food.id = StoreValue::toUuid(query.value(6)).value_or(QUuid());
+            food.image = StoreValue::toText(query.value(7));
+            food.ingredients = IngredientsTransformer::fromColumn(query.value(8));
+            food.isBookmarked = query.value(9).toLongLong() != 0;
+            food.isOriginal = query.value(10).toLongLong() != 0;
+            food.name = query.value(11).toString();
+            food.protein = query.value(12).toLongLong();
+            food.quantity = query.value(13).toDouble();
+            food.healthRating
+                = HealthRating::fromParts(query.value(14).toInt(), StoreValue::toText(query.value(16)),
+                    StoreValue::toText(query.value(17)), StoreValue::toText(query.value(18)));
+            food.servingCalories = query.value(15).toLongLong();
+            food.originalId = StoreValue::toUuid(query.value(19));
+            foods.append(std::move(food));
+        }
+        query.finish();
+        if (foods.size() != kFoodsPerDay)
+            state.SkipWithError("wrong number of foods");
+        benchmark::DoNotOptimize(foods);
+    }
+}
+BENCHMARK(BM_FetchDayFoodsFloor)->Unit(benchmark::kMicrosecond);
+
 void BM_FetchDayExercises(benchmark::State &state)
 {
     int n = 0;
     for (auto _ : state) {
         const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
         const auto exercises = EntityConversions::exercises(
-            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)));
+            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)),
+            store().clock());
         if (exercises.size() != kExercisesPerDay)
             state.SkipWithError("wrong number of exercises");
         benchmark::DoNotOptimize(exercises);
@@ -114,21 +185,89 @@ void BM_FetchDayFoodsAndExercises(benchmark::State &state)
         const auto foods = EntityConversions::foods(
             context().fetch<FoodEntity>(dayRequest(FoodEntity::fetchRequest(), day)));
         const auto exercises = EntityConversions::exercises(
-            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)));
+            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)),
+            store().clock());
         benchmark::DoNotOptimize(foods);
         benchmark::DoNotOptimize(exercises);
     }
 }
 BENCHMARK(BM_FetchDayFoodsAndExercises)->Unit(benchmark::kMicrosecond);
 
+// Adding one food: one transaction, and the change it announces.
 void BM_AddFood(benchmark::State &state)
 {
     const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
     int n = 0;
     for (auto _ : state)
-        FoodActionsCoreData::addFood(makeFood(today, n++));
+        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
 }
 BENCHMARK(BM_AddFood)->Unit(benchmark::kMicrosecond);
+
+// The floor of adding one food: the same row inserted by one prepared statement in its
+// own transaction.
+void BM_AddFoodFloor(benchmark::State &state)
+{
+    QSqlDatabase db = context().database();
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO FoodEntity (barcode, bookmarkedDate, carbs, date, fats, ethanolCarbRatio, id, "
+            "image, ingredients, isBookmarked, isOriginal, name, protein, quantity, rating, servingCalories, "
+            "tip1, tip2, tip3, originalId) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        state.SkipWithError(qPrintable(insert.lastError().text()));
+        return;
+    }
+    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
+    int n = 0;
+    for (auto _ : state) {
+        const Food food = makeFood(today, n++);
+        db.transaction();
+        const QVariantList values { StoreValue::fromText(food.barcode), StoreValue::fromDate(std::nullopt),
+            qlonglong(food.carbs), StoreValue::fromDate(food.date), qlonglong(food.fats),
+            EntityConversions::storedRatio(food.ethanolCarbRatio), StoreValue::fromUuid(food.id),
+            StoreValue::fromText(food.image), IngredientsTransformer::encode(*food.ingredients), 0LL, 1LL,
+            food.name, qlonglong(food.protein), food.quantity, qlonglong(food.healthRating->rating),
+            qlonglong(food.servingCalories), food.healthRating->tip1, food.healthRating->tip2,
+            food.healthRating->tip3, StoreValue::fromUuid(std::nullopt) };
+        for (int i = 0; i < values.size(); ++i)
+            insert.bindValue(i, values.at(i));
+        if (!insert.exec() || !db.commit())
+            state.SkipWithError("insert failed");
+    }
+}
+BENCHMARK(BM_AddFoodFloor)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual and keeps each one's CPU time per iteration for the ratios (the
+// machine may be busy with other work; CPU time is what the store itself spends).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void printRatio(const char *label, const std::string &measured, const std::string &floor) const
+    {
+        const auto m = times.find(measured);
+        const auto f = times.find(floor);
+        if (m == times.end() || f == times.end() || f->second <= 0)
+            return;
+        std::printf("%s, CPU time: store %.1f us, floor %.1f us, ratio %.2f\n", label, m->second, f->second,
+            m->second / f->second);
+    }
+
+    std::map<std::string, double> times;
+};
 
 } // namespace
 
@@ -138,16 +277,18 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
-    Preferences::shared().setIsStreaksFeatureFirst(false);
 
-    PersistenceController controller;
-    Shared<PersistenceController>::set(&controller);
+    PersistenceController controller(QStringLiteral("group.com.ostrel.Brivo"));
+    g_store = &controller;
     fill(controller.viewContext());
     controller.viewContext().reset();
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("one day's foods", "BM_FetchDayFoods", "BM_FetchDayFoodsFloor");
+    reporter.printRatio("adding one food", "BM_AddFood", "BM_AddFoodFloor");
     benchmark::Shutdown();
-    Shared<PersistenceController>::set(nullptr);
+    g_store = nullptr;
     return 0;
 }

@@ -25,9 +25,9 @@ size_t qHash(const FixMacroPageLink &link, size_t seed)
 }
 
 namespace SavedFoodChoice {
-void logAgain(const SavedFood &savedFood, const QDateTime &day)
+void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day)
 {
-    CopyLogActions::insertFoodEntity(Food::fromSavedFood(savedFood, false, day));
+    CopyLogActions::insertFoodEntity(store, Food::fromSavedFood(savedFood, false, day));
 }
 
 void openForEditing(const SavedFood &savedFood, PathModel &path)
@@ -162,13 +162,14 @@ void FoodRoutes::addPages(RouteTable &table)
         .properties =
             [](const SavedFoodListViewLink &, const PageEnvironment &env) {
                 QPointer<SelectedDayModel> day(env.selectedDay);
+                PersistenceController *store = env.store;
                 QPointer<PathModel> path(env.pathModel);
                 auto savedFood = [](const QVariantList &args) { return valueOr<SavedFood>(args.value(0)); };
                 return QVariantMap {
                     { QStringLiteral("savedFoodSelectedAction"),
-                        QVariant::fromValue(env.function([day, savedFood](const QVariantList &args) {
-                            if (day && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
-                                SavedFoodChoice::logAgain(savedFood(args), day->selectedDate());
+                        QVariant::fromValue(env.function([day, store, savedFood](const QVariantList &args) {
+                            if (day && store && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
+                                SavedFoodChoice::logAgain(*store, savedFood(args), day->selectedDate());
                         })) },
                     { QStringLiteral("editSavedFoodAction"),
                         QVariant::fromValue(env.function([path, savedFood](const QVariantList &args) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 class PathModel;
+class PersistenceController;
 class QJSEngine;
 class QQmlEngine;
 class RouteTable;
@@ -131,7 +132,7 @@ inline size_t qHash(const AddContextForConfidenceLink &l, size_t seed = 0)
 
 // What choosing a saved food does: log it again on a day, or open it for editing.
 namespace SavedFoodChoice {
-void logAgain(const SavedFood &savedFood, const QDateTime &day);
+void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day);
 void openForEditing(const SavedFood &savedFood, PathModel &path);
 } // namespace SavedFoodChoice
 

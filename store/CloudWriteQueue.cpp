@@ -3,50 +3,52 @@
 #include <QHash>
 #include <QList>
 
-#include <memory>
-
-namespace {
-
 // Per key: the running job first, then the waiting ones.
-QHash<QString, QList<CloudWriteQueue::Job>> &queues()
+struct CloudWriteQueue::State
 {
-    static QHash<QString, QList<CloudWriteQueue::Job>> q;
-    return q;
+    QHash<QString, QList<Job>> queues;
+};
+
+CloudWriteQueue::CloudWriteQueue()
+    : m_state(std::make_shared<State>())
+{
 }
 
-void startFront(const QString &key)
+CloudWriteQueue::~CloudWriteQueue() = default;
+
+void CloudWriteQueue::startFront(const std::shared_ptr<State> &state, const QString &key)
 {
-    auto it = queues().find(key);
-    if (it == queues().end() || it->isEmpty())
+    auto it = state->queues.find(key);
+    if (it == state->queues.end() || it->isEmpty())
         return;
-    const CloudWriteQueue::Job job = it->first();
+    const Job job = it->first();
     auto finished = std::make_shared<bool>(false);
-    job([key, finished] {
+    // The callback keeps the queue's state, so the jobs queued behind this one still run
+    // when the queue itself is gone.
+    job([state, key, finished] {
         if (*finished)
             return;
         *finished = true;
-        auto it = queues().find(key);
-        if (it == queues().end())
+        auto it = state->queues.find(key);
+        if (it == state->queues.end())
             return;
         it->removeFirst();
         if (it->isEmpty())
-            queues().erase(it);
+            state->queues.erase(it);
         else
-            startFront(key);
+            startFront(state, key);
     });
 }
 
-} // namespace
-
 void CloudWriteQueue::enqueue(const QString &key, Job job)
 {
-    QList<Job> &queue = queues()[key];
+    QList<Job> &queue = m_state->queues[key];
     queue.append(std::move(job));
     if (queue.size() == 1)
-        startFront(key);
+        startFront(m_state, key);
 }
 
-int CloudWriteQueue::pending(const QString &key)
+int CloudWriteQueue::pending(const QString &key) const
 {
-    return int(queues().value(key).size());
+    return int(m_state->queues.value(key).size());
 }

@@ -1,9 +1,11 @@
 #include "store/CopyLogActions.h"
 
+#include "store/BookmarkRule.h"
 #include "store/EntityConversions.h"
+#include "store/Persistence.h"
+#include "store/StoreLog.h"
 #include "store/ViewContextSupport.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 
 using namespace EntityConversions;
@@ -24,27 +26,25 @@ void CopyLogActions::writeRow(FoodEntity &row, const Food &food)
     row.barcode = food.barcode;
 }
 
-void CopyLogActions::insertFoodEntity(const Food &food)
+void CopyLogActions::insertFoodEntity(PersistenceController &store, const Food &food)
 {
-    auto row = context().insertNew<FoodEntity>();
+    auto row = store.viewContext().insertNew<FoodEntity>();
     writeRow(*row, food);
-    row->isOriginal = false;
-    row->isBookmarked = food.isBookmarked;
-    if (food.isBookmarked)
-        row->originalId = food.originalId;
+    BookmarkRule::markCopy(*row, food);
     writeHealthRating(*row, food.healthRating);
     writeIngredients(*row, food.ingredients);
-    save();
+    save(store);
 }
 
-FoodEntityPtr CopyLogActions::fetchFoodEntity(const QUuid &id)
+FoodEntityPtr CopyLogActions::fetchFoodEntity(PersistenceController &store, const QUuid &id)
 {
-    return fetchById<FoodEntity>(id);
+    return fetchById<FoodEntity>(store.viewContext(), id);
 }
 
-FoodEntityPtr CopyLogActions::updateFoodEntity(const QUuid &id, const Food &food)
+FoodEntityPtr CopyLogActions::updateFoodEntity(
+    PersistenceController &store, const QUuid &id, const Food &food)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id);
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id);
     if (!row)
         return nullptr;
     writeRow(*row, food);
@@ -53,33 +53,33 @@ FoodEntityPtr CopyLogActions::updateFoodEntity(const QUuid &id, const Food &food
     row->isOriginal = food.isOriginal;
     row->originalId = food.originalId;
     writeIngredients(*row, food.ingredients);
-    qInfo().noquote() << QStringLiteral("Foodsss ")
+    qCInfo(lcStore).noquote() << QStringLiteral("Foodsss ")
             + QString::fromUtf8(QJsonDocument(food.toJson()).toJson(QJsonDocument::Compact));
-    save();
+    save(store);
     return row;
 }
 
-void CopyLogActions::setBookmarked(const QUuid &originalId, bool isBookmarked)
+void CopyLogActions::setBookmarked(PersistenceController &store, const QUuid &originalId, bool isBookmarked)
 {
-    context().batchUpdate(FoodEntity::entityDescription().name, QStringLiteral("isBookmarked"), isBookmarked,
-        { { QStringLiteral("originalId"), Condition::Equal, originalId } });
+    BookmarkRule::setBookmarked(store, originalId, isBookmarked);
 }
 
-void CopyLogActions::clearBookmark(const QUuid &id)
+void CopyLogActions::clearBookmark(PersistenceController &store, const QUuid &id)
 {
-    context().batchUpdate(FoodEntity::entityDescription().name, QStringLiteral("isBookmarked"), false,
-        { { QStringLiteral("id"), Condition::Equal, id } });
+    BookmarkRule::clearBookmark(store, id);
 }
 
 bool CopyLogActions::sameValues(const SavedFood &savedFood, const Food &food)
 {
-    return savedFood.carbs == food.carbs && savedFood.fats == food.fats
-        && savedFood.ingredients == food.ingredients && savedFood.protein == food.protein
-        && savedFood.servingCalories == food.servingCalories && savedFood.name
-        && *savedFood.name == food.name;
+    return BookmarkRule::sameValues(savedFood, food);
 }
 
-void CopyLogActions::save()
+void CopyLogActions::save(PersistenceController &store)
 {
-    saveOrDie();
+    saveOrDie(store.viewContext());
+}
+
+void CopyLogActions::toggleBookmark(PersistenceController &store, const QUuid &id, const Food &food)
+{
+    BookmarkRule::toggle(store, id, food);
 }

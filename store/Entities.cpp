@@ -1,180 +1,81 @@
 #include "store/Entities.h"
 
-using namespace StoreValue;
-
 namespace {
 
-using A = AttributeType;
-
-QVariant binaryColumn(const QVariant &value)
+// The columns a logged food and a saved food share, in the order both tables keep them
+// (a logged food adds its own between them).
+template<class Row> struct FoodValueColumns
 {
-    // Keep what was read (bytes, text, a number); absent is a NULL blob.
-    return value.isValid() ? value : QVariant(QMetaType::fromType<QByteArray>());
-}
+    static Column<Row> barcode() { return BRIVO_COLUMN(Row, barcode); }
+    static Column<Row> bookmarkedDate() { return BRIVO_COLUMN(Row, bookmarkedDate); }
+    static Column<Row> carbs() { return BRIVO_COLUMN(Row, carbs); }
+    static Column<Row> fats() { return BRIVO_COLUMN(Row, fats); }
+    static Column<Row> ethanolCarbRatio() { return BRIVO_COLUMN(Row, ethanolCarbRatio); }
+    static Column<Row> id() { return BRIVO_COLUMN(Row, id); }
+    static Column<Row> image() { return BRIVO_COLUMN(Row, image); }
+    static Column<Row> ingredients() { return BRIVO_COLUMN(Row, ingredients); }
+    static Column<Row> isOriginal() { return BRIVO_COLUMN(Row, isOriginal); }
+    static Column<Row> name() { return BRIVO_COLUMN(Row, name); }
+    static Column<Row> protein() { return BRIVO_COLUMN(Row, protein); }
+    static Column<Row> quantity() { return BRIVO_COLUMN(Row, quantity); }
+    static Column<Row> rating() { return BRIVO_COLUMN(Row, rating); }
+    static Column<Row> servingCalories() { return BRIVO_COLUMN(Row, servingCalories); }
+    static Column<Row> tip1() { return BRIVO_COLUMN(Row, tip1); }
+    static Column<Row> tip2() { return BRIVO_COLUMN(Row, tip2); }
+    static Column<Row> tip3() { return BRIVO_COLUMN(Row, tip3); }
+    static Column<Row> originalId() { return BRIVO_COLUMN(Row, originalId); }
+};
 
 } // namespace
 
-const EntityDescription &FoodEntity::entityDescription()
+const EntityTable<FoodEntity> &FoodEntity::table()
 {
-    static const EntityDescription entity { QStringLiteral("FoodEntity"),
-        { { QStringLiteral("barcode"), A::Text }, { QStringLiteral("bookmarkedDate"), A::Date },
-            { QStringLiteral("carbs"), A::Int32 }, { QStringLiteral("date"), A::Date },
-            { QStringLiteral("fats"), A::Int32 }, { QStringLiteral("ethanolCarbRatio"), A::Double },
-            { QStringLiteral("id"), A::Uuid }, { QStringLiteral("image"), A::Text },
-            { QStringLiteral("ingredients"), A::Binary }, { QStringLiteral("isBookmarked"), A::Boolean },
-            { QStringLiteral("isOriginal"), A::Boolean }, { QStringLiteral("name"), A::Text },
-            { QStringLiteral("protein"), A::Int32 }, { QStringLiteral("quantity"), A::Double },
-            { QStringLiteral("rating"), A::Int32 }, { QStringLiteral("servingCalories"), A::Int32 },
-            { QStringLiteral("tip1"), A::Text }, { QStringLiteral("tip2"), A::Text },
-            { QStringLiteral("tip3"), A::Text }, { QStringLiteral("originalId"), A::Uuid } } };
-    return entity;
+    using Shared = FoodValueColumns<FoodEntity>;
+    static const EntityTable<FoodEntity> table { EntityKind::food, QStringLiteral("FoodEntity"),
+        { Shared::barcode(), Shared::bookmarkedDate(), Shared::carbs(), BRIVO_COLUMN(FoodEntity, date),
+            Shared::fats(), Shared::ethanolCarbRatio(), Shared::id(), Shared::image(), Shared::ingredients(),
+            BRIVO_COLUMN(FoodEntity, isBookmarked), Shared::isOriginal(), Shared::name(), Shared::protein(),
+            Shared::quantity(), Shared::rating(), Shared::servingCalories(), Shared::tip1(), Shared::tip2(),
+            Shared::tip3(), Shared::originalId() } };
+    return table;
 }
 
-QVariantList FoodEntity::values() const
+const EntityTable<SavedFoodEntity> &SavedFoodEntity::table()
 {
-    return { fromText(barcode), fromDate(bookmarkedDate), fromInt32(carbs), fromDate(date), fromInt32(fats),
-        fromDouble(ethanolCarbRatio), fromUuid(id), fromText(image), binaryColumn(ingredients),
-        fromBool(isBookmarked), fromBool(isOriginal), fromText(name), fromInt32(protein),
-        fromDouble(quantity), fromInt32(rating), fromInt32(servingCalories), fromText(tip1), fromText(tip2),
-        fromText(tip3), fromUuid(originalId) };
+    using Shared = FoodValueColumns<SavedFoodEntity>;
+    static const EntityTable<SavedFoodEntity> table {
+        EntityKind::savedFood, QStringLiteral("SavedFoodEntity"),
+        { Shared::barcode(), Shared::bookmarkedDate(), Shared::carbs(), Shared::fats(), Shared::id(),
+            Shared::image(), Shared::ethanolCarbRatio(), Shared::ingredients(), Shared::isOriginal(),
+            Shared::name(), Shared::protein(), Shared::quantity(), Shared::rating(),
+            Shared::servingCalories(), Shared::tip1(), Shared::tip2(), Shared::tip3(), Shared::originalId() }
+    };
+    return table;
 }
 
-void FoodEntity::setValues(const QVariantList &c)
+const EntityTable<ExerciseEntity> &ExerciseEntity::table()
 {
-    barcode = toText(c.value(0));
-    bookmarkedDate = toDate(c.value(1));
-    carbs = toInt32(c.value(2));
-    date = toDate(c.value(3));
-    fats = toInt32(c.value(4));
-    ethanolCarbRatio = toDouble(c.value(5), -1);
-    id = toUuid(c.value(6));
-    image = toText(c.value(7));
-    ingredients = c.value(8).isNull() ? QVariant() : c.value(8);
-    isBookmarked = toBool(c.value(9), false);
-    isOriginal = toBool(c.value(10), true);
-    name = toText(c.value(11));
-    protein = toInt32(c.value(12));
-    quantity = toDouble(c.value(13));
-    rating = toInt32(c.value(14));
-    servingCalories = toInt32(c.value(15));
-    tip1 = toText(c.value(16));
-    tip2 = toText(c.value(17));
-    tip3 = toText(c.value(18));
-    originalId = toUuid(c.value(19));
+    using E = ExerciseEntity;
+    static const EntityTable<E> table { EntityKind::exercise, QStringLiteral("ExerciseEntity"),
+        { BRIVO_COLUMN(E, name), BRIVO_COLUMN(E, met), BRIVO_COLUMN(E, weight), BRIVO_COLUMN(E, duration),
+            BRIVO_COLUMN(E, id), BRIVO_COLUMN(E, type), BRIVO_COLUMN(E, text), BRIVO_COLUMN(E, date),
+            BRIVO_COLUMN(E, intensity) } };
+    return table;
 }
 
-const EntityDescription &SavedFoodEntity::entityDescription()
+const EntityTable<WeightLogEntity> &WeightLogEntity::table()
 {
-    static const EntityDescription entity { QStringLiteral("SavedFoodEntity"),
-        { { QStringLiteral("barcode"), A::Text }, { QStringLiteral("bookmarkedDate"), A::Date },
-            { QStringLiteral("carbs"), A::Int32 }, { QStringLiteral("fats"), A::Int32 },
-            { QStringLiteral("id"), A::Uuid }, { QStringLiteral("image"), A::Text },
-            { QStringLiteral("ethanolCarbRatio"), A::Double }, { QStringLiteral("ingredients"), A::Binary },
-            { QStringLiteral("isOriginal"), A::Boolean }, { QStringLiteral("name"), A::Text },
-            { QStringLiteral("protein"), A::Int32 }, { QStringLiteral("quantity"), A::Double },
-            { QStringLiteral("rating"), A::Int32 }, { QStringLiteral("servingCalories"), A::Int32 },
-            { QStringLiteral("tip1"), A::Text }, { QStringLiteral("tip2"), A::Text },
-            { QStringLiteral("tip3"), A::Text }, { QStringLiteral("originalId"), A::Uuid } } };
-    return entity;
+    using E = WeightLogEntity;
+    static const EntityTable<E> table { EntityKind::weightLog, QStringLiteral("WeightLogEntity"),
+        { BRIVO_COLUMN(E, date), BRIVO_COLUMN(E, id), BRIVO_COLUMN(E, measurementType),
+            BRIVO_COLUMN(E, weight) } };
+    return table;
 }
 
-QVariantList SavedFoodEntity::values() const
+const EntityTable<StreaksDayEnity> &StreaksDayEnity::table()
 {
-    return { fromText(barcode), fromDate(bookmarkedDate), fromInt32(carbs), fromInt32(fats), fromUuid(id),
-        fromText(image), fromDouble(ethanolCarbRatio), binaryColumn(ingredients), fromBool(isOriginal),
-        fromText(name), fromInt32(protein), fromDouble(quantity), fromInt32(rating),
-        fromInt32(servingCalories), fromText(tip1), fromText(tip2), fromText(tip3), fromUuid(originalId) };
-}
-
-void SavedFoodEntity::setValues(const QVariantList &c)
-{
-    barcode = toText(c.value(0));
-    bookmarkedDate = toDate(c.value(1));
-    carbs = toInt32(c.value(2));
-    fats = toInt32(c.value(3));
-    id = toUuid(c.value(4));
-    image = toText(c.value(5));
-    ethanolCarbRatio = toDouble(c.value(6), -1);
-    ingredients = c.value(7).isNull() ? QVariant() : c.value(7);
-    isOriginal = toBool(c.value(8), false);
-    name = toText(c.value(9));
-    protein = toInt32(c.value(10));
-    quantity = toDouble(c.value(11));
-    rating = toInt32(c.value(12));
-    servingCalories = toInt32(c.value(13));
-    tip1 = toText(c.value(14));
-    tip2 = toText(c.value(15));
-    tip3 = toText(c.value(16));
-    originalId = toUuid(c.value(17));
-}
-
-const EntityDescription &ExerciseEntity::entityDescription()
-{
-    static const EntityDescription entity { QStringLiteral("ExerciseEntity"),
-        { { QStringLiteral("name"), A::Text }, { QStringLiteral("met"), A::Double },
-            { QStringLiteral("weight"), A::Double }, { QStringLiteral("duration"), A::Int32 },
-            { QStringLiteral("id"), A::Uuid }, { QStringLiteral("type"), A::Text },
-            { QStringLiteral("text"), A::Text }, { QStringLiteral("date"), A::Date },
-            { QStringLiteral("intensity"), A::Double } } };
-    return entity;
-}
-
-QVariantList ExerciseEntity::values() const
-{
-    return { fromText(name), fromDouble(met), fromDouble(weight), fromInt32(duration), fromUuid(id),
-        fromText(type), fromText(text), fromDate(date), fromDouble(intensity) };
-}
-
-void ExerciseEntity::setValues(const QVariantList &c)
-{
-    name = toText(c.value(0));
-    met = toDouble(c.value(1));
-    weight = toDouble(c.value(2));
-    duration = toInt32(c.value(3));
-    id = toUuid(c.value(4));
-    type = toText(c.value(5));
-    text = toText(c.value(6));
-    date = toDate(c.value(7));
-    intensity = toDouble(c.value(8));
-}
-
-const EntityDescription &WeightLogEntity::entityDescription()
-{
-    static const EntityDescription entity { QStringLiteral("WeightLogEntity"),
-        { { QStringLiteral("date"), A::Date }, { QStringLiteral("id"), A::Uuid },
-            { QStringLiteral("measurementType"), A::Text }, { QStringLiteral("weight"), A::Int32 } } };
-    return entity;
-}
-
-QVariantList WeightLogEntity::values() const
-{
-    return { fromDate(date), fromUuid(id), fromText(measurementType), fromInt32(weight) };
-}
-
-void WeightLogEntity::setValues(const QVariantList &c)
-{
-    date = toDate(c.value(0));
-    id = toUuid(c.value(1));
-    measurementType = toText(c.value(2));
-    weight = toInt32(c.value(3));
-}
-
-const EntityDescription &StreaksDayEnity::entityDescription()
-{
-    static const EntityDescription entity { QStringLiteral("StreaksDayEnity"),
-        { { QStringLiteral("id"), A::Uuid }, { QStringLiteral("date"), A::Date },
-            { QStringLiteral("hasLoggedToday"), A::Boolean } } };
-    return entity;
-}
-
-QVariantList StreaksDayEnity::values() const
-{
-    return { fromUuid(id), fromDate(date), fromBool(hasLoggedToday) };
-}
-
-void StreaksDayEnity::setValues(const QVariantList &c)
-{
-    id = toUuid(c.value(0));
-    date = toDate(c.value(1));
-    hasLoggedToday = toBool(c.value(2), false);
+    using E = StreaksDayEnity;
+    static const EntityTable<E> table { EntityKind::streakDay, QStringLiteral("StreaksDayEnity"),
+        { BRIVO_COLUMN(E, id), BRIVO_COLUMN(E, date), BRIVO_COLUMN(E, hasLoggedToday) } };
+    return table;
 }

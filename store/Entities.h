@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ManagedObject.h"
+#include "store/EntityTable.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,61 +10,24 @@
 #include <memory>
 #include <optional>
 
-// The stored rows of the store, one class per entity, attributes as plain fields.
-// Absent values are empty optionals. Defaults of a new row make a food an unbookmarked
-// original without an original id, whatever adding writes.
+// The stored rows of the store, one class per entity, attributes as plain fields; each
+// entity's table() declares its columns once, in stored order. Absent values are empty
+// optionals. Defaults of a new row make a food an unbookmarked original without an
+// original id, whatever adding writes; the numeric defaults are also the columns'.
 
-// One logged food.
-class FoodEntity : public ManagedObject
+// What a logged food and a saved food both keep.
+struct FoodValues
 {
-public:
-    static const EntityDescription &entityDescription();
-    static FetchRequest fetchRequest() { return { entityDescription().name }; }
-    const EntityDescription &entity() const override { return entityDescription(); }
-    QVariantList values() const override;
-    void setValues(const QVariantList &columns) override;
-
     std::optional<QString> barcode;
     std::optional<QDateTime> bookmarkedDate;
     qint32 carbs = 0;
-    std::optional<QDateTime> date;
     qint32 fats = 0;
+    // -1 for no alcohol ratio.
     double ethanolCarbRatio = -1;
     std::optional<QUuid> id;
     std::optional<QString> image;
     // The JSON bytes of the ingredient array; any other column value (NULL, text) is kept
     // as read so that readers can tell "absent" and "not bytes" apart.
-    QVariant ingredients;
-    bool isBookmarked = false;
-    bool isOriginal = true;
-    std::optional<QString> name;
-    qint32 protein = 0;
-    double quantity = 0;
-    qint32 rating = 0;
-    qint32 servingCalories = 0;
-    std::optional<QString> tip1;
-    std::optional<QString> tip2;
-    std::optional<QString> tip3;
-    std::optional<QUuid> originalId;
-};
-
-// One saved (bookmarked) food.
-class SavedFoodEntity : public ManagedObject
-{
-public:
-    static const EntityDescription &entityDescription();
-    static FetchRequest fetchRequest() { return { entityDescription().name }; }
-    const EntityDescription &entity() const override { return entityDescription(); }
-    QVariantList values() const override;
-    void setValues(const QVariantList &columns) override;
-
-    std::optional<QString> barcode;
-    std::optional<QDateTime> bookmarkedDate;
-    qint32 carbs = 0;
-    qint32 fats = 0;
-    std::optional<QUuid> id;
-    std::optional<QString> image;
-    double ethanolCarbRatio = -1;
     QVariant ingredients;
     bool isOriginal = false;
     std::optional<QString> name;
@@ -78,15 +41,30 @@ public:
     std::optional<QUuid> originalId;
 };
 
-// One logged exercise.
-class ExerciseEntity : public ManagedObject
+// One logged food.
+class FoodEntity : public StoredRow<FoodEntity>, public FoodValues
 {
 public:
-    static const EntityDescription &entityDescription();
-    static FetchRequest fetchRequest() { return { entityDescription().name }; }
-    const EntityDescription &entity() const override { return entityDescription(); }
-    QVariantList values() const override;
-    void setValues(const QVariantList &columns) override;
+    // A new food row is an original.
+    FoodEntity() { isOriginal = true; }
+    static const EntityTable<FoodEntity> &table();
+
+    std::optional<QDateTime> date;
+    bool isBookmarked = false;
+};
+
+// One saved (bookmarked) food.
+class SavedFoodEntity : public StoredRow<SavedFoodEntity>, public FoodValues
+{
+public:
+    static const EntityTable<SavedFoodEntity> &table();
+};
+
+// One logged exercise.
+class ExerciseEntity : public StoredRow<ExerciseEntity>
+{
+public:
+    static const EntityTable<ExerciseEntity> &table();
 
     std::optional<QString> name;
     double met = 0;
@@ -100,14 +78,10 @@ public:
 };
 
 // One weight entry.
-class WeightLogEntity : public ManagedObject
+class WeightLogEntity : public StoredRow<WeightLogEntity>
 {
 public:
-    static const EntityDescription &entityDescription();
-    static FetchRequest fetchRequest() { return { entityDescription().name }; }
-    const EntityDescription &entity() const override { return entityDescription(); }
-    QVariantList values() const override;
-    void setValues(const QVariantList &columns) override;
+    static const EntityTable<WeightLogEntity> &table();
 
     std::optional<QDateTime> date;
     std::optional<QUuid> id;
@@ -116,14 +90,10 @@ public:
 };
 
 // One day of the streak.
-class StreaksDayEnity : public ManagedObject
+class StreaksDayEnity : public StoredRow<StreaksDayEnity>
 {
 public:
-    static const EntityDescription &entityDescription();
-    static FetchRequest fetchRequest() { return { entityDescription().name }; }
-    const EntityDescription &entity() const override { return entityDescription(); }
-    QVariantList values() const override;
-    void setValues(const QVariantList &columns) override;
+    static const EntityTable<StreaksDayEnity> &table();
 
     std::optional<QUuid> id;
     std::optional<QDateTime> date;

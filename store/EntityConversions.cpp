@@ -1,8 +1,7 @@
 #include "store/EntityConversions.h"
 
 #include "platform/Clock.h"
-
-#include <QDebug>
+#include "store/StoreLog.h"
 
 namespace EntityConversions {
 
@@ -93,7 +92,7 @@ SavedFood savedFood(const SavedFoodEntity &entity)
     saved.id = entity.id;
     saved.image = entity.image;
     saved.ingredients = IngredientsTransformer::fromColumn(entity.ingredients);
-    qInfo().noquote() << QStringLiteral("Ingredients -> ") + ingredientsText(saved.ingredients);
+    qCInfo(lcStore).noquote() << QStringLiteral("Ingredients -> ") + ingredientsText(saved.ingredients);
     saved.isOriginal = entity.isOriginal;
     saved.name = entity.name;
     saved.protein = entity.protein;
@@ -112,7 +111,7 @@ QList<SavedFood> savedFoods(const QList<SavedFoodEntityPtr> &entities)
     return convertAll<SavedFood>(entities, &savedFood);
 }
 
-Exercise exercise(const ExerciseEntity &entity)
+Exercise exercise(const ExerciseEntity &entity, const Clock &clock)
 {
     Exercise exercise;
     exercise.name = entity.name;
@@ -123,15 +122,16 @@ Exercise exercise(const ExerciseEntity &entity)
     exercise.met = entity.met;
     exercise.weight = entity.weight;
     exercise.id = entity.id.value_or(QUuid::createUuid());
-    exercise.date = entity.date.value_or(Clock::currentDateTime());
+    exercise.date = entity.date ? *entity.date : clock.now();
     exercise.source = Exercise::DataSource::native;
     exercise.externalCalories.reset();
     return exercise;
 }
 
-QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities)
+QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities, const Clock &clock)
 {
-    return convertAll<Exercise>(entities, &exercise);
+    return convertAll<Exercise>(
+        entities, [&clock](const ExerciseEntity &entity) { return exercise(entity, clock); });
 }
 
 std::optional<WeightLog> weightLog(const WeightLogEntity &entity)

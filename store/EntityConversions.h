@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class Clock;
+
 // Conversions between the records and their stored rows. Reading never fails on odd
 // column values; rows the system never writes (a food without date or name, a weight
 // without id or date) read as no record, so lists leave them out.
@@ -25,9 +27,9 @@ SavedFood savedFood(const SavedFoodEntity &entity);
 QList<SavedFood> savedFoods(const QList<SavedFoodEntityPtr> &entities);
 
 // A stored exercise: always native, without external calories; a missing id is fresh,
-// a missing date is now.
-Exercise exercise(const ExerciseEntity &entity);
-QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities);
+// a missing date is clock's now.
+Exercise exercise(const ExerciseEntity &entity, const Clock &clock);
+QList<Exercise> exercises(const QList<ExerciseEntityPtr> &entities, const Clock &clock);
 
 std::optional<WeightLog> weightLog(const WeightLogEntity &entity);
 QList<WeightLog> weightLogs(const QList<WeightLogEntityPtr> &entities);

@@ -1,5 +1,6 @@
 #include "store/ExerciseActions.h"
 
+#include "store/Persistence.h"
 #include "store/ViewContextSupport.h"
 
 using namespace ViewContextSupport;
@@ -9,9 +10,9 @@ StoreError ExerciseActions::notFoundError()
     return StoreError(QString(), 404, QStringLiteral("Exercise entity not found."));
 }
 
-ExerciseEntityPtr ExerciseActions::fetchEntity(const QUuid &id)
+ExerciseEntityPtr ExerciseActions::fetchEntity(PersistenceController &store, const QUuid &id)
 {
-    return fetchById<ExerciseEntity>(id);
+    return fetchById<ExerciseEntity>(store.viewContext(), id);
 }
 
 void ExerciseActions::write(ExerciseEntity &row, const Exercise &exercise)
@@ -27,32 +28,32 @@ void ExerciseActions::write(ExerciseEntity &row, const Exercise &exercise)
     row.intensity = exercise.intensity;
 }
 
-void ExerciseActions::addExercise(const Exercise &exercise)
+void ExerciseActions::addExercise(PersistenceController &store, const Exercise &exercise)
 {
-    auto row = context().insertNew<ExerciseEntity>();
+    auto row = store.viewContext().insertNew<ExerciseEntity>();
     write(*row, exercise);
-    context().save();
+    store.viewContext().save();
 }
 
-void ExerciseActions::updateExercise(const Exercise &exercise)
+void ExerciseActions::updateExercise(PersistenceController &store, const Exercise &exercise)
 {
-    const auto row = fetchEntity(exercise.id);
+    const auto row = fetchEntity(store, exercise.id);
     if (!row)
         throw notFoundError();
     write(*row, exercise);
-    save();
+    save(store);
 }
 
-void ExerciseActions::deleteExercise(const Exercise &exercise)
+void ExerciseActions::deleteExercise(PersistenceController &store, const Exercise &exercise)
 {
-    const auto row = fetchEntity(exercise.id);
+    const auto row = fetchEntity(store, exercise.id);
     if (!row)
         throw notFoundError();
-    context().deleteObject(row);
-    save();
+    store.viewContext().deleteObject(row);
+    save(store);
 }
 
-void ExerciseActions::save()
+void ExerciseActions::save(PersistenceController &store)
 {
-    saveOrDie();
+    saveOrDie(store.viewContext());
 }

@@ -3,10 +3,10 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/FoodImageUtil.h"
+#include "store/Persistence.h"
 #include "store/StoreError.h"
+#include "store/StoreLog.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -17,7 +17,17 @@ namespace {
 void printCloudFailure(const std::optional<FirebaseFoodError> &error)
 {
     if (error)
-        qInfo().noquote() << QStringLiteral("Upload to firebase failed: ") + error->localizedDescription;
+        qCInfo(lcStore).noquote() << QStringLiteral("Upload to firebase failed: ")
+                + error->localizedDescription;
+}
+
+// The cloud part of a write; without a mirror there is nobody to write for.
+FoodActionsFirebase *cloudOf(PersistenceController &store)
+{
+    FoodActionsFirebase *cloud = store.cloud();
+    if (!cloud)
+        printCloudFailure(FirebaseFoodError::noDocument());
+    return cloud;
 }
 
 QFuture<void> finished()
@@ -30,52 +40,54 @@ QFuture<void> finished()
 
 } // namespace
 
-QFuture<void> FoodActions::addFood(const Food &food, const std::optional<QImage> &image)
+QFuture<void> FoodActions::addFood(
+    PersistenceController &store, const Food &food, const std::optional<QImage> &image)
 {
     if (!image || image->isNull()) {
-        FoodActionsFirebase::uploadFood(food, {}, printCloudFailure);
-        FoodActionsCoreData::addFood(food);
+        if (FoodActionsFirebase *cloud = cloudOf(store))
+            cloud->uploadFood(food, {}, printCloudFailure);
+        FoodActionsCoreData::addFood(store, food);
         return finished();
     }
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> future = promise->future();
     // Encoding and writing a photo is slow: done off the main thread, then back to it
     // for the cloud and the store, which belong to the main thread.
-    QThreadPool::globalInstance()->start([food, photo = *image, promise] {
-        const QByteArray png = FoodImageUtil::pngData(photo);
-        FoodImageUtil::savePng(png, Coding::uuidText(food.id));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [food, png, promise] {
-                FoodActionsFirebase::uploadFood(food, png, printCloudFailure);
-                FoodActionsCoreData::addFood(food);
-                promise->finish();
-            },
-            Qt::QueuedConnection);
+    auto encoded = std::make_shared<QPromise<QByteArray>>();
+    encoded->start();
+    QFuture<QByteArray> png = encoded->future();
+    QThreadPool::globalInstance()->start([food, photo = *image, encoded] {
+        const QByteArray bytes = FoodImageUtil::pngData(photo);
+        FoodImageUtil::savePng(bytes, Coding::uuidText(food.id));
+        encoded->addResult(bytes);
+        encoded->finish();
     });
-    return future;
+    return png.then(&store, [target = &store, food](const QByteArray &bytes) {
+        if (FoodActionsFirebase *cloud = cloudOf(*target))
+            cloud->uploadFood(food, bytes, printCloudFailure);
+        FoodActionsCoreData::addFood(*target, food);
+    });
 }
 
-QFuture<void> FoodActions::updateFood(
-    const QUuid &id, const Food &food, const FoodHistoryItem::EditType &editType)
+QFuture<void> FoodActions::updateFood(PersistenceController &store, const QUuid &id, const Food &food,
+    const FoodHistoryItem::EditType &editType)
 {
-    FoodActionsFirebase::updateFood(id, food, editType, printCloudFailure);
-    FoodActionsCoreData::updateFood(id, food);
+    if (FoodActionsFirebase *cloud = cloudOf(store))
+        cloud->updateFood(id, food, editType, printCloudFailure);
+    FoodActionsCoreData::updateFood(store, id, food);
     return finished();
 }
 
-QFuture<void> FoodActions::deleteFood(const QUuid &id)
+QFuture<void> FoodActions::deleteFood(PersistenceController &store, const QUuid &id)
 {
     // The photo object is touched only for a food that has a photo; without a row to
     // tell, it is tried (an object that does not exist counts as removed).
     bool touchPhoto = true;
     try {
-        if (const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(id))
+        if (const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(store, id))
             touchPhoto = row->image.has_value() && !row->image->isEmpty();
     } catch (const StoreError &) {
     }
-    FoodActionsFirebase::deleteFood(id, touchPhoto, printCloudFailure);
-    FoodActionsCoreData::deleteFood(id);
+    if (FoodActionsFirebase *cloud = cloudOf(store))
+        cloud->deleteFood(id, touchPhoto, printCloudFailure);
+    FoodActionsCoreData::deleteFood(store, id);
     return finished();
 }

@@ -9,9 +9,11 @@
 
 #include <optional>
 
+class PersistenceController;
+
 // Where the analysis queue and the food page store, change and remove a logged food:
-// each operation starts the cloud mirror (not awaited; a failure is only printed as
-// "Upload to firebase failed: ..."), writes the photo file when adding, and writes the
+// each operation starts the store's cloud mirror (not awaited; a failure is only printed
+// as "Upload to firebase failed: ..."), writes the photo file when adding, and writes the
 // local row on the main thread. The local write happens whatever the cloud does.
 class FoodActions
 {
@@ -20,13 +22,15 @@ public:
 
     // Stores a new food. With a photo: encodes it off the main thread, writes the file
     // (food id + ".png"), then uploads the photo and writes the document, and saves the
-    // row. The future finishes once the row is saved.
-    static QFuture<void> addFood(const Food &food, const std::optional<QImage> &image = std::nullopt);
+    // row. The future finishes once the row is saved (or is cancelled when the store
+    // went away meanwhile).
+    static QFuture<void> addFood(
+        PersistenceController &store, const Food &food, const std::optional<QImage> &image = std::nullopt);
     // Overwrites the stored food and records the edit in the cloud history. The photo
     // file and object are not touched.
-    static QFuture<void> updateFood(
-        const QUuid &id, const Food &food, const FoodHistoryItem::EditType &editType);
+    static QFuture<void> updateFood(PersistenceController &store, const QUuid &id, const Food &food,
+        const FoodHistoryItem::EditType &editType);
     // Removes the food's row, its cloud document and, when the food has a photo, its
     // photo object. The photo file stays.
-    static QFuture<void> deleteFood(const QUuid &id);
+    static QFuture<void> deleteFood(PersistenceController &store, const QUuid &id);
 };

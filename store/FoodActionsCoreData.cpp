@@ -1,35 +1,33 @@
 #include "store/FoodActionsCoreData.h"
 
-#include "model/SavedFood.h"
-#include "store/CopyLogActions.h"
+#include "store/BookmarkRule.h"
 #include "store/EntityConversions.h"
+#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 #include "store/ViewContextSupport.h"
-
-#include <QDebug>
 
 using namespace EntityConversions;
 using namespace ViewContextSupport;
 
-FoodEntityPtr FoodActionsCoreData::fetchFoodEntity(const QUuid &id)
+FoodEntityPtr FoodActionsCoreData::fetchFoodEntity(PersistenceController &store, const QUuid &id)
 {
-    return fetchById<FoodEntity>(id);
+    return fetchById<FoodEntity>(store.viewContext(), id);
 }
 
-FoodEntityPtr FoodActionsCoreData::getFoodEntity(const QUuid &id)
+FoodEntityPtr FoodActionsCoreData::getFoodEntity(PersistenceController &store, const QUuid &id)
 {
     try {
-        return fetchFoodEntity(id);
+        return fetchFoodEntity(store, id);
     } catch (const StoreError &) {
         qFatal(
             "Error occurred while fetching Food entity with id %s", qUtf8Printable(StoreValue::uuidText(id)));
     }
 }
 
-QList<SavedFoodEntityPtr> FoodActionsCoreData::fetchSavedFoods(const QUuid &originalId)
+QList<SavedFoodEntityPtr> FoodActionsCoreData::fetchSavedFoods(
+    PersistenceController &store, const QUuid &originalId)
 {
-    return context().fetch<SavedFoodEntity>(
-        SavedFoodEntity::fetchRequest().where(QStringLiteral("originalId"), originalId).limit(1));
+    return SavedFoodActions::fetchSavedFoods(store, originalId);
 }
 
 void FoodActionsCoreData::writeCommon(FoodEntity &row, const Food &food)
@@ -48,59 +46,37 @@ void FoodActionsCoreData::writeCommon(FoodEntity &row, const Food &food)
     writeHealthRating(row, food.healthRating);
 }
 
-void FoodActionsCoreData::addFood(const Food &food)
+void FoodActionsCoreData::addFood(PersistenceController &store, const Food &food)
 {
-    auto row = context().insertNew<FoodEntity>();
+    auto row = store.viewContext().insertNew<FoodEntity>();
     writeCommon(*row, food);
     writeIngredients(*row, food.ingredients);
-    save();
+    save(store);
 }
 
-void FoodActionsCoreData::updateFood(const QUuid &id, const Food &food)
+void FoodActionsCoreData::updateFood(PersistenceController &store, const QUuid &id, const Food &food)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id, &failBookmarking);
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id, &failBookmarking);
     if (!row)
         return;
 
     writeCommon(*row, food);
     row->isBookmarked = food.isBookmarked;
-
-    try {
-        if (food.isBookmarked && !food.isOriginal) {
-            qInfo("This a copy logged using saved food");
-        } else if (food.isBookmarked && food.isOriginal) {
-            const auto saved = fetchSavedFoods(food.id);
-            if (!saved.isEmpty()) {
-                SavedFood updated = SavedFood::fromFood(food);
-                updated.bookmarkedDate = saved.first()->bookmarkedDate;
-                SavedFoodActions::updateSavedFoodByOriginalId(updated);
-            } else {
-                SavedFoodActions::addSavedFood(SavedFood::fromFood(food, false));
-            }
-        } else if (!food.isBookmarked && food.isOriginal) {
-            const auto saved = fetchSavedFoods(food.id);
-            if (!saved.isEmpty() && saved.first()->id)
-                SavedFoodActions::deleteSavedFood(*saved.first()->id);
-            CopyLogActions::setBookmarked(food.id, false);
-        }
-    } catch (const StoreError &error) {
-        failBookmarking(error);
-    }
-
+    BookmarkRule::followEdit(store, food);
     writeIngredients(*row, food.ingredients);
-    save();
+    save(store);
 }
 
-void FoodActionsCoreData::deleteFood(const QUuid &id)
+void FoodActionsCoreData::deleteFood(PersistenceController &store, const QUuid &id)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(id);
+    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id);
     if (!row)
         return;
-    context().deleteObject(row);
-    save();
+    store.viewContext().deleteObject(row);
+    save(store);
 }
 
-void FoodActionsCoreData::save()
+void FoodActionsCoreData::save(PersistenceController &store)
 {
-    saveOrDie();
+    saveOrDie(store.viewContext());
 }

@@ -7,29 +7,31 @@
 #include <QList>
 #include <QUuid>
 
-// The food rows of the store: add, overwrite, delete, and keep a logged original's saved
-// food and copies in step with its bookmark flag when it is edited. Main thread only.
+class PersistenceController;
+
+// The food rows of the store: add, overwrite and delete; an edited original's saved food
+// and copies follow its bookmark flag (BookmarkRule). Main thread only.
 class FoodActionsCoreData
 {
 public:
     FoodActionsCoreData() = delete;
 
     // The row with id, or nullptr. Throws StoreError.
-    static FoodEntityPtr fetchFoodEntity(const QUuid &id);
+    static FoodEntityPtr fetchFoodEntity(PersistenceController &store, const QUuid &id);
     // As fetchFoodEntity; a failed fetch is fatal.
-    static FoodEntityPtr getFoodEntity(const QUuid &id);
+    static FoodEntityPtr getFoodEntity(PersistenceController &store, const QUuid &id);
     // The saved food made from the original id (at most one). Throws StoreError.
-    static QList<SavedFoodEntityPtr> fetchSavedFoods(const QUuid &originalId);
+    static QList<SavedFoodEntityPtr> fetchSavedFoods(PersistenceController &store, const QUuid &originalId);
 
     // Inserts a row; bookmark flags and links keep their defaults (an unbookmarked
     // original). A failed save is fatal.
-    static void addFood(const Food &food);
+    static void addFood(PersistenceController &store, const Food &food);
     // Overwrites the row with id and keeps saved food and copies in step; does nothing
     // when no row has that id.
-    static void updateFood(const QUuid &id, const Food &food);
-    static void deleteFood(const QUuid &id);
+    static void updateFood(PersistenceController &store, const QUuid &id, const Food &food);
+    static void deleteFood(PersistenceController &store, const QUuid &id);
     // Saves the view context when it has changes; a failure is fatal.
-    static void save();
+    static void save(PersistenceController &store);
 
     // The columns adding and updating write alike: id, name, per-serving values, ratio,
     // date, quantity, image, barcode and health score.

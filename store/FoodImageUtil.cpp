@@ -1,6 +1,7 @@
 #include "store/FoodImageUtil.h"
 
 #include "platform/Sandbox.h"
+#include "store/StoreLog.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -45,17 +46,17 @@ std::optional<QString> FoodImageUtil::savePng(const QByteArray &png, const QStri
     const QString fileName = name + QStringLiteral(".png");
     const QString path = imageFilePath(fileName);
     if (path.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("Could not save the image: the name is not a file name");
+        qCInfo(lcStore).noquote() << QStringLiteral("Could not save the image: the name is not a file name");
         return std::nullopt;
     }
     // Written whole or not at all: a photo replaced by a failed write keeps the old one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        qInfo().noquote() << QStringLiteral("Could not save the image: ") + file.errorString();
+        qCInfo(lcStore).noquote() << QStringLiteral("Could not save the image: ") + file.errorString();
         return std::nullopt;
     }
     Sandbox::restrictFile(path);
-    qInfo().noquote() << QStringLiteral("Saved image to ") + path;
+    qCInfo(lcStore).noquote() << QStringLiteral("Saved image to ") + path;
     return fileName;
 }
 
@@ -73,7 +74,7 @@ QFuture<std::optional<QImage>> FoodImageUtil::loadImage(const std::optional<QStr
     QThreadPool::globalInstance()->start([promise, path] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qInfo().noquote() << QStringLiteral("Failed to load image: ") + file.errorString();
+            qCInfo(lcStore).noquote() << QStringLiteral("Failed to load image: ") + file.errorString();
             promise->addResult(std::nullopt);
         } else {
             QImage image;

@@ -1,10 +1,18 @@
 #include "store/ManagedObject.h"
 
 #include "model/JsonCoding.h"
-
-#include <QDebug>
+#include "store/StoreLog.h"
 
 #include <limits>
+
+EntityDescription::EntityDescription(QString name, EntityKind kind, QList<AttributeDescription> attributes)
+    : name(std::move(name))
+    , kind(kind)
+    , attributes(std::move(attributes))
+    , idColumn(indexOf(QStringLiteral("id")))
+    , dateColumn(indexOf(QStringLiteral("date")))
+{
+}
 
 int EntityDescription::indexOf(const QString &attribute) const
 {
@@ -142,10 +150,10 @@ qint32 clampToInt32(qint64 value, const char *attribute)
     if (value >= low && value <= high)
         return qint32(value);
     const qint32 clamped = qint32(value < low ? low : high);
-    qWarning().noquote() << QStringLiteral("⚠️ %1 %2 is outside the 32-bit range, stored as %3")
-                                .arg(QLatin1String(attribute))
-                                .arg(value)
-                                .arg(clamped);
+    qCWarning(lcStore).noquote() << QStringLiteral("⚠️ %1 %2 is outside the 32-bit range, stored as %3")
+                                        .arg(QLatin1String(attribute))
+                                        .arg(value)
+                                        .arg(clamped);
     return clamped;
 }
 

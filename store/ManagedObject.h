@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoreChanges.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,13 +17,24 @@ struct AttributeDescription
 {
     QString name;
     AttributeType type;
+    // What a new row holds (numbers and flags only): the column's default, and what a
+    // stored value that is not a number reads as. Invalid for columns without one.
+    QVariant defaultValue;
 };
 
-// The name of an entity (its table) and its attributes (its columns) in model order.
+// The name of an entity (its table), its kind and its attributes (its columns) in model
+// order. The "id" and "date" columns, where an entity has them, name what a change
+// touched.
 struct EntityDescription
 {
     QString name;
+    EntityKind kind = EntityKind::food;
     QList<AttributeDescription> attributes;
+    int idColumn = -1;
+    int dateColumn = -1;
+
+    EntityDescription() = default;
+    EntityDescription(QString name, EntityKind kind, QList<AttributeDescription> attributes);
 
     int indexOf(const QString &attribute) const;
     AttributeType typeOf(const QString &attribute) const;

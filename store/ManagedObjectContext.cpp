@@ -1,5 +1,7 @@
 #include "store/ManagedObjectContext.h"
 
+#include "platform/Clock.h"
+
 #include <QSqlError>
 
 namespace {
@@ -217,10 +219,37 @@ bool ManagedObjectContext::hasChanges() const
     return false;
 }
 
+QTimeZone ManagedObjectContext::timeZone() const
+{
+    return m_clock ? m_clock->timeZone() : QTimeZone::systemTimeZone();
+}
+
 void ManagedObjectContext::save()
 {
-    if (!hasChanges())
+    // Each held object's values are made once: compared with the committed ones, written
+    // when they differ, and kept as the committed ones after the commit.
+    struct Write
+    {
+        ManagedObject *object;
+        const EntityDescription *entity;
+        QVariantList columns; // empty for a delete
+    };
+    QList<Write> writes;
+    for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
+        const EntityDescription &entity = describe(it.key());
+        for (const auto &object : it.value()) {
+            if (object->isDeleted()) {
+                writes.append({ object.get(), &entity, {} });
+                continue;
+            }
+            QVariantList columns = object->values();
+            if (columns != object->m_committed)
+                writes.append({ object.get(), &entity, std::move(columns) });
+        }
+    }
+    if (writes.isEmpty() && m_inserted.isEmpty())
         return;
+
     QSqlDatabase db = database();
     if (!db.transaction()) {
         const StoreError error = StoreError::fromSql(db.lastError());
@@ -229,36 +258,38 @@ void ManagedObjectContext::save()
     }
 
     QStringList touched;
-    QList<std::pair<std::shared_ptr<ManagedObject>, qint64>> insertedKeys;
+    StoreChangesBuilder changes(timeZone());
+    const auto touch = [&](const EntityDescription &entity, const QVariantList &columns) {
+        if (!touched.contains(entity.name))
+            touched.append(entity.name);
+        changes.addRow(entity.kind, columns, entity.idColumn, entity.dateColumn);
+    };
+    QList<std::pair<qint64, QVariantList>> insertedRows;
     try {
-        for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
-            const EntityDescription &entity = describe(it.key());
-            for (const auto &object : it.value()) {
-                if (object->isDeleted()) {
-                    QSqlQuery &query = prepared(QLatin1String("DELETE FROM ") + quoted(entity.name)
-                        + QLatin1String(" WHERE \"pk\" = ?"));
-                    query.bindValue(0, object->m_pk);
-                    if (!query.exec())
-                        throw StoreError::fromSql(query.lastError());
-                } else if (object->isUpdated()) {
-                    QStringList sets;
-                    for (const auto &attribute : entity.attributes)
-                        sets.append(quoted(attribute.name) + QLatin1String(" = ?"));
-                    QSqlQuery &query
-                        = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
-                            + sets.join(QLatin1String(", ")) + QLatin1String(" WHERE \"pk\" = ?"));
-                    const QVariantList columns = object->values();
-                    for (int i = 0; i < columns.size(); ++i)
-                        query.bindValue(i, columns.at(i));
-                    query.bindValue(columns.size(), object->m_pk);
-                    if (!query.exec())
-                        throw StoreError::fromSql(query.lastError());
-                } else {
-                    continue;
-                }
-                if (!touched.contains(entity.name))
-                    touched.append(entity.name);
+        for (const Write &write : std::as_const(writes)) {
+            const EntityDescription &entity = *write.entity;
+            if (write.object->isDeleted()) {
+                QSqlQuery &query = prepared(
+                    QLatin1String("DELETE FROM ") + quoted(entity.name) + QLatin1String(" WHERE \"pk\" = ?"));
+                query.bindValue(0, write.object->m_pk);
+                if (!query.exec())
+                    throw StoreError::fromSql(query.lastError());
+            } else {
+                QStringList sets;
+                for (const auto &attribute : entity.attributes)
+                    sets.append(quoted(attribute.name) + QLatin1String(" = ?"));
+                QSqlQuery &query
+                    = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
+                        + sets.join(QLatin1String(", ")) + QLatin1String(" WHERE \"pk\" = ?"));
+                for (int i = 0; i < write.columns.size(); ++i)
+                    query.bindValue(i, write.columns.at(i));
+                query.bindValue(write.columns.size(), write.object->m_pk);
+                if (!query.exec())
+                    throw StoreError::fromSql(query.lastError());
+                touch(entity, write.columns);
             }
+            // A deleted or edited row leaves what it was before.
+            touch(entity, write.object->m_committed);
         }
         for (const auto &object : std::as_const(m_inserted)) {
             const EntityDescription &entity = object->entity();
@@ -268,14 +299,13 @@ void ManagedObjectContext::save()
             QSqlQuery &query = prepared(QLatin1String("INSERT INTO ") + quoted(entity.name)
                 + QLatin1String(" (") + columnList(entity) + QLatin1String(") VALUES (")
                 + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
-            const QVariantList columns = object->values();
+            QVariantList columns = object->values();
             for (int i = 0; i < columns.size(); ++i)
                 query.bindValue(i, columns.at(i));
             if (!query.exec())
                 throw StoreError::fromSql(query.lastError());
-            insertedKeys.append({ object, query.lastInsertId().toLongLong() });
-            if (!touched.contains(entity.name))
-                touched.append(entity.name);
+            touch(entity, columns);
+            insertedRows.append({ query.lastInsertId().toLongLong(), std::move(columns) });
         }
         if (!db.commit())
             throw StoreError::fromSql(db.lastError());
@@ -285,27 +315,28 @@ void ManagedObjectContext::save()
         throw;
     }
 
-    for (auto it = m_registered.begin(); it != m_registered.end(); ++it) {
-        for (auto object = it.value().begin(); object != it.value().end();) {
-            if ((*object)->isDeleted()) {
-                (*object)->m_inContext = false;
-                (*object)->m_deleted = false;
-                (*object)->m_pk = -1;
-                object = it.value().erase(object);
-            } else {
-                (*object)->m_committed = (*object)->values();
-                ++object;
-            }
+    for (Write &write : writes) {
+        ManagedObject *object = write.object;
+        if (object->isDeleted()) {
+            object->m_inContext = false;
+            object->m_deleted = false;
+            const qint64 pk = object->m_pk;
+            object->m_pk = -1;
+            m_registered[write.entity->name].remove(pk);
+        } else {
+            object->m_committed = std::move(write.columns);
         }
     }
-    for (const auto &[object, pk] : insertedKeys) {
-        object->m_pk = pk;
-        object->m_committed = object->values();
-        m_registered[object->entity().name].insert(pk, object);
+    for (qsizetype i = 0; i < m_inserted.size(); ++i) {
+        const auto &object = m_inserted.at(i);
+        object->m_pk = insertedRows.at(i).first;
+        object->m_committed = std::move(insertedRows[i].second);
+        m_registered[object->entity().name].insert(object->m_pk, object);
     }
     m_inserted.clear();
     prune();
     emit didSave(touched);
+    emit didChange(changes.build());
 }
 
 void ManagedObjectContext::rollback()
@@ -354,14 +385,23 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
     if (!db.transaction())
         throw StoreError::fromSql(db.lastError());
     QList<qint64> keys;
+    StoreChangesBuilder changes(timeZone());
     try {
-        QSqlQuery &select = prepared(QLatin1String("SELECT \"pk\" FROM ") + quoted(entity.name) + where);
+        // The id and date of each row, for what the change touched.
+        QString keyColumns = QStringLiteral("\"pk\"");
+        for (const int index : { entity.idColumn, entity.dateColumn })
+            keyColumns += QLatin1String(", ")
+                + (index < 0 ? QStringLiteral("NULL") : quoted(entity.attributes.at(index).name));
+        QSqlQuery &select = prepared(
+            QLatin1String("SELECT ") + keyColumns + QLatin1String(" FROM ") + quoted(entity.name) + where);
         for (int i = 0; i < bindings.size(); ++i)
             select.bindValue(i, bindings.at(i));
         if (!select.exec())
             throw StoreError::fromSql(select.lastError());
-        while (select.next())
+        while (select.next()) {
             keys.append(select.value(0).toLongLong());
+            changes.addRow(entity.kind, select.value(1), select.value(2));
+        }
         select.finish();
 
         QSqlQuery &update = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
@@ -391,8 +431,10 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         }
         object->m_committed[index] = column;
     }
-    if (!keys.isEmpty())
+    if (!keys.isEmpty()) {
         emit didSave({ entity.name });
+        emit didChange(changes.build());
+    }
     return keys.size();
 }
 

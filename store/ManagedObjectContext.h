@@ -8,9 +8,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
+
+class Clock;
 
 // The main-thread working set over the store: objects fetched or inserted here keep
 // their unsaved changes until save() writes them in one transaction. A failed save
@@ -25,6 +28,10 @@ public:
     ~ManagedObjectContext() override;
 
     QSqlDatabase database() const;
+
+    // The clock whose time zone gives the days a change touched (not owned); the
+    // system's zone without one.
+    void setClock(const Clock *clock) { m_clock = clock; }
 
     // A new object of T (default attribute values), written by the next save.
     template<class T> std::shared_ptr<T> insertNew()
@@ -78,8 +85,10 @@ public:
     void connectionReopened();
 
 signals:
-    // After a committed save, batch update or wipe, with the entities it touched.
+    // After a committed save or batch update, with the entities it touched.
     void didSave(const QStringList &entities);
+    // Right after didSave, with what the write changed: kinds, ids and days.
+    void didChange(const StoreChanges &changes);
 
 private:
     using Factory = std::function<std::shared_ptr<ManagedObject>()>;
@@ -90,8 +99,10 @@ private:
     QString whereClause(
         const EntityDescription &entity, const QList<Condition> &conditions, QVariantList &bindings) const;
     void prune();
+    QTimeZone timeZone() const;
 
     QString m_connectionName;
+    const Clock *m_clock = nullptr;
     QHash<QString, const EntityDescription *> m_entities;
     QHash<QString, QSqlQuery> m_statements;
     // Objects held per entity, by primary key.

@@ -1,13 +1,13 @@
 #include "store/Persistence.h"
 
+#include "platform/Clock.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
-#include "services/AppConfig.h"
-#include "services/Preferences.h"
 #include "store/Entities.h"
+#include "store/FoodActionsFirebase.h"
+#include "store/StoreLog.h"
 #include "store/StreakDaysSync.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,22 +39,12 @@ QString columnType(AttributeType type)
     return QStringLiteral("BLOB");
 }
 
-// Column defaults of a new row; they match the entity classes' field defaults.
-QString columnDefault(const QString &entity, const QString &attribute, AttributeType type)
+// Numbers and flags hold their new-row value as the column default.
+QString columnDefault(const AttributeDescription &attribute)
 {
-    if (attribute == QLatin1String("ethanolCarbRatio"))
-        return QStringLiteral(" NOT NULL DEFAULT -1");
-    if (attribute == QLatin1String("isOriginal"))
-        return entity == QLatin1String("FoodEntity") ? QStringLiteral(" NOT NULL DEFAULT 1")
-                                                     : QStringLiteral(" NOT NULL DEFAULT 0");
-    switch (type) {
-    case AttributeType::Int32:
-    case AttributeType::Boolean:
-    case AttributeType::Double:
-        return QStringLiteral(" NOT NULL DEFAULT 0");
-    default:
+    if (!attribute.defaultValue.isValid())
         return QString();
-    }
+    return QStringLiteral(" NOT NULL DEFAULT ") + attribute.defaultValue.toString();
 }
 
 // What lookups and day fetches filter on.
@@ -77,17 +67,19 @@ const QList<std::pair<QString, QString>> &indexedAttributes()
 
 void log(const QString &line)
 {
-    qInfo().noquote() << line;
+    qCInfo(lcStore).noquote() << line;
 }
 
 } // namespace
 
-PersistenceController::PersistenceController(bool inMemory, QObject *parent)
+PersistenceController::PersistenceController(const QString &appGroup, bool inMemory, QObject *parent)
     : QObject(parent)
     , m_datebaseName(QStringLiteral("Model.sqlite"))
-    , m_appGroup(AppConfig::appGroupIdentifier())
+    , m_appGroup(appGroup)
     , m_inMemory(inMemory)
+    , m_clock(&Clock::system())
 {
+    qRegisterMetaType<StoreChanges>();
     static std::atomic<int> counter { 0 };
     m_connectionName = QStringLiteral("Brivo.Model.%1").arg(++counter);
 
@@ -101,13 +93,9 @@ PersistenceController::PersistenceController(bool inMemory, QObject *parent)
 
     open(m_storePath);
     m_context = new ManagedObjectContext(m_connectionName, entities(), this);
+    m_context->setClock(m_clock);
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
-
-    Preferences &preferences = Preferences::shared();
-    if (preferences.isStreaksFeatureFirst()) {
-        StreakDaysSync::syncStreakDays(*m_context, [this](int days) { emit streakDaysSynced(days); });
-        preferences.setIsStreaksFeatureFirst(false);
-    }
+    connect(m_context, &ManagedObjectContext::didChange, this, &PersistenceController::changed);
 
     if (!inMemory)
         migrateStores();
@@ -126,7 +114,26 @@ PersistenceController::~PersistenceController()
 
 PersistenceController &PersistenceController::shared()
 {
-    return Shared<PersistenceController>::get();
+    PersistenceController *store = Shared<PersistenceController>::peek();
+    if (!store)
+        qFatal("The store is asked for before the composition root installed it");
+    return *store;
+}
+
+void PersistenceController::setClock(const Clock &clock)
+{
+    m_clock = &clock;
+    m_context->setClock(m_clock);
+}
+
+void PersistenceController::setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth)
+{
+    m_cloud = std::make_unique<FoodActionsFirebase>(documents, objects, auth);
+}
+
+void PersistenceController::rebuildStreakDays()
+{
+    StreakDaysSync::syncStreakDays(*m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
 }
 
 QString PersistenceController::oldStoreURL()
@@ -210,7 +217,7 @@ void PersistenceController::createOrUpgradeSchema()
         QStringList columns { QStringLiteral("\"pk\" INTEGER PRIMARY KEY") };
         for (const auto &attribute : entity->attributes)
             columns.append(quoted(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)
-                + columnDefault(entity->name, attribute.name, attribute.type));
+                + columnDefault(attribute));
         statements.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                               .arg(quoted(entity->name), columns.join(QLatin1String(", "))));
     }
@@ -284,7 +291,7 @@ void PersistenceController::deleteAll()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_context->connectionReopened();
     if (!db.transaction()) {
-        qWarning().noquote() << QStringLiteral("Error saving context after batch delete: ")
+        qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
         return;
     }
@@ -292,16 +299,20 @@ void PersistenceController::deleteAll()
         QSqlQuery query(db);
         for (const QString &name : names) {
             if (!query.exec(QStringLiteral("DELETE FROM ") + quoted(name)))
-                qWarning().noquote()
+                qCWarning(lcStore).noquote()
                     << QStringLiteral("Error deleting %1: %2").arg(name, query.lastError().text());
         }
     }
     if (!db.commit()) {
-        qWarning().noquote() << QStringLiteral("Error saving context after batch delete: ")
+        qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
         db.rollback();
     }
     // Nothing of the old rows may be saved back afterwards.
     m_context->reset();
     emit storeChanged(names);
+    StoreChangesBuilder changes(m_clock->timeZone());
+    for (const auto *entity : entities())
+        changes.addAll(entity->kind);
+    emit changed(changes.build());
 }

@@ -1,24 +1,37 @@
 #pragma once
 
 #include "store/ManagedObjectContext.h"
+#include "store/StoreChanges.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class AuthClient;
+class Clock;
+class DocumentStore;
+class FoodActionsFirebase;
+class ObjectStore;
+
 // The single SQLite store of the process ("Model.sqlite" in the app-group container,
 // shared with the widget): opens or creates it, moves a store left in the
-// application-support folder by earlier versions into the app group, starts the
-// one-time streak rebuild, and wipes every entity on sign-out. All store work runs on
-// the main thread through viewContext().
+// application-support folder by earlier versions into the app group, rebuilds the streak
+// days when asked, announces every committed change, and wipes every entity on sign-out.
+// It also holds what the store's operations work with: the clock and the cloud mirror of
+// foods, handed in by the composition root. All store work runs on the main thread
+// through viewContext().
 class PersistenceController : public QObject
 {
     Q_OBJECT
 public:
+    // appGroup: the app-group container the store lives in, shared with the widget.
     // inMemory: a private in-memory database; nothing survives and no old store is looked for.
-    explicit PersistenceController(bool inMemory = false, QObject *parent = nullptr);
+    explicit PersistenceController(const QString &appGroup, bool inMemory = false, QObject *parent = nullptr);
     ~PersistenceController() override;
 
+    // The store the composition root installed; for the few callers it does not reach yet.
     static PersistenceController &shared();
 
     static constexpr int schemaVersion = 1;
@@ -43,12 +56,29 @@ public:
     // Removes every row of every entity in one transaction; failures are only logged.
     void deleteAll();
 
+    // "Now" and the time zone of days for every store operation (not owned); the
+    // system clock until one is set.
+    const Clock &clock() const { return *m_clock; }
+    void setClock(const Clock &clock);
+
+    // The cloud mirror of foods, over the given services (not owned; one that goes away
+    // counts as nobody signed in). Without a mirror, food writes stay local and their
+    // cloud part reports that nobody is signed in.
+    void setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth);
+    FoodActionsFirebase *cloud() const { return m_cloud.get(); }
+
+    // Rebuilds the streak days from the stored foods, once the caller returns to the
+    // event loop; streakDaysSynced reports the number of days. The composition root
+    // asks for it on the first start with streaks.
+    void rebuildStreakDays();
+
 signals:
-    // After every committed save, batch update or wipe, with the entities touched;
-    // live queries refetch on it.
+    // After every committed save, batch update or wipe, with the entities touched.
     void storeChanged(const QStringList &entities);
-    // After the one-time rebuild of streak days from stored foods, with the number of
-    // days recorded.
+    // Right after storeChanged, with what changed: the kinds of rows, their ids and
+    // the days they are dated on, so readers refetch only what they show.
+    void changed(const StoreChanges &changes);
+    // After a rebuild of streak days from stored foods, with the number of days recorded.
     void streakDaysSynced(int days);
 
 private:
@@ -64,4 +94,6 @@ private:
     QString m_storePath;
     bool m_inMemory = false;
     ManagedObjectContext *m_context = nullptr;
+    const Clock *m_clock = nullptr;
+    std::unique_ptr<FoodActionsFirebase> m_cloud;
 };

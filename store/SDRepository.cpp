@@ -7,7 +7,7 @@
 #include "store/StoreError.h"
 #include "store/StreakDaysSync.h"
 
-SDRepository::SDRepository(PersistenceController *store, QObject *parent)
+SDRepository::SDRepository(PersistenceController &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
@@ -15,20 +15,17 @@ SDRepository::SDRepository(PersistenceController *store, QObject *parent)
 
 SDRepository &SDRepository::shared()
 {
-    return Shared<SDRepository>::get();
-}
-
-PersistenceController &SDRepository::store() const
-{
-    return m_store ? *m_store : PersistenceController::shared();
+    SDRepository *repository = Shared<SDRepository>::peek();
+    if (!repository)
+        qFatal("The streak repository is asked for before the composition root installed it");
+    return *repository;
 }
 
 bool SDRepository::isLoggedDay(const QDate &day)
 {
-    const QTimeZone zone = Clock::current().timeZone();
+    const QTimeZone zone = m_store.clock().timeZone();
     try {
-        return !store()
-                    .viewContext()
+        return !m_store.viewContext()
                     .fetch<StreaksDayEnity>(
                         StreaksDayEnity::fetchRequest()
                             .where(QStringLiteral("date"), day.startOfDay(zone), Condition::GreaterOrEqual)
@@ -41,13 +38,13 @@ bool SDRepository::isLoggedDay(const QDate &day)
 
 void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<void()> &done)
 {
-    const QDate day = date.toTimeZone(Clock::current().timeZone()).date();
+    const QDate day = date.toTimeZone(m_store.clock().timeZone()).date();
     if (!day.isValid() || isLoggedDay(day)) {
         if (done)
             done();
         return;
     }
-    ManagedObjectContext &context = store().viewContext();
+    ManagedObjectContext &context = m_store.viewContext();
     auto row = context.insertNew<StreaksDayEnity>();
     row->id = QUuid::createUuid();
     row->date = date;
@@ -64,5 +61,5 @@ void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<vo
 
 void SDRepository::syncStreakDays(ManagedObjectContext &context, std::function<void(int days)> done)
 {
-    StreakDaysSync::syncStreakDays(context, std::move(done));
+    StreakDaysSync::syncStreakDays(context, m_store.clock(), std::move(done));
 }

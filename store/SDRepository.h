@@ -16,12 +16,14 @@ class SDRepository : public QObject
     Q_OBJECT
 
 public:
-    // store: null for the shared store, looked up at each call.
-    explicit SDRepository(PersistenceController *store = nullptr, QObject *parent = nullptr);
+    // Days are kept in store and counted in its clock's time zone.
+    explicit SDRepository(PersistenceController &store, QObject *parent = nullptr);
 
+    // The repository the composition root installed; for the few callers it does not
+    // reach yet.
     static SDRepository &shared();
 
-    // Records the day of date (in the clock's time zone) as a logged day unless it is
+    // Records the day of date (in the store clock's time zone) as a logged day unless it is
     // already recorded; done runs once the row is saved. A store that cannot be read or
     // saved here is fatal, as for the one-time rebuild.
     void recordLoggedDay(const QDateTime &date, const std::function<void()> &done = {});
@@ -35,7 +37,5 @@ signals:
     void loggedDayRecorded(const QDate &day);
 
 private:
-    PersistenceController &store() const;
-
-    PersistenceController *m_store;
+    PersistenceController &m_store;
 };

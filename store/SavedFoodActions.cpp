@@ -1,16 +1,15 @@
 #include "store/SavedFoodActions.h"
 
 #include "store/EntityConversions.h"
+#include "store/Persistence.h"
 #include "store/ViewContextSupport.h"
-
-#include <QDebug>
 
 using namespace EntityConversions;
 using namespace ViewContextSupport;
 
-void SavedFoodActions::save()
+void SavedFoodActions::save(PersistenceController &store)
 {
-    saveOrDie();
+    saveOrDie(store.viewContext());
 }
 
 void SavedFoodActions::write(SavedFoodEntity &row, const SavedFood &savedFood)
@@ -32,59 +31,61 @@ void SavedFoodActions::write(SavedFoodEntity &row, const SavedFood &savedFood)
     writeIngredients(row, savedFood.ingredients);
 }
 
-void SavedFoodActions::addSavedFood(const SavedFood &savedFood)
+void SavedFoodActions::addSavedFood(PersistenceController &store, const SavedFood &savedFood)
 {
-    auto row = context().insertNew<SavedFoodEntity>();
+    auto row = store.viewContext().insertNew<SavedFoodEntity>();
     row->id = savedFood.id;
     row->isOriginal = savedFood.isOriginal;
     row->originalId = savedFood.originalId;
     write(*row, savedFood);
-    save();
+    save(store);
 }
 
-QList<SavedFoodEntityPtr> SavedFoodActions::fetchSavedFoods(const QUuid &originalId)
+QList<SavedFoodEntityPtr> SavedFoodActions::fetchSavedFoods(
+    PersistenceController &store, const QUuid &originalId)
 {
-    return context().fetch<SavedFoodEntity>(
+    return store.viewContext().fetch<SavedFoodEntity>(
         SavedFoodEntity::fetchRequest().where(QStringLiteral("originalId"), originalId).limit(1));
 }
 
-SavedFoodEntityPtr SavedFoodActions::fetchSavedFood(const QUuid &id)
+SavedFoodEntityPtr SavedFoodActions::fetchSavedFood(PersistenceController &store, const QUuid &id)
 {
-    return fetchById<SavedFoodEntity>(id);
+    return fetchById<SavedFoodEntity>(store.viewContext(), id);
 }
 
-void SavedFoodActions::updateSavedFoodByOriginalId(const SavedFood &savedFood)
+void SavedFoodActions::updateSavedFoodByOriginalId(PersistenceController &store, const SavedFood &savedFood)
 {
     if (!savedFood.originalId)
         return;
     QList<SavedFoodEntityPtr> rows;
     try {
-        rows = fetchSavedFoods(*savedFood.originalId);
+        rows = fetchSavedFoods(store, *savedFood.originalId);
     } catch (const StoreError &error) {
         failBookmarking(error);
     }
     if (rows.isEmpty())
         return;
     write(*rows.first(), savedFood);
-    save();
+    save(store);
 }
 
-void SavedFoodActions::updateSavedFoodById(const SavedFood &savedFood)
+void SavedFoodActions::updateSavedFoodById(PersistenceController &store, const SavedFood &savedFood)
 {
     if (!savedFood.id)
         return;
-    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(*savedFood.id, &failBookmarking);
+    const SavedFoodEntityPtr row
+        = fetchByIdOrDie<SavedFoodEntity>(store.viewContext(), *savedFood.id, &failBookmarking);
     if (!row)
         return;
     write(*row, savedFood);
-    save();
+    save(store);
 }
 
-void SavedFoodActions::deleteSavedFood(const QUuid &id)
+void SavedFoodActions::deleteSavedFood(PersistenceController &store, const QUuid &id)
 {
-    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(id);
+    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(store.viewContext(), id);
     if (!row)
         return;
-    context().deleteObject(row);
-    save();
+    store.viewContext().deleteObject(row);
+    save(store);
 }

@@ -24,7 +24,8 @@ QList<QDateTime> StreakDaysSync::streakDates(
     return dates;
 }
 
-void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, std::function<void(int)> done)
+void StreakDaysSync::syncStreakDays(
+    ManagedObjectContext &context, const Clock &clock, std::function<void(int)> done)
 {
     QList<FoodEntityPtr> foods;
     try {
@@ -32,7 +33,7 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, std::function
     } catch (const StoreError &error) {
         qFatal("%s", qUtf8Printable(error.localizedDescription()));
     }
-    const QList<QDateTime> dates = streakDates(foods, Clock::today(), Clock::current().timeZone());
+    const QList<QDateTime> dates = streakDates(foods, clock.date(), clock.timeZone());
     foods.clear();
 
     QPointer<ManagedObjectContext> target(&context);

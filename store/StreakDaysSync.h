@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class Clock;
 class ManagedObjectContext;
 
 // The one-time rebuild of streak days from the stored foods: one "StreaksDayEnity" row
@@ -18,8 +19,10 @@ public:
     StreakDaysSync() = delete;
 
     // Fetches the foods now, writes the rows in a queued task on context's thread and
-    // then calls done with the number of days. A failed fetch or save is fatal.
-    static void syncStreakDays(ManagedObjectContext &context, std::function<void(int)> done = {});
+    // then calls done with the number of days; today and its time zone are clock's. A
+    // failed fetch or save is fatal.
+    static void syncStreakDays(
+        ManagedObjectContext &context, const Clock &clock, std::function<void(int)> done = {});
 
     // The dates that stand for each day of foods sorted newest first: the first entry of
     // each day (local day in zone), newest day first; days after today are left out.

@@ -1,17 +1,18 @@
 #include "store/WeightLogActions.h"
 
+#include "store/Persistence.h"
 #include "store/ViewContextSupport.h"
 
 using namespace ViewContextSupport;
 
-WeightLogEntityPtr WeightLogActions::fetchEntity(const QUuid &id)
+WeightLogEntityPtr WeightLogActions::fetchEntity(PersistenceController &store, const QUuid &id)
 {
-    return fetchById<WeightLogEntity>(id);
+    return fetchById<WeightLogEntity>(store.viewContext(), id);
 }
 
-void WeightLogActions::save()
+void WeightLogActions::save(PersistenceController &store)
 {
-    saveOrDie();
+    saveOrDie(store.viewContext());
 }
 
 void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
@@ -22,18 +23,18 @@ void WeightLogActions::write(WeightLogEntity &row, const WeightLog &log)
     row.measurementType = rawValue(log.measurementType);
 }
 
-void WeightLogActions::update(const QUuid &id, const WeightLog &log)
+void WeightLogActions::update(PersistenceController &store, const QUuid &id, const WeightLog &log)
 {
-    const WeightLogEntityPtr row = fetchByIdOrDie<WeightLogEntity>(id);
+    const WeightLogEntityPtr row = fetchByIdOrDie<WeightLogEntity>(store.viewContext(), id);
     if (!row)
         return;
     write(*row, log);
-    save();
+    save(store);
 }
 
-void WeightLogActions::insert(const WeightLog &log)
+void WeightLogActions::insert(PersistenceController &store, const WeightLog &log)
 {
-    auto row = context().insertNew<WeightLogEntity>();
+    auto row = store.viewContext().insertNew<WeightLogEntity>();
     write(*row, log);
-    save();
+    save(store);
 }

@@ -6,6 +6,7 @@
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "platform/Sandbox.h"
+#include "platform/LogOutput.h"
 #include "platform/SingleInstance.h"
 #include "ui/Fonts.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     // Diagnostics go through logging categories; the lines print as bare messages, as
     // they did before they had a category.
     qSetMessagePattern(QStringLiteral("%{message}"));
+    LogOutput::install();
     // Help, the version and the checks that walk the pages work without a display; a
     // window without one fails with a line that says why, never an abort.
     if (argumentGiven(argc, argv, { "-h", "--help", "-?", "--help-all", "-v", "--version" })) {

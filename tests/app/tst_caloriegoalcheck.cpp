@@ -167,14 +167,14 @@ private slots:
             Food f = sampleFood(QStringLiteral("Meal"), date);
             f.servingCalories = calories;
             f.quantity = 1;
-            FoodActionsCoreData::addFood(f);
+            FoodActionsCoreData::addFood(store, f);
         };
         food(1000, at(QDate(2026, 3, 29), QTime(0, 0))); // first moment of yesterday
         food(900, at(QDate(2026, 3, 29), QTime(23, 59, 59))); // last second of yesterday
         food(5000, at(QDate(2026, 3, 30), QTime(0, 0))); // today
         food(5000, at(QDate(2026, 3, 28), QTime(23, 59, 59))); // the day before
         Exercise run = sampleExercise(at(QDate(2026, 3, 29), QTime(7, 0)));
-        ExerciseActions::addExercise(run);
+        ExerciseActions::addExercise(store, run);
 
         HealthStore health; // no workouts, no steps
         const CalorieDaySources fromStore
@@ -196,6 +196,7 @@ private slots:
         MainViewModel::Dependencies deps;
         deps.queue = &queue;
         deps.camera = &camera;
+        deps.store = &store.controller();
         MainViewModel vm(deps);
         SavedFood saved;
         saved.id = QUuid::createUuid();

@@ -117,7 +117,7 @@ private slots:
         food.name = QStringLiteral("Lunch");
         food.servingCalories = 2500;
         food.quantity = 1;
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
 
         CalorieDaySources sources = CalorieDaySources::fromStore(store.controller(), health, *m_clock);
         qint64 stepsSeen = -1;

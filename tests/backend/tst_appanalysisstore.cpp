@@ -43,7 +43,7 @@ private slots:
         m_client = std::make_shared<ControlledClient>();
         PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = m_client;
-        deps.store = makeAppAnalysisStore([this](const QDateTime &date) { m_streakDays.append(date); });
+        deps.store = makeAppAnalysisStore(m_appStore->controller(), [this](const QDateTime &date) { m_streakDays.append(date); });
         buildQueue(deps);
     }
 
@@ -71,7 +71,7 @@ private slots:
         const QString stem = m_analytics->events.first().properties.value("food_id").toString();
         const auto id = Coding::uuidFromText(stem);
         QVERIFY(id);
-        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*id));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_appStore, *id));
         QVERIFY(QFile::exists(QDir(Sandbox::documentsDirectory()).filePath(stem + ".png")));
         QCOMPARE(m_streakDays, QList<QDateTime> { kNow });
     }
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(log.lines().contains(QStringLiteral("Error logging exercise: Exercise entity not found.")));
         QCOMPARE(m_queue->pendingExercises().size(), 1);
         QVERIFY(!m_queue->pendingExercises().first().state.isLoading);
-        QVERIFY(!ExerciseActions::fetchEntity(gone.id));
+        QVERIFY(!ExerciseActions::fetchEntity(*m_appStore, gone.id));
 
         // A new description is inserted for real.
         m_queue->addExercise(QStringLiteral("ran"), kNow, 70);

@@ -5,8 +5,6 @@
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
 #include "platform/Clock.h"
-#include "platform/Shared.h"
-#include "store/CloudWriteQueue.h"
 #include "store/FoodActionsFirebase.h"
 
 // The cloud mirror of foods: the photo object and the document written, edited and
@@ -17,7 +15,10 @@ class TestCloudMirror : public QObject, protected SignedInCloudFixture
     Q_OBJECT
 
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
+    // The history items of edits are dated by the records' clock.
+    std::unique_ptr<ScopedClock> m_recordsClock;
     std::unique_ptr<ScopedDataRoot> m_root;
+    std::unique_ptr<FoodActionsFirebase> m_mirror;
 
     static Food food(const QString &name = QStringLiteral("Oat bowl"))
     {
@@ -57,11 +58,13 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         setUpCloud();
-        Clock::install(&m_clock);
+        m_mirror = mirror();
+        m_recordsClock = std::make_unique<ScopedClock>(&m_clock);
     }
     void cleanup()
     {
-        Clock::install(nullptr);
+        m_recordsClock.reset();
+        m_mirror.reset();
         tearDownCloud();
         m_root.reset();
     }
@@ -78,7 +81,7 @@ private slots:
         QFETCH(QByteArray, png);
         QFETCH(QStringList, ops);
         const Food f = food();
-        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(f, png, c); }));
+        QVERIFY(!run([&](auto c) { m_mirror->uploadFood(f, png, c); }));
         QStringList kinds;
         for (const QString &line : *m_journal)
             kinds << line.section(' ', 0, 0);
@@ -107,7 +110,7 @@ private slots:
                 ObjectStoreError { ObjectStoreError::Code::Unavailable, "offline" });
         };
         const Food f = food();
-        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(f, "png", c); });
+        const auto error = run([&](auto c) { m_mirror->uploadFood(f, "png", c); });
         QVERIFY(error);
         QCOMPARE(error->localizedDescription, QStringLiteral("offline"));
         QCOMPARE(*m_journal, QStringList { "object.put food_images/" + id(f) });
@@ -119,7 +122,7 @@ private slots:
             return std::optional<DocumentError>(
                 DocumentError { DocumentError::Code::Unavailable, "offline" });
         };
-        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(food(), {}, c); });
+        const auto error = run([&](auto c) { m_mirror->uploadFood(food(), {}, c); });
         QVERIFY(error);
         QCOMPARE(error->kind, FirebaseFoodError::Kind::document);
     }
@@ -127,13 +130,12 @@ private slots:
     void nobodySignedIn()
     {
         m_auth->user.reset();
-        QVERIFY(!FoodActionsFirebase::foodsCollection());
+        QVERIFY(!m_mirror->foodsCollection());
         const Food f = food();
-        const auto add = run([&](auto c) { FoodActionsFirebase::uploadFood(f, "png", c); });
-        const auto edit = run([&](auto c) {
-            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
-        });
-        const auto remove = run([&](auto c) { FoodActionsFirebase::deleteFood(f.id, false, c); });
+        const auto add = run([&](auto c) { m_mirror->uploadFood(f, "png", c); });
+        const auto edit
+            = run([&](auto c) { m_mirror->updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c); });
+        const auto remove = run([&](auto c) { m_mirror->deleteFood(f.id, false, c); });
         for (const auto &error : { add, edit, remove }) {
             QVERIFY(error);
             QCOMPARE(error->kind, FirebaseFoodError::Kind::noDocument);
@@ -145,8 +147,8 @@ private slots:
     void userIdThatCannotNameADocument()
     {
         m_auth->user = FakeAuthClient::makeUser("../other");
-        QVERIFY(!FoodActionsFirebase::foodsCollection());
-        const auto error = run([&](auto c) { FoodActionsFirebase::uploadFood(food(), {}, c); });
+        QVERIFY(!m_mirror->foodsCollection());
+        const auto error = run([&](auto c) { m_mirror->uploadFood(food(), {}, c); });
         QCOMPARE(error->kind, FirebaseFoodError::Kind::noDocument);
         QVERIFY(m_journal->isEmpty());
     }
@@ -166,7 +168,7 @@ private slots:
         QFETCH(int, change);
         QFETCH(bool, appended);
         const Food original = food();
-        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(original, {}, c); }));
+        QVERIFY(!run([&](auto c) { m_mirror->uploadFood(original, {}, c); }));
         Food edited = original;
         switch (change) {
         case 0:
@@ -187,8 +189,7 @@ private slots:
         }
         m_clock.advanceSeconds(60);
         QVERIFY(!run([&](auto c) {
-            FoodActionsFirebase::updateFood(
-                original.id, edited, FoodHistoryItem::EditType::fixFood("too big"), c);
+            m_mirror->updateFood(original.id, edited, FoodHistoryItem::EditType::fixFood("too big"), c);
         }));
         const auto record = stored(original);
         QVERIFY(record);
@@ -209,9 +210,8 @@ private slots:
     void editOfMissingDocumentCreatesNothing()
     {
         const Food f = food();
-        const auto error = run([&](auto c) {
-            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
-        });
+        const auto error
+            = run([&](auto c) { m_mirror->updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c); });
         QVERIFY(error);
         QCOMPARE(error->kind, FirebaseFoodError::Kind::decoding);
         QVERIFY(!stored(f));
@@ -223,9 +223,8 @@ private slots:
         const Food f = food();
         m_docs->DocumentStore::setData(doc(f), { { "name", 5 } }, false, {});
         drainEvents();
-        const auto error = run([&](auto c) {
-            FoodActionsFirebase::updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c);
-        });
+        const auto error
+            = run([&](auto c) { m_mirror->updateFood(f.id, f, FoodHistoryItem::EditType::manually(), c); });
         QCOMPARE(error->kind, FirebaseFoodError::Kind::decoding);
         QCOMPARE(m_docs->stored(doc(f))->value("name").toInt(), 5);
     }
@@ -248,16 +247,15 @@ private slots:
         QFETCH(bool, photoStoreFails);
         QFETCH(bool, documentRemoved);
         const Food f = food();
-        QVERIFY(!run([&](auto c) {
-            FoodActionsFirebase::uploadFood(f, photoExists ? QByteArray("png") : QByteArray(), c);
-        }));
+        QVERIFY(!run(
+            [&](auto c) { m_mirror->uploadFood(f, photoExists ? QByteArray("png") : QByteArray(), c); }));
         m_journal->clear();
         if (photoStoreFails)
             m_objects->failWith = [](const QString &, const QString &) {
                 return std::optional<ObjectStoreError>(
                     ObjectStoreError { ObjectStoreError::Code::Unavailable, "offline" });
             };
-        const auto error = run([&](auto c) { FoodActionsFirebase::deleteFood(f.id, touchPhoto, c); });
+        const auto error = run([&](auto c) { m_mirror->deleteFood(f.id, touchPhoto, c); });
         QCOMPARE(error.has_value(), photoStoreFails);
         QCOMPARE(stored(f).has_value(), !documentRemoved);
         QCOMPARE(m_journal->contains("object.delete food_images/" + id(f)), touchPhoto);
@@ -280,13 +278,12 @@ private slots:
         Food edit2 = edit1;
         edit2.name = "Porridge";
         QStringList finished;
-        FoodActionsFirebase::uploadFood(
-            f, "png", [&](const auto &e) { finished << (e ? "add failed" : "add"); });
-        FoodActionsFirebase::updateFood(f.id, edit1, FoodHistoryItem::EditType::manually(),
+        m_mirror->uploadFood(f, "png", [&](const auto &e) { finished << (e ? "add failed" : "add"); });
+        m_mirror->updateFood(f.id, edit1, FoodHistoryItem::EditType::manually(),
             [&](const auto &e) { finished << (e ? "edit1 failed" : "edit1"); });
-        FoodActionsFirebase::updateFood(f.id, edit2, FoodHistoryItem::EditType::manually(),
+        m_mirror->updateFood(f.id, edit2, FoodHistoryItem::EditType::manually(),
             [&](const auto &e) { finished << (e ? "edit2 failed" : "edit2"); });
-        QCOMPARE(CloudWriteQueue::pending(id(f)), 3);
+        QCOMPARE(m_mirror->pending(f.id), 3);
         // Only the photo upload has started.
         QCOMPARE(*m_journal, QStringList { "object.put food_images/" + id(f) });
 
@@ -294,20 +291,62 @@ private slots:
         m_docs->held.hold = false;
         m_objects->held.hold = false;
         const Food other = food("Other");
-        QVERIFY(!run([&](auto c) { FoodActionsFirebase::uploadFood(other, {}, c); }));
+        QVERIFY(!run([&](auto c) { m_mirror->uploadFood(other, {}, c); }));
         QVERIFY(stored(other));
 
         m_objects->held.releaseAll();
         m_docs->held.releaseAll();
         drainEvents();
         QCOMPARE(finished, (QStringList { "add", "edit1", "edit2" }));
-        QCOMPARE(CloudWriteQueue::pending(id(f)), 0);
+        QCOMPARE(m_mirror->pending(f.id), 0);
         const auto record = stored(f);
         QVERIFY(record);
         QCOMPARE(record->name, QStringLiteral("Porridge"));
         QCOMPARE(record->history.size(), 2);
         QCOMPARE(record->history[0].new_.quantity, 2.0);
         QCOMPARE(record->history[1].new_.name, QStringLiteral("Porridge"));
+    }
+
+    // Writes already asked finish, in order, after the mirror that started them is gone.
+    void writesInFlightOutliveTheMirror()
+    {
+        m_docs->held.hold = true;
+        const Food f = food();
+        Food edit = f;
+        edit.quantity = 2;
+        QStringList finished;
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { finished << (e ? "add failed" : "add"); });
+        m_mirror->updateFood(f.id, edit, FoodHistoryItem::EditType::manually(),
+            [&](const auto &e) { finished << (e ? "edit failed" : "edit"); });
+        m_mirror.reset();
+
+        m_docs->held.hold = false;
+        m_docs->held.releaseAll();
+        drainEvents();
+        QCOMPARE(finished, (QStringList { "add", "edit" }));
+        const auto record = stored(f);
+        QVERIFY(record);
+        QCOMPARE(record->quantity, 2.0);
+        QCOMPARE(record->history.size(), 1);
+    }
+
+    // A service that is gone before a queued write starts: the write reports that there
+    // is nobody to write for, and nothing else happens.
+    void writesAfterTheAccountsAreGoneWriteNothing()
+    {
+        m_docs->held.hold = true;
+        const Food f = food();
+        QList<std::optional<FirebaseFoodError>> results;
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { results << e; });
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { results << e; });
+        m_auth.reset();
+        m_docs->held.releaseAll();
+        drainEvents();
+        QCOMPARE(results.size(), 2);
+        QVERIFY(!results.at(0));
+        QVERIFY(results.at(1));
+        QCOMPARE(results.at(1)->kind, FirebaseFoodError::Kind::noDocument);
+        QCOMPARE(*m_journal, QStringList { "doc.set " + doc(f).toString() + " merge" });
     }
 
     void aFailedWriteDoesNotBlockTheNext()
@@ -320,8 +359,8 @@ private slots:
         };
         const Food f = food();
         QStringList finished;
-        FoodActionsFirebase::uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
-        FoodActionsFirebase::uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
+        m_mirror->uploadFood(f, {}, [&](const auto &e) { finished << (e ? "failed" : "ok"); });
         drainEvents();
         QCOMPARE(finished, (QStringList { "failed", "ok" }));
         QVERIFY(stored(f));

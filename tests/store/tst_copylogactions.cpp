@@ -8,7 +8,7 @@
 #include "store/SavedFoodActions.h"
 
 // Copies of saved foods, the batch bookmark flags, and the detail page's Save on a copy:
-// every food row, saved food and flag after each scenario.
+// every food row, saved food and flag after each scenario. The store runs on a fixed clock.
 class TestCopyLogActions : public QObject
 {
     Q_OBJECT
@@ -40,12 +40,9 @@ class TestCopyLogActions : public QObject
     }
 
 private slots:
-    void init() { Clock::install(&m_clock); }
-    void cleanup() { Clock::install(nullptr); }
-
     void loggingASavedFoodTwiceMakesTwoCopies()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         const FoodFamily f = makeFamily(store);
         QVERIFY(f.copy1.id != f.copy2.id);
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
@@ -61,12 +58,12 @@ private slots:
 
     void insertWritesACopyAndOriginalIdOnlyWhenBookmarked()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         Food food = sampleFood();
         food.isOriginal = true;
         food.isBookmarked = false;
         food.originalId = QUuid::createUuid();
-        CopyLogActions::insertFoodEntity(food);
+        CopyLogActions::insertFoodEntity(store, food);
         const Food stored = StoreSnapshot::take(store).food(food.id);
         QVERIFY(!stored.isOriginal);
         QVERIFY(!stored.isBookmarked);
@@ -75,20 +72,20 @@ private slots:
 
     void batchFlags()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         const FoodFamily f = makeFamily(store);
-        CopyLogActions::setBookmarked(QUuid::createUuid(), false); // nobody: no change, no error
+        CopyLogActions::setBookmarked(store, QUuid::createUuid(), false); // nobody: no change, no error
         compareFoods(StoreSnapshot::take(store), { f.original, f.copy1, f.copy2 });
 
         // Held rows show the new flag; an unsaved edit of another attribute stays pending.
-        auto held = CopyLogActions::fetchFoodEntity(f.copy1.id);
+        auto held = CopyLogActions::fetchFoodEntity(store, f.copy1.id);
         held->name = QStringLiteral("pending");
-        CopyLogActions::setBookmarked(f.original.id, false);
+        CopyLogActions::setBookmarked(store, f.original.id, false);
         QVERIFY(!held->isBookmarked);
         QCOMPARE(held->name, std::optional<QString>(QStringLiteral("pending")));
         QVERIFY(store.context().hasChanges());
         store.context().rollback();
-        CopyLogActions::clearBookmark(f.original.id);
+        CopyLogActions::clearBookmark(store, f.original.id);
         compareFoods(StoreSnapshot::take(store),
             { flagged(f.original, false), flagged(f.copy1, false), flagged(f.copy2, false) });
     }
@@ -146,13 +143,13 @@ private slots:
 
     void bookmarkOnWithOnlyServingsChangedStoresOnlyFlags()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
-        CopyLogActions::setBookmarked(f.original.id, false); // flags off, to see them set
+        CopyLogActions::setBookmarked(store, f.original.id, false); // flags off, to see them set
         Food page = f.copy1;
         page.quantity = 3;
         page.isBookmarked = true;
-        CopyLogActions::toggleBookmark(f.copy1.id, page);
+        CopyLogActions::toggleBookmark(store, f.copy1.id, page);
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         compareFoods(snapshot, { f.original, f.copy1, f.copy2 });
         QCOMPARE(snapshot.savedFoods, QList<SavedFood> { f.saved });
@@ -160,17 +157,17 @@ private slots:
 
     void bookmarkOnWithEditedValuesDetachesTheCopy()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
-        CopyLogActions::setBookmarked(f.original.id, false);
-        FoodActionsCoreData::getFoodEntity(f.original.id)->isBookmarked = false;
-        FoodActionsCoreData::save();
+        CopyLogActions::setBookmarked(store, f.original.id, false);
+        FoodActionsCoreData::getFoodEntity(store, f.original.id)->isBookmarked = false;
+        FoodActionsCoreData::save(store);
         Food page = f.copy1;
         page.name = QStringLiteral("Pasta, large");
         page.servingCalories = 700;
         page.isBookmarked = true;
         LogCapture log;
-        CopyLogActions::toggleBookmark(f.copy1.id, page);
+        CopyLogActions::toggleBookmark(store, f.copy1.id, page);
         QVERIFY(log.lines().contains(QStringLiteral("original food id")));
         QVERIFY(log.lines().contains(QStringLiteral("User has edited the food")));
 
@@ -185,13 +182,13 @@ private slots:
 
     void bookmarkOffRemovesSavedFoodAndClearsEveryFlag()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
         Food page = f.copy1;
         page.name = QStringLiteral("Pasta, small");
         page.isBookmarked = false;
         LogCapture log;
-        CopyLogActions::toggleBookmark(f.copy1.id, page);
+        CopyLogActions::toggleBookmark(store, f.copy1.id, page);
         QVERIFY(log.lines().contains(QStringLiteral("Not bookmarked")));
         QVERIFY(log.lines().contains(QStringLiteral("Original Id ") + StoreValue::uuidText(f.original.id)));
         QVERIFY(log.lines().contains(QStringLiteral("Saved foods 1")));
@@ -204,17 +201,17 @@ private slots:
 
     void bookmarkOnAfterTheSavedFoodWasDeletedMakesANewOne()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
         // Deleted from the saved-food list.
-        SavedFoodActions::deleteSavedFood(*f.saved.id);
-        CopyLogActions::setBookmarked(f.original.id, false);
-        CopyLogActions::clearBookmark(f.original.id);
+        SavedFoodActions::deleteSavedFood(store, *f.saved.id);
+        CopyLogActions::setBookmarked(store, f.original.id, false);
+        CopyLogActions::clearBookmark(store, f.original.id);
         m_clock.advanceSeconds(60);
 
         Food page = flagged(f.copy1, true);
         page.name = QStringLiteral("Pasta, edited");
-        CopyLogActions::toggleBookmark(f.copy1.id, page);
+        CopyLogActions::toggleBookmark(store, f.copy1.id, page);
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         // The row itself is not rewritten; every flag is on again.
@@ -238,19 +235,19 @@ private slots:
     void foodWithoutOriginal()
     {
         QFETCH(bool, bookmark);
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         // A row that is not an original and has no original id (a detached insert).
         Food food = sampleFood(QStringLiteral("Loose"));
         food.isBookmarked = false;
-        CopyLogActions::insertFoodEntity(food);
+        CopyLogActions::insertFoodEntity(store, food);
         food.isOriginal = false;
         SavedFood earlier = SavedFood::fromFood(food, false);
-        SavedFoodActions::addSavedFood(earlier);
+        SavedFoodActions::addSavedFood(store, earlier);
 
         Food page = food;
         page.name = QStringLiteral("Loose, edited");
         page.isBookmarked = bookmark;
-        CopyLogActions::toggleBookmark(food.id, page);
+        CopyLogActions::toggleBookmark(store, food.id, page);
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         if (bookmark) {
@@ -281,9 +278,9 @@ private slots:
         QFETCH(bool, edited);
         QFETCH(bool, withOriginal);
         QFETCH(bool, withSavedFood);
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
-        FoodActionsCoreData::deleteFood(f.copy1.id);
+        FoodActionsCoreData::deleteFood(store, f.copy1.id);
         if (!withSavedFood)
             QVERIFY(store.exec(QStringLiteral("DELETE FROM SavedFoodEntity")));
         Food page = f.copy1;
@@ -291,7 +288,7 @@ private slots:
             page.name = QStringLiteral("Pasta, edited");
         if (!withOriginal)
             page.originalId.reset();
-        CopyLogActions::toggleBookmark(f.copy1.id, page);
+        CopyLogActions::toggleBookmark(store, f.copy1.id, page);
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         if (!withOriginal || !withSavedFood) {

@@ -14,7 +14,8 @@ class TestExerciseActions : public QObject
     {
         store.context().reset();
         return EntityConversions::exercises(
-            store.context().fetch<ExerciseEntity>(ExerciseEntity::fetchRequest()));
+            store.context().fetch<ExerciseEntity>(ExerciseEntity::fetchRequest()),
+            store.controller().clock());
     }
 
 private slots:
@@ -22,17 +23,17 @@ private slots:
     {
         ScopedStore store;
         Exercise exercise = sampleExercise();
-        ExerciseActions::addExercise(exercise);
+        ExerciseActions::addExercise(store, exercise);
         QCOMPARE(stored(store), QList<Exercise> { exercise });
 
         exercise.duration = 45;
         exercise.name.reset();
         exercise.text = QStringLiteral("hills");
         exercise.type = ExerciseType::custom;
-        ExerciseActions::updateExercise(exercise);
+        ExerciseActions::updateExercise(store, exercise);
         QCOMPARE(stored(store), QList<Exercise> { exercise });
 
-        ExerciseActions::deleteExercise(exercise);
+        ExerciseActions::deleteExercise(store, exercise);
         QVERIFY(stored(store).isEmpty());
     }
 
@@ -47,13 +48,13 @@ private slots:
         QFETCH(bool, update);
         ScopedStore store;
         const Exercise kept = sampleExercise();
-        ExerciseActions::addExercise(kept);
+        ExerciseActions::addExercise(store, kept);
         QSignalSpy saves(&store.controller(), &PersistenceController::storeChanged);
         try {
             if (update)
-                ExerciseActions::updateExercise(sampleExercise());
+                ExerciseActions::updateExercise(store, sampleExercise());
             else
-                ExerciseActions::deleteExercise(sampleExercise());
+                ExerciseActions::deleteExercise(store, sampleExercise());
             QFAIL("no error thrown");
         } catch (const StoreError &error) {
             QCOMPARE(error.code(), 404);
@@ -72,7 +73,7 @@ private slots:
         const Exercise exercise = sampleExercise();
         bool thrown = false;
         try {
-            ExerciseActions::addExercise(exercise);
+            ExerciseActions::addExercise(store, exercise);
         } catch (const StoreError &error) {
             thrown = true;
             QVERIFY(error.localizedDescription().contains(QStringLiteral("database or disk is full")));
@@ -82,10 +83,10 @@ private slots:
         QCOMPARE(store.rows(QStringLiteral("ExerciseEntity")), 0);
 
         QVERIFY(store.exec(QStringLiteral("DROP TRIGGER full")));
-        ExerciseActions::addExercise(exercise);
+        ExerciseActions::addExercise(store, exercise);
         QCOMPARE(store.rows(QStringLiteral("ExerciseEntity")), 1);
         // An unrelated later save writes nothing more.
-        ExerciseActions::save();
+        ExerciseActions::save(store);
         QCOMPARE(store.rows(QStringLiteral("ExerciseEntity")), 1);
     }
 
@@ -93,8 +94,8 @@ private slots:
     {
         ScopedStore store;
         Exercise exercise = sampleExercise();
-        ExerciseActions::addExercise(exercise);
-        auto row = ExerciseActions::fetchEntity(exercise.id);
+        ExerciseActions::addExercise(store, exercise);
+        auto row = ExerciseActions::fetchEntity(store, exercise.id);
         row->duration = 99;
         store.context().insertNew<ExerciseEntity>()->name = QStringLiteral("second");
         QVERIFY(store.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON ExerciseEntity "

@@ -19,6 +19,8 @@ class TestFoodActions : public QObject, protected SignedInCloudFixture
     Q_OBJECT
 
     FixedClock m_clock { QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC) };
+    // The history items of edits are dated by the records' clock.
+    std::unique_ptr<ScopedClock> m_recordsClock;
     std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<ScopedStore> m_store;
     std::unique_ptr<LogCapture> m_log;
@@ -67,25 +69,26 @@ private slots:
     void init()
     {
         m_root = std::make_unique<ScopedDataRoot>();
-        m_store = std::make_unique<ScopedStore>();
+        m_store = std::make_unique<ScopedStore>(true, &m_clock);
         setUpCloud();
-        Clock::install(&m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        m_recordsClock = std::make_unique<ScopedClock>(&m_clock);
         m_log = std::make_unique<LogCapture>();
     }
     void cleanup()
     {
         m_log.reset();
-        Clock::install(nullptr);
-        tearDownCloud();
+        m_recordsClock.reset();
         m_store.reset();
+        tearDownCloud();
         m_root.reset();
     }
 
     void addWithoutPhoto()
     {
         const Food food = sampleFood();
-        wait(FoodActions::addFood(food));
-        QVERIFY(FoodActionsCoreData::fetchFoodEntity(food.id));
+        wait(FoodActions::addFood(*m_store, food));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
         QVERIFY(!QFile::exists(photoFile(food)));
         QCOMPARE(*m_journal, QStringList { "doc.set " + doc(food).toString() + " merge" });
         QVERIFY(printedFailures().isEmpty());
@@ -102,9 +105,9 @@ private slots:
         });
         m_docs->held.hold = true;
 
-        wait(FoodActions::addFood(food, photo()));
+        wait(FoodActions::addFood(*m_store, food, photo()));
         QCOMPARE(fileAtRowSave, std::optional<bool>(true));
-        const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(food.id);
+        const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(*m_store, food.id);
         QVERIFY(row);
         QCOMPARE(row->image, food.image);
         QImage written(photoFile(food));
@@ -125,24 +128,31 @@ private slots:
     void addingTheSameIdAgainReplacesTheFile()
     {
         const Food food = withPhotoName(sampleFood());
-        wait(FoodActions::addFood(food, photo()));
+        wait(FoodActions::addFood(*m_store, food, photo()));
         QImage red(4, 4, QImage::Format_RGB32);
         red.fill(Qt::red);
-        wait(FoodActions::addFood(food, red));
+        wait(FoodActions::addFood(*m_store, food, red));
         QCOMPARE(QImage(photoFile(food)).size(), QSize(4, 4));
     }
 
     void localWriteHappensWhateverTheCloudDoes_data()
     {
+        QTest::addColumn<bool>("mirror");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("cloudFails");
-        QTest::newRow("nobody signed in") << false << false;
-        QTest::newRow("cloud store fails") << true << true;
+        QTest::newRow("nobody signed in") << true << false << false;
+        QTest::newRow("cloud store fails") << true << true << true;
+        QTest::newRow("store without a cloud mirror") << false << true << false;
     }
     void localWriteHappensWhateverTheCloudDoes()
     {
+        QFETCH(bool, mirror);
         QFETCH(bool, signedIn);
         QFETCH(bool, cloudFails);
+        if (!mirror) {
+            m_store.reset();
+            m_store = std::make_unique<ScopedStore>(true, &m_clock);
+        }
         if (!signedIn)
             m_auth->user.reset();
         if (cloudFails) {
@@ -156,17 +166,17 @@ private slots:
             };
         }
         const Food food = withPhotoName(sampleFood());
-        wait(FoodActions::addFood(food, photo()));
-        QVERIFY(FoodActionsCoreData::fetchFoodEntity(food.id));
+        wait(FoodActions::addFood(*m_store, food, photo()));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
         QVERIFY(QFile::exists(photoFile(food)));
 
         Food edited = food;
         edited.quantity = 3;
-        wait(FoodActions::updateFood(food.id, edited, FoodHistoryItem::EditType::manually()));
-        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(food.id)->quantity, 3.0);
+        wait(FoodActions::updateFood(*m_store, food.id, edited, FoodHistoryItem::EditType::manually()));
+        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id)->quantity, 3.0);
 
-        wait(FoodActions::deleteFood(food.id));
-        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        wait(FoodActions::deleteFood(*m_store, food.id));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
 
         // One printed line per cloud task, nothing else.
         const QStringList failures = printedFailures();
@@ -174,23 +184,30 @@ private slots:
         if (cloudFails)
             QCOMPARE(
                 failures.first(), QStringLiteral("Upload to firebase failed: The service is unavailable."));
+        if (!signedIn || !mirror)
+            QCOMPARE(failures.first(),
+                QStringLiteral("Upload to firebase failed: ")
+                    + FirebaseFoodError::noDocument().localizedDescription);
+        // Nothing reached the cloud stores without a mirror.
+        if (!mirror)
+            QVERIFY(m_journal->isEmpty());
     }
 
     void editsAppendHistoryAndLeaveThePhotoAlone()
     {
         const Food food = withPhotoName(sampleFood());
         // The edits are asked at once after the add, before any cloud write completes.
-        FoodActions::addFood(food);
+        FoodActions::addFood(*m_store, food);
         Food first = food;
         first.quantity = 2;
-        FoodActions::updateFood(food.id, first, FoodHistoryItem::EditType::manually());
+        FoodActions::updateFood(*m_store, food.id, first, FoodHistoryItem::EditType::manually());
         Food second = first;
         second.servingCalories = 250;
         second.image = QStringLiteral("elsewhere.png");
-        FoodActions::updateFood(food.id, second, FoodHistoryItem::EditType::fixFood("less oil"));
+        FoodActions::updateFood(*m_store, food.id, second, FoodHistoryItem::EditType::fixFood("less oil"));
         drainEvents();
 
-        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(food.id)->servingCalories, 250);
+        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id)->servingCalories, 250);
         const auto data = m_docs->stored(doc(food));
         QVERIFY(data);
         const auto record = FirebaseFoodRecord::fromDocument(*data, id(food));
@@ -208,8 +225,8 @@ private slots:
     void updateOfMissingRowStillRunsTheCloud()
     {
         const Food food = sampleFood();
-        wait(FoodActions::updateFood(food.id, food, FoodHistoryItem::EditType::manually()));
-        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        wait(FoodActions::updateFood(*m_store, food.id, food, FoodHistoryItem::EditType::manually()));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
         QCOMPARE(m_journal->first(), "doc.get " + doc(food).toString());
         // The document did not exist: the edit fails in the cloud and creates nothing.
         QCOMPARE(printedFailures().size(), 1);
@@ -232,15 +249,16 @@ private slots:
         QFETCH(QStringList, ops);
         const Food food = hasPhoto ? withPhotoName(sampleFood()) : sampleFood();
         if (hasRow) {
-            wait(FoodActions::addFood(food, hasPhoto ? std::optional<QImage>(photo()) : std::nullopt));
+            wait(FoodActions::addFood(
+                *m_store, food, hasPhoto ? std::optional<QImage>(photo()) : std::nullopt));
             m_journal->clear();
         }
-        wait(FoodActions::deleteFood(food.id));
+        wait(FoodActions::deleteFood(*m_store, food.id));
         QStringList kinds;
         for (const QString &line : *m_journal)
             kinds << line.section(' ', 0, 0);
         QCOMPARE(kinds, ops);
-        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
         QVERIFY(!m_docs->stored(doc(food)));
         QVERIFY(!QFile::exists(ObjectStore::localFilePath("food_images/" + id(food))));
         // The photo file on the device stays.

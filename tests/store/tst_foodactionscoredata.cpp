@@ -29,18 +29,15 @@ class TestFoodActionsCoreData : public QObject
     static FoodFamily makeFamily(ScopedStore &store) { return FoodFamily::make(store, rating()); }
 
 private slots:
-    void init() { Clock::install(&m_clock); }
-    void cleanup() { Clock::install(nullptr); }
-
     void addedFoodReadsBackAsAnUnbookmarkedOriginal()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         Food food = sampleFood();
         food.isBookmarked = true;
         food.isOriginal = false;
         food.originalId = QUuid::createUuid();
         food.bookmarkedDate = m_clock.now();
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         const Food back = StoreSnapshot::take(store).food(food.id);
         QVERIFY(!back.isBookmarked);
         QVERIFY(back.isOriginal);
@@ -50,29 +47,29 @@ private slots:
 
     void updatingAMissingRowChangesNothing()
     {
-        ScopedStore store;
-        FoodActionsCoreData::addFood(sampleFood());
+        ScopedStore store(true, &m_clock);
+        FoodActionsCoreData::addFood(store, sampleFood());
         QSignalSpy saves(&store.controller(), &PersistenceController::storeChanged);
         Food other = sampleFood(QStringLiteral("ghost"));
         other.isBookmarked = true;
-        FoodActionsCoreData::updateFood(other.id, other);
+        FoodActionsCoreData::updateFood(store, other.id, other);
         QCOMPARE(saves.size(), 0);
         QVERIFY(StoreSnapshot::take(store).savedFoods.isEmpty());
     }
 
     void updateKeepsIngredientsAndRatingNumberWhenAbsent()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         Food food = withRating(sampleFood());
         food.ingredients
             = QList<FoodIngredient> { { QUuid::createUuid(), QStringLiteral("oats"), 1, 2, 3, 4, true } };
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
 
         Food edited = food;
         edited.name = QStringLiteral("Edited");
         edited.ingredients.reset();
         edited.healthRating.reset();
-        FoodActionsCoreData::updateFood(food.id, edited);
+        FoodActionsCoreData::updateFood(store, food.id, edited);
 
         const Food back = StoreSnapshot::take(store).food(food.id);
         QCOMPARE(back.name, QStringLiteral("Edited"));
@@ -87,16 +84,17 @@ private slots:
 
     void bookmarkingAnOriginalMakesThenFollowsItsSavedFood()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         Food food = withRating(sampleFood());
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         food.isBookmarked = true;
-        FoodActionsCoreData::updateFood(food.id, food);
+        FoodActionsCoreData::updateFood(store, food.id, food);
 
         StoreSnapshot snapshot = StoreSnapshot::take(store);
         QCOMPARE(snapshot.savedFoods.size(), 1);
         SavedFood expected = SavedFood::fromFood(food, true);
         expected.id = snapshot.savedFoods.first().id;
+        expected.bookmarkedDate = m_clock.now();
         QVERIFY(expected.id && *expected.id != food.id);
         QCOMPARE(snapshot.savedFoods.first(), expected);
         QCOMPARE(snapshot.savedFoods.first().bookmarkedDate, m_clock.now());
@@ -106,7 +104,7 @@ private slots:
         m_clock.advanceSeconds(3600);
         food.name = QStringLiteral("Renamed");
         food.servingCalories = 410;
-        FoodActionsCoreData::updateFood(food.id, food);
+        FoodActionsCoreData::updateFood(store, food.id, food);
         snapshot = StoreSnapshot::take(store);
         QCOMPARE(snapshot.savedFoods.size(), 1);
         QCOMPARE(snapshot.savedFoods.first().name, std::optional<QString>(QStringLiteral("Renamed")));
@@ -125,17 +123,17 @@ private slots:
     void unbookmarkingAnOriginalClearsSavedFoodAndCopies()
     {
         QFETCH(bool, savedFoodGoneAlready);
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily family = makeFamily(store);
         Food stranger = sampleFood(QStringLiteral("Other"));
         stranger.isBookmarked = true;
         stranger.originalId = QUuid::createUuid();
-        CopyLogActions::insertFoodEntity(stranger);
+        CopyLogActions::insertFoodEntity(store, stranger);
         if (savedFoodGoneAlready)
             QVERIFY(store.exec(QStringLiteral("DELETE FROM SavedFoodEntity")));
 
         family.original.isBookmarked = false;
-        FoodActionsCoreData::updateFood(family.original.id, family.original);
+        FoodActionsCoreData::updateFood(store, family.original.id, family.original);
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         QVERIFY(snapshot.savedFoods.isEmpty());
@@ -151,12 +149,12 @@ private slots:
 
     void editingABookmarkedCopyOnlyRewritesItsRow()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         FoodFamily family = makeFamily(store);
         Food edited = family.copy1;
         edited.name = QStringLiteral("Big pasta");
         LogCapture log;
-        FoodActionsCoreData::updateFood(edited.id, edited);
+        FoodActionsCoreData::updateFood(store, edited.id, edited);
         QVERIFY(log.lines().contains(QStringLiteral("This a copy logged using saved food")));
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         QCOMPARE(snapshot.food(edited.id).name, QStringLiteral("Big pasta"));
@@ -166,13 +164,13 @@ private slots:
 
     void deleting()
     {
-        ScopedStore store;
+        ScopedStore store(true, &m_clock);
         const Food food = sampleFood();
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         QSignalSpy saves(&store.controller(), &PersistenceController::storeChanged);
-        FoodActionsCoreData::deleteFood(QUuid::createUuid());
+        FoodActionsCoreData::deleteFood(store, QUuid::createUuid());
         QCOMPARE(saves.size(), 0);
-        FoodActionsCoreData::deleteFood(food.id);
+        FoodActionsCoreData::deleteFood(store, food.id);
         QCOMPARE(saves.size(), 1);
         QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
     }

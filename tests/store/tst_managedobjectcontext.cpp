@@ -14,17 +14,18 @@ private slots:
     {
         ScopedStore store;
         const Food food = sampleFood();
-        FoodActionsCoreData::addFood(food);
-        auto first = FoodActionsCoreData::fetchFoodEntity(food.id);
+        FoodActionsCoreData::addFood(store, food);
+        auto first = FoodActionsCoreData::fetchFoodEntity(store, food.id);
         first->name = QStringLiteral("edited");
-        auto again = FoodActionsCoreData::fetchFoodEntity(food.id);
+        auto again = FoodActionsCoreData::fetchFoodEntity(store, food.id);
         QCOMPARE(again.get(), first.get());
         QVERIFY(store.context().hasChanges());
 
         store.context().deleteObject(first);
-        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(food.id));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(store, food.id));
         store.context().rollback();
-        QCOMPARE(FoodActionsCoreData::fetchFoodEntity(food.id)->name, std::optional<QString>(food.name));
+        QCOMPARE(
+            FoodActionsCoreData::fetchFoodEntity(store, food.id)->name, std::optional<QString>(food.name));
         QVERIFY(!store.context().hasChanges());
     }
 
@@ -34,7 +35,7 @@ private slots:
         const QDateTime day(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC);
         for (const int hour : { 23, -1, 9, 24, 0, 15 })
             FoodActionsCoreData::addFood(
-                sampleFood(QStringLiteral("at %1").arg(hour), day.addSecs(hour * 3600)));
+                store, sampleFood(QStringLiteral("at %1").arg(hour), day.addSecs(hour * 3600)));
         store.context().reset();
         const auto rows = store.context().fetch<FoodEntity>(
             FoodEntity::fetchRequest()
@@ -52,7 +53,7 @@ private slots:
         ScopedStore store;
         Food food = sampleFood(QStringLiteral("Tom's \"best\" soup'); DROP TABLE FoodEntity; --"));
         food.barcode.reset();
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         const auto byName = store.context().fetch<FoodEntity>(
             FoodEntity::fetchRequest().where(QStringLiteral("name"), food.name));
         QCOMPARE(byName.size(), 1);

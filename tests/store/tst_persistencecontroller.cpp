@@ -5,22 +5,20 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/Sandbox.h"
-#include "services/AppConfig.h"
-#include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 
-// Placement of the store file, the move of a store left by earlier versions, the
-// one-time streak rebuild, change notifications and the wipe.
+// Placement and schema of the store file, the move of a store left by earlier versions,
+// the streak rebuild, change notifications and the wipe.
 class TestPersistenceController : public QObject
 {
     Q_OBJECT
 
     static QString sharedPath()
     {
-        return Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+        return Sandbox::appGroupContainer(kTestAppGroup) + QStringLiteral("/Model.sqlite");
     }
 
     static QStringList storeLines(const QStringList &lines)
@@ -39,8 +37,6 @@ class TestPersistenceController : public QObject
     }
 
 private slots:
-    void init() { Preferences::shared().setIsStreaksFeatureFirst(false); }
-
     void freshInstallLivesInTheAppGroup()
     {
         ScopedDataRoot root;
@@ -57,7 +53,30 @@ private slots:
         QCOMPARE(QFileInfo(sharedPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
         QCOMPARE(store.controller().datebaseName(), QStringLiteral("Model.sqlite"));
-        QCOMPARE(store.controller().appGroup(), AppConfig::appGroupIdentifier());
+        QCOMPARE(store.controller().appGroup(), kTestAppGroup);
+    }
+
+    // A new store gets exactly the tables, columns, defaults and indexes earlier versions
+    // made, so stores and the widget's reads stay compatible.
+    void freshSchemaIsTheKnownOne()
+    {
+        ScopedDataRoot root;
+        ScopedStore store(false);
+        QSqlQuery query(store.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")));
+        QStringList actual;
+        while (query.next())
+            actual.append(query.value(0).toString());
+        QFile golden(testDataPath(QStringLiteral("store/schema.sql")));
+        QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList expected
+            = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (actual != expected) {
+            QFile out(testDataPath(QStringLiteral("store/schema.sql.actual")));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Text))
+                out.write(actual.join(QLatin1Char('\n')).toUtf8() + '\n');
+        }
+        QCOMPARE(actual, expected);
     }
 
     void oldStoreMovesIntoTheAppGroup()
@@ -66,7 +85,7 @@ private slots:
         const Food food = sampleFood();
         {
             ScopedStore store(false);
-            FoodActionsCoreData::addFood(food);
+            FoodActionsCoreData::addFood(store, food);
         }
         // An install from before the app group: the only store is in application support.
         QVERIFY(QFile::rename(sharedPath(), PersistenceController::oldStoreURL()));
@@ -83,10 +102,10 @@ private slots:
             QVERIFY(!QFile::exists(PersistenceController::oldStoreURL()));
             QVERIFY(!QFile::exists(sharedPath() + QStringLiteral(".migrating")));
             // The moved store is the one in use and still holds the food.
-            const auto row = FoodActionsCoreData::fetchFoodEntity(food.id);
+            const auto row = FoodActionsCoreData::fetchFoodEntity(store, food.id);
             QVERIFY(row);
             QCOMPARE(row->name, food.name);
-            FoodActionsCoreData::addFood(sampleFood(QStringLiteral("after the move")));
+            FoodActionsCoreData::addFood(store, sampleFood(QStringLiteral("after the move")));
         }
         {
             LogCapture log;
@@ -105,31 +124,32 @@ private slots:
         QCOMPARE(store.controller().storePath(), QStringLiteral(":memory:"));
         QVERIFY(storeLines(log.lines()).isEmpty());
         QVERIFY(!QFile::exists(sharedPath()));
-        FoodActionsCoreData::addFood(sampleFood());
+        FoodActionsCoreData::addFood(store, sampleFood());
         QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 1);
     }
 
-    void streakDaysAreRebuiltOnceWhileTheFlagIsSet()
+    void streakDaysAreRebuiltWhenAsked()
     {
         ScopedDataRoot root;
         const QTimeZone zone(QByteArrayLiteral("UTC"));
-        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(18, 0), zone), zone);
-        Clock::install(&clock);
+        const FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(18, 0), zone), zone);
         const auto at = [&](int daysBack, int hour) {
             return QDateTime(QDate(2026, 12, 14).addDays(-daysBack), QTime(hour, 0), zone);
         };
         {
-            ScopedStore store(false);
+            ScopedStore store(false, &clock);
             for (const auto &date : { at(0, 9), at(0, 13), at(1, 8), at(3, 20), at(3, 7), at(-2, 12) })
-                FoodActionsCoreData::addFood(sampleFood(QStringLiteral("meal"), date));
+                FoodActionsCoreData::addFood(store, sampleFood(QStringLiteral("meal"), date));
         }
 
-        Preferences::shared().setIsStreaksFeatureFirst(true);
         int synced = -1;
         {
-            ScopedStore store(false);
-            QVERIFY(!Preferences::shared().isStreaksFeatureFirst());
-            // The rebuild runs after start-up returns.
+            ScopedStore store(false, &clock);
+            drainEvents();
+            // Opening the store alone rebuilds nothing.
+            QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 0);
+            store.controller().rebuildStreakDays();
+            // The rebuild runs once the caller returns to the event loop.
             QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 0);
             connect(&store.controller(), &PersistenceController::streakDaysSynced, this,
                 [&](int days) { synced = days; });
@@ -144,25 +164,24 @@ private slots:
                 QVERIFY(day->hasLoggedToday);
                 dates.append(*day->date);
             }
-            // One row per day up to today, dated by that day's newest entry.
+            // One row per day up to the clock's today, dated by that day's newest entry.
             QCOMPARE(dates, QList<QDateTime>({ at(0, 13), at(1, 8), at(3, 20) }));
         }
         {
-            ScopedStore store(false);
+            ScopedStore store(false, &clock);
             drainEvents();
             QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 3);
         }
-        Clock::install(nullptr);
     }
 
     void savesAnnounceTheEntitiesTheyTouched()
     {
         ScopedStore store;
         QSignalSpy spy(&store.controller(), &PersistenceController::storeChanged);
-        FoodActionsCoreData::addFood(sampleFood());
+        FoodActionsCoreData::addFood(store, sampleFood());
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toStringList(), QStringList { "FoodEntity" });
-        FoodActionsCoreData::save(); // nothing pending: no save, no signal
+        FoodActionsCoreData::save(store); // nothing pending: no save, no signal
         QCOMPARE(spy.size(), 1);
     }
 
@@ -170,15 +189,16 @@ private slots:
     {
         ScopedStore store;
         const Food food = sampleFood();
-        FoodActionsCoreData::addFood(food);
-        SavedFoodActions::addSavedFood(SavedFood::fromFood(food, false));
-        ExerciseActions::addExercise(sampleExercise());
-        WeightLogActions::insert(WeightLog { QUuid::createUuid(), food.date, 80, MeasurementType::metric });
+        FoodActionsCoreData::addFood(store, food);
+        SavedFoodActions::addSavedFood(store, SavedFood::fromFood(food, false));
+        ExerciseActions::addExercise(store, sampleExercise());
+        WeightLogActions::insert(
+            store, WeightLog { QUuid::createUuid(), food.date, 80, MeasurementType::metric });
         QVERIFY(store.exec(
             QStringLiteral("INSERT INTO StreaksDayEnity (id, date, hasLoggedToday) VALUES (?, 0, 1)"),
             { StoreValue::uuidText(QUuid::createUuid()) }));
         // A change still pending must not come back after the wipe.
-        FoodActionsCoreData::fetchFoodEntity(food.id)->name = QStringLiteral("pending");
+        FoodActionsCoreData::fetchFoodEntity(store, food.id)->name = QStringLiteral("pending");
         auto pendingInsert = store.context().insertNew<FoodEntity>();
         pendingInsert->name = QStringLiteral("pending insert");
 
@@ -201,8 +221,8 @@ private slots:
     void wipeGoesOnPastAFailingEntity()
     {
         ScopedStore store;
-        FoodActionsCoreData::addFood(sampleFood());
-        ExerciseActions::addExercise(sampleExercise());
+        FoodActionsCoreData::addFood(store, sampleFood());
+        ExerciseActions::addExercise(store, sampleExercise());
         QVERIFY(store.exec(QStringLiteral("CREATE TRIGGER keepExercises BEFORE DELETE ON ExerciseEntity "
                                           "BEGIN SELECT RAISE(ABORT, 'exercise rows are locked'); END")));
         LogCapture log;

@@ -35,11 +35,11 @@ private slots:
     {
         ScopedStore store;
         const SavedFood saved = sample();
-        SavedFoodActions::addSavedFood(saved);
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(store, saved);
+        SavedFoodActions::addSavedFood(store, saved);
         QCOMPARE(store.rows(QStringLiteral("SavedFoodEntity")), 2);
-        QCOMPARE(SavedFoodActions::fetchSavedFoods(*saved.originalId).size(), 1);
-        QVERIFY(SavedFoodActions::fetchSavedFood(*saved.id));
+        QCOMPARE(SavedFoodActions::fetchSavedFoods(store, *saved.originalId).size(), 1);
+        QVERIFY(SavedFoodActions::fetchSavedFood(store, *saved.id));
         QCOMPARE(StoreSnapshot::take(store).savedFoods, QList<SavedFood>({ saved, saved }));
     }
 
@@ -54,7 +54,7 @@ private slots:
         QFETCH(bool, byId);
         ScopedStore store;
         const SavedFood saved = sample();
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(store, saved);
 
         SavedFood edited = saved;
         if (byId)
@@ -68,8 +68,8 @@ private slots:
         edited.tip3.reset();
         edited.servingCalories = 250;
         edited.ingredients.reset(); // absent list: the stored list stays
-        byId ? SavedFoodActions::updateSavedFoodById(edited)
-             : SavedFoodActions::updateSavedFoodByOriginalId(edited);
+        byId ? SavedFoodActions::updateSavedFoodById(store, edited)
+             : SavedFoodActions::updateSavedFoodByOriginalId(store, edited);
 
         SavedFood expected = edited;
         expected.id = saved.id;
@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(StoreSnapshot::take(store).savedFoods, QList<SavedFood> { expected });
 
         edited.ingredients = QList<FoodIngredient> {};
-        byId ? SavedFoodActions::updateSavedFoodById(edited)
-             : SavedFoodActions::updateSavedFoodByOriginalId(edited);
+        byId ? SavedFoodActions::updateSavedFoodById(store, edited)
+             : SavedFoodActions::updateSavedFoodByOriginalId(store, edited);
         QCOMPARE(store.scalar(QStringLiteral("SELECT ingredients FROM SavedFoodEntity")).toByteArray(),
             QByteArray("[]"));
     }
@@ -89,18 +89,18 @@ private slots:
     {
         ScopedStore store;
         const SavedFood saved = sample();
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(store, saved);
         QSignalSpy saves(&store.controller(), &PersistenceController::storeChanged);
         SavedFood noKey = saved;
         noKey.originalId.reset();
         noKey.id.reset();
         noKey.name = QStringLiteral("changed");
-        SavedFoodActions::updateSavedFoodByOriginalId(noKey);
-        SavedFoodActions::updateSavedFoodById(noKey);
+        SavedFoodActions::updateSavedFoodByOriginalId(store, noKey);
+        SavedFoodActions::updateSavedFoodById(store, noKey);
         SavedFood unknown = sample();
-        SavedFoodActions::updateSavedFoodByOriginalId(unknown);
-        SavedFoodActions::updateSavedFoodById(unknown);
-        SavedFoodActions::deleteSavedFood(QUuid::createUuid());
+        SavedFoodActions::updateSavedFoodByOriginalId(store, unknown);
+        SavedFoodActions::updateSavedFoodById(store, unknown);
+        SavedFoodActions::deleteSavedFood(store, QUuid::createUuid());
         QCOMPARE(saves.size(), 0);
         QCOMPARE(StoreSnapshot::take(store).savedFoods, QList<SavedFood> { saved });
     }
@@ -110,9 +110,9 @@ private slots:
         ScopedStore store;
         SavedFood saved = sample();
         saved.id.reset();
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(store, saved);
         QVERIFY(store.scalar(QStringLiteral("SELECT id IS NULL FROM SavedFoodEntity")).toBool());
-        const auto rows = SavedFoodActions::fetchSavedFoods(*saved.originalId);
+        const auto rows = SavedFoodActions::fetchSavedFoods(store, *saved.originalId);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(EntityConversions::savedFood(*rows.first()), saved);
     }
@@ -122,9 +122,9 @@ private slots:
         ScopedStore store;
         const SavedFood a = sample();
         const SavedFood b = sample();
-        SavedFoodActions::addSavedFood(a);
-        SavedFoodActions::addSavedFood(b);
-        SavedFoodActions::deleteSavedFood(*a.id);
+        SavedFoodActions::addSavedFood(store, a);
+        SavedFoodActions::addSavedFood(store, b);
+        SavedFoodActions::deleteSavedFood(store, *a.id);
         QCOMPARE(StoreSnapshot::take(store).savedFoods, QList<SavedFood> { b });
     }
 };

@@ -25,12 +25,8 @@ class TestSDRepository : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<FixedClock>(kNow, kZone);
-        Clock::install(m_clock.get());
-    }
-    void cleanup() { Clock::install(nullptr); }
+    void init() { m_clock = std::make_unique<FixedClock>(kNow, kZone); }
+    void cleanup() { m_clock.reset(); }
 
     void oneRowPerCalendarDay_data()
     {
@@ -53,8 +49,8 @@ private slots:
     {
         QFETCH(QList<QDateTime>, dates);
         QFETCH(int, days);
-        ScopedStore store;
-        SDRepository repository(&store.controller());
+        ScopedStore store(true, m_clock.get());
+        SDRepository repository(store);
         QSignalSpy recorded(&repository, &SDRepository::loggedDayRecorded);
         int done = 0;
         for (const QDateTime &date : dates)
@@ -70,19 +66,48 @@ private slots:
         QVERIFY(!repository.isLoggedDay(QDate(2026, 3, 1)));
     }
 
-    void sharedRepositoryUsesTheSharedStore()
+    void sharedRepositoryIsTheInstalledOne()
     {
-        ScopedStore store;
-        SDRepository repository;
-        Shared<SDRepository>::set(&repository);
-        SDRepository::shared().recordLoggedDay(kNow);
-        Shared<SDRepository>::set(nullptr);
+        ScopedStore store(true, m_clock.get());
+        SDRepository repository(store);
+        {
+            ScopedShared<SDRepository> installed(&repository);
+            QCOMPARE(&SDRepository::shared(), &repository);
+            SDRepository::shared().recordLoggedDay(kNow);
+        }
+        QVERIFY(!Shared<SDRepository>::isSet());
         QCOMPARE(rows(store).size(), 1);
+    }
+
+    // The day of a date is the one in the store clock's zone, whatever zone the process
+    // has.
+    void daysFollowTheStoreClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        // 23:30 UTC on the 14th.
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << QDate(2026, 3, 15);
+        QTest::newRow("New York") << QByteArray("America/New_York") << QDate(2026, 3, 14);
+        QTest::newRow("UTC") << QByteArray("UTC") << QDate(2026, 3, 14);
+    }
+    void daysFollowTheStoreClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        const FixedClock clock(kNow, QTimeZone(zone));
+        ScopedStore store(true, &clock);
+        SDRepository repository(store);
+        QSignalSpy recorded(&repository, &SDRepository::loggedDayRecorded);
+        repository.recordLoggedDay(QDateTime(QDate(2026, 3, 14), QTime(23, 30), QTimeZone::utc()));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().first().toDate(), day);
+        QVERIFY(repository.isLoggedDay(day));
+        QVERIFY(!repository.isLoggedDay(day.addDays(1)));
     }
 
     void syncRebuildsDaysFromFoods()
     {
-        ScopedStore store;
+        ScopedStore store(true, m_clock.get());
         for (const QDateTime &date : { kNow, kNow.addSecs(-3600), kNow.addDays(-2) }) {
             auto food = store.context().insertNew<FoodEntity>();
             food->id = QUuid::createUuid();
@@ -90,7 +115,7 @@ private slots:
             food->name = QStringLiteral("Soup");
         }
         store.context().save();
-        SDRepository repository(&store.controller());
+        SDRepository repository(store);
         std::optional<int> synced;
         repository.syncStreakDays(store.context(), [&](int days) { synced = days; });
         QTRY_COMPARE(synced, std::optional(2));

@@ -23,7 +23,7 @@ class TestStoreRows : public QObject
     static FoodEntityPtr storedFood(ScopedStore &store, const QUuid &id)
     {
         store.context().reset();
-        return FoodActionsCoreData::fetchFoodEntity(id);
+        return FoodActionsCoreData::fetchFoodEntity(store, id);
     }
 
 private slots:
@@ -37,7 +37,7 @@ private slots:
         food.healthRating = HealthRating { 7, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
         food.ingredients = QList<FoodIngredient> { ingredient(QStringLiteral("oats"), true),
             ingredient(QStringLiteral("honey"), false) };
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
 
         const auto row = storedFood(store, food.id);
         QVERIFY(row);
@@ -65,16 +65,17 @@ private slots:
         Food food = sampleFood();
         if (ratio.isValid())
             food.ethanolCarbRatio = ratio.toDouble();
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         QCOMPARE(store.scalar(QStringLiteral("SELECT ethanolCarbRatio FROM FoodEntity")).toDouble(), stored);
         QCOMPARE(
             EntityConversions::food(*storedFood(store, food.id))->ethanolCarbRatio, food.ethanolCarbRatio);
 
         SavedFood saved = SavedFood::fromFood(food, false);
-        SavedFoodActions::addSavedFood(saved);
+        SavedFoodActions::addSavedFood(store, saved);
         QCOMPARE(
             store.scalar(QStringLiteral("SELECT ethanolCarbRatio FROM SavedFoodEntity")).toDouble(), stored);
-        QCOMPARE(EntityConversions::savedFood(*SavedFoodActions::fetchSavedFood(*saved.id)).ethanolCarbRatio,
+        QCOMPARE(EntityConversions::savedFood(*SavedFoodActions::fetchSavedFood(store, *saved.id))
+                     .ethanolCarbRatio,
             food.ethanolCarbRatio);
     }
 
@@ -196,7 +197,9 @@ private slots:
         QVERIFY(a->id != b->id);
 
         ExerciseEntity exercise;
-        QVERIFY(EntityConversions::exercise(exercise).id != EntityConversions::exercise(exercise).id);
+        const FixedClock clock(QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC));
+        QVERIFY(EntityConversions::exercise(exercise, clock).id
+            != EntityConversions::exercise(exercise, clock).id);
     }
 
     void foodWithoutDateOrNameIsLeftOut()
@@ -232,13 +235,14 @@ private slots:
         exercise.externalCalories = 250;
         exercise.name.reset();
         exercise.text.reset();
-        ExerciseActions::addExercise(exercise);
+        ExerciseActions::addExercise(store, exercise);
         QCOMPARE(store.scalar(QStringLiteral("SELECT type FROM ExerciseEntity")).toString(), text);
         QVERIFY(store.scalar(QStringLiteral("SELECT name IS NULL AND text IS NULL FROM ExerciseEntity"))
                     .toBool());
 
         store.context().reset();
-        const Exercise back = EntityConversions::exercise(*ExerciseActions::fetchEntity(exercise.id));
+        const Exercise back = EntityConversions::exercise(
+            *ExerciseActions::fetchEntity(store, exercise.id), store.controller().clock());
         QCOMPARE(back.source, Exercise::DataSource::native);
         QVERIFY(!back.externalCalories);
         Exercise expected = exercise;
@@ -249,12 +253,10 @@ private slots:
 
     void unknownExerciseTypeAndMissingDate()
     {
-        FixedClock clock(QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC));
-        Clock::install(&clock);
+        const FixedClock clock(QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC));
         ExerciseEntity row;
         row.type = QStringLiteral("Running");
-        const Exercise exercise = EntityConversions::exercise(row);
-        Clock::install(nullptr);
+        const Exercise exercise = EntityConversions::exercise(row, clock);
         QCOMPARE(exercise.type, ExerciseType::custom);
         QCOMPARE(exercise.date, clock.now());
     }
@@ -277,7 +279,7 @@ private slots:
         QVERIFY(store.exec(QStringLiteral("INSERT INTO WeightLogEntity (id, date, measurementType, weight) "
                                           "VALUES (?, 1000, ?, 80)"),
             { StoreValue::uuidText(id), text }));
-        const auto log = EntityConversions::weightLog(*WeightLogActions::fetchEntity(id));
+        const auto log = EntityConversions::weightLog(*WeightLogActions::fetchEntity(store, id));
         QVERIFY(log);
         QCOMPARE(log->isMetric(), metric);
         QCOMPARE(log->weight, 80);
@@ -290,7 +292,7 @@ private slots:
         food.servingCalories = 5'000'000'000LL;
         food.carbs = -5'000'000'000LL;
         LogCapture log;
-        FoodActionsCoreData::addFood(food);
+        FoodActionsCoreData::addFood(store, food);
         QCOMPARE(log.lines().size(), 2);
         QVERIFY(log.lines().first().contains(QStringLiteral("servingCalories")));
         const auto back = EntityConversions::food(*storedFood(store, food.id));

@@ -22,12 +22,12 @@ private slots:
         ScopedStore store;
         const QDateTime morning(QDate(2026, 12, 14), QTime(7, 0), Qt::UTC);
         WeightLog log { QUuid::createUuid(), morning, 180, MeasurementType::imperial };
-        WeightLogActions::insert(log);
+        WeightLogActions::insert(store, log);
         QCOMPARE(store.scalar(QStringLiteral("SELECT measurementType FROM WeightLogEntity")).toString(),
             QStringLiteral("imperial"));
 
         WeightLog replaced { log.id, morning.addSecs(3600), 82, MeasurementType::metric };
-        WeightLogActions::update(log.id, replaced);
+        WeightLogActions::update(store, log.id, replaced);
         const auto logs = stored(store);
         QCOMPARE(logs.size(), 1);
         QCOMPARE(logs.first().id, log.id);
@@ -42,11 +42,11 @@ private slots:
         ScopedStore store;
         const WeightLog log { QUuid::createUuid(), QDateTime::currentDateTimeUtc(), 80,
             MeasurementType::metric };
-        WeightLogActions::insert(log);
+        WeightLogActions::insert(store, log);
         QSignalSpy saves(&store.controller(), &PersistenceController::storeChanged);
         WeightLogActions::update(
-            QUuid::createUuid(), WeightLog { log.id, log.date, 1, MeasurementType::imperial });
-        WeightLogActions::save();
+            store, QUuid::createUuid(), WeightLog { log.id, log.date, 1, MeasurementType::imperial });
+        WeightLogActions::save(store);
         QCOMPARE(saves.size(), 0);
         QCOMPARE(stored(store).first().weight, 80);
     }

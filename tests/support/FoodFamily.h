@@ -20,14 +20,14 @@ struct FoodFamily
         family.original = sampleFood(QStringLiteral("Pasta"));
         family.original.image = QStringLiteral("pasta.png");
         family.original.healthRating = rating;
-        FoodActionsCoreData::addFood(family.original);
+        FoodActionsCoreData::addFood(store, family.original);
         family.original.isBookmarked = true;
-        FoodActionsCoreData::updateFood(family.original.id, family.original);
+        FoodActionsCoreData::updateFood(store, family.original.id, family.original);
         family.saved = StoreSnapshot::take(store).savedFoods.value(0);
         family.copy1 = Food::fromSavedFood(family.saved, false, family.original.date.addDays(1));
         family.copy2 = Food::fromSavedFood(family.saved, false, family.original.date.addDays(2));
-        CopyLogActions::insertFoodEntity(family.copy1);
-        CopyLogActions::insertFoodEntity(family.copy2);
+        CopyLogActions::insertFoodEntity(store, family.copy1);
+        CopyLogActions::insertFoodEntity(store, family.copy2);
         return family;
     }
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-// Recording cloud stores sharing one journal, with user "UID-1" signed in, installed as the
-// shared document store, object store and auth client. A test derives from it next to
-// QObject and calls setUpCloud() in init() and tearDownCloud() in cleanup().
+// Recording cloud stores sharing one journal, with user "UID-1" signed in, for a cloud
+// mirror the test builds over them (mirror()). A test derives from it next to QObject and
+// calls setUpCloud() in init() and tearDownCloud() in cleanup().
 // Header-only; included by the cloud mirror tests.
 
 #include "FakeAuthClient.h"
 #include "RecordingCloudStores.h"
 #include "model/Food.h"
 #include "model/JsonCoding.h"
-#include "platform/Shared.h"
+#include "store/FoodActionsFirebase.h"
 
 #include <memory>
 
@@ -28,19 +28,19 @@ protected:
         m_objects = std::make_unique<RecordingObjectStore>(m_journal);
         m_auth = std::make_unique<FakeAuthClient>();
         m_auth->user = FakeAuthClient::makeUser("UID-1");
-        Shared<DocumentStore>::set(m_docs.get());
-        Shared<ObjectStore>::set(m_objects.get());
-        Shared<AuthClient>::set(m_auth.get());
     }
 
     void tearDownCloud()
     {
-        Shared<DocumentStore>::set(nullptr);
-        Shared<ObjectStore>::set(nullptr);
-        Shared<AuthClient>::set(nullptr);
         m_docs.reset();
         m_objects.reset();
         m_auth.reset();
+    }
+
+    // A cloud mirror over the recording stores.
+    std::unique_ptr<FoodActionsFirebase> mirror() const
+    {
+        return std::make_unique<FoodActionsFirebase>(*m_docs, *m_objects, *m_auth);
     }
 
     static QString id(const Food &f) { return Coding::uuidText(f.id); }

@@ -2,6 +2,7 @@
 
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "store/Persistence.h"
 
@@ -41,18 +42,25 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// A store installed as the shared one while the fixture lives (in memory by default).
+// The app group test stores live in.
+inline const QString kTestAppGroup = QStringLiteral("group.com.ostrel.Brivo");
+
+// A store (in memory by default) on the given clock (not owned; the system clock
+// without one), installed as the shared one while the fixture lives for code that still
+// asks for it. It stands for the store wherever an operation takes one.
 class ScopedStore
 {
 public:
-    explicit ScopedStore(bool inMemory = true)
-        : m_controller(std::make_unique<PersistenceController>(inMemory))
+    explicit ScopedStore(bool inMemory = true, const Clock *clock = nullptr)
+        : m_controller(std::make_unique<PersistenceController>(kTestAppGroup, inMemory))
+        , m_installed(m_controller.get())
     {
-        Shared<PersistenceController>::set(m_controller.get());
+        if (clock)
+            m_controller->setClock(*clock);
     }
-    ~ScopedStore() { Shared<PersistenceController>::set(nullptr); }
 
     PersistenceController &controller() { return *m_controller; }
+    operator PersistenceController &() { return *m_controller; }
     ManagedObjectContext &context() { return m_controller->viewContext(); }
     QSqlDatabase database() { return context().database(); }
 
@@ -83,6 +91,7 @@ public:
 
 private:
     std::unique_ptr<PersistenceController> m_controller;
+    ScopedShared<PersistenceController> m_installed;
 };
 
 // A plain analysed food: an unbookmarked original.

@@ -23,24 +23,24 @@ private slots:
         QFETCH(bool, clientRefuses);
         ScopedStore store;
         LogCapture log;
-        FoodActionsCoreData::addFood(sampleFood());
+        FoodActionsCoreData::addFood(store, sampleFood());
         QVERIFY(store.exec("INSERT INTO \"WeightLogEntity\" (id, weight) VALUES (?, ?)",
             { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), 70 }));
         QCOMPARE(store.rows("FoodEntity"), 1);
-        Preferences::shared().setOnboarded(true);
+        Preferences preferences;
+        preferences.setOnboarded(true);
 
         FakeAuthClient auth;
         FakeSignInFlow flow;
         auth.user = FakeAuthClient::makeUser();
         if (clientRefuses)
             auth.signOutError = AuthError { "Network error." };
-        UserAuthModel model(
-            [] { PersistenceController::shared().deleteAll(); }, auth, flow, Preferences::shared());
+        UserAuthModel model([&store] { store.controller().deleteAll(); }, auth, flow, preferences);
         model.performSignOut();
 
         QCOMPARE(store.rows("FoodEntity"), clientRefuses ? 1 : 0);
         QCOMPARE(store.rows("WeightLogEntity"), clientRefuses ? 1 : 0);
-        QCOMPARE(Preferences::shared().onboarded(), clientRefuses);
+        QCOMPARE(preferences.onboarded(), clientRefuses);
         QCOMPARE(model.isSignedIn(), clientRefuses);
     }
 };
