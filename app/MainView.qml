@@ -85,6 +85,7 @@ Rectangle {
                 anchors.fill: parent
                 auth: root.auth
                 deleteAccount: deleteAccountModel
+                pathModel: vm.pathModel
                 opacity: vm.tab === 2 ? 1 : 0
                 enabled: vm.tab === 2
             }

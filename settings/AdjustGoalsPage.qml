@@ -1,14 +1,171 @@
 import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+import Brivo.Settings
 
-// Placeholder for the nutrition-goal page: shows its name and inputs until the page is built.
+// The four daily nutrition goals, typed by hand and saved with "Done" (or put back with
+// "Revert"), or generated again from a short questionnaire.
 Rectangle {
     id: page
-    color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "AdjustGoalsPage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    required property var link
+    required property var services
+    required property var pathModel
+    required property var dismissAction
+
+    color: "white"
+    implicitWidth: 390
+    implicitHeight: 844
+
+    AdjustGoalsViewModel {
+        id: vm
+        services: page.services
+        onFocusChanged: if (vm.focus === AdjustGoalsViewModel.None) page.forceActiveFocus()
+    }
+    readonly property AdjustGoalsViewModel viewModel: vm
+
+    readonly property var rows: [
+        { which: AdjustGoalsViewModel.Calories, label: qsTr("Calorie goal"), image: "Calorie", color: Colors.primaryColor },
+        { which: AdjustGoalsViewModel.Protein, label: qsTr("Protein goal"), image: "Protein", color: Colors.proteinColor },
+        { which: AdjustGoalsViewModel.Carbs, label: qsTr("Carb goal"), image: "Carbs", color: Colors.carbsColor },
+        { which: AdjustGoalsViewModel.Fats, label: qsTr("Fat goal"), image: "Fat", color: Colors.fatColor }
+    ]
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ProfileTopBar {
+            Layout.fillWidth: true
+            title: qsTr("Adjust Goals")
+            dismissAction: page.dismissAction
+        }
+
+        Flickable {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: content.implicitHeight + 100
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ColumnLayout {
+                id: content
+                width: scroll.width
+                spacing: 20
+
+                Text {
+                    Layout.leftMargin: 25
+                    Layout.rightMargin: 25
+                    Layout.topMargin: 8
+                    text: qsTr("Adjust goals")
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.largeTitle
+                    font.bold: true
+                    color: "black"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                Item { Layout.preferredHeight: 15 - 20 }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 25
+                    Layout.rightMargin: 25
+                    spacing: 30
+
+                    Repeater {
+                        model: page.rows
+                        RowLayout {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            spacing: 15
+                            AdjustGoalsCircular {
+                                color: parent.modelData.color
+                                imageName: parent.modelData.image
+                            }
+                            GoalBox {
+                                objectName: "goalBox" + parent.modelData.which
+                                Layout.fillWidth: true
+                                label: parent.modelData.label
+                                text: vm.goalTexts[parent.modelData.which]
+                                onEdited: t => vm.setGoalText(parent.modelData.which, t)
+                                onFocusGained: vm.focus = parent.modelData.which
+                            }
+                        }
+                    }
+
+                    Text {
+                        objectName: "goalsError"
+                        Layout.fillWidth: true
+                        visible: vm.errorMessage !== ""
+                        wrapMode: Text.WordWrap
+                        text: vm.errorMessage
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.subheadline
+                        color: Colors.accentRed
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+
+                    TapButton {
+                        id: autoButton
+                        objectName: "autoGenerateButton"
+                        Layout.fillWidth: true
+                        text: qsTr("Auto Generate Goals")
+                        enabled: !vm.autoGenerateLoading
+                        focusRadius: 30
+                        onClicked: vm.autoGenerate()
+                        Rectangle {
+                            width: autoButton.availableWidth
+                            height: 56
+                            radius: 28
+                            color: "white"
+                            border.width: 1
+                            border.color: "black"
+                            Text {
+                                anchors.centerIn: parent
+                                visible: !vm.autoGenerateLoading
+                                text: qsTr("Auto Generate Goals")
+                                font.family: Fonts.family
+                                font.pixelSize: Fonts.body
+                                font.bold: true
+                                color: "black"
+                            }
+                            ActivitySpinner {
+                                anchors.centerIn: parent
+                                visible: vm.autoGenerateLoading
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    DoneBar {
+        objectName: "goalsBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        showRevert: true
+        visible: opacity > 0
+        opacity: vm.focus !== AdjustGoalsViewModel.None ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
+        onDone: vm.done()
+        onRevert: vm.revert()
+    }
+
+    // The questionnaire, full screen over the page.
+    Loader {
+        anchors.fill: parent
+        active: vm.showDataInputSteps
+        sourceComponent: DataCollectionForAutoGeneratePlanView {
+            services: page.services
+            onSubmitted: questionnaire => vm.handleAnswers(questionnaire)
+            onClosed: vm.showDataInputSteps = false
+        }
     }
 }

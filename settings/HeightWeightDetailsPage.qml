@@ -1,16 +1,145 @@
 import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+import Brivo.Settings
 
-// Placeholder for the height-and-weight page: shows its name and inputs until the page is built.
+// The unit switch and the height and weight wheels. The choice stays on the page until
+// "Save changes" hands it to the page that opened this one and closes it.
 Rectangle {
     id: page
-    required property bool showHeight
-    required property var submitAction
-    color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "HeightWeightDetailsPage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: showHeight ? "Height and weight" : "Weight"; font.pixelSize: 15; color: "#6D6D6D" }
+    required property var link
+    required property var services
+    required property var pathModel
+    required property var dismissAction
+
+    color: "white"
+    implicitWidth: 390
+    implicitHeight: 844
+
+    HeightWeightDetailsViewModel {
+        id: vm
+        services: page.services
+        link: page.link
+    }
+    readonly property bool showHeight: page.link && page.link.showHeight !== undefined ? page.link.showHeight : true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ProfileTopBar {
+            Layout.fillWidth: true
+            title: page.showHeight ? qsTr("Set Height & Weight") : qsTr("Set Weight")
+            dismissAction: page.dismissAction
+        }
+
+        Item { Layout.fillHeight: true }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 0
+            Text {
+                text: qsTr("Imperial")
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title2
+                font.bold: true
+                color: vm.isMetric ? Colors.sliderGrayColor : Colors.primaryColor
+            }
+            SettingsToggle {
+                objectName: "unitSwitch"
+                text: qsTr("Metric units")
+                checked: vm.isMetric
+                onToggled: vm.isMetric = checked
+            }
+            Item { Layout.preferredWidth: 10 }
+            Text {
+                text: qsTr("Metric")
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title2
+                font.bold: true
+                color: vm.isMetric ? Colors.primaryColor : Colors.sliderGrayColor
+            }
+        }
+
+        Item { Layout.preferredHeight: 30 }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 24
+
+            ColumnLayout {
+                visible: page.showHeight
+                spacing: 8
+                WheelTitle { text: qsTr("Height") }
+                WheelPicker {
+                    objectName: "cmWheel"
+                    visible: vm.isMetric
+                    Layout.alignment: Qt.AlignHCenter
+                    label: qsTr("Height in centimetres")
+                    values: vm.range("cm")
+                    value: vm.cm
+                    suffix: " cm"
+                    onPicked: v => vm.cm = v
+                }
+                RowLayout {
+                    visible: !vm.isMetric
+                    spacing: 0
+                    WheelPicker {
+                        objectName: "feetWheel"
+                        implicitWidth: 80
+                        label: qsTr("Height, feet")
+                        values: vm.range("ft")
+                        value: vm.feet
+                        suffix: " ft"
+                        onPicked: v => vm.feet = v
+                    }
+                    WheelPicker {
+                        objectName: "inchWheel"
+                        implicitWidth: 80
+                        label: qsTr("Height, inches")
+                        values: vm.range("in")
+                        value: vm.inch
+                        suffix: " in"
+                        onPicked: v => vm.inch = v
+                    }
+                }
+            }
+
+            ColumnLayout {
+                spacing: 8
+                WheelTitle { text: qsTr("Weight") }
+                WheelPicker {
+                    objectName: "kgWheel"
+                    visible: vm.isMetric
+                    label: qsTr("Weight in kilograms")
+                    values: vm.range("kg")
+                    value: vm.kg
+                    suffix: " kg"
+                    onPicked: v => vm.kg = v
+                }
+                WheelPicker {
+                    objectName: "lbWheel"
+                    visible: !vm.isMetric
+                    label: qsTr("Weight in pounds")
+                    values: vm.range("lb")
+                    value: vm.lb
+                    suffix: " lb"
+                    onPicked: v => vm.lb = v
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        SaveChangesBar {
+            Layout.fillWidth: true
+            onActivated: {
+                vm.saveChanges()
+                page.dismissAction()
+            }
+        }
     }
 }

@@ -1,14 +1,155 @@
 import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+import Brivo.Settings
 
-// Placeholder for the personal-details page: shows its name and inputs until the page is built.
+// The stored body profile: the goal weight in its own card, then current weight, height,
+// date of birth and gender. Each value opens its edit page, whose choice this page's
+// model saves.
 Rectangle {
     id: page
-    color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "PersonalDetailsPage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    required property var link
+    required property var services
+    required property var pathModel
+    required property var dismissAction
+
+    color: "white"
+    implicitWidth: 390
+    implicitHeight: 844
+
+    PersonalDetailsViewModel {
+        id: vm
+        services: page.services
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ProfileTopBar {
+            Layout.fillWidth: true
+            title: qsTr("Personal Details")
+            dismissAction: page.dismissAction
+        }
+
+        Item { Layout.preferredHeight: 35 }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: 25
+            Layout.rightMargin: 25
+            implicitHeight: goalRow.implicitHeight + 32
+            radius: 15
+            color: "transparent"
+            border.width: 1
+            border.color: Colors.borderColor
+
+            RowLayout {
+                id: goalRow
+                anchors.fill: parent
+                anchors.margins: 16
+                Column {
+                    spacing: 5
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: qsTr("Goal Weight") + ": " + vm.goalText
+                    Text {
+                        text: qsTr("Goal Weight")
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.body
+                        color: Colors.primaryColor
+                    }
+                    Text {
+                        text: vm.goalText
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.body
+                        font.bold: true
+                        color: Colors.primaryColor
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                TapButton {
+                    objectName: "changeGoalButton"
+                    text: qsTr("Change Goal")
+                    focusRadius: 14
+                    onClicked: page.pathModel.append(vm.goalLink())
+                    Rectangle {
+                        width: changeText.implicitWidth + 32
+                        height: changeText.implicitHeight + 12
+                        radius: 20
+                        color: "black"
+                        Text {
+                            id: changeText
+                            anchors.centerIn: parent
+                            text: qsTr("Change Goal")
+                            font.family: Fonts.family
+                            font.pixelSize: 12
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
+
+        Item { Layout.preferredHeight: 20 }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: 25
+            Layout.rightMargin: 25
+            implicitHeight: rows.implicitHeight + 40
+            radius: 25
+            color: "transparent"
+            border.width: 1
+            border.color: Colors.borderColor
+
+            ColumnLayout {
+                id: rows
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                anchors.topMargin: 20
+                spacing: 16
+
+                DetailRow {
+                    objectName: "weightRow"
+                    Layout.fillWidth: true
+                    label: qsTr("Current weight")
+                    value: vm.weightText
+                    path: vm.heightWeightLink()
+                    pathModel: page.pathModel
+                }
+                RowDivider {}
+                DetailRow {
+                    objectName: "heightRow"
+                    Layout.fillWidth: true
+                    label: qsTr("Height")
+                    value: vm.heightText
+                    path: vm.heightWeightLink()
+                    pathModel: page.pathModel
+                }
+                RowDivider {}
+                DetailRow {
+                    objectName: "birthdayRow"
+                    Layout.fillWidth: true
+                    label: qsTr("Date of birth")
+                    value: vm.birthdayText
+                    path: vm.birthdayLink()
+                    pathModel: page.pathModel
+                }
+                RowDivider {}
+                DetailRow {
+                    objectName: "genderRow"
+                    Layout.fillWidth: true
+                    label: qsTr("Gender")
+                    value: vm.genderText
+                    path: vm.genderLink()
+                    pathModel: page.pathModel
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
     }
 }

@@ -1,28 +1,397 @@
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Services
+import Brivo.Settings
 
-// Placeholder for the settings tab: shows its name and inputs until the page is built.
-Rectangle {
+// The settings tab: the profile summary, links to personal details and goals, the
+// burned-calories switch, the widget previews with their instructions, the legal links,
+// account deletion and the version.
+Item {
     id: page
+
     required property var auth
     required property var deleteAccount
-    color: "white"
+    required property var pathModel
+    // The selected day's totals (SummaryData's fields), or null: every figure counts 0.
+    property var summaryData: null
+    property var services: SettingsRoutes.services(Preferences)
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "ProfilePage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    implicitWidth: 390
+    implicitHeight: 844
+
+    ProfileViewModel {
+        id: vm
+        services: page.services
+        consumedCalories: page.summaryData ? page.summaryData.totalCalories : 0
+        burnedCalories: page.summaryData ? page.summaryData.burnedCalories : 0
+        consumedProtein: page.summaryData ? page.summaryData.totalProtein : 0
+        consumedCarbs: page.summaryData ? page.summaryData.totalCarbs : 0
+        consumedFats: page.summaryData ? page.summaryData.totalFats : 0
+    }
+    readonly property ProfileViewModel viewModel: vm
+    // The main view enables the tab while it is the one shown.
+    onEnabledChanged: if (enabled) vm.appeared()
+    Component.onCompleted: if (enabled && visible) vm.appeared()
+    property bool showWidgetInfoSheet: false
+
+    Image {
+        anchors.fill: parent
+        source: ImageAssets.url("DarkGradient")
+        fillMode: Image.PreserveAspectCrop
     }
 
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        // 65 points under the footer, plus the tab bar that lies over the page's foot.
+        contentHeight: column.implicitHeight + 15 + 65 + 90
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: column
+            x: 30
+            y: 15
+            width: scroll.width - 60
+            spacing: 32
+
+            Text {
+                text: qsTr("Settings")
+                font.family: Fonts.family
+                font.pixelSize: Fonts.largeTitle
+                font.bold: true
+                color: "black"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 20
+                Repeater {
+                    model: [
+                        { label: qsTr("Age"), value: vm.ageText },
+                        { label: qsTr("Height"), value: vm.heightText },
+                        { label: qsTr("Current weight"), value: vm.weightText }
+                    ]
+                    RowLayout {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.label + ": " + modelData.value
+                        Text {
+                            text: parent.modelData.label
+                            font.family: Fonts.family
+                            font.pixelSize: Fonts.body
+                            color: "black"
+                        }
+                        Item { Layout.fillWidth: true }
+                        Text {
+                            text: parent.modelData.value
+                            font.family: Fonts.family
+                            font.pixelSize: Fonts.body
+                            font.bold: true
+                            color: "black"
+                        }
+                    }
+                }
+            }
+
+            Separator { Layout.fillWidth: true }
+
+            SectionHeading { text: qsTr("Customization") }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                ProfilePageLink {
+                    objectName: "personalDetailsRow"
+                    Layout.fillWidth: true
+                    text: qsTr("Personal details")
+                    path: SettingsRoutes.personalDetailsPageLink()
+                    pathModel: page.pathModel
+                    RowText { text: qsTr("Personal details") }
+                }
+                ProfilePageLink {
+                    objectName: "adjustGoalsRow"
+                    Layout.fillWidth: true
+                    text: qsTr("Adjust goals")
+                    path: SettingsRoutes.adjustGoalsPageLink()
+                    pathModel: page.pathModel
+                    Column {
+                        spacing: 5
+                        RowText { text: qsTr("Adjust goals") }
+                        RowText { text: qsTr("Calories, carbs, fats, and protein"); font.pixelSize: Fonts.caption }
+                    }
+                }
+            }
+
+            SectionHeading { text: qsTr("Preferences") }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 5
+                    RowText { text: qsTr("Burned Calories") }
+                    RowText { text: qsTr("Add burned calories to daily goal"); font.pixelSize: Fonts.caption }
+                }
+                SettingsToggle {
+                    objectName: "burnedCaloriesSwitch"
+                    text: qsTr("Add burned calories to daily goal")
+                    checked: vm.isBurnedCalories
+                    onToggled: vm.isBurnedCalories = checked
+                }
+            }
+
+            Separator { Layout.fillWidth: true }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    SectionHeading { text: qsTr("Widgets") }
+                    Item { Layout.fillWidth: true }
+                    TapButton {
+                        objectName: "howToAddButton"
+                        text: qsTr("How to add?")
+                        onClicked: page.showWidgetInfoSheet = true
+                        RowText { text: qsTr("How to add?"); font.pixelSize: Fonts.callout }
+                    }
+                }
+
+                Flickable {
+                    id: strip
+                    Layout.fillWidth: true
+                    Layout.leftMargin: -30
+                    Layout.rightMargin: -30
+                    Layout.preferredHeight: 150 + 16
+                    contentWidth: cards.width + 30
+                    contentHeight: height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Row {
+                        id: cards
+                        x: 30 - 10
+                        y: 8
+                        spacing: 8
+
+                        TapButton {
+                            objectName: "smallWidgetPreview"
+                            pressedScale: 0.95
+                            focusRadius: 22
+                            text: qsTr("Small widget preview: %1 calories %2").arg(Math.abs(vm.caloriesLeft))
+                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                            onClicked: page.showWidgetInfoSheet = true
+                            Rectangle {
+                                width: 143
+                                height: 150
+                                radius: 22
+                                color: Colors.widgetBackground
+                                border.width: 1
+                                border.color: Qt.rgba(0, 0, 0, 0.08)
+                                SettingsGeneralInfoWidgetView {
+                                    anchors.fill: parent
+                                    anchors.margins: 6
+                                    caloriesLeft: vm.caloriesLeft
+                                    caloriesGoal: vm.caloriesGoal
+                                    progress: vm.caloriesProgress
+                                }
+                            }
+                        }
+
+                        TapButton {
+                            objectName: "mediumWidgetPreview"
+                            pressedScale: 0.95
+                            focusRadius: 22
+                            text: qsTr("Medium widget preview: %1 calories %2").arg(Math.abs(vm.caloriesLeft))
+                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                            onClicked: page.showWidgetInfoSheet = true
+                            Rectangle {
+                                width: 338
+                                height: 150
+                                radius: 22
+                                color: Colors.widgetBackground
+                                border.width: 1
+                                border.color: Qt.rgba(0, 0, 0, 0.08)
+                                SettingsDetailInfoPreview {
+                                    x: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    circleSize: 100
+                                    totalCaloriesGoal: vm.caloriesGoal
+                                    caloriesLeft: vm.caloriesLeft
+                                    caloriesProgress: vm.caloriesProgress
+                                    proteinConsumed: vm.consumedProtein
+                                    proteinGoal: vm.proteinGoal
+                                    carbConsumed: vm.consumedCarbs
+                                    carbGoal: vm.carbsGoal
+                                    fatConsumed: vm.consumedFats
+                                    fatGoal: vm.fatsGoal
+                                }
+                                Column {
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 8
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 6
+                                    WidgetShortcutTile { label: qsTr("Scan Food"); icon: "ScanFoodIcon"; shadowRadius: 0.5 }
+                                    WidgetShortcutTile { label: qsTr("Barcode"); icon: "BarcodeIcon"; shadowRadius: 1.0 }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Separator { Layout.fillWidth: true }
+
+            SectionHeading { text: qsTr("Legal") }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                ProfilePageWebLink {
+                    Layout.fillWidth: true
+                    text: qsTr("Terms and Conditions")
+                    url: vm.termsUrl
+                    openAction: vm.openLink
+                    RowText { text: qsTr("Terms and Conditions") }
+                }
+                ProfilePageWebLink {
+                    Layout.fillWidth: true
+                    text: qsTr("Privacy Policy")
+                    url: vm.privacyUrl
+                    openAction: vm.openLink
+                    RowText { text: qsTr("Privacy Policy") }
+                }
+                ProfilePageWebLink {
+                    Layout.fillWidth: true
+                    text: qsTr("Support Email")
+                    url: vm.supportUrl
+                    openAction: vm.openLink
+                    RowText { text: qsTr("Support Email") }
+                }
+                ProfilePageLinkButton {
+                    objectName: "deleteAccountRow"
+                    Layout.fillWidth: true
+                    text: qsTr("Delete Account")
+                    rowAction: function() { page.deleteAccount.showingOverlay = true }
+                    RowText { text: qsTr("Delete Account") }
+                }
+            }
+
+            Text {
+                text: vm.versionText
+                font.family: Fonts.family
+                font.pixelSize: Fonts.caption
+                color: "black"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    // Tab moves through the rows: the page scrolls so that the focused control shows.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.activeFocusItem
+            if (!item || !page.visible)
+                return
+            let ancestor = item.parent
+            while (ancestor && ancestor !== column)
+                ancestor = ancestor.parent
+            if (!ancestor)
+                return
+            const top = item.mapToItem(column, 0, 0).y + column.y
+            const bottom = top + item.height
+            const visibleHeight = scroll.height - 100
+            if (top < scroll.contentY)
+                scroll.contentY = Math.max(0, top - 16)
+            else if (bottom > scroll.contentY + visibleHeight)
+                scroll.contentY = Math.min(scroll.contentHeight - scroll.height, bottom - visibleHeight + 16)
+        }
+    }
+
+    // What a link that did not open says; it fades after a few seconds.
     Rectangle {
+        id: notice
+        objectName: "linkNotice"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 140
-        width: 300; height: 52; radius: 26
+        anchors.bottomMargin: 110
+        width: Math.min(parent.width - 40, noticeText.implicitWidth + 32)
+        height: noticeText.implicitHeight + 20
+        radius: 12
         color: "#1C1C1E"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Delete account"
-        Text { anchors.centerIn: parent; text: "Delete account"; color: "white"; font.pixelSize: 17 }
-        MouseArea { anchors.fill: parent; onClicked: page.deleteAccount.showingOverlay = true }
+        visible: opacity > 0
+        opacity: vm.linkError !== "" && noticeTimer.running ? 0.95 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: vm.linkError
+        Text {
+            id: noticeText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, page.width - 72)
+            wrapMode: Text.WordWrap
+            text: vm.linkError
+            font.family: Fonts.family
+            font.pixelSize: Fonts.footnote
+            color: "white"
+        }
+        Timer { id: noticeTimer; interval: 4000 }
+        Connections {
+            target: vm
+            function onLinkErrorChanged() { if (vm.linkError !== "") noticeTimer.restart() }
+        }
+    }
+
+    // The instructions sheet, 430 points high, over a dimmed page.
+    Loader {
+        anchors.fill: parent
+        active: page.showWidgetInfoSheet
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+                opacity: 0.3
+                MouseArea {
+                    anchors.fill: parent
+                    // Tapping beside the sheet closes it; "Done" and Esc do the same.
+                    Accessible.ignored: true
+                    onClicked: page.showWidgetInfoSheet = false
+                }
+            }
+            WidgetInfoSheet {
+                id: sheet
+                objectName: "widgetInfoSheet"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: Math.min(0, -drag.translation.y)
+                height: Math.min(430, parent.height - 40)
+                radius: 16
+                dismissAction: function() { page.showWidgetInfoSheet = false }
+                // Swiping down closes the sheet, as Esc does.
+                DragHandler {
+                    id: drag
+                    target: null
+                    yAxis.enabled: true
+                    xAxis.enabled: false
+                    onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
+                }
+                Shortcut {
+                    sequences: ["Esc", StandardKey.Back]
+                    onActivated: page.showWidgetInfoSheet = false
+                }
+                Component.onCompleted: forceActiveFocus()
+            }
+        }
     }
 }

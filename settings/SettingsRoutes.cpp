@@ -1,7 +1,13 @@
 #include "settings/SettingsRoutes.h"
 
 #include "services/Preferences.h"
+#include "settings/SettingsServices.h"
+#include "ui/PathModel.h"
 #include "ui/RouteTable.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QtQml/qqml.h>
 
 void HeightWeightDetailsPageLink::submit(const QVariantMap &height, const QVariantMap &weight) const
 {
@@ -63,10 +69,41 @@ QVariant SettingsRoutes::genderDetailsPageLink(const QJSValue &onSubmit) const
     return routeVariant(link);
 }
 
+QVariant SettingsRoutes::editPlanMacroPageLink(QObject *owner, const QString &property, const QColor &color,
+    const QString &macroLabel, const QString &imageName) const
+{
+    return routeVariant(
+        EditPlanMacroPageLink { RouteCallbacks::intProperty(owner, property), color, macroLabel, imageName });
+}
+
+SettingsServices *SettingsRoutes::services(QObject *preferences) const
+{
+    return SettingsServices::fromApp(qobject_cast<Preferences *>(preferences), qjsEngine(this));
+}
+
 namespace {
 QUrl page(const char *file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Settings/") + QLatin1String(file));
+}
+
+// An edit page gets the value that opened it (its action goes with it) and the
+// collaborators its view model works with.
+template<class Link> QVariantMap editPage(const Link &link, const PageEnvironment &env)
+{
+    QPointer<PathModel> path(env.pathModel);
+    return QVariantMap {
+        { QStringLiteral("link"), QVariant::fromValue(link) },
+        { QStringLiteral("pathModel"), QVariant::fromValue(env.pathModel) },
+        { QStringLiteral("dismissAction"), QVariant::fromValue(env.function([path](const QVariantList &) {
+             if (path)
+                 path->popTop();
+         })) },
+        // Without an engine nobody would own the services; only a page that is shown needs them.
+        { QStringLiteral("services"),
+            QVariant::fromValue(
+                env.engine ? SettingsServices::fromApp(env.preferences, env.engine) : nullptr) },
+    };
 }
 } // namespace
 
@@ -74,60 +111,47 @@ void SettingsRoutes::addPages(RouteTable &table)
 {
     table.add<HeightWeightDetailsPageLink>({
         .page = page("HeightWeightDetailsPage.qml"),
-        .properties =
-            [](const HeightWeightDetailsPageLink &link, const PageEnvironment &env) {
-                return QVariantMap {
-                    { QStringLiteral("showHeight"), link.showHeight },
-                    { QStringLiteral("submitAction"),
-                        QVariant::fromValue(env.function([link](const QVariantList &args) {
-                            link.submit(args.value(0).toMap(), args.value(1).toMap());
-                        })) },
-                };
-            },
-        .samples = { HeightWeightDetailsPageLink { .showHeight = true } },
+        .properties = editPage<HeightWeightDetailsPageLink>,
+        .vibrates = [](const HeightWeightDetailsPageLink &) { return false; },
+        .samples = { HeightWeightDetailsPageLink { .showHeight = true }, HeightWeightDetailsPageLink {} },
     });
     table.add<PersonalDetailsPageLink>({
         .page = page("PersonalDetailsPage.qml"),
-        .properties = [](const PersonalDetailsPageLink &, const PageEnvironment &) { return QVariantMap(); },
+        .properties = editPage<PersonalDetailsPageLink>,
+        .vibrates = [](const PersonalDetailsPageLink &) { return false; },
         .samples = { PersonalDetailsPageLink {} },
     });
     table.add<BirthdayDetailsPageLink>({
         .page = page("BirthdayDetailsPage.qml"),
-        .properties =
-            [](const BirthdayDetailsPageLink &link, const PageEnvironment &env) {
-                return QVariantMap { { QStringLiteral("submitAction"),
-                    QVariant::fromValue(env.function(
-                        [link](const QVariantList &args) { link.submit(args.value(0).toDateTime()); })) } };
-            },
+        .properties = editPage<BirthdayDetailsPageLink>,
+        .vibrates = [](const BirthdayDetailsPageLink &) { return false; },
         .samples = { BirthdayDetailsPageLink {} },
     });
     table.add<UpdateGoalPageLink>({
         .page = page("UpdateGoalPage.qml"),
-        .properties =
-            [](const UpdateGoalPageLink &link, const PageEnvironment &env) {
-                return QVariantMap { { QStringLiteral("submitAction"),
-                    QVariant::fromValue(env.function(
-                        [link](const QVariantList &args) { link.submit(args.value(0).toLongLong()); })) } };
-            },
+        .properties = editPage<UpdateGoalPageLink>,
         .samples = { UpdateGoalPageLink {} },
     });
     table.add<GenderDetailsPageLink>({
         .page = page("GenderDetailsPage.qml"),
-        .properties =
-            [](const GenderDetailsPageLink &link, const PageEnvironment &env) {
-                return QVariantMap {
-                    { QStringLiteral("submitAction"),
-                        QVariant::fromValue(env.function(
-                            [link](const QVariantList &args) { link.submit(args.value(0).toString()); })) },
-                    { QStringLiteral("gender"),
-                        env.preferences ? env.preferences->property("gender") : QVariant() },
-                };
-            },
+        .properties = editPage<GenderDetailsPageLink>,
+        .vibrates = [](const GenderDetailsPageLink &) { return false; },
         .samples = { GenderDetailsPageLink {} },
     });
     table.add<AdjustGoalsPageLink>({
         .page = page("AdjustGoalsPage.qml"),
-        .properties = [](const AdjustGoalsPageLink &, const PageEnvironment &) { return QVariantMap(); },
+        .properties = editPage<AdjustGoalsPageLink>,
         .samples = { AdjustGoalsPageLink {} },
+    });
+    table.add<EditPlanMacroPageLink>({
+        .page = page("EditPlanMacroPage.qml"),
+        .properties = editPage<EditPlanMacroPageLink>,
+        .vibrates = [](const EditPlanMacroPageLink &) { return false; },
+        .samples = { EditPlanMacroPageLink { .color = QColor(QStringLiteral("#E25B5F")),
+                         .macroLabel = QStringLiteral("Protein"),
+                         .imageName = QStringLiteral("Protein") },
+            EditPlanMacroPageLink { .color = QColor(Qt::black),
+                .macroLabel = QStringLiteral("Calories"),
+                .imageName = QStringLiteral("Calorie") } },
     });
 }

@@ -6,14 +6,19 @@
 #include "ui/RouteCallbacks.h"
 #include "ui/RouteValue.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QJSValue>
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
+#include <optional>
+
+Q_MOC_INCLUDE("settings/SettingsServices.h")
 
 class QJSEngine;
+class SettingsServices;
 class QQmlEngine;
 class RouteTable;
 
@@ -116,6 +121,42 @@ inline size_t qHash(const AdjustGoalsPageLink &, size_t seed = 0)
     return seed;
 }
 
+// Opens the page that edits one figure of the plan, which writes through macroVal.
+struct EditPlanMacroPageLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(editPlanMacroPageLink)
+    Q_PROPERTY(IntBinding macroVal READ macroValBinding)
+    Q_PROPERTY(QColor color MEMBER color)
+    Q_PROPERTY(QString macroLabel MEMBER macroLabel)
+    Q_PROPERTY(QString imageName MEMBER imageName)
+public:
+    IntBinding macroVal;
+    QColor color;
+    QString macroLabel;
+    QString imageName;
+    IntBinding macroValBinding() const { return macroVal; }
+    bool operator==(const EditPlanMacroPageLink &) const { return true; }
+};
+inline size_t qHash(const EditPlanMacroPageLink &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.color.rgba(), l.macroLabel, l.imageName);
+}
+
+// The route value of type T inside a page's `link` property, which holds either the value
+// itself (as the route table passes it) or a RouteValue (as QML factories make it).
+template <RouteType T>
+std::optional<T> linkValue(const QVariant &link)
+{
+    if (link.metaType() == QMetaType::fromType<T>())
+        return link.value<T>();
+    if (link.metaType() == QMetaType::fromType<RouteValue>()) {
+        if (const T *value = link.value<RouteValue>().get<T>())
+            return *value;
+    }
+    return std::nullopt;
+}
+
 // The settings pages' route values, made in QML (SettingsRoutes.genderDetailsPageLink(...)),
 // and the pages they open.
 class SettingsRoutes : public QObject
@@ -133,6 +174,11 @@ public:
     Q_INVOKABLE QVariant updateGoalPageLink(const QJSValue &onSubmit) const;
     Q_INVOKABLE QVariant genderDetailsPageLink(const QJSValue &onSubmit) const;
     Q_INVOKABLE QVariant adjustGoalsPageLink() const { return routeVariant(AdjustGoalsPageLink {}); }
+    // owner's whole-number property is the figure the page edits.
+    Q_INVOKABLE QVariant editPlanMacroPageLink(QObject *owner, const QString &property, const QColor &color,
+        const QString &macroLabel, const QString &imageName) const;
+    // The settings tab's collaborators, made from the app's instances.
+    Q_INVOKABLE SettingsServices *services(QObject *preferences) const;
 
     static void addPages(RouteTable &table);
     static SettingsRoutes *create(QQmlEngine *, QJSEngine *) { return new SettingsRoutes; }

@@ -1,15 +1,81 @@
 import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+import Brivo.Settings
 
-// Placeholder for the goal-weight page: shows its name and inputs until the page is built.
+// The weight goal as a distance from the current weight on a ruler, with whether it means
+// gaining, keeping or losing weight; "Done" hands the new goal to the opener.
 Rectangle {
     id: page
-    required property var submitAction
-    color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "UpdateGoalPage"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    required property var link
+    required property var services
+    required property var pathModel
+    required property var dismissAction
+
+    color: "white"
+    implicitWidth: 390
+    implicitHeight: 844
+
+    UpdateGoalViewModel {
+        id: vm
+        services: page.services
+        link: page.link
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ProfileTopBar {
+            Layout.fillWidth: true
+            title: qsTr("Edit Weight Goal")
+            dismissAction: page.dismissAction
+        }
+
+        Item { Layout.fillHeight: true }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 15
+            spacing: 20
+            Text {
+                objectName: "goalHeadline"
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.headline
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: "black"
+            }
+            Text {
+                objectName: "goalValue"
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.valueText
+                font.family: Fonts.family
+                font.pixelSize: Fonts.largeTitle
+                font.bold: true
+                color: "black"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: vm.headline + ", " + text
+            }
+            HorizontalPicker {
+                objectName: "goalRuler"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 150
+                existing: vm.existingText
+                value: vm.offset
+                onMoved: v => vm.offset = v
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        DoneBar {
+            Layout.fillWidth: true
+            onDone: {
+                vm.done()
+                page.dismissAction()
+            }
+        }
     }
 }

@@ -54,6 +54,14 @@ std::optional<RouteTable::Page> RouteTable::page(const RouteValue &route, const 
     return Page { it->page, it->properties(route, env), it->vibrates(route) };
 }
 
+QList<QByteArray> RouteTable::kinds() const
+{
+    QList<QByteArray> names;
+    for (int id : m_order)
+        names.append(QByteArray(QMetaType(id).name()));
+    return names;
+}
+
 QList<RouteValue> RouteTable::samples() const
 {
     QList<RouteValue> all;

@@ -63,6 +63,8 @@ public:
     std::optional<Page> page(const RouteValue &route, const PageEnvironment &env) const;
     // One value or more of every route type, in the order the types were added.
     QList<RouteValue> samples() const;
+    // The names of the route types added, in the order they were added.
+    QList<QByteArray> kinds() const;
 
 private:
     struct Erased

@@ -260,7 +260,9 @@ private slots:
             QVERIFY2(page, sample.kind().constData());
             QVERIFY(page->component.toString().endsWith(QLatin1String(".qml")));
         }
-        QCOMPARE(kinds.size(), 20);
+        // Every route type opens its page in the page tour.
+        const QList<QByteArray> added = table.kinds();
+        QCOMPARE(kinds, QSet<QByteArray>(added.begin(), added.end()));
 
         const Food apple = food("Apple");
         const auto setLog
@@ -271,7 +273,9 @@ private slots:
         QVERIFY(!setLog->vibrates);
         QVERIFY(table.page(SetLogPageLink { .vibrateOnAppear = true }, env)->vibrates);
         QVERIFY(!table.page(LogWithTextPageLink {}, env)->vibrates);
-        QVERIFY(table.page(PersonalDetailsPageLink {}, env)->vibrates);
+        QVERIFY(!table.page(PersonalDetailsPageLink {}, env)->vibrates);
+        QVERIFY(table.page(AdjustGoalsPageLink {}, env)->vibrates);
+        QVERIFY(table.page(UpdateGoalPageLink {}, env)->vibrates);
 
         QVERIFY(!table.page(RouteValue(), env));
         RouteTable empty;

@@ -1,0 +1,230 @@
+#include "settings/AdjustGoalsViewModel.h"
+
+#include "platform/AnalyticsClient.h"
+#include "platform/Clock.h"
+#include "platform/WidgetCenter.h"
+#include "services/Preferences.h"
+#include "settings/AutoGeneratePlanViewModel.h"
+
+#include <QDebug>
+#include <QLocale>
+#include <QRandomGenerator>
+
+AdjustGoalsViewModel::AdjustGoalsViewModel(QObject *parent)
+    : QObject(parent)
+    , m_delay([] { return std::chrono::milliseconds(QRandomGenerator::global()->bounded(1000, 2001)); })
+{
+}
+
+AdjustGoalsViewModel::~AdjustGoalsViewModel()
+{
+    if (m_task && m_taskScheduler)
+        m_taskScheduler->cancel(m_task);
+}
+
+Preferences *AdjustGoalsViewModel::prefs() const
+{
+    return m_services ? m_services->preferences() : nullptr;
+}
+
+void AdjustGoalsViewModel::setServices(SettingsServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    if (prefs())
+        revertGoals();
+    emit servicesChanged();
+}
+
+qint64 AdjustGoalsViewModel::goal(int which) const
+{
+    return which >= Calories && which <= Fats ? m_goals[which] : 0;
+}
+
+void AdjustGoalsViewModel::setGoal(int which, qint64 value)
+{
+    if (which < Calories || which > Fats || m_goals[which] == value)
+        return;
+    m_goals[which] = value;
+    setError({});
+    emit goalsChanged();
+}
+
+QString AdjustGoalsViewModel::goalText(int which) const
+{
+    return QLocale().toString(goal(which));
+}
+
+QStringList AdjustGoalsViewModel::goalTexts() const
+{
+    return { goalText(Calories), goalText(Protein), goalText(Carbs), goalText(Fats) };
+}
+
+void AdjustGoalsViewModel::setGoalText(int which, const QString &text)
+{
+    bool ok = false;
+    const qint64 value = QLocale().toLongLong(text.trimmed(), &ok);
+    if (ok)
+        setGoal(which, value);
+}
+
+void AdjustGoalsViewModel::setFocus(int focus)
+{
+    if (focus < None || focus > Fats)
+        focus = None;
+    if (m_focus == focus)
+        return;
+    m_focus = focus;
+    if (focus != None)
+        m_manualEdit = true;
+    emit focusChanged();
+}
+
+void AdjustGoalsViewModel::setShowDataInputSteps(bool show)
+{
+    if (m_showSteps == show)
+        return;
+    m_showSteps = show;
+    emit showDataInputStepsChanged();
+}
+
+bool AdjustGoalsViewModel::saveGoals()
+{
+    Preferences *p = prefs();
+    if (!p)
+        return false;
+    for (qint64 value : m_goals) {
+        if (value <= 0) {
+            setError(QStringLiteral("Every goal must be more than 0."));
+            return false;
+        }
+    }
+    setError({});
+    p->setCalorieGoal(m_goals[Calories]);
+    p->setProteinGoal(m_goals[Protein]);
+    p->setCarbsGoal(m_goals[Carbs]);
+    p->setFatsGoal(m_goals[Fats]);
+    if (m_services->widgetCenter)
+        m_services->widgetCenter->reloadAllTimelines();
+    if (m_manualEdit && m_services->analytics)
+        m_services->analytics->track(QStringLiteral("goals_manually_edited"));
+    emit saved();
+    return true;
+}
+
+void AdjustGoalsViewModel::revertGoals()
+{
+    Preferences *p = prefs();
+    if (!p)
+        return;
+    m_goals[Calories] = p->calorieGoal();
+    m_goals[Protein] = p->proteinGoal();
+    m_goals[Carbs] = p->carbsGoal();
+    m_goals[Fats] = p->fatsGoal();
+    setError({});
+    emit goalsChanged();
+}
+
+bool AdjustGoalsViewModel::done()
+{
+    if (m_services)
+        m_services->tap();
+    if (!saveGoals())
+        return false;
+    setFocus(None);
+    return true;
+}
+
+void AdjustGoalsViewModel::revert()
+{
+    if (m_services)
+        m_services->tap();
+    revertGoals();
+}
+
+void AdjustGoalsViewModel::autoGenerate()
+{
+    if (m_loading)
+        return;
+    if (m_services)
+        m_services->tap();
+    setShowDataInputSteps(!m_showSteps);
+}
+
+void AdjustGoalsViewModel::handleAnswers(AutoGeneratePlanViewModel *questionnaire)
+{
+    if (questionnaire)
+        handleNewGoalData(questionnaire->newGoalData());
+}
+
+void AdjustGoalsViewModel::handleNewGoalData(const NewGoalData &data)
+{
+    if (m_loading) {
+        m_waiting.append(data);
+        return;
+    }
+    start(data);
+}
+
+void AdjustGoalsViewModel::start(const NewGoalData &data)
+{
+    Preferences *p = prefs();
+    if (!p)
+        return;
+    setLoading(true);
+    qDebug().noquote() << "New data " + data.description();
+    const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
+        p->gender() };
+    if (const auto weight = GoalRegeneration::weightToRecord(profile, data);
+        weight && m_services->updateWeight)
+        m_services->updateWeight(*weight);
+    QPointer<AdjustGoalsViewModel> self(this);
+    auto run = [self, data] {
+        if (!self)
+            return;
+        self->m_task = 0;
+        self->generateGoals(data);
+    };
+    m_taskScheduler = m_services->scheduler;
+    if (m_taskScheduler)
+        m_task = m_taskScheduler->schedule(m_delay(), run);
+    else
+        run();
+}
+
+void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
+{
+    if (Preferences *p = prefs()) {
+        const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
+            p->gender() };
+        const QTimeZone zone
+            = m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+        const NutritionGoals plan = GoalRegeneration::goals(profile, data, m_services->now(), zone);
+        m_goals[Calories] = plan.calories;
+        m_goals[Protein] = plan.protein;
+        m_goals[Carbs] = plan.carbs;
+        m_goals[Fats] = plan.fats;
+        emit goalsChanged();
+        saveGoals();
+    }
+    setLoading(false);
+    if (!m_waiting.isEmpty())
+        start(m_waiting.takeFirst());
+}
+
+void AdjustGoalsViewModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit autoGenerateLoadingChanged();
+}
+
+void AdjustGoalsViewModel::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorMessageChanged();
+}

@@ -1,0 +1,172 @@
+#include "settings/AutoGeneratePlanViewModel.h"
+
+#include "services/Preferences.h"
+#include "settings/PersonalDetailsViewModel.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+AutoGeneratePlanViewModel::AutoGeneratePlanViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    if (Preferences *p = services ? services->preferences() : nullptr) {
+        m_workout = p->workoutAmount();
+        m_metric = p->measurementType() == MeasurementType::metric;
+        m_bodyMetric = m_metric;
+        const qint64 h = p->height();
+        m_weight = int(p->weight());
+        if (m_metric) {
+            m_heightCm = int(h);
+            const qint64 inches = UnitRounding::inchesFromCentimetres(h);
+            m_heightFt = int(inches / 12);
+            m_heightIn = int(inches % 12);
+        } else {
+            m_heightFt = int(h / 12);
+            m_heightIn = int(h % 12);
+            m_heightCm = int(UnitRounding::centimetresFromInches(h));
+        }
+        setRate(m_rate);
+    }
+    emit servicesChanged();
+    emit answersChanged();
+}
+
+QStringList AutoGeneratePlanViewModel::pages() const
+{
+    return { QStringLiteral("workouts"), QStringLiteral("heightWeight"), QStringLiteral("goalType"),
+        QStringLiteral("goalWeight"), QStringLiteral("lossPerWeek") };
+}
+
+double AutoGeneratePlanViewModel::progress() const
+{
+    static const double fills[] = { 0.2, 0.4, 0.6, 0.8, 1.0 };
+    if (m_index == 0 && !m_movedOnce)
+        return 0.25;
+    return m_index >= 0 && m_index < 5 ? fills[m_index] : 0;
+}
+
+void AutoGeneratePlanViewModel::setWorkout(const QString &raw)
+{
+    if (const auto value = fromRaw<WorkoutAmount>(raw); value && *value != m_workout) {
+        m_workout = *value;
+        emit answersChanged();
+    }
+}
+
+QStringList AutoGeneratePlanViewModel::workoutOptions() const
+{
+    QStringList texts;
+    for (WorkoutAmount w : allWorkoutAmounts())
+        texts.append(rawValue(w));
+    return texts;
+}
+
+QStringList AutoGeneratePlanViewModel::goalTypeOptions() const
+{
+    return { QStringLiteral("Lose weight"), QStringLiteral("Maintain"), QStringLiteral("Gain weight") };
+}
+
+QString AutoGeneratePlanViewModel::goalType() const
+{
+    return goalTypeOptions().value(m_goalType);
+}
+
+void AutoGeneratePlanViewModel::setGoalType(const QString &text)
+{
+    const int index = int(goalTypeOptions().indexOf(text));
+    if (index < 0)
+        return;
+    m_goalType = index;
+    m_offset = 0;
+    emit answersChanged();
+}
+
+void AutoGeneratePlanViewModel::setBodyMetric(bool metric)
+{
+    if (m_bodyMetric == metric)
+        return;
+    const MeasurementType from = m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial;
+    const MeasurementType to = metric ? MeasurementType::metric : MeasurementType::imperial;
+    m_weight = int(UnitRounding::convertWeight(m_weight, from, to));
+    m_bodyMetric = metric;
+    emit answersChanged();
+}
+
+QString AutoGeneratePlanViewModel::weightUnit() const
+{
+    return m_metric ? QStringLiteral("kg") : QStringLiteral("lbs");
+}
+
+qint64 AutoGeneratePlanViewModel::currentWeight() const
+{
+    return UnitRounding::convertWeight(m_weight,
+        m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial,
+        m_metric ? MeasurementType::metric : MeasurementType::imperial);
+}
+
+void AutoGeneratePlanViewModel::setOffset(qint64 offset)
+{
+    if (m_offset == offset)
+        return;
+    m_offset = offset;
+    emit answersChanged();
+}
+
+qint64 AutoGeneratePlanViewModel::goalWeight() const
+{
+    return std::max<qint64>(1, currentWeight() + m_offset);
+}
+
+void AutoGeneratePlanViewModel::setRate(double rate)
+{
+    // One decimal, inside the slider's range for the unit system.
+    const double clamped = std::clamp(std::round(rate * 10) / 10, rateLow(), rateHigh());
+    if (qFuzzyCompare(m_rate, clamped))
+        return;
+    m_rate = clamped;
+    emit answersChanged();
+}
+
+bool AutoGeneratePlanViewModel::back()
+{
+    if (m_index == 0)
+        return true;
+    --m_index;
+    m_movedOnce = true;
+    emit pageChanged();
+    return false;
+}
+
+bool AutoGeneratePlanViewModel::next()
+{
+    if (m_services)
+        m_services->tap();
+    qDebug().noquote() << "he " + rawValue(m_metric ? MeasurementType::metric : MeasurementType::imperial);
+    if (isLastPage()) {
+        emit finished();
+        return true;
+    }
+    ++m_index;
+    m_movedOnce = true;
+    emit pageChanged();
+    return false;
+}
+
+NewGoalData AutoGeneratePlanViewModel::newGoalData() const
+{
+    NewGoalData data;
+    data.weight = m_bodyMetric ? UnitWeight::metric(m_weight) : UnitWeight::imperial(m_weight);
+    data.workoutAmount = m_workout;
+    data.rate = m_rate;
+    // Keeping the weight (or no goal type) asks for the maintenance plan.
+    data.goalWeight = m_goalType == 1 ? currentWeight() : goalWeight();
+    return data;
+}

@@ -1,0 +1,340 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Settings
+
+// The goal questionnaire, full screen: workouts, height and weight, goal type, goal
+// weight and weekly rate, starting from the stored profile. The last step's button hands
+// the answers back through `submitted` and closes; back on the first step closes without
+// answers.
+Rectangle {
+    id: root
+
+    required property var services
+    signal submitted(var questionnaire)
+    signal closed()
+
+    color: "white"
+    implicitWidth: 390
+    implicitHeight: 844
+
+    AutoGeneratePlanViewModel {
+        id: vm
+        services: root.services
+        onFinished: root.submitted(vm)
+    }
+    readonly property AutoGeneratePlanViewModel viewModel: vm
+
+    // The page below takes no clicks or keys while the questionnaire is up.
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }
+    // Esc and Alt+Left step back here first, before the app's own shortcut would close
+    // the goals page underneath.
+    function isBackKey(event) {
+        return event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+            || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
+    }
+    Keys.onShortcutOverride: event => event.accepted = isBackKey(event)
+    Keys.onPressed: event => {
+        if (isBackKey(event)) {
+            event.accepted = true
+            if (vm.back())
+                root.closed()
+        }
+    }
+    Component.onCompleted: forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item { Layout.preferredHeight: 10 }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 8
+            TapButton {
+                objectName: "questionnaireBack"
+                text: qsTr("Back")
+                focusRadius: 20
+                onClicked: if (vm.back()) root.closed()
+                Rectangle {
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: Colors.borderColor
+                    ArrowLeftIcon { anchors.centerIn: parent; color: Colors.primaryColor }
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 20
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    height: 3
+                    radius: 1.5
+                    color: Colors.borderColor
+                    Rectangle {
+                        height: parent.height
+                        radius: parent.radius
+                        width: parent.width * vm.progress
+                        color: Colors.primaryColor
+                        Behavior on width { NumberAnimation { duration: 250 } }
+                    }
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: qsTr("Progress")
+                }
+            }
+        }
+
+        Item { Layout.preferredHeight: 30 }
+
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            sourceComponent: {
+                switch (vm.currentPage) {
+                case "workouts": return workoutsStep
+                case "heightWeight": return bodyStep
+                case "goalType": return goalTypeStep
+                case "goalWeight": return goalWeightStep
+                case "lossPerWeek": return rateStep
+                }
+                return null
+            }
+        }
+
+        FixedButtonBar {
+            Layout.fillWidth: true
+            TapButton {
+                id: next
+                objectName: "questionnaireNext"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: vm.isLastPage ? qsTr("Auto Generate Goals") : qsTr("Next")
+                focusRadius: 29
+                onClicked: if (vm.next()) root.closed()
+                Rectangle {
+                    width: next.availableWidth
+                    height: 58
+                    radius: 29
+                    color: Colors.primaryColor
+                    Text {
+                        anchors.centerIn: parent
+                        text: next.text
+                        font.family: Fonts.family
+                        font.pixelSize: 17
+                        font.bold: true
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: workoutsStep
+        ColumnLayout {
+            spacing: 24
+            QuestionTitle { text: qsTr("How many workouts do you do per week?") }
+            ChoiceList {
+                Layout.fillWidth: true
+                options: vm.workoutOptions
+                selected: vm.workout
+                onChosen: o => vm.workout = o
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: bodyStep
+        ColumnLayout {
+            spacing: 24
+            QuestionTitle { text: qsTr("Height & weight") }
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
+                Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
+                SettingsToggle {
+                    text: qsTr("Metric units")
+                    checked: vm.bodyMetric
+                    onToggled: vm.bodyMetric = checked
+                }
+                Text { text: qsTr("Metric"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       color: vm.bodyMetric ? Colors.primaryColor : Colors.sliderGrayColor }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 24
+                ColumnLayout {
+                    WheelTitle { text: qsTr("Height") }
+                    WheelPicker {
+                        visible: vm.bodyMetric
+                        label: qsTr("Height in centimetres")
+                        values: heightWheels.range(60, 243)
+                        value: vm.heightCm
+                        suffix: " cm"
+                        onPicked: v => vm.heightCm = v
+                    }
+                    RowLayout {
+                        id: heightWheels
+                        visible: !vm.bodyMetric
+                        spacing: 0
+                        function range(from, to) {
+                            var list = []
+                            for (var v = from; v <= to; ++v)
+                                list.push(v)
+                            return list
+                        }
+                        WheelPicker {
+                            implicitWidth: 80
+                            label: qsTr("Height, feet")
+                            values: heightWheels.range(1, 8)
+                            value: vm.heightFt
+                            suffix: " ft"
+                            onPicked: v => vm.heightFt = v
+                        }
+                        WheelPicker {
+                            implicitWidth: 80
+                            label: qsTr("Height, inches")
+                            values: heightWheels.range(0, 11)
+                            value: vm.heightIn
+                            suffix: " in"
+                            onPicked: v => vm.heightIn = v
+                        }
+                    }
+                }
+                ColumnLayout {
+                    WheelTitle { text: qsTr("Weight") }
+                    WheelPicker {
+                        label: vm.bodyMetric ? qsTr("Weight in kilograms") : qsTr("Weight in pounds")
+                        values: vm.bodyMetric ? heightWheels.range(20, 360) : heightWheels.range(50, 700)
+                        value: vm.weight
+                        suffix: vm.bodyMetric ? " kg" : " lb"
+                        onPicked: v => vm.weight = v
+                    }
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: goalTypeStep
+        ColumnLayout {
+            spacing: 24
+            QuestionTitle { text: qsTr("What is your goal?") }
+            ChoiceList {
+                Layout.fillWidth: true
+                options: vm.goalTypeOptions
+                selected: vm.goalType
+                onChosen: o => vm.goalType = o
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: goalWeightStep
+        ColumnLayout {
+            spacing: 20
+            QuestionTitle { text: qsTr("What is your desired weight?") }
+            Item { Layout.fillHeight: true }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.goalWeight + " " + vm.weightUnit
+                font.family: Fonts.family
+                font.pixelSize: Fonts.largeTitle
+                font.bold: true
+                color: "black"
+            }
+            HorizontalPicker {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 150
+                existing: vm.currentWeight + " " + vm.weightUnit
+                value: vm.offset
+                onMoved: v => vm.offset = v
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: rateStep
+        ColumnLayout {
+            spacing: 20
+            QuestionTitle { text: qsTr("How fast do you want to reach your goal?") }
+            Item { Layout.fillHeight: true }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.rate.toFixed(1) + " " + vm.weightUnit
+                font.family: Fonts.family
+                font.pixelSize: Fonts.largeTitle
+                font.bold: true
+                color: "black"
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("per week")
+                font.family: Fonts.family
+                font.pixelSize: Fonts.subheadline
+                color: Colors.grayedTextColor
+            }
+            T.Slider {
+                id: rateSlider
+                Layout.fillWidth: true
+                implicitHeight: 40
+                from: vm.rateLow
+                to: vm.rateHigh
+                stepSize: 0.1
+                snapMode: T.Slider.SnapAlways
+                value: vm.rate
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: qsTr("Weekly rate")
+                onMoved: {
+                    Haptics.impact(Haptics.Light)
+                    vm.rate = value
+                }
+                background: Rectangle {
+                    x: rateSlider.leftPadding
+                    y: rateSlider.topPadding + rateSlider.availableHeight / 2 - height / 2
+                    width: rateSlider.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Colors.borderColor
+                    Rectangle {
+                        width: rateSlider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Colors.primaryColor
+                    }
+                }
+                handle: Rectangle {
+                    x: rateSlider.leftPadding + rateSlider.visualPosition * (rateSlider.availableWidth - width)
+                    y: rateSlider.topPadding + rateSlider.availableHeight / 2 - height / 2
+                    width: 26
+                    height: 26
+                    radius: 13
+                    color: "white"
+                    border.width: rateSlider.visualFocus ? 2 : 1
+                    border.color: rateSlider.visualFocus ? Colors.accentColor : Colors.borderColor
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+}

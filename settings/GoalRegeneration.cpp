@@ -1,0 +1,64 @@
+#include "settings/GoalRegeneration.h"
+
+#include "model/Numbers.h"
+#include "settings/PersonalDetailsViewModel.h"
+#include "settings/ProfileTexts.h"
+
+#include <algorithm>
+
+QString NewGoalData::description() const
+{
+    return QStringLiteral("NewGoalData(weight: %1 %2, workoutAmount: %3, rate: %4, goalWeight: %5)")
+        .arg(weight.value())
+        .arg(weight.isMetric() ? QStringLiteral("kg") : QStringLiteral("lb"))
+        .arg(workoutAmount ? rawValue(*workoutAmount) : QStringLiteral("nil"))
+        .arg(rate)
+        .arg(goalWeight ? QString::number(*goalWeight) : QStringLiteral("nil"));
+}
+
+namespace GoalRegeneration {
+
+namespace {
+constexpr double kInchesPerCentimetre = 0.393701;
+
+MeasurementType unitOf(const UnitWeight &weight)
+{
+    return weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+}
+
+double pounds(qint64 value, MeasurementType unit)
+{
+    if (unit == MeasurementType::imperial)
+        return double(value);
+    return double(Numbers::truncateToInt64(double(value) * UnitWeight::poundsPerKilogram));
+}
+} // namespace
+
+std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data)
+{
+    const qint64 inStoredUnit
+        = UnitRounding::convertWeight(data.weight.value(), unitOf(data.weight), profile.measurementType);
+    if (inStoredUnit == profile.weight)
+        return std::nullopt;
+    return inStoredUnit;
+}
+
+NutritionGoals goals(
+    const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone)
+{
+    const qint64 age = std::max<qint64>(0, ProfileTexts::wholeYears(profile.birthday, now, zone));
+    const qint64 heightInches = profile.measurementType == MeasurementType::imperial
+        ? profile.height
+        : Numbers::truncateToInt64(double(profile.height) * kInchesPerCentimetre);
+    const double weightPounds = pounds(data.weight.value(), unitOf(data.weight));
+    const double goalPounds
+        = data.goalWeight ? pounds(*data.goalWeight, profile.measurementType) : weightPounds;
+    const double ratePounds = profile.measurementType == MeasurementType::metric
+        ? data.rate * UnitWeight::poundsPerKilogram
+        : data.rate;
+    const NutritionGoals::Plan plan = NutritionGoals::calculate(heightInches, profile.gender,
+        data.workoutAmount.value_or(WorkoutAmount::low), age, weightPounds, goalPounds, ratePounds, now);
+    return plan.goals.atLeast(1);
+}
+
+} // namespace GoalRegeneration

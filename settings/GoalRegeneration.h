@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/MeasurementType.h"
+#include "model/UnitWeight.h"
+#include "services/OnboardingAnswers.h"
+#include "settings/NutritionGoals.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// The answers the goal questionnaire hands back: the body weight in the unit it was
+// entered in, the workouts, the weekly rate in the stored unit system per week, and the
+// goal weight in the stored unit system.
+struct NewGoalData
+{
+    UnitWeight weight = UnitWeight::imperial(0);
+    std::optional<WorkoutAmount> workoutAmount;
+    double rate = 1.0;
+    std::optional<qint64> goalWeight;
+
+    QString description() const;
+};
+
+// What the regeneration reads from the stored profile.
+struct RegenerationProfile
+{
+    qint64 height = 0; // total inches (imperial) or centimetres (metric)
+    qint64 weight = 0; // in the stored unit system
+    MeasurementType measurementType = MeasurementType::imperial;
+    QDateTime birthday;
+    Gender gender = Gender::male;
+};
+
+// New nutrition goals from the questionnaire's answers and the stored profile.
+namespace GoalRegeneration {
+
+// The weight to record, in the stored unit system (rounded to the nearest unit when it
+// came in the other one); none when it equals the stored weight.
+std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data);
+
+// The formula's inputs converted to inches, pounds and pounds per week (truncating, as
+// the stored figures are estimates anyway), the age never below 0, and every goal at
+// least 1.
+NutritionGoals goals(
+    const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone);
+
+} // namespace GoalRegeneration

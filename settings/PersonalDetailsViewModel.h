@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/UnitHeight.h"
+#include "model/UnitWeight.h"
+#include "services/OnboardingAnswers.h"
+#include "settings/SettingsServices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+// The personal-details page: the stored body profile as texts, and the four save
+// operations its edit pages hand their choice to. The edit pages write nothing; the
+// route values this model makes carry its save operations.
+class PersonalDetailsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QString goalText READ goalText NOTIFY profileChanged)
+    Q_PROPERTY(QString weightText READ weightText NOTIFY profileChanged)
+    Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
+    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY profileChanged)
+    Q_PROPERTY(QString genderText READ genderText NOTIFY profileChanged)
+
+public:
+    explicit PersonalDetailsViewModel(QObject *parent = nullptr);
+
+    SettingsServices *services() const { return m_services; }
+    void setServices(SettingsServices *services);
+
+    QString goalText() const;
+    QString weightText() const;
+    QString heightText() const;
+    // The date of birth as a short numeric date of the current locale.
+    QString birthdayText() const;
+    QString genderText() const;
+
+    // Route values for the edit pages, each carrying the matching save operation (which
+    // does nothing once this model is gone).
+    Q_INVOKABLE QVariant goalLink();
+    Q_INVOKABLE QVariant heightWeightLink();
+    Q_INVOKABLE QVariant birthdayLink();
+    Q_INVOKABLE QVariant genderLink();
+
+    void saveGoal(qint64 goal);
+    // The height's unit system becomes the user's; the stored goal weight is converted
+    // into it, rounded to the nearest unit so that switching back restores it; the weight
+    // is stored (converted too if it came in the other unit) and handed to the weight logs.
+    void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
+    // A date after now is refused (a birthday page never submits one).
+    void saveBirthday(const QDateTime &date);
+    void saveGender(Gender gender);
+
+signals:
+    void servicesChanged();
+    void profileChanged();
+
+private:
+    Preferences *prefs() const;
+
+    QPointer<SettingsServices> m_services;
+    QMetaObject::Connection m_connection;
+};
+
+// Conversions between the unit systems that round to the nearest whole unit, so that a
+// value converted there and back comes home unchanged.
+namespace UnitRounding {
+qint64 convertWeight(qint64 weight, MeasurementType from, MeasurementType to);
+qint64 inchesFromCentimetres(qint64 cm);
+// Feet and inches are summed as whole numbers before the one division.
+qint64 centimetresFromInches(qint64 inches);
+} // namespace UnitRounding

@@ -1,0 +1,73 @@
+#include "settings/ProfileTexts.h"
+
+#include <QDate>
+
+namespace ProfileTexts {
+
+qint64 wholeYears(const QDateTime &from, const QDateTime &to, const QTimeZone &zone)
+{
+    const QDateTime a = from.toTimeZone(zone);
+    const QDateTime b = to.toTimeZone(zone);
+    if (!a.isValid() || !b.isValid())
+        return 0;
+    const bool forward = a <= b;
+    const QDateTime &early = forward ? a : b;
+    const QDateTime &late = forward ? b : a;
+    qint64 years = late.date().year() - early.date().year();
+    if (years > 0 && early.addYears(int(years)) > late)
+        --years;
+    return forward ? years : -years;
+}
+
+QString weightUnit(MeasurementType type)
+{
+    return type == MeasurementType::metric ? QStringLiteral("kg") : QStringLiteral("lbs");
+}
+
+QString weightText(MeasurementType type, qint64 weight)
+{
+    return QString::number(weight) + QLatin1Char(' ') + weightUnit(type);
+}
+
+QString goalHeadline(qint64 offset)
+{
+    if (offset > 0)
+        return QStringLiteral("Gain weight");
+    if (offset < 0)
+        return QStringLiteral("Lose weight");
+    return QStringLiteral("Maintain weight");
+}
+
+qint64 caloriesLeft(qint64 goal, qint64 consumed, qint64 burned)
+{
+    return goal - (consumed - burned);
+}
+
+double ringProgress(qint64 left, qint64 goal)
+{
+    if (goal <= 0)
+        return 0;
+    return 1.0 - double(left) / double(goal);
+}
+
+double shareOf(qint64 consumed, qint64 goal)
+{
+    if (goal <= 0)
+        return 0;
+    return double(consumed) / double(goal);
+}
+
+QString planValueText(const QString &label, qint64 value)
+{
+    return label == QLatin1String("Calories") ? QString::number(value)
+                                              : QString::number(value) + QLatin1Char('g');
+}
+
+int daysInMonth(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return 31;
+    return QDate(year, month, 1).daysInMonth();
+}
+
+} // namespace ProfileTexts

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/MeasurementType.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+// The small calculations and texts the settings pages share: ages, weight texts, the
+// goal headline, the calories-left figure and the guarded ring progress.
+namespace ProfileTexts {
+
+// Whole calendar years from `from` to `to` in zone (negative when `from` is later);
+// 0 for an invalid moment.
+qint64 wholeYears(const QDateTime &from, const QDateTime &to, const QTimeZone &zone);
+
+// "kg" for metric, "lbs" for imperial.
+QString weightUnit(MeasurementType type);
+// "120 lbs", "72 kg".
+QString weightText(MeasurementType type, qint64 weight);
+
+// "Gain weight" above 0, "Maintain weight" at 0, "Lose weight" below.
+QString goalHeadline(qint64 offset);
+
+// The goal minus what was eaten, with burned calories given back.
+qint64 caloriesLeft(qint64 goal, qint64 consumed, qint64 burned);
+// The share of the ring drawn: 1 - left / goal; 0 for a goal of 0 or less, where there
+// is nothing to measure against.
+double ringProgress(qint64 left, qint64 goal);
+// consumed / goal for a macronutrient ring; 0 for a goal of 0 or less.
+double shareOf(qint64 consumed, qint64 goal);
+
+// A plan figure with its unit: grams ("150g") unless the label is exactly "Calories".
+QString planValueText(const QString &label, qint64 value);
+
+// Days of the month (28 to 31); 31 for a month outside 1 to 12.
+int daysInMonth(int year, int month);
+
+} // namespace ProfileTexts

@@ -1,0 +1,168 @@
+#include "settings/ProfileViewModel.h"
+
+#include "model/SummaryData.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Clock.h"
+#include "platform/UrlOpener.h"
+#include "services/AppVersion.h"
+#include "services/Preferences.h"
+#include "settings/ImportantDocuments.h"
+#include "settings/ProfileTexts.h"
+
+ProfileViewModel::ProfileViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ProfileViewModel::setServices(SettingsServices *services)
+{
+    if (m_services == services)
+        return;
+    disconnect(m_connection);
+    m_services = services;
+    if (services && services->preferences()) {
+        m_connection = connect(services->preferences(), &Preferences::preferenceChanged, this, [this] {
+            emit profileChanged();
+            emit figuresChanged();
+        });
+    }
+    emit servicesChanged();
+    emit profileChanged();
+    emit figuresChanged();
+}
+
+namespace {
+Preferences *prefs(const QPointer<SettingsServices> &services)
+{
+    return services ? services->preferences() : nullptr;
+}
+} // namespace
+
+QString ProfileViewModel::ageText() const
+{
+    Preferences *p = prefs(m_services);
+    if (!p)
+        return QStringLiteral("0");
+    const QTimeZone zone = m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+    return QString::number(ProfileTexts::wholeYears(p->birthday(), m_services->now(), zone));
+}
+
+QString ProfileViewModel::heightText() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? ::heightText(p->measurementType(), p->height()) : QString();
+}
+
+QString ProfileViewModel::weightText() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? ProfileTexts::weightText(p->measurementType(), p->weight()) : QString();
+}
+
+bool ProfileViewModel::isBurnedCalories() const
+{
+    Preferences *p = prefs(m_services);
+    return p && p->isBurnedCalories();
+}
+
+void ProfileViewModel::setIsBurnedCalories(bool on)
+{
+    if (Preferences *p = prefs(m_services); p && p->isBurnedCalories() != on)
+        p->setIsBurnedCalories(on);
+}
+
+void ProfileViewModel::setSummary(const SummaryData *summary)
+{
+    m_consumedCalories = summary ? summary->totalCalories : 0;
+    m_burnedCalories = summary ? summary->burnedCalories : 0;
+    m_consumedProtein = summary ? summary->totalProtein : 0;
+    m_consumedCarbs = summary ? summary->totalCarbs : 0;
+    m_consumedFats = summary ? summary->totalFats : 0;
+    emit figuresChanged();
+}
+
+qint64 ProfileViewModel::caloriesGoal() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? p->calorieGoal() : 0;
+}
+
+qint64 ProfileViewModel::proteinGoal() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? p->proteinGoal() : 0;
+}
+
+qint64 ProfileViewModel::carbsGoal() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? p->carbsGoal() : 0;
+}
+
+qint64 ProfileViewModel::fatsGoal() const
+{
+    Preferences *p = prefs(m_services);
+    return p ? p->fatsGoal() : 0;
+}
+
+qint64 ProfileViewModel::caloriesLeft() const
+{
+    return ProfileTexts::caloriesLeft(caloriesGoal(), m_consumedCalories, m_burnedCalories);
+}
+
+double ProfileViewModel::caloriesProgress() const
+{
+    return ProfileTexts::ringProgress(caloriesLeft(), caloriesGoal());
+}
+
+QString ProfileViewModel::versionText() const
+{
+    return QStringLiteral("VERSION ") + AppVersion::shortVersion();
+}
+
+QUrl ProfileViewModel::termsUrl() const
+{
+    return ImportantDocuments::termsAndConditions();
+}
+
+QUrl ProfileViewModel::privacyUrl() const
+{
+    return ImportantDocuments::privacyPolicy();
+}
+
+QUrl ProfileViewModel::supportUrl() const
+{
+    return ImportantDocuments::supportEmail();
+}
+
+bool ProfileViewModel::openLink(const QUrl &url, const QString &label)
+{
+    if (url.isEmpty()) {
+        setLinkError(label + QStringLiteral(": no address is set up for this link."));
+        return false;
+    }
+    UrlOpener *opener = m_services ? m_services->urlOpener : nullptr;
+    if (!opener || !opener->openUrl(url)) {
+        setLinkError(label
+            + (url.scheme() == QLatin1String("mailto")
+                    ? QStringLiteral(": no mail application could open the address.")
+                    : QStringLiteral(": no browser could open the page.")));
+        return false;
+    }
+    setLinkError({});
+    return true;
+}
+
+void ProfileViewModel::appeared()
+{
+    if (m_services && m_services->analytics)
+        m_services->analytics->logScreenView(QStringLiteral("ProfilePage"));
+}
+
+void ProfileViewModel::setLinkError(const QString &error)
+{
+    if (m_linkError == error)
+        return;
+    m_linkError = error;
+    emit linkErrorChanged();
+}

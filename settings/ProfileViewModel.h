@@ -1,0 +1,95 @@
+#pragma once
+
+#include "settings/SettingsServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+struct SummaryData;
+
+// The settings tab: the profile summary texts, the burned-calories switch, the figures of
+// the two widget previews, the legal links and the version footer. The figures follow the
+// preferences and the day summary the main view hands in.
+class ProfileViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QString ageText READ ageText NOTIFY profileChanged)
+    Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
+    Q_PROPERTY(QString weightText READ weightText NOTIFY profileChanged)
+    Q_PROPERTY(bool isBurnedCalories READ isBurnedCalories WRITE setIsBurnedCalories NOTIFY profileChanged)
+    // The selected day's totals (0 without a summary).
+    Q_PROPERTY(qint64 consumedCalories MEMBER m_consumedCalories NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 burnedCalories MEMBER m_burnedCalories NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 consumedProtein MEMBER m_consumedProtein NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 consumedCarbs MEMBER m_consumedCarbs NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 consumedFats MEMBER m_consumedFats NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 caloriesGoal READ caloriesGoal NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 proteinGoal READ proteinGoal NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 carbsGoal READ carbsGoal NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 fatsGoal READ fatsGoal NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY figuresChanged)
+    Q_PROPERTY(double caloriesProgress READ caloriesProgress NOTIFY figuresChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QUrl termsUrl READ termsUrl CONSTANT)
+    Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
+    Q_PROPERTY(QUrl supportUrl READ supportUrl CONSTANT)
+    // Why the last link did not open; empty after a link that did.
+    Q_PROPERTY(QString linkError READ linkError NOTIFY linkErrorChanged)
+
+public:
+    explicit ProfileViewModel(QObject *parent = nullptr);
+
+    SettingsServices *services() const { return m_services; }
+    void setServices(SettingsServices *services);
+
+    QString ageText() const;
+    QString heightText() const;
+    QString weightText() const;
+    bool isBurnedCalories() const;
+    void setIsBurnedCalories(bool on);
+
+    // The day's totals in one step; none counts every figure as 0.
+    void setSummary(const SummaryData *summary);
+
+    qint64 caloriesGoal() const;
+    qint64 proteinGoal() const;
+    qint64 carbsGoal() const;
+    qint64 fatsGoal() const;
+    // Burned calories always count here, whatever the switch says.
+    qint64 caloriesLeft() const;
+    double caloriesProgress() const;
+
+    QString versionText() const;
+    QUrl termsUrl() const;
+    QUrl privacyUrl() const;
+    QUrl supportUrl() const;
+    QString linkError() const { return m_linkError; }
+
+    // Hands the URL to the desktop; false (and linkError) when there is no address or no
+    // application took it. label names the row in the message.
+    Q_INVOKABLE bool openLink(const QUrl &url, const QString &label);
+    // The tab came on screen: one screen view "ProfilePage" for analytics.
+    Q_INVOKABLE void appeared();
+
+signals:
+    void servicesChanged();
+    void profileChanged();
+    void figuresChanged();
+    void linkErrorChanged();
+
+private:
+    void setLinkError(const QString &error);
+
+    QPointer<SettingsServices> m_services;
+    QMetaObject::Connection m_connection;
+    qint64 m_consumedCalories = 0;
+    qint64 m_burnedCalories = 0;
+    qint64 m_consumedProtein = 0;
+    qint64 m_consumedCarbs = 0;
+    qint64 m_consumedFats = 0;
+    QString m_linkError;
+};

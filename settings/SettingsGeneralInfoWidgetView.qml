@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+import Brivo.Settings
+
+// The in-app picture of the small widget: the calories-left ring and the "Log your food"
+// pill, from the figures the settings page hands in.
+Item {
+    id: root
+
+    // GeneralInfoData's two figures.
+    required property int caloriesLeft
+    required property int caloriesGoal
+    // The ring's share, guarded against a goal of 0 by the caller's model.
+    required property real progress
+
+    implicitWidth: 131
+    implicitHeight: 138
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item { Layout.fillHeight: true }
+
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 6
+            Layout.preferredWidth: Math.min(root.width, root.height - 46)
+            Layout.preferredHeight: Layout.preferredWidth
+
+            CircularProgressView {
+                anchors.fill: parent
+                progress: root.progress
+                thickness: 7
+                color: Colors.accentColor
+            }
+            CaloriesLeftLabel {
+                anchors.centerIn: parent
+                caloriesLeft: root.caloriesLeft
+            }
+        }
+
+        Rectangle {
+            id: pill
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            Layout.topMargin: 10
+            Layout.bottomMargin: 8
+            implicitHeight: pillRow.implicitHeight + 8
+            radius: height / 2
+            color: Colors.accentColor
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("Log your food")
+
+            Row {
+                id: pillRow
+                anchors.left: parent.left
+                anchors.leftMargin: 3
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 0
+                Rectangle {
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -1
+                        text: "+"
+                        font.family: Fonts.family
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: Colors.accentColor
+                    }
+                }
+                Item { width: 6; height: 1 }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Log your food")
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.caption
+                    font.bold: true
+                    color: "white"
+                }
+            }
+        }
+    }
+}

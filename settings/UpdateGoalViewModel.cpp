@@ -1,0 +1,82 @@
+#include "settings/UpdateGoalViewModel.h"
+
+#include "services/Preferences.h"
+#include "settings/ProfileTexts.h"
+#include "settings/SettingsRoutes.h"
+
+UpdateGoalViewModel::UpdateGoalViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void UpdateGoalViewModel::setServices(SettingsServices *services)
+{
+    if (m_services == services)
+        return;
+    disconnect(m_connection);
+    m_services = services;
+    if (Preferences *p = services ? services->preferences() : nullptr) {
+        m_offset = p->goal() - p->weight();
+        m_connection = connect(p, &Preferences::preferenceChanged, this, &UpdateGoalViewModel::valuesChanged);
+    }
+    emit servicesChanged();
+    emit valuesChanged();
+}
+
+void UpdateGoalViewModel::setLink(const QVariant &link)
+{
+    m_link = link;
+    if (const auto value = linkValue<UpdateGoalPageLink>(link))
+        m_onSubmit = value->onSubmit;
+    emit linkChanged();
+}
+
+void UpdateGoalViewModel::setOffset(qint64 offset)
+{
+    if (m_offset == offset)
+        return;
+    m_offset = offset;
+    emit valuesChanged();
+}
+
+qint64 UpdateGoalViewModel::currentWeight() const
+{
+    Preferences *p = m_services ? m_services->preferences() : nullptr;
+    return p ? p->weight() : 0;
+}
+
+qint64 UpdateGoalViewModel::newGoal() const
+{
+    return std::max<qint64>(0, currentWeight() + m_offset);
+}
+
+QString UpdateGoalViewModel::headline() const
+{
+    return ProfileTexts::goalHeadline(m_offset);
+}
+
+namespace {
+MeasurementType unitOf(const QPointer<SettingsServices> &services)
+{
+    Preferences *p = services ? services->preferences() : nullptr;
+    return p ? p->measurementType() : MeasurementType::imperial;
+}
+} // namespace
+
+QString UpdateGoalViewModel::valueText() const
+{
+    return ProfileTexts::weightText(unitOf(m_services), newGoal());
+}
+
+QString UpdateGoalViewModel::existingText() const
+{
+    return ProfileTexts::weightText(unitOf(m_services), currentWeight());
+}
+
+void UpdateGoalViewModel::done()
+{
+    if (m_services)
+        m_services->tap();
+    if (m_onSubmit)
+        m_onSubmit(newGoal());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "settings/SettingsServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include <functional>
+
+// The goal-weight page: the goal as an offset from the current weight on a ruler, the
+// gain/maintain/lose headline and the clamped new goal handed to the opener on "Done".
+class UpdateGoalViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
+    Q_PROPERTY(qint64 offset READ offset WRITE setOffset NOTIFY valuesChanged)
+    Q_PROPERTY(qint64 currentWeight READ currentWeight NOTIFY valuesChanged)
+    Q_PROPERTY(qint64 newGoal READ newGoal NOTIFY valuesChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY valuesChanged)
+    Q_PROPERTY(QString valueText READ valueText NOTIFY valuesChanged)
+    // "83 kg": the current weight beside the ruler.
+    Q_PROPERTY(QString existingText READ existingText NOTIFY valuesChanged)
+
+public:
+    explicit UpdateGoalViewModel(QObject *parent = nullptr);
+
+    SettingsServices *services() const { return m_services; }
+    // Opens at the stored goal: offset = goal - current weight.
+    void setServices(SettingsServices *services);
+    QVariant link() const { return m_link; }
+    void setLink(const QVariant &link);
+    void setOnSubmit(std::function<void(qint64)> onSubmit) { m_onSubmit = std::move(onSubmit); }
+
+    qint64 offset() const { return m_offset; }
+    void setOffset(qint64 offset);
+    qint64 currentWeight() const;
+    // current weight + offset, 0 when that is 0 or less.
+    qint64 newGoal() const;
+    QString headline() const;
+    QString valueText() const;
+    QString existingText() const;
+
+    // Light tap, then the new goal goes to the opener.
+    Q_INVOKABLE void done();
+
+signals:
+    void servicesChanged();
+    void linkChanged();
+    void valuesChanged();
+
+private:
+    QPointer<SettingsServices> m_services;
+    QMetaObject::Connection m_connection;
+    QVariant m_link;
+    std::function<void(qint64)> m_onSubmit;
+    qint64 m_offset = 0;
+};

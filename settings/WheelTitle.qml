@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Layouts
+import Brivo.Ui
+
+// The bold title over a wheel.
+Text {
+    Layout.alignment: Qt.AlignHCenter
+    font.family: Fonts.family
+    font.pixelSize: Fonts.body
+    font.bold: true
+    color: "black"
+}

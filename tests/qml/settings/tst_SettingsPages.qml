@@ -1,0 +1,131 @@
+import QtQuick
+import QtTest
+import Brivo.Services
+import Brivo.Settings
+
+// Every settings page opens in imperial and in metric units without a QML warning, and
+// every control a keyboard can reach has an accessible name.
+Item {
+    id: top
+    width: 390
+    height: 844
+
+    QtObject {
+        id: fakePath
+        property int count: 0
+        function append(value) { count++ }
+        function popTop() {}
+    }
+
+    TestCase {
+        name: "SettingsPages"
+        when: windowShown
+
+        function url(name) {
+            return "qrc:/qt/qml/Brivo/Settings/" + name + ".qml"
+        }
+
+        function pageProps() {
+            return {
+                link: null,
+                services: SettingsRoutes.services(Preferences),
+                pathModel: fakePath,
+                dismissAction: function() {}
+            }
+        }
+
+        function test_pages_data() {
+            const pages = ["PersonalDetailsPage", "HeightWeightDetailsPage", "BirthdayDetailsPage",
+                           "GenderDetailsPage", "UpdateGoalPage", "AdjustGoalsPage", "EditPlanMacroPage"]
+            const rows = []
+            for (const unit of ["imperial", "metric"]) {
+                for (const page of pages)
+                    rows.push({ tag: page + " " + unit, page: page, unit: unit, props: null })
+                rows.push({ tag: "ProfilePage " + unit, page: "ProfilePage", unit: unit,
+                            props: { auth: null, deleteAccount: { showingOverlay: false }, pathModel: fakePath } })
+                rows.push({ tag: "DataCollectionForAutoGeneratePlanView " + unit,
+                            page: "DataCollectionForAutoGeneratePlanView", unit: unit,
+                            props: { services: SettingsRoutes.services(Preferences) } })
+            }
+            return rows
+        }
+
+        function unnamedControls(item, found) {
+            const focusable = item.activeFocusOnTab === true
+                || (item.focusPolicy !== undefined && (item.focusPolicy & Qt.TabFocus) && item.enabled)
+            if (focusable && item.visible && String(item.Accessible.name) === "")
+                found.push(String(item))
+            for (let i = 0; i < item.children.length; ++i)
+                unnamedControls(item.children[i], found)
+            if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
+                unnamedControls(item.contentItem, found)
+            return found
+        }
+
+        function test_pages(data) {
+            Preferences.measurementType = data.unit
+            const before = qmlWarnings.count
+            const component = Qt.createComponent(url(data.page))
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, top, data.props || pageProps())
+            verify(page, data.tag)
+            page.width = top.width
+            page.height = top.height
+            wait(50)
+            compare(qmlWarnings.count, before, qmlWarnings.messages.slice(before).join("\n"))
+            compare(unnamedControls(page, []), [])
+        }
+
+        // "Delete Account" only asks for the confirmation; nothing changes before it.
+        function test_deleteAccountOnlyAsks() {
+            const ask = createTemporaryQmlObject("import QtQml; QtObject { property bool showingOverlay: false }", top)
+            Preferences.calorieGoal = 1700
+            const component = Qt.createComponent(url("ProfilePage"))
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath })
+            const row = findChild(page, "deleteAccountRow")
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(ask.showingOverlay)
+            compare(Preferences.calorieGoal, 1700)
+            compare(fakePath.count, 0)
+        }
+
+        function test_burnedSwitchByKeyboard() {
+            Preferences.isBurnedCalories = false
+            const component = Qt.createComponent(url("ProfilePage"))
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath })
+            const toggle = findChild(page, "burnedCaloriesSwitch")
+            toggle.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(Preferences.isBurnedCalories)
+            keyClick(Qt.Key_Return)
+            verify(!Preferences.isBurnedCalories)
+        }
+
+        // The questionnaire opens over the goals page and closes with the back button on
+        // its first step, submitting nothing.
+        function test_questionnaireOpensAndCloses() {
+            Preferences.measurementType = "imperial"
+            const component = Qt.createComponent(url("AdjustGoalsPage"))
+            const page = createTemporaryObject(component, top, pageProps())
+            const auto = findChild(page, "autoGenerateButton")
+            mouseClick(auto)
+            tryVerify(() => findChild(page, "questionnaireBack") !== null)
+            verify(page.viewModel.showDataInputSteps)
+            mouseClick(findChild(page, "questionnaireBack"))
+            tryVerify(() => !page.viewModel.showDataInputSteps)
+            verify(!page.viewModel.autoGenerateLoading)
+
+            // From the keyboard: Esc steps back, and on the first step closes.
+            auto.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(page, "questionnaireNext") !== null)
+            mouseClick(findChild(page, "questionnaireNext"))
+            keyClick(Qt.Key_Escape)
+            verify(page.viewModel.showDataInputSteps)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !page.viewModel.showDataInputSteps)
+            verify(!page.viewModel.autoGenerateLoading)
+        }
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ManualScheduler.h"
+#include "ProfileRecorder.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/KeyValueSuite.h"
+#include "platform/UrlOpener.h"
+#include "services/Preferences.h"
+#include "settings/SettingsServices.h"
+
+#include <QList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The profile recorder that also keeps the screen views.
+struct SettingsAnalytics : ProfileRecorder
+{
+    QStringList screens;
+    void logScreenView(const QString &screenName) override { screens.append(screenName); }
+};
+
+// Fresh preferences on their own file, a fixed clock (15 June 2026, noon UTC) with a
+// manual scheduler, recording analytics, haptics and URL opener, and the weight updates
+// the weight-log model would receive, all handed to the settings pages' services.
+struct SettingsFixture
+{
+    QTemporaryDir dir;
+    FixedClock clock { QDateTime(QDate(2026, 6, 15), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc() };
+    ScopedClock installedClock { &clock };
+    ManualScheduler scheduler { &clock };
+    SettingsAnalytics analytics;
+    std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(
+        std::make_shared<KeyValueSuite>(dir.filePath(QStringLiteral("suite.json"))),
+        Preferences::Collaborators { .clock = &clock, .analytics = &analytics });
+    Haptics haptics;
+    RecordingUrlOpener opener;
+    QList<qint64> recordedWeights;
+    SettingsServices services;
+
+    SettingsFixture()
+    {
+        services.m_preferences = prefs.get();
+        services.analytics = &analytics;
+        services.haptics = &haptics;
+        services.urlOpener = &opener;
+        services.scheduler = &scheduler;
+        services.clock = &clock;
+        services.updateWeight = [this](qint64 weight) {
+            recordedWeights.append(weight);
+            prefs->setWeight(weight);
+        };
+    }
+
+    void setProfile(MeasurementType type, qint64 height, qint64 weight, qint64 goal)
+    {
+        prefs->setMeasurementType(type);
+        prefs->setHeight(height);
+        prefs->setWeight(weight);
+        prefs->setGoal(goal);
+        analytics.clear();
+    }
+};

@@ -1,0 +1,234 @@
+#include "SettingsFixture.h"
+#include "settings/AdjustGoalsViewModel.h"
+#include "settings/AutoGeneratePlanViewModel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// Goals generated again from the questionnaire's answers: the weight recorded at once in
+// the stored unit system, the goals after the pause, one regeneration after another.
+class TestGoalRegeneration : public QObject
+{
+    Q_OBJECT
+
+    static void birthday(SettingsFixture &f, int years)
+    {
+        f.prefs->setBirthday(f.clock.now().addYears(-years).addDays(-1));
+    }
+
+private slots:
+    void regenerates_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("storedWeight");
+        QTest::addColumn<bool>("answerMetric");
+        QTest::addColumn<qint64>("answerWeight");
+        QTest::addColumn<qint64>("goalWeight"); // stored unit; -1 for none
+        QTest::addColumn<double>("rate"); // stored unit per week
+        QTest::addColumn<QList<qint64>>("recorded");
+        QTest::addColumn<QList<qint64>>("goals");
+        // Male, 30, medium workouts. 70 in, 180 lb to 170 lb at 1 lb a week.
+        QTest::newRow("imperial losing")
+            << false << qint64(70) << qint64(180) << false << qint64(180) << qint64(170) << 1.0
+            << QList<qint64> {} << QList<qint64> { 1738, 155, 170, 48 };
+        // 180 cm is 70 in (70.87 truncated); 80 kg is 176 lb (176.37 truncated).
+        QTest::newRow("metric keeping")
+            << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(-1) << 0.5
+            << QList<qint64> {} << QList<qint64> { 2208, 176, 238, 61 };
+        // The answer came in pounds: the stored weight is written in kilograms.
+        QTest::newRow("pounds answer, metric profile")
+            << true << qint64(180) << qint64(80) << false << qint64(170) << qint64(-1) << 0.5
+            << QList<qint64> { 77 } << QList<qint64> { 2165, 170, 235, 60 };
+        // The rate is asked in kilograms a week: 0.5 kg is 1.10 lb.
+        QTest::newRow("metric rate in pounds")
+            << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(75) << 0.5
+            << QList<qint64> {} << QList<qint64> { 1657, 148, 162, 46 };
+    }
+
+    void regenerates()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, height);
+        QFETCH(qint64, storedWeight);
+        QFETCH(bool, answerMetric);
+        QFETCH(qint64, answerWeight);
+        QFETCH(qint64, goalWeight);
+        QFETCH(double, rate);
+        QFETCH(QList<qint64>, recorded);
+        QFETCH(QList<qint64>, goals);
+        SettingsFixture f;
+        f.setProfile(
+            metric ? MeasurementType::metric : MeasurementType::imperial, height, storedWeight, storedWeight);
+        birthday(f, 30);
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1500ms; });
+        vm.setServices(&f.services);
+
+        NewGoalData data;
+        data.weight = answerMetric ? UnitWeight::metric(answerWeight) : UnitWeight::imperial(answerWeight);
+        data.workoutAmount = WorkoutAmount::medium;
+        data.rate = rate;
+        if (goalWeight >= 0)
+            data.goalWeight = goalWeight;
+        vm.handleNewGoalData(data);
+        QVERIFY(vm.autoGenerateLoading());
+        QCOMPARE(f.recordedWeights, recorded);
+        f.scheduler.advance(1499ms);
+        QCOMPARE(f.prefs->calorieGoal(), 2000);
+        f.scheduler.advance(1ms);
+        QVERIFY(!vm.autoGenerateLoading());
+        QCOMPARE((QList<qint64> { vm.calories(), vm.protein(), vm.carbs(), vm.fats() }), goals);
+        QCOMPARE((QList<qint64> { f.prefs->calorieGoal(), f.prefs->proteinGoal(), f.prefs->carbsGoal(),
+                     f.prefs->fatsGoal() }),
+            goals);
+        QVERIFY(f.analytics.events.isEmpty()); // no box was focused
+    }
+
+    // A regeneration that would give negative carbohydrates stores 1, never less.
+    void storesNoGoalBelowOne()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 48, 70, 70);
+        f.prefs->setGender(Gender::female);
+        birthday(f, 80);
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1000ms; });
+        vm.setServices(&f.services);
+        vm.handleNewGoalData({ UnitWeight::imperial(70), WorkoutAmount::low, 3.0, 40 });
+        f.scheduler.advance(1000ms);
+        QVERIFY(f.prefs->calorieGoal() >= 1);
+        QCOMPARE(f.prefs->carbsGoal(), 1);
+        QVERIFY(f.prefs->proteinGoal() >= 1 && f.prefs->fatsGoal() >= 1);
+    }
+
+    // A birthday in the future must not feed a negative age into the formula.
+    void futureBirthdayCountsAsZero()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 70, 180, 180);
+        AdjustGoalsViewModel atZero;
+        atZero.setDelayChooser([] { return 1000ms; });
+        atZero.setServices(&f.services);
+        f.prefs->setBirthday(f.clock.now());
+        atZero.handleNewGoalData({ UnitWeight::imperial(180), WorkoutAmount::low, 1.0, std::nullopt });
+        f.scheduler.advance(1000ms);
+        const qint64 newborn = f.prefs->calorieGoal();
+        f.prefs->setBirthday(f.clock.now().addYears(5));
+        atZero.handleNewGoalData({ UnitWeight::imperial(180), WorkoutAmount::low, 1.0, std::nullopt });
+        f.scheduler.advance(1000ms);
+        QCOMPARE(f.prefs->calorieGoal(), newborn);
+    }
+
+    // The button is disabled while a regeneration waits; answers that still arrive are
+    // run after it instead of being dropped.
+    void secondRegenerationRunsAfterTheFirst()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 70, 180, 180);
+        birthday(f, 30);
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1000ms; });
+        vm.setServices(&f.services);
+        QSignalSpy saved(&vm, &AdjustGoalsViewModel::saved);
+        vm.handleNewGoalData({ UnitWeight::imperial(180), WorkoutAmount::low, 1.0, std::nullopt });
+        vm.autoGenerate();
+        QVERIFY(!vm.showDataInputSteps());
+        vm.handleNewGoalData({ UnitWeight::imperial(200), WorkoutAmount::high, 1.0, std::nullopt });
+        QVERIFY(f.recordedWeights.isEmpty());
+        f.scheduler.advance(1000ms);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(vm.autoGenerateLoading());
+        QCOMPARE(f.recordedWeights, QList<qint64> { 200 });
+        const qint64 first = f.prefs->calorieGoal();
+        f.scheduler.advance(1000ms);
+        QCOMPARE(saved.count(), 2);
+        QVERIFY(!vm.autoGenerateLoading());
+        QVERIFY(f.prefs->calorieGoal() > first);
+    }
+
+    void manualEditBeforeRegenerationIsReported()
+    {
+        SettingsFixture f;
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1000ms; });
+        vm.setServices(&f.services);
+        vm.setFocus(AdjustGoalsViewModel::Fats);
+        vm.handleNewGoalData({ UnitWeight::imperial(120), std::nullopt, 1.0, std::nullopt });
+        f.scheduler.advance(1000ms);
+        QCOMPARE(f.analytics.events, QStringList { "goals_manually_edited" });
+    }
+
+    void questionnaireSteps()
+    {
+        SettingsFixture f;
+        AutoGeneratePlanViewModel vm;
+        vm.setServices(&f.services);
+        QList<double> fills { vm.progress() };
+        while (!vm.isLastPage()) {
+            QVERIFY(!vm.next());
+            fills.append(vm.progress());
+        }
+        QCOMPARE(fills, (QList<double> { 0.25, 0.4, 0.6, 0.8, 1.0 }));
+        while (!vm.back()) { }
+        QCOMPARE(vm.progress(), 0.2);
+        QCOMPARE(vm.currentPage(), QStringLiteral("workouts"));
+    }
+
+    void questionnaireAnswers_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<bool>("flipBody");
+        QTest::addColumn<QString>("goalType");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<qint64>("goalWeight");
+        QTest::addColumn<double>("expectedRate");
+        QTest::newRow("imperial lose")
+            << false << false << "Lose weight" << qint64(-10) << 1.0 << "150 lb" << qint64(140) << 1.0;
+        QTest::newRow("flip to kg, goal stays in lb")
+            << false << true << "Gain weight" << qint64(5) << 0.5 << "68 kg" << qint64(155) << 0.5;
+        QTest::newRow("maintain ignores the ruler")
+            << false << false << "Maintain" << qint64(7) << 1.0 << "150 lb" << qint64(150) << 1.0;
+        QTest::newRow("metric rate clamped to 1.5")
+            << true << false << "Lose weight" << qint64(-3) << 2.4 << "68 kg" << qint64(65) << 1.5;
+    }
+
+    void questionnaireAnswers()
+    {
+        QFETCH(bool, metric);
+        QFETCH(bool, flipBody);
+        QFETCH(QString, goalType);
+        QFETCH(qint64, offset);
+        QFETCH(double, rate);
+        QFETCH(QString, weight);
+        QFETCH(qint64, goalWeight);
+        QFETCH(double, expectedRate);
+        SettingsFixture f;
+        f.setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, metric ? 168 : 66,
+            metric ? 68 : 150, metric ? 68 : 150);
+        f.prefs->setWorkoutAmount(WorkoutAmount::high);
+        AutoGeneratePlanViewModel vm;
+        vm.setServices(&f.services);
+        QSignalSpy finished(&vm, &AutoGeneratePlanViewModel::finished);
+        QCOMPARE(vm.workout(), QStringLiteral("6+"));
+        if (flipBody)
+            vm.setBodyMetric(!metric);
+        vm.setGoalType(goalType);
+        vm.setOffset(offset);
+        vm.setRate(rate);
+        while (!vm.next()) { }
+        QCOMPARE(finished.count(), 1);
+        const NewGoalData data = vm.newGoalData();
+        QCOMPARE(QString::number(data.weight.value()) + (data.weight.isMetric() ? " kg" : " lb"), weight);
+        QCOMPARE(data.goalWeight.value_or(-1), goalWeight);
+        QCOMPARE(data.rate, expectedRate);
+        QCOMPARE(data.workoutAmount, std::optional<WorkoutAmount>(WorkoutAmount::high));
+    }
+};
+
+QTEST_MAIN(TestGoalRegeneration)
+#include "tst_goalregeneration.moc"

@@ -1,0 +1,87 @@
+#include "SettingsFixture.h"
+#include "settings/HeightWeightDetailsViewModel.h"
+
+#include <QtTest>
+
+class TestHeightWeightPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Both unit systems start from the stored values, converted to the nearest unit.
+    void startsFromTheProfile_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<QList<int>>("wheels"); // feet, inches, cm, kg, lb
+        QTest::newRow("imperial 66 in, 150 lb")
+            << false << qint64(66) << qint64(150) << QList<int> { 5, 6, 168, 68, 150 };
+        QTest::newRow("metric 170 cm, 70 kg")
+            << true << qint64(170) << qint64(70) << QList<int> { 5, 7, 170, 70, 154 };
+        // Out of a wheel's range: kept as it is until the wheel is turned.
+        QTest::newRow("imperial 40 lb")
+            << false << qint64(66) << qint64(40) << QList<int> { 5, 6, 168, 18, 40 };
+    }
+
+    void startsFromTheProfile()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, height);
+        QFETCH(qint64, weight);
+        QFETCH(QList<int>, wheels);
+        SettingsFixture f;
+        f.setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, height, weight, weight);
+        HeightWeightDetailsViewModel vm;
+        vm.setServices(&f.services);
+        QCOMPARE(vm.isMetric(), metric);
+        QCOMPARE((QList<int> { vm.feet(), vm.inch(), vm.cm(), vm.kg(), vm.lb() }), wheels);
+    }
+
+    // Loading, turning wheels and flipping the unit submit nothing; "Save changes" hands
+    // over the shown system's values once, and leaving without it hands over nothing.
+    void submitsOnlyOnSave()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 66, 150, 150);
+        QList<QPair<QString, QString>> submitted;
+        auto describe = [&](UnitHeight h, UnitWeight w) {
+            submitted.append(
+                { h.isMetric() ? QString::number(h.cm()) + "cm" : QString("%1ft%2in").arg(h.ft()).arg(h.in()),
+                    QString::number(w.value()) + (w.isMetric() ? "kg" : "lb") });
+        };
+        {
+            HeightWeightDetailsViewModel leftWithoutSaving;
+            leftWithoutSaving.setOnSubmit(describe);
+            leftWithoutSaving.setServices(&f.services);
+            leftWithoutSaving.setProperty("lb", 160);
+            leftWithoutSaving.setMetric(true);
+        }
+        QVERIFY(submitted.isEmpty());
+
+        HeightWeightDetailsViewModel vm;
+        vm.setOnSubmit(describe);
+        vm.setServices(&f.services);
+        vm.setProperty("lb", 160); // a wheel tick in the imperial system...
+        vm.setMetric(true); // ...does not move the metric wheels
+        QVERIFY(submitted.isEmpty());
+        vm.saveChanges();
+        QCOMPARE(submitted, (QList<QPair<QString, QString>> { { "168cm", "68kg" } }));
+        QCOMPARE(f.haptics.countOf(Haptics::LightImpact), 1);
+    }
+
+    void wheelRanges()
+    {
+        HeightWeightDetailsViewModel vm;
+        QCOMPARE(vm.range("in").size(), 12);
+        QCOMPARE(vm.range("ft").size(), 8);
+        QCOMPARE(vm.range("cm").first().toInt(), 60);
+        QCOMPARE(vm.range("cm").size(), 184);
+        QCOMPARE(vm.range("kg").size(), 341);
+        QCOMPARE(vm.range("lb").last().toInt(), 700);
+        QVERIFY(vm.range("stone").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHeightWeightPage)
+#include "tst_heightweightpage.moc"

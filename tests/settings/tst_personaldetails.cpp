@@ -1,0 +1,156 @@
+#include "SettingsFixture.h"
+#include "settings/HeightWeightDetailsViewModel.h"
+#include "settings/PersonalDetailsViewModel.h"
+#include "settings/SettingsRoutes.h"
+#include "ui/RouteValue.h"
+
+#include <QtTest>
+
+// The personal-details page's four save operations, and the height-and-weight page that
+// feeds one of them.
+class TestPersonalDetails : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savesHeightAndWeight_data()
+    {
+        QTest::addColumn<bool>("storedMetric");
+        QTest::addColumn<qint64>("storedGoal");
+        QTest::addColumn<bool>("chosenMetric");
+        QTest::addColumn<qint64>("chosenHeight"); // cm, or total inches
+        QTest::addColumn<qint64>("chosenWeight");
+        QTest::addColumn<qint64>("expectedGoal");
+        QTest::newRow("imperial kept")
+            << false << qint64(150) << false << qint64(70) << qint64(160) << qint64(150);
+        QTest::newRow("imperial to metric: goal rounded")
+            << false << qint64(150) << true << qint64(168) << qint64(68) << qint64(68);
+        // 68 kg is 149.91 lb: rounding brings the goal home where truncation lost a pound.
+        QTest::newRow("metric back to imperial")
+            << true << qint64(68) << false << qint64(66) << qint64(150) << qint64(150);
+        QTest::newRow("metric kept") << true << qint64(70) << true << qint64(180) << qint64(80) << qint64(70);
+    }
+
+    void savesHeightAndWeight()
+    {
+        QFETCH(bool, storedMetric);
+        QFETCH(qint64, storedGoal);
+        QFETCH(bool, chosenMetric);
+        QFETCH(qint64, chosenHeight);
+        QFETCH(qint64, chosenWeight);
+        QFETCH(qint64, expectedGoal);
+        SettingsFixture f;
+        f.setProfile(storedMetric ? MeasurementType::metric : MeasurementType::imperial, 66, 150, storedGoal);
+        PersonalDetailsViewModel vm;
+        vm.setServices(&f.services);
+        vm.saveHeightAndWeight(chosenMetric ? UnitHeight::metric(chosenHeight)
+                                            : UnitHeight::imperial(chosenHeight / 12, chosenHeight % 12),
+            chosenMetric ? UnitWeight::metric(chosenWeight) : UnitWeight::imperial(chosenWeight));
+        QCOMPARE(
+            f.prefs->measurementType(), chosenMetric ? MeasurementType::metric : MeasurementType::imperial);
+        QCOMPARE(f.prefs->height(), chosenHeight);
+        QCOMPARE(f.prefs->weight(), chosenWeight);
+        QCOMPARE(f.prefs->goal(), expectedGoal);
+        QCOMPARE(f.recordedWeights, QList<qint64> { chosenWeight });
+        QVERIFY(f.analytics.propertyKeys().contains(QStringLiteral("measurementType")));
+    }
+
+    // Opening the page, flipping to metric and saving, then flipping back and saving,
+    // leaves the imperial profile exactly as it was.
+    void unitRoundTripKeepsTheProfile()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 66, 150, 150);
+        PersonalDetailsViewModel details;
+        details.setServices(&f.services);
+        for (bool metric : { true, false }) {
+            HeightWeightDetailsViewModel page;
+            page.setOnSubmit([&](UnitHeight h, UnitWeight w) { details.saveHeightAndWeight(h, w); });
+            page.setServices(&f.services);
+            page.setMetric(metric);
+            page.saveChanges();
+        }
+        QCOMPARE(f.prefs->measurementType(), MeasurementType::imperial);
+        QCOMPARE(f.prefs->height(), 66);
+        QCOMPARE(f.prefs->weight(), 150);
+        QCOMPARE(f.prefs->goal(), 150);
+    }
+
+    void savesGoalBirthdayAndGender()
+    {
+        SettingsFixture f;
+        PersonalDetailsViewModel vm;
+        vm.setServices(&f.services);
+        QSignalSpy changed(&vm, &PersonalDetailsViewModel::profileChanged);
+
+        vm.saveGoal(140);
+        QCOMPARE(f.prefs->goal(), 140);
+        QCOMPARE(vm.goalText(), QStringLiteral("140 lbs"));
+
+        const QDateTime birthday(QDate(1990, 4, 15), QTime(0, 0), QTimeZone::utc());
+        vm.saveBirthday(birthday);
+        QCOMPARE(f.prefs->birthday(), birthday);
+        // A date in the future never reaches the profile (and no age below 0 follows).
+        vm.saveBirthday(f.clock.now().addDays(3));
+        QCOMPARE(f.prefs->birthday(), birthday);
+
+        vm.saveGender(Gender::other);
+        QCOMPARE(f.prefs->gender(), Gender::other);
+        QCOMPARE(vm.genderText(), QStringLiteral("Other"));
+        QVERIFY(f.analytics.propertyKeys().contains(QStringLiteral("gender")));
+        QVERIFY(changed.count() >= 3);
+    }
+
+    // The route values the page pushes carry its save operations, and stop once the page
+    // is gone.
+    void linksCarryTheSaves()
+    {
+        SettingsFixture f;
+        auto vm = std::make_unique<PersonalDetailsViewModel>();
+        vm->setServices(&f.services);
+        const RouteValue goal = vm->goalLink().value<RouteValue>();
+        const RouteValue gender = vm->genderLink().value<RouteValue>();
+        QVERIFY(goal.get<UpdateGoalPageLink>());
+        goal.get<UpdateGoalPageLink>()->onSubmit(99);
+        QCOMPARE(f.prefs->goal(), 99);
+        gender.get<GenderDetailsPageLink>()->onSubmit(Gender::female);
+        QCOMPARE(f.prefs->gender(), Gender::female);
+        QVERIFY(vm->heightWeightLink().value<RouteValue>().get<HeightWeightDetailsPageLink>()->showHeight);
+        vm.reset();
+        goal.get<UpdateGoalPageLink>()->onSubmit(10);
+        QCOMPARE(f.prefs->goal(), 99);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QString>("heightText");
+        QTest::addColumn<QString>("weightText");
+        QTest::newRow("imperial 66") << false << qint64(66) << "5 ft 6 in"
+                                     << "120 lbs";
+        QTest::newRow("metric 66") << true << qint64(66) << "66 cm"
+                                   << "120 kg";
+        QTest::newRow("imperial 12") << false << qint64(12) << "1 ft 0 in"
+                                     << "120 lbs";
+    }
+
+    void texts()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, height);
+        QFETCH(QString, heightText);
+        QFETCH(QString, weightText);
+        SettingsFixture f;
+        f.prefs->setMeasurementType(metric ? MeasurementType::metric : MeasurementType::imperial);
+        f.prefs->setHeight(height);
+        PersonalDetailsViewModel vm;
+        vm.setServices(&f.services);
+        QCOMPARE(vm.heightText(), heightText);
+        QCOMPARE(vm.weightText(), weightText);
+        QCOMPARE(vm.genderText(), QStringLiteral("Male"));
+    }
+};
+
+QTEST_MAIN(TestPersonalDetails)
+#include "tst_personaldetails.moc"
