@@ -188,7 +188,10 @@ private:
     {
         const int y = m_window->height() / 2;
         auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
+            // A move changes no button: naming one makes it read as a new press, which
+            // lets whatever lies under the finger take the gesture over.
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             Q_UNUSED(state);
             QCoreApplication::sendEvent(m_window, &event);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+class QSqlDatabase;
+
 #include <functional>
 #include <optional>
 
@@ -74,6 +76,9 @@ public:
     QList<HealthQuantitySample> activeEnergySamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthWorkout> workouts(const QDateTime &from, const QDateTime &to) const;
     qint64 stepCount(const QDateTime &from, const QDateTime &to) const;
+    // The steps of each span between consecutive boundaries (n boundaries give n - 1
+    // sums), summed by the database; empty when reading is not allowed or fails.
+    QList<double> stepSums(const QList<QDateTime> &boundaries) const;
     double activeEnergy(const QDateTime &from, const QDateTime &to) const;
 
     static HealthStore &shared();
@@ -81,6 +86,7 @@ public:
 private:
     void open(const QString &filePath);
     bool readable() const;
+    bool hasExpectedLayout(QSqlDatabase &db) const;
     bool insertQuantity(const QString &kind, const QDateTime &start, const QDateTime &end, double value);
     QList<HealthQuantitySample> quantities(
         const QString &kind, const QDateTime &from, const QDateTime &to) const;

@@ -260,7 +260,7 @@ private slots:
             QVERIFY2(page, sample.kind().constData());
             QVERIFY(page->component.toString().endsWith(QLatin1String(".qml")));
         }
-        QCOMPARE(kinds.size(), 19);
+        QCOMPARE(kinds.size(), 20);
 
         const Food apple = food("Apple");
         const auto setLog
