@@ -17,7 +17,7 @@ Item {
     readonly property bool panelShown: !(preferences && preferences.isDismissedBurnedPopup)
 
     implicitWidth: 170
-    implicitHeight: 190
+    implicitHeight: 205
 
     Rectangle {
         anchors.fill: parent

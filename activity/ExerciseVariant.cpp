@@ -26,6 +26,10 @@ std::optional<Exercise> exerciseFromVariant(const QVariant &value)
     exercise.id = QUuid::fromString(map.value(QStringLiteral("id")).toString());
     if (exercise.id.isNull())
         exercise.id = QUuid::createUuid();
+    if (map.value(QStringLiteral("source")).toString() == QLatin1String("external"))
+        exercise.source = Exercise::DataSource::external;
+    if (map.contains(QStringLiteral("externalCalories")))
+        exercise.externalCalories = map.value(QStringLiteral("externalCalories")).toLongLong();
     exercise.date = map.value(QStringLiteral("date")).toDateTime();
     if (!exercise.date.isValid())
         exercise.date = QDateTime::currentDateTime();

@@ -10,7 +10,7 @@ Item {
     required property StepsAndExerciseModel model
 
     implicitWidth: 170
-    implicitHeight: 190
+    implicitHeight: 205
 
     Rectangle {
         id: card

@@ -1,6 +1,7 @@
 #include "activity/StepsAndExerciseModel.h"
 
 #include "activity/ExerciseKinds.h"
+#include "activity/ExerciseVariant.h"
 #include "activity/HealthDataRepository.h"
 #include "platform/UrlOpener.h"
 
@@ -72,8 +73,10 @@ QVariantList StepsAndExerciseModel::barFractions() const
     return fractions;
 }
 
-QStringList StepsAndExerciseModel::weekdayLetters(const QLocale &locale, std::optional<int> index)
+QStringList StepsAndExerciseModel::weekdayLetters(const QLocale &given, std::optional<int> index)
 {
+    // The C locale names days by number; letters read better.
+    const QLocale locale = given.language() == QLocale::C ? QLocale(QLocale::English) : given;
     // Sunday first: Qt numbers the days from Monday (1) to Sunday (7).
     QStringList symbols { locale.dayName(7, QLocale::NarrowFormat) };
     for (int day = 1; day <= 6; ++day)
@@ -119,8 +122,8 @@ QVariantList StepsAndExerciseModel::burnedRows() const
     for (const QVariant &value : m_exercises) {
         if (rows.size() == 3)
             break;
-        if (value.metaType() == QMetaType::fromType<Exercise>())
-            rows.append(exerciseRow(value.value<Exercise>()));
+        if (const std::optional<Exercise> exercise = exerciseFromVariant(value))
+            rows.append(exerciseRow(*exercise));
     }
     return rows;
 }

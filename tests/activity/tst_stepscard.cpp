@@ -62,12 +62,15 @@ private slots:
         QTest::newRow("saturday") << QVariant(6) << "SMTWTFS";
         QTest::newRow("none: as for sunday") << QVariant::fromValue(nullptr) << "MTWTFSS";
         QTest::newRow("out of range: unrotated") << QVariant(9) << "SMTWTFS";
+        QTest::newRow("C locale reads as English") << QVariant(3) << "TFSSMTW";
     }
     void weekdayLetters()
     {
         QFETCH(QVariant, index);
         StepsAndExerciseModel model;
-        model.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        model.setLocale(QString::fromLatin1(QTest::currentDataTag()).startsWith(u'C')
+                ? QLocale::c()
+                : QLocale(QLocale::English, QLocale::UnitedStates));
         model.setSelectedWeekdayIndex(index);
         QTEST(model.weekdayLetters().join(QString()), "letters");
     }
