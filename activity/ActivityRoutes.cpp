@@ -1,5 +1,8 @@
 #include "activity/ActivityRoutes.h"
 
+#include "backend/PendingLogsViewModel.h"
+#include "services/Preferences.h"
+#include "store/Persistence.h"
 #include "ui/PathModel.h"
 #include "ui/RouteCallbacks.h"
 #include "ui/RouteTable.h"
@@ -53,6 +56,27 @@ Exercise sampleExercise()
         .id = QUuid::createUuid(),
         .date = QDateTime::currentDateTime() };
 }
+
+Exercise newSample()
+{
+    return Exercise { .name = QStringLiteral("Weight lifting"),
+        .duration = 15,
+        .type = ExerciseType::weightLifting,
+        .intensity = 0.5,
+        .met = 3.5,
+        .weight = 70,
+        .id = QUuid::createUuid(),
+        .date = QDateTime::currentDateTime() };
+}
+
+Exercise describedSample()
+{
+    Exercise exercise = sampleExercise();
+    exercise.name = QStringLiteral("Hill cycling");
+    exercise.type = ExerciseType::custom;
+    exercise.text = QStringLiteral("Cycled hills for 50 mins, quads on fire");
+    return exercise;
+}
 } // namespace
 
 void ActivityRoutes::addPages(RouteTable &table)
@@ -60,11 +84,18 @@ void ActivityRoutes::addPages(RouteTable &table)
     table.add<HealthRatingPageLink>({
         .page = page("HealthRatingPage.qml"),
         .properties =
-            [](const HealthRatingPageLink &link, const PageEnvironment &) {
-                return QVariantMap { { QStringLiteral("rating"), QVariant::fromValue(link.healthRating) } };
+            [](const HealthRatingPageLink &link, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("rating"), QVariant::fromValue(link.healthRating) },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                };
             },
-        .samples = { HealthRatingPageLink { HealthRating {
-            8, QStringLiteral("Fibre"), QStringLiteral("Slow carbs"), QStringLiteral("Low sugar") } } },
+        .samples = { HealthRatingPageLink { HealthRating { 8,
+                         QStringLiteral("Rich in fibre from the whole grains and vegetables"),
+                         QStringLiteral("Lean protein keeps you full for longer"),
+                         QStringLiteral("Watch the added sugar in the dressing") } },
+            HealthRatingPageLink {
+                HealthRating { 11, QString(), QStringLiteral("Only one tip"), QString() } } },
     });
     table.add<LogExerciseWithTextViewLink>({
         .page = page("LogExerciseWithTextView.qml"),
@@ -74,10 +105,15 @@ void ActivityRoutes::addPages(RouteTable &table)
                     { QStringLiteral("exercise"),
                         link.exercise ? QVariant::fromValue(*link.exercise) : QVariant::fromValue(nullptr) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("store"), object(env.store) },
+                    { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
+                    { QStringLiteral("selectedDay"), object(env.selectedDay) },
+                    { QStringLiteral("preferences"), object(env.preferences) },
                 };
             },
         .vibrates = [](const LogExerciseWithTextViewLink &link) { return link.vibrateOnAppear; },
-        .samples = { LogExerciseWithTextViewLink { .exercise = sampleExercise(), .vibrateOnAppear = false } },
+        .samples = { LogExerciseWithTextViewLink { .exercise = describedSample(), .vibrateOnAppear = false },
+            LogExerciseWithTextViewLink {} },
     });
     table.add<EditExerciseViewLink>({
         .page = page("SetExerciseIntensityView.qml"),
@@ -87,9 +123,24 @@ void ActivityRoutes::addPages(RouteTable &table)
                     { QStringLiteral("exercise"), QVariant::fromValue(link.exercise) },
                     { QStringLiteral("isHereForEditing"), true },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("store"), object(env.store) },
                 };
             },
         .samples = { EditExerciseViewLink { sampleExercise() } },
+    });
+    table.add<SetExerciseIntensityViewLink>({
+        .page = page("SetExerciseIntensityView.qml"),
+        .properties =
+            [](const SetExerciseIntensityViewLink &link, const PageEnvironment &env) {
+                return QVariantMap {
+                    { QStringLiteral("exercise"), QVariant::fromValue(link.exercise) },
+                    { QStringLiteral("isHereForEditing"), false },
+                    { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("store"), object(env.store) },
+                };
+            },
+        .vibrates = [](const SetExerciseIntensityViewLink &) { return false; },
+        .samples = { SetExerciseIntensityViewLink { newSample() } },
     });
     table.add<LogExerciseViewLink>({
         .page = page("LogExerciseView.qml"),
@@ -98,6 +149,7 @@ void ActivityRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("pathModel"), object(env.pathModel) },
                     { QStringLiteral("selectedDay"), object(env.selectedDay) },
+                    { QStringLiteral("preferences"), object(env.preferences) },
                 };
             },
         .vibrates = [](const LogExerciseViewLink &) { return false; },

@@ -60,6 +60,21 @@ inline size_t qHash(const EditExerciseViewLink &l, size_t seed = 0)
     return qHash(l.exercise, seed);
 }
 
+// Opens the intensity page for a new run or lifting workout made by the chooser.
+struct SetExerciseIntensityViewLink
+{
+    Q_GADGET
+    QML_VALUE_TYPE(setExerciseIntensityViewLink)
+    Q_PROPERTY(Exercise exercise MEMBER exercise)
+public:
+    Exercise exercise;
+    bool operator==(const SetExerciseIntensityViewLink &) const = default;
+};
+inline size_t qHash(const SetExerciseIntensityViewLink &l, size_t seed = 0)
+{
+    return qHash(l.exercise, qHashMulti(seed, 2));
+}
+
 // Opens the exercise chooser.
 struct LogExerciseViewLink
 {

@@ -1,17 +1,250 @@
 import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Activity
 
-// Placeholder for the exercise intensity page: shows its name and inputs until the page is built.
+// How hard and how long a run or lifting workout was; adds it, or updates or deletes a
+// logged one. Leaving by the back button discards every change.
 Rectangle {
     id: page
+
     required property var exercise
     required property bool isHereForEditing
     required property var pathModel
-    color: "white"
+    required property var store
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "SetExerciseIntensityView"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: exercise.name; font.pixelSize: 15; color: "#6D6D6D" }
+    color: "white"
+    Accessible.name: "Set exercise intensity"
+
+    SetExerciseIntensityViewModel {
+        id: vm
+        exercise: page.exercise
+        isHereForEditing: page.isHereForEditing
+        pathModel: page.pathModel
+        store: page.store
+        haptics: Haptics
+    }
+
+    // A tap outside a control ends the minutes field's focus. A tap handler only watches,
+    // so drags (the back swipe, scrolling) still reach whoever wants them.
+    TapHandler {
+        onTapped: {
+            vm.focused = false
+            page.forceActiveFocus()
+        }
+    }
+
+    Item {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 12
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        height: 48
+
+        CircleButton {
+            id: backButton
+            anchors.left: parent.left
+            iconName: "ArrowLeft"
+            Accessible.name: "Back"
+            onClicked: vm.goBack()
+        }
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize: Qt.size(48, 48)
+                source: ImageAssets.url(vm.kindIcon)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: vm.kindTitle
+                font.family: Fonts.family
+                font.pixelSize: Fonts.title3
+                font.bold: true
+                color: Colors.primaryColor
+            }
+        }
+        ExerciseMenu {
+            anchors.right: parent.right
+            visible: vm.isHereForEditing
+            onDeleteRequested: vm.deleteExercise()
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: header.bottom
+        anchors.topMargin: 30
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bar.top
+        contentHeight: content.height + 24
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        // Only a page taller than the window scrolls (and so takes drags).
+        interactive: contentHeight > height
+
+        Column {
+            id: content
+            x: 16
+            width: scroller.width - 32
+            spacing: 12
+
+            ErrorBanner {
+                width: parent.width
+                message: vm.errorMessage
+            }
+
+            Column {
+                width: parent.width
+                spacing: 12
+                visible: !vm.focused
+
+                SectionTitle { icon: "ExerciseIntensityIcon"; title: "Set intensity" }
+
+                Rectangle {
+                    width: parent.width
+                    height: Math.max(levelColumn.height, slider.height) + 32
+                    radius: 16
+                    color: Colors.inactiveColor
+
+                    Column {
+                        id: levelColumn
+                        anchors.left: parent.left
+                        anchors.right: slider.left
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 16
+
+                        Repeater {
+                            model: vm.levels
+                            IntensityLevelButton {
+                                required property var modelData
+                                width: levelColumn.width
+                                title: modelData.title
+                                description: modelData.description
+                                selected: modelData.selected
+                                onClicked: vm.selectIntensity(modelData.level)
+                            }
+                        }
+                    }
+
+                    VerticalSlider {
+                        id: slider
+                        anchors.right: parent.right
+                        anchors.rightMargin: 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 10
+                        height: 195
+                        sliderValue: vm.sliderValue
+                        activeFocusOnTab: true
+                        Accessible.name: "Intensity"
+                        Accessible.description: vm.selectedLevel
+                        onSliderValueChanged: {
+                            if (sliderValue !== vm.sliderValue)
+                                vm.sliderChanged(sliderValue)
+                        }
+                        Keys.onUpPressed: vm.sliderChanged(Math.min(1, vm.sliderValue + 0.05))
+                        Keys.onDownPressed: vm.sliderChanged(Math.max(0, vm.sliderValue - 0.05))
+                        Connections {
+                            target: vm
+                            function onStateChanged() {
+                                if (!slider.dragging && slider.sliderValue !== vm.sliderValue)
+                                    slider.sliderValue = vm.sliderValue
+                            }
+                        }
+                        FocusRing { radius: 8 }
+                    }
+                }
+                Item { width: 1; height: 18 }
+            }
+
+            SectionTitle { icon: "DurationIcon"; title: "Duration" }
+
+            // The four chips share the width, so none hides past the edge on a small window.
+            Row {
+                id: chips
+                width: parent.width
+                spacing: 10
+                Repeater {
+                    model: vm.durationChips
+                    DurationChip {
+                        required property var modelData
+                        width: (chips.width - 3 * chips.spacing) / 4
+                        label: modelData.label
+                        selected: modelData.selected
+                        onClicked: vm.selectDuration(modelData.minutes)
+                    }
+                }
+            }
+
+            TextField {
+                id: minutesField
+                width: parent.width
+                height: 48
+                placeholderText: "Minutes"
+                text: vm.minutesUserInput
+                inputMethodHints: Qt.ImhDigitsOnly
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: Colors.primaryColor
+                leftPadding: 14
+                Accessible.name: "Minutes"
+                background: Rectangle {
+                    radius: 10
+                    color: "white"
+                    border.width: 1
+                    border.color: Colors.primaryColor
+                }
+                onTextEdited: vm.minutesChanged(text)
+                onActiveFocusChanged: if (activeFocus) vm.focused = true
+                Keys.onReturnPressed: vm.save()
+                Keys.onEnterPressed: vm.save()
+                Connections {
+                    target: vm
+                    function onStateChanged() {
+                        if (minutesField.text !== vm.minutesUserInput)
+                            minutesField.text = vm.minutesUserInput
+                        if (!vm.focused && minutesField.activeFocus)
+                            page.forceActiveFocus()
+                    }
+                }
+            }
+
+            Text {
+                width: parent.width
+                visible: !vm.canSave
+                text: vm.saveBlockedReason
+                wrapMode: Text.WordWrap
+                font.family: Fonts.family
+                font.pixelSize: Fonts.footnote
+                color: Colors.accentRed
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    FixedButtonBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        BottomButton {
+            anchors.centerIn: parent
+            width: parent.width - 32
+            label: vm.buttonLabel
+            enabled: vm.canSave
+            onClicked: vm.save()
+        }
     }
 }

@@ -28,6 +28,8 @@ public:
     // Exercise rows; the error's description when the store refused.
     virtual std::optional<QString> addExercise(const Exercise &exercise) = 0;
     virtual std::optional<QString> updateExercise(const Exercise &exercise) = 0;
+    // Whether an exercise with the id is stored (a re-described one is then replaced).
+    virtual bool hasExercise(const QUuid &id) = 0;
     // Records the date's day as a logged streak day; done runs once it is recorded.
     virtual void recordLoggedDay(const QDateTime &date, std::function<void()> done) = 0;
 };

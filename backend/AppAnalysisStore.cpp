@@ -50,6 +50,15 @@ public:
         return std::nullopt;
     }
 
+    bool hasExercise(const QUuid &id) override
+    {
+        try {
+            return ExerciseActions::fetchEntity(m_store, id) != nullptr;
+        } catch (const StoreError &) {
+            return false;
+        }
+    }
+
     void recordLoggedDay(const QDateTime &date, std::function<void()> done) override
     {
         if (m_recordDay)

@@ -295,7 +295,7 @@ public:
             m_queue->fillExerciseProgress(m_item.id);
     }
 
-    // Stores the exercise (replacing a re-described one with a known weight), then lets
+    // Stores the exercise (replacing a re-described one that is stored), then lets
     // the card go; an answer no exercise can hold or a refused write is a failure.
     void succeed(const ExerciseResponse &answer, Done done) override
     {
@@ -331,7 +331,9 @@ private:
         exercise.id = m_exerciseId;
         exercise.date = m_date;
         exercise.source = Exercise::DataSource::native;
-        const bool replaces = m_existingExercise && m_existingExercise->weight != 0;
+        // The store decides, not the weight: a stored workout logged with weight 0 is still
+        // replaced, and a failed card's workout (never stored) is added.
+        const bool replaces = m_existingExercise && queue.m_deps.store->hasExercise(exercise.id);
         const auto storeError = replaces ? queue.m_deps.store->updateExercise(exercise)
                                          : queue.m_deps.store->addExercise(exercise);
         if (storeError) {

@@ -4,6 +4,7 @@
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
+#include <QHash>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QSqlDatabase>
@@ -102,6 +103,11 @@ void HealthStore::open(const QString &filePath)
             return;
         }
     }
+    if (!hasExpectedLayout(db)) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("The health data file has another layout; no health data is read: ") + filePath;
+        return;
+    }
     m_open = true;
     query.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
     query.addBindValue(kStatusKey);
@@ -112,6 +118,32 @@ void HealthStore::open(const QString &filePath)
         if (ok)
             m_status = AuthorizationStatus(value);
     }
+}
+
+bool HealthStore::hasExpectedLayout(QSqlDatabase &db) const
+{
+    // A file made by other tools may hold tables of these names with other columns.
+    const QHash<QString, QStringList> expected {
+        { QStringLiteral("settings"), { QStringLiteral("key"), QStringLiteral("value") } },
+        { QStringLiteral("quantities"),
+            { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("start"), QStringLiteral("end"),
+                QStringLiteral("value") } },
+        { QStringLiteral("workouts"),
+            { QStringLiteral("id"), QStringLiteral("activityType"), QStringLiteral("start"),
+                QStringLiteral("end"), QStringLiteral("energy") } },
+    };
+    QSqlQuery query(db);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(it.key())))
+            return false;
+        QStringList columns;
+        while (query.next())
+            columns.append(query.value(1).toString());
+        for (const QString &column : it.value())
+            if (!columns.contains(column))
+                return false;
+    }
+    return true;
 }
 
 HealthStore::AuthorizationStatus HealthStore::authorizationStatus() const
@@ -259,6 +291,28 @@ QList<qint64> HealthStore::stepCounts(const QList<QDateTime> &boundaries) const
     for (qsizetype i = 0; i < sums.size(); ++i)
         counts[i] = qint64(sums[i]);
     return counts;
+}
+
+QList<double> HealthStore::stepSums(const QList<QDateTime> &boundaries) const
+{
+    QList<double> sums;
+    if (!readable() || boundaries.size() < 2)
+        return sums;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT TOTAL(value) FROM quantities WHERE kind = ? AND start >= ? AND start < ?")))
+        return sums;
+    sums.reserve(boundaries.size() - 1);
+    for (qsizetype i = 0; i + 1 < boundaries.size(); ++i) {
+        query.bindValue(0, kSteps);
+        query.bindValue(1, stamp(boundaries[i]));
+        query.bindValue(2, stamp(boundaries[i + 1]));
+        if (!query.exec() || !query.next())
+            return {};
+        sums.append(query.value(0).toDouble());
+    }
+    return sums;
 }
 
 double HealthStore::activeEnergy(const QDateTime &from, const QDateTime &to) const

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+class QSqlDatabase;
+
 #include <functional>
 #include <optional>
 
@@ -77,6 +79,9 @@ public:
     // Steps per span between consecutive boundaries (ascending instants): element i sums
     // the samples starting in [boundaries[i], boundaries[i + 1]). One read for all spans.
     QList<qint64> stepCounts(const QList<QDateTime> &boundaries) const;
+    // The steps of each span between consecutive boundaries (n boundaries give n - 1
+    // sums), summed by the database; empty when reading is not allowed or fails.
+    QList<double> stepSums(const QList<QDateTime> &boundaries) const;
     double activeEnergy(const QDateTime &from, const QDateTime &to) const;
 
     static HealthStore &shared();
@@ -84,6 +89,7 @@ public:
 private:
     void open(const QString &filePath);
     bool readable() const;
+    bool hasExpectedLayout(QSqlDatabase &db) const;
     bool insertQuantity(const QString &kind, const QDateTime &start, const QDateTime &end, double value);
     QList<HealthQuantitySample> quantities(
         const QString &kind, const QDateTime &from, const QDateTime &to) const;

@@ -5,7 +5,7 @@ PKGS=(
   cmake g++ make ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-charts-dev qt6-svg-dev qt6-lottie-dev
-  libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
+  libqt6sql6-sqlite qt6-qpa-plugins libgl-dev libsqlite3-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes

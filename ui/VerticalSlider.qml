@@ -15,6 +15,8 @@ Item {
 
     implicitWidth: 10
     implicitHeight: 195
+    // The caller names it; the thumb's drag area is only a gesture.
+    Accessible.role: Accessible.Slider
 
     SliderMapping {
         id: mapping
@@ -69,6 +71,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             preventStealing: true
+            Accessible.ignored: true
             function inSlider(mouse) {
                 return thumb.mapToItem(root, mouse.x, mouse.y)
             }

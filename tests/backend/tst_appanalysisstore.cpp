@@ -76,29 +76,34 @@ private slots:
         QCOMPARE(m_streakDays, QList<QDateTime> { kNow });
     }
 
-    void refusedUpdateKeepsTheCard()
+    // Whether a re-described workout replaces a row is asked of the store: one that is no
+    // longer stored is logged again under its id (a weight alone once sent it to an update
+    // that could only fail), and one that is stored is replaced in place.
+    void redescribedWorkoutReplacesOnlyAStoredRow()
     {
         Exercise gone;
         gone.id = QUuid::createUuid();
         gone.weight = 70;
-        LogCapture log;
         m_queue->addExercise(QStringLiteral("rowed"), kNow, 70, gone);
         m_client->answer(0,
             ControlledClient::success({ { "name", "Rowing" }, { "metRate", 7 }, { "intensity", 0.5 },
                 { "category", "cardio" }, { "duration", 30 } }));
         m_scheduler->advance(300ms);
-        QVERIFY(log.lines().contains(QStringLiteral("Error logging exercise: Exercise entity not found.")));
-        QCOMPARE(m_queue->pendingExercises().size(), 1);
-        QVERIFY(!m_queue->pendingExercises().first().state.isLoading);
-        QVERIFY(!ExerciseActions::fetchEntity(*m_appStore, gone.id));
+        QVERIFY(m_queue->pendingExercises().isEmpty());
+        const ExerciseEntityPtr added = ExerciseActions::fetchEntity(*m_appStore, gone.id);
+        QVERIFY(added);
+        QCOMPARE(added->name, std::optional<QString>(QStringLiteral("Rowing")));
 
-        // A new description is inserted for real.
-        m_queue->addExercise(QStringLiteral("ran"), kNow, 70);
+        // Stored, and logged with no weight: replaced, not added a second time.
+        Exercise kept = gone;
+        kept.weight = 0;
+        m_queue->addExercise(QStringLiteral("rowed hard"), kNow, 70, kept);
         m_client->answer(1,
-            ControlledClient::success({ { "name", "Run" }, { "metRate", 8 }, { "intensity", 0.5 },
-                { "category", "cardio" }, { "duration", 20 } }));
+            ControlledClient::success({ { "name", "Hard rowing" }, { "metRate", 9 }, { "intensity", 0.8 },
+                { "category", "cardio" }, { "duration", 30 } }));
         m_scheduler->advance(300ms);
-        QCOMPARE(m_queue->pendingExercises().size(), 1); // only the failed card is left
+        QVERIFY(m_queue->pendingExercises().isEmpty());
+        QCOMPARE(ExerciseActions::fetchEntity(*m_appStore, gone.id)->name, std::optional<QString>(QStringLiteral("Hard rowing")));
     }
 };
 

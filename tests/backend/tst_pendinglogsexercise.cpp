@@ -39,22 +39,28 @@ private slots:
     void init() { setUpControlledQueue(kNow); }
     void cleanup() { tearDownQueue(); }
 
-    // A re-described exercise with a known weight is overwritten in place; otherwise a new
-    // row is inserted.
+    // A re-described exercise that is stored is overwritten in place, whatever its weight;
+    // otherwise a new row is inserted (a failed card's workout was never stored).
     void updateVersusInsert_data()
     {
         QTest::addColumn<int>("existing"); // 0 none, 1 weight 70, 2 weight 0
+        QTest::addColumn<bool>("isStored");
         QTest::addColumn<bool>("updates");
-        QTest::newRow("new description") << 0 << false;
-        QTest::newRow("re-described") << 1 << true;
-        QTest::newRow("re-described without weight") << 2 << false;
+        QTest::newRow("new description") << 0 << false << false;
+        QTest::newRow("re-described") << 1 << true << true;
+        QTest::newRow("re-described, stored without weight") << 2 << true << true;
+        QTest::newRow("failed card's workout") << 2 << false << false;
+        QTest::newRow("not stored, with a weight") << 1 << false << false;
     }
     void updateVersusInsert()
     {
         QFETCH(int, existing);
+        QFETCH(bool, isStored);
         QFETCH(bool, updates);
         const std::optional<Exercise> old
             = existing == 0 ? std::nullopt : std::optional<Exercise>(logged(existing == 1 ? 70 : 0));
+        if (old && isStored)
+            m_store->storedExercises.insert(old->id);
         m_queue->addExercise(QStringLiteral("rowed half an hour"), kNow, 82, old);
         QCOMPARE(m_client->sent.first().path, QStringLiteral("/v2/customExercise"));
         QCOMPARE(*m_client->sent.first().input, (QJsonObject { { "text", "rowed half an hour" } }));
@@ -139,6 +145,7 @@ private slots:
     void storeFailureKeepsTheCardAndRetryReplaces()
     {
         const Exercise old = logged(70);
+        m_store->storedExercises.insert(old.id);
         m_store->exerciseFailure = QStringLiteral("disk full");
         m_queue->addExercise(QStringLiteral("rowed"), kNow, 82, old);
         const QUuid id = m_queue->pendingExercises().first().id;

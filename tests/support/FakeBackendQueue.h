@@ -9,6 +9,7 @@
 #include "platform/AnalyticsClient.h"
 
 #include <QJsonDocument>
+#include <QSet>
 
 #include <functional>
 
@@ -42,6 +43,7 @@ public:
         updatedExercises.append(exercise);
         return std::nullopt;
     }
+    bool hasExercise(const QUuid &id) override { return storedExercises.contains(id); }
     void recordLoggedDay(const QDateTime &date, std::function<void()> done) override
     {
         streakDays.append(date);
@@ -53,6 +55,7 @@ public:
     QList<std::pair<Food, QString>> fixedFoods;
     QList<Exercise> addedExercises;
     QList<Exercise> updatedExercises;
+    QSet<QUuid> storedExercises; // what hasExercise() finds
     QList<QDateTime> streakDays;
     std::optional<QString> exerciseFailure;
     std::function<void(const Food &)> onAddFood;

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+import Brivo.Platform
+import Brivo.Activity
+
+// The calories-burned card: the day's total and where it comes from (steps, then the
+// first two exercises). Until "Done" closes it for good, a panel offers to add burned
+// calories to the daily goal.
+Item {
+    id: root
+
+    required property StepsAndExerciseModel model
+    // The app's preferences (isDismissedBurnedPopup, isBurnedCalories); null shows the
+    // panel with the switch off.
+    property var preferences: null
+    readonly property bool panelShown: !(preferences && preferences.isDismissedBurnedPopup)
+
+    implicitWidth: 170
+    implicitHeight: 205
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: "white"
+        border.width: 1
+        border.color: Qt.rgba(234 / 255, 234 / 255, 234 / 255, 1)
+        clip: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.model.burnedCalories + " calories burned"
+
+        Column {
+            x: 20
+            y: 17
+            width: parent.width - 28
+            spacing: 20
+            Row {
+                spacing: 6
+                Image {
+                    y: 4
+                    width: 18
+                    height: 18
+                    sourceSize: Qt.size(36, 36)
+                    source: ImageAssets.url("CaloriesBurnedIcon")
+                }
+                Column {
+                    Text {
+                        objectName: "burnedTotal"
+                        text: root.model.burnedCalories
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.title2
+                        font.bold: true
+                        color: Colors.primaryColor
+                    }
+                    Text {
+                        text: "Calories burned"
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.caption
+                        font.weight: Font.Medium
+                        color: Colors.primaryColor
+                    }
+                }
+            }
+            Column {
+                x: -6
+                width: parent.width
+                spacing: 5
+                Repeater {
+                    model: root.model.burnedRows
+                    Row {
+                        required property var modelData
+                        spacing: 6
+                        Rectangle {
+                            width: 30
+                            height: 30
+                            radius: 15
+                            color: modelData.ownColors ? "white" : Colors.primaryColor
+                            Image {
+                                anchors.centerIn: parent
+                                width: modelData.ownColors ? 30 : 14
+                                height: width
+                                sourceSize: Qt.size(60, 60)
+                                source: ImageAssets.url(modelData.ownColors ? modelData.icon
+                                                                            : modelData.icon + "White")
+                            }
+                        }
+                        Column {
+                            spacing: 4
+                            Text {
+                                width: Math.min(implicitWidth, 110)
+                                elide: Text.ElideRight
+                                text: modelData.name
+                                font.pixelSize: Fonts.caption2
+                                color: Colors.primaryColor
+                            }
+                            Rectangle {
+                                width: plus.implicitWidth + 8
+                                height: plus.implicitHeight + 4
+                                radius: height / 2
+                                color: Colors.inactiveColor
+                                Text {
+                                    id: plus
+                                    anchors.centerIn: parent
+                                    text: "+" + modelData.calories
+                                    font.pixelSize: Fonts.caption2
+                                    font.bold: true
+                                    color: Colors.primaryColor
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The veil: while the panel shows, the card beneath takes no taps.
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            opacity: root.panelShown ? 1 : 0
+            visible: opacity > 0
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "white" }
+                GradientStop { position: 1.0; color: Qt.rgba(202 / 255, 198 / 255, 207 / 255, 1) }
+            }
+            MouseArea { anchors.fill: parent; Accessible.ignored: true }
+        }
+
+        Rectangle {
+            id: panel
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 5
+            height: 130
+            radius: 12
+            color: "white"
+            opacity: root.panelShown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
+
+            Text {
+                x: 12
+                y: 8
+                width: parent.width - 20
+                text: "Add burned calories to daily goal"
+                wrapMode: Text.WordWrap
+                font.family: Fonts.family
+                font.pixelSize: 16
+                font.bold: true
+                color: Colors.primaryColor
+            }
+            Item {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 7
+                anchors.bottomMargin: 13
+                height: 32
+                Switch {
+                    id: toggle
+                    objectName: "burnedSwitch"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 50
+                    checked: root.preferences ? root.preferences.isBurnedCalories : false
+                    Accessible.name: "Add burned calories to daily goal"
+                    onToggled: if (root.preferences) root.preferences.isBurnedCalories = checked
+                }
+                CardButtonStyle {
+                    objectName: "burnedDone"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 80
+                    height: 32
+                    Accessible.name: "Done"
+                    onClicked: {
+                        if (root.preferences)
+                            root.preferences.isDismissedBurnedPopup = true
+                        Haptics.impact(Haptics.Light)
+                    }
+                    Rectangle {
+                        width: 80
+                        height: 32
+                        radius: 16
+                        color: Colors.primaryColor
+                        Text {
+                            anchors.centerIn: parent
+                            text: "Done"
+                            font.family: Fonts.family
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: "white"
+                        }
+                    }
+                    FocusRing { radius: 19 }
+                }
+            }
+        }
+    }
+}

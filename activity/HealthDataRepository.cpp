@@ -1,0 +1,157 @@
+#include "activity/HealthDataRepository.h"
+
+#include "activity/WorkoutActivityNames.h"
+#include "model/Numbers.h"
+#include "platform/Clock.h"
+#include "platform/HealthStore.h"
+#include "platform/UrlOpener.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QTextStream>
+#include <QUrl>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcActivity, "brivo.activity")
+
+namespace {
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+} // namespace
+
+QString PermissionStatus::text() const
+{
+    if (!refusedReason)
+        return QStringLiteral("granted");
+    return *refusedReason == PermissionNotGrantedReason::noData ? QStringLiteral("noData")
+                                                                : QStringLiteral("notRequested");
+}
+
+HKHealthDataRepository::HKHealthDataRepository(HealthStore *store, const Clock *clock, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(clock ? clock : &Clock::system())
+{
+}
+
+template<class F> void HKHealthDataRepository::later(F f)
+{
+    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+PermissionStatus HKHealthDataRepository::permissionStatusNow() const
+{
+    if (!m_store || !m_store->isHealthDataAvailable()) {
+        qCInfo(lcActivity) << "The health data cannot be read; steps show as not connected";
+        return PermissionStatus::refused(PermissionNotGrantedReason::notRequested);
+    }
+    if (m_store->authorizationStatus() == HealthStore::AuthorizationStatus::notDetermined)
+        return PermissionStatus::refused(PermissionNotGrantedReason::notRequested);
+    const DailySteps steps = stepCountNow(14);
+    for (const qint64 count : steps)
+        if (count != 0)
+            return PermissionStatus::granted();
+    return PermissionStatus::refused(PermissionNotGrantedReason::noData);
+}
+
+DailySteps HKHealthDataRepository::stepCountNow(int days) const
+{
+    printLine(QStringLiteral("FETCHING STEPS"));
+    DailySteps steps;
+    if (!m_store || days <= 0)
+        return steps;
+    const QTimeZone zone = m_clock->timeZone();
+    const QDate today = m_clock->now().toTimeZone(zone).date();
+    QList<QDateTime> boundaries;
+    boundaries.reserve(days + 1);
+    for (int i = 0; i <= days; ++i)
+        boundaries.append(today.addDays(i - days + 1).startOfDay(zone));
+    const QList<double> sums = m_store->stepSums(boundaries);
+    if (sums.size() != days)
+        return steps;
+    for (int i = 0; i < days; ++i)
+        steps.insert(i, Numbers::truncateToInt64(sums[i]));
+    return steps;
+}
+
+QList<Exercise> HKHealthDataRepository::exercisesNow(const QDateTime &date) const
+{
+    QList<Exercise> exercises;
+    if (!m_store)
+        return exercises;
+    const QTimeZone zone = m_clock->timeZone();
+    const QDate day = date.toTimeZone(zone).date();
+    for (const HealthWorkout &workout :
+        m_store->workouts(day.startOfDay(zone), day.addDays(1).startOfDay(zone))) {
+        Exercise exercise;
+        exercise.name = WorkoutActivityNames::nameOf(workout.activityType);
+        // Whole seconds (halves away from zero), then whole minutes: 119 s is 1 minute.
+        exercise.duration = Numbers::roundToInt64(double(workout.start.msecsTo(workout.end)) / 1000.0) / 60;
+        exercise.type = ExerciseType::custom;
+        exercise.intensity = 0.5;
+        exercise.met = 0;
+        exercise.weight = 0;
+        exercise.id = workout.id;
+        exercise.date = workout.start.toTimeZone(zone);
+        exercise.source = Exercise::DataSource::external;
+        exercise.externalCalories = Numbers::truncateToInt64(workout.totalEnergyBurned.value_or(0));
+        exercises.append(exercise);
+    }
+    return exercises;
+}
+
+double HKHealthDataRepository::todayStepCountNow() const
+{
+    if (!m_store)
+        return 0;
+    const QTimeZone zone = m_clock->timeZone();
+    const QDateTime now = m_clock->now().toTimeZone(zone);
+    const QList<double> sums = m_store->stepSums({ now.date().startOfDay(zone), now });
+    return sums.isEmpty() ? 0 : sums.first();
+}
+
+void HKHealthDataRepository::getPermissionStatus(std::function<void(PermissionStatus)> done)
+{
+    later([this, done = std::move(done)] { done(permissionStatusNow()); });
+}
+
+void HKHealthDataRepository::requestAuthorization(std::function<void(bool, std::optional<QString>)> done)
+{
+    if (!m_store || !m_store->isHealthDataAvailable()) {
+        later([done = std::move(done)] { done(false, QStringLiteral("HealthDataUnavailable")); });
+        return;
+    }
+    m_store->requestAuthorization([done = std::move(done)](bool) { done(true, std::nullopt); });
+}
+
+void HKHealthDataRepository::getStepCountPastTwoWeeks(std::function<void(DailySteps)> done)
+{
+    later([this, done = std::move(done)] { done(stepCountNow(14)); });
+}
+
+void HKHealthDataRepository::getStepCountPastFiveWeeks(std::function<void(DailySteps)> done)
+{
+    later([this, done = std::move(done)] { done(stepCountNow(35)); });
+}
+
+void HKHealthDataRepository::getExercises(const QDateTime &date, std::function<void(QList<Exercise>)> done)
+{
+    later([this, date, done = std::move(done)] { done(exercisesNow(date)); });
+}
+
+void HKHealthDataRepository::getTodayStepCount(std::function<void(double)> done)
+{
+    later([this, done = std::move(done)] { done(todayStepCountNow()); });
+}
+
+bool AppPrefsHelper::openHealthSettings(UrlOpener &opener, const QString &healthFilePath)
+{
+    const bool opened = opener.openUrl(QUrl::fromLocalFile(QFileInfo(healthFilePath).absolutePath()));
+    printLine(
+        QStringLiteral("Settings opened: ") + (opened ? QStringLiteral("true") : QStringLiteral("false")));
+    return opened;
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import Brivo.Ui
+import Brivo.Activity
+
+// The steps card: the selected day's steps and seven bars for the week ending with it;
+// while steps are not available a cover asks to connect the health data.
+Item {
+    id: root
+
+    required property StepsAndExerciseModel model
+
+    implicitWidth: 170
+    implicitHeight: 205
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        radius: 20
+        color: "white"
+        border.width: 1
+        border.color: Qt.rgba(234 / 255, 234 / 255, 234 / 255, 1)
+        clip: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.model.selectedDaySteps + " steps"
+
+        Row {
+            id: headerRow
+            x: 14
+            y: 14
+            spacing: 6
+            Image {
+                y: 4
+                width: 18
+                height: 18
+                sourceSize: Qt.size(36, 36)
+                source: ImageAssets.url("StepsIcon")
+            }
+            Column {
+                Text {
+                    objectName: "stepsCount"
+                    text: root.model.selectedDaySteps
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.title2
+                    font.bold: true
+                    color: Colors.primaryColor
+                }
+                Text {
+                    text: "Steps today"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.caption
+                    font.weight: Font.Medium
+                    color: Colors.primaryColor
+                }
+            }
+        }
+
+        Row {
+            id: bars
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            anchors.top: headerRow.bottom
+            anchors.topMargin: 8
+            spacing: 1
+            Repeater {
+                model: 7
+                Item {
+                    required property int index
+                    width: (bars.width - 6) / 7
+                    height: bars.height
+                    Rectangle {
+                        id: barArea
+                        x: 4
+                        width: parent.width - 8
+                        anchors.top: parent.top
+                        anchors.bottom: letter.top
+                        anchors.bottomMargin: 4
+                        radius: 4
+                        color: "transparent"
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: parent.height * (root.model.barFractions[index] || 0)
+                            radius: 4
+                            color: Colors.primaryColor
+                        }
+                    }
+                    Text {
+                        id: letter
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 6
+                        text: root.model.weekdayLetters[index] || ""
+                        font.family: Fonts.family
+                        font.pixelSize: Fonts.caption
+                        font.bold: index === 6
+                        color: Colors.primaryColor
+                    }
+                    Rectangle {
+                        visible: index === 6
+                        width: 3
+                        height: 3
+                        radius: 1.5
+                        color: Colors.primaryColor
+                        anchors.horizontalCenter: letter.horizontalCenter
+                        y: letter.y + letter.height / 2 + 9 - 1.5
+                    }
+                }
+            }
+        }
+
+        CardButtonStyle {
+            objectName: "connectCover"
+            anchors.fill: parent
+            visible: root.model.coverShown
+            pressedScale: 1.0
+            Accessible.name: "Connect Apple Health to track your steps"
+            onClicked: root.model.connectHealth()
+            HealthKitPermissionButton {
+                width: root.width
+                height: root.height
+            }
+        }
+    }
+}

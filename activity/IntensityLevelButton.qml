@@ -1,0 +1,46 @@
+import QtQuick
+import Brivo.Ui
+
+// One level of the intensity card: its title over its explanation; the chosen level
+// stands out, the others are smaller and grey.
+PressScaleButton {
+    id: control
+
+    property string title
+    property string description
+    property bool selected: false
+
+    pressedScale: 1.0
+    implicitHeight: column.implicitHeight
+    Accessible.name: title + ", " + description
+    Accessible.checkable: true
+    Accessible.checked: selected
+
+    Column {
+        id: column
+        width: control.width
+        spacing: 2
+        Text {
+            text: control.title
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title3
+            font.bold: true
+            color: Colors.primaryColor
+            transformOrigin: Item.Left
+            scale: control.selected ? 1.0 : 0.7
+            Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
+        }
+        Text {
+            width: parent.width
+            text: control.description
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.family: Fonts.family
+            font.pixelSize: Fonts.footnote
+            font.weight: control.selected ? Font.Medium : Font.Normal
+            color: control.selected ? "black" : Colors.grayedTextColor
+        }
+    }
+    FocusRing {}
+}

@@ -1,0 +1,149 @@
+#include "activity/StepsAndExerciseModel.h"
+
+#include "activity/ExerciseKinds.h"
+#include "activity/ExerciseVariant.h"
+#include "activity/HealthDataRepository.h"
+#include "platform/UrlOpener.h"
+
+#include <algorithm>
+
+void StepsAndExerciseModel::setPermissionStatus(const QString &status)
+{
+    m_status = status;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setSelectedDaySteps(qint64 steps)
+{
+    m_steps = steps;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setWeekSteps(const QVariantList &steps)
+{
+    m_weekSteps = steps;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setSelectedWeekdayIndex(const QVariant &index)
+{
+    m_weekday = index;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setSummary(const QVariantMap &summary)
+{
+    m_summary = summary;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setExercises(const QVariantList &exercises)
+{
+    m_exercises = exercises;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setUrlOpener(UrlOpener *opener)
+{
+    m_opener = opener;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setHealthFilePath(const QString &path)
+{
+    m_healthFile = path;
+    emit inputsChanged();
+}
+
+void StepsAndExerciseModel::setLocale(const QLocale &locale)
+{
+    m_locale = locale;
+    emit inputsChanged();
+}
+
+QVariantList StepsAndExerciseModel::barFractions() const
+{
+    QList<double> counts;
+    for (int i = 0; i < 7; ++i)
+        counts.append(i < m_weekSteps.size() ? m_weekSteps[i].toDouble() : 0.0);
+    const double largest = *std::max_element(counts.cbegin(), counts.cend());
+    QVariantList fractions;
+    for (const double count : counts)
+        fractions.append(largest < 1 ? 0.0 : count / largest);
+    return fractions;
+}
+
+QStringList StepsAndExerciseModel::weekdayLetters(const QLocale &given, std::optional<int> index)
+{
+    // The C locale names days by number; letters read better.
+    const QLocale locale = given.language() == QLocale::C ? QLocale(QLocale::English) : given;
+    // Sunday first: Qt numbers the days from Monday (1) to Sunday (7).
+    QStringList symbols { locale.dayName(7, QLocale::NarrowFormat) };
+    for (int day = 1; day <= 6; ++day)
+        symbols.append(locale.dayName(day, QLocale::NarrowFormat));
+    const int k = index.value_or(0);
+    if (k < 0 || k > 6)
+        return symbols;
+    return symbols.mid(k + 1) + symbols.mid(0, k + 1);
+}
+
+QStringList StepsAndExerciseModel::weekdayLetters() const
+{
+    bool ok = false;
+    const int index = m_weekday.toInt(&ok);
+    const bool present = m_weekday.isValid() && !m_weekday.isNull() && ok;
+    return weekdayLetters(m_locale, present ? std::optional<int>(index) : std::nullopt);
+}
+
+qint64 StepsAndExerciseModel::burnedCalories() const
+{
+    return m_summary.value(QStringLiteral("burnedCalories")).toLongLong();
+}
+
+QVariantMap StepsAndExerciseModel::exerciseRow(const Exercise &exercise)
+{
+    const bool external = exercise.source == Exercise::DataSource::external;
+    QString icon = QStringLiteral("WeightLiftIcon");
+    if (external)
+        icon = QStringLiteral("HealthKitLogo");
+    else if (exercise.type == ExerciseType::running)
+        icon = QStringLiteral("RunningIcon");
+    return { { QStringLiteral("name"), exercise.name.value_or(exerciseElement(exercise.type).title) },
+        { QStringLiteral("calories"), exercise.calories() }, { QStringLiteral("icon"), icon },
+        { QStringLiteral("ownColors"), external } };
+}
+
+QVariantList StepsAndExerciseModel::burnedRows() const
+{
+    QVariantList rows { QVariantMap { { QStringLiteral("name"), QStringLiteral("Steps") },
+        { QStringLiteral("calories"),
+            m_summary.value(QStringLiteral("burnedCaloriesByWalking")).toLongLong() },
+        { QStringLiteral("icon"), QStringLiteral("RunningIcon") }, { QStringLiteral("ownColors"), false } } };
+    for (const QVariant &value : m_exercises) {
+        if (rows.size() == 3)
+            break;
+        if (const std::optional<Exercise> exercise = exerciseFromVariant(value))
+            rows.append(exerciseRow(*exercise));
+    }
+    return rows;
+}
+
+QVariant StepsAndExerciseModel::healthScore() const
+{
+    const QVariant score = m_summary.value(QStringLiteral("averageHealthScore"));
+    bool ok = false;
+    const qint64 value = score.toLongLong(&ok);
+    if (!score.isValid() || score.isNull() || !ok)
+        return QVariant::fromValue(nullptr);
+    return value;
+}
+
+void StepsAndExerciseModel::connectHealth()
+{
+    if (m_status == QLatin1String("notRequested")) {
+        emit requestStepsAccess();
+        return;
+    }
+    if (m_opener)
+        AppPrefsHelper::openHealthSettings(*m_opener, m_healthFile);
+}

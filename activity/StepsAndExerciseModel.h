@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/Exercise.h"
+#include "platform/UrlOpener.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+// What the home page's steps-and-exercise card shows, from the day's published figures:
+// the seven step bars and their weekday letters, the connect cover while steps are not
+// available, the calories-burned rows (steps first, then the day's first two exercises)
+// and the health score.
+class StepsAndExerciseModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "granted", "notRequested" or "noData".
+    Q_PROPERTY(QString permissionStatus READ permissionStatus WRITE setPermissionStatus NOTIFY inputsChanged)
+    Q_PROPERTY(qint64 selectedDaySteps READ selectedDaySteps WRITE setSelectedDaySteps NOTIFY inputsChanged)
+    // Seven counts, oldest first, ending with the selected day.
+    Q_PROPERTY(QVariantList weekSteps READ weekSteps WRITE setWeekSteps NOTIFY inputsChanged)
+    // 0 (Sunday) to 6 (Saturday); null or undefined without a selected day.
+    Q_PROPERTY(QVariant selectedWeekdayIndex READ selectedWeekdayIndex WRITE setSelectedWeekdayIndex NOTIFY
+            inputsChanged)
+    // The day's summary: burnedCalories, burnedCaloriesByWalking, averageHealthScore (may
+    // be absent); an empty map before the first summary.
+    Q_PROPERTY(QVariantMap summary READ summary WRITE setSummary NOTIFY inputsChanged)
+    // The day's exercises (Exercise values), in the day's order.
+    Q_PROPERTY(QVariantList exercises READ exercises WRITE setExercises NOTIFY inputsChanged)
+    Q_PROPERTY(UrlOpener *urlOpener READ urlOpener WRITE setUrlOpener NOTIFY inputsChanged)
+    // The health store file whose folder the settings link opens.
+    Q_PROPERTY(QString healthFilePath READ healthFilePath WRITE setHealthFilePath NOTIFY inputsChanged)
+
+    Q_PROPERTY(bool coverShown READ coverShown NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList barFractions READ barFractions NOTIFY inputsChanged)
+    Q_PROPERTY(QStringList weekdayLetters READ weekdayLetters NOTIFY inputsChanged)
+    Q_PROPERTY(qint64 burnedCalories READ burnedCalories NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList burnedRows READ burnedRows NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant healthScore READ healthScore NOTIFY inputsChanged)
+
+public:
+    using QObject::QObject;
+
+    QString permissionStatus() const { return m_status; }
+    void setPermissionStatus(const QString &status);
+    qint64 selectedDaySteps() const { return m_steps; }
+    void setSelectedDaySteps(qint64 steps);
+    QVariantList weekSteps() const { return m_weekSteps; }
+    void setWeekSteps(const QVariantList &steps);
+    QVariant selectedWeekdayIndex() const { return m_weekday; }
+    void setSelectedWeekdayIndex(const QVariant &index);
+    QVariantMap summary() const { return m_summary; }
+    void setSummary(const QVariantMap &summary);
+    QVariantList exercises() const { return m_exercises; }
+    void setExercises(const QVariantList &exercises);
+    UrlOpener *urlOpener() const { return m_opener; }
+    void setUrlOpener(UrlOpener *opener);
+    QString healthFilePath() const { return m_healthFile; }
+    void setHealthFilePath(const QString &path);
+    // The letters' language (tests fix it); the system locale by default.
+    void setLocale(const QLocale &locale);
+
+    bool coverShown() const { return m_status != QLatin1String("granted"); }
+    // Each count over the week's largest; all 0 when the largest is below 1.
+    QVariantList barFractions() const;
+    // Very short weekday names, rotated so the last one is the selected day's.
+    QStringList weekdayLetters() const;
+    qint64 burnedCalories() const;
+    QVariantList burnedRows() const;
+    QVariant healthScore() const;
+
+    // The weekday letters for an index (out of 0 to 6 or absent: Sunday first, unrotated
+    // for an index outside, Sunday last for none).
+    static QStringList weekdayLetters(const QLocale &locale, std::optional<int> index);
+    // A calories row of an exercise: its name (or its kind's title), its calories, its
+    // icon and whether the icon keeps its own colours.
+    static QVariantMap exerciseRow(const Exercise &exercise);
+
+    // The cover's button: asks for the steps (requestStepsAccess) when nobody asked yet,
+    // otherwise opens the health data's folder.
+    Q_INVOKABLE void connectHealth();
+
+signals:
+    void inputsChanged();
+    void requestStepsAccess();
+
+private:
+    QString m_status = QStringLiteral("notRequested");
+    qint64 m_steps = 0;
+    QVariantList m_weekSteps;
+    QVariant m_weekday;
+    QVariantMap m_summary;
+    QVariantList m_exercises;
+    QPointer<UrlOpener> m_opener;
+    QString m_healthFile;
+    QLocale m_locale;
+};
