@@ -3,6 +3,13 @@
 #include "app/AnalysisNotices.h"
 #include "app/BrivoApp.h"
 #include "app/FoodAnalysisQueue.h"
+#include "onboarding/OnboardingContext.h"
+#include "onboarding/OnboardingFinisher.h"
+#include "platform/AttributionClient.h"
+#include "platform/DocumentStore.h"
+#include "services/ReferralCodes.h"
+#include "services/SegmentService.h"
+#include "store/WeightLogActions.h"
 #include "activity/ActivityRoutes.h"
 #include "capture/CaptureRoutes.h"
 #include "food/FoodRoutes.h"
@@ -125,6 +132,39 @@ AppContext::AppContext(Options options, QObject *parent)
     ActivityRoutes::addPages(*m_routes);
     ProgressRoutes::addPages(*m_routes);
     SettingsRoutes::addPages(*m_routes);
+
+    // The onboarding: its segment, the referral record and the finish, which the app owns
+    // so that it outlives the onboarding screen.
+    m_segments = std::make_unique<SegmentService>(
+        *m_remoteConfig, Scheduler::shared(), *m_analytics, *m_preferences);
+    m_referrals = std::make_unique<ReferralCodes>(DocumentStore::shared(), *m_authClient, Clock::current());
+    ReferralCodes *referrals = m_referrals.get();
+    OnboardingFinisher::Collaborators finish;
+    finish.preferences = m_preferences.get();
+    finish.analytics = m_analytics.get();
+    finish.attribution = &AttributionClient::shared();
+    finish.clock = &Clock::current();
+    finish.insertWeightLog = [](const WeightLog &log) { WeightLogActions::insert(log); };
+    finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };
+    // The attribution service's event for a finished onboarding.
+    finish.attributionEventToken = QStringLiteral("ob1fin");
+    m_onboardingFinisher = std::make_unique<OnboardingFinisher>(std::move(finish));
+    OnboardingContext::Parts onboarding;
+    onboarding.preferences = m_preferences.get();
+    onboarding.segments = m_segments.get();
+    onboarding.analytics = m_events.get();
+    onboarding.attribution = &AttributionClient::shared();
+    onboarding.scheduler = &Scheduler::shared();
+    onboarding.clock = &Clock::current();
+    onboarding.haptics = &Haptics::shared();
+    onboarding.notificationCenter = m_notificationCenter.get();
+    onboarding.notificationManager = m_notifications.get();
+    onboarding.auth = m_auth.get();
+    onboarding.finisher = m_onboardingFinisher.get();
+    onboarding.logTrackingStatus = [](quint32 status) { Tracking::logAuthorizationStatus(status); };
+    m_onboarding = std::make_unique<OnboardingContext>(std::move(onboarding));
+    if (options.startServices)
+        m_onboardingFinisher->retryReferral();
     s_instance = this;
 }
 

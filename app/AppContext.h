@@ -10,6 +10,7 @@ Q_MOC_INCLUDE("engagement/NotificationManager.h")
 Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 Q_MOC_INCLUDE("services/Analytics.h")
+Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -23,6 +24,10 @@ class FoodsLoggedCount;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
+class OnboardingContext;
+class OnboardingFinisher;
+class ReferralCodes;
+class SegmentService;
 class PendingLogsViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -49,6 +54,8 @@ class AppContext : public QObject
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
     // The app's analytics events, for the pages' view reports.
     Q_PROPERTY(Analytics *analytics READ analytics CONSTANT)
+    // What the onboarding flow works with.
+    Q_PROPERTY(OnboardingContext *onboarding READ onboarding CONSTANT)
 
 public:
     struct Options
@@ -82,6 +89,8 @@ public:
     // selected day and engine.
     PageEnvironment pageEnvironment() const;
     Analytics *analytics() const { return m_events.get(); }
+    OnboardingContext *onboarding() const { return m_onboarding.get(); }
+    OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -106,6 +115,10 @@ private:
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<RouteTable> m_routes;
+    std::unique_ptr<SegmentService> m_segments;
+    std::unique_ptr<ReferralCodes> m_referrals;
+    std::unique_ptr<OnboardingFinisher> m_onboardingFinisher;
+    std::unique_ptr<OnboardingContext> m_onboarding;
     bool m_mainViewShown = false;
 };
 
