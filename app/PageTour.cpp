@@ -169,7 +169,8 @@ private:
                 vm->notificationTap(0.75, 0.8);
             else if (page != QLatin1String("loading"))
                 tap(QPointF(m_window->width() / 2.0, m_window->height() - 45)); // Next
-            if (!waitFor([&] { return vm->pageIndex() != before; }, page == QLatin1String("loading") ? 16000 : 5000))
+            if (!waitFor([&] { return vm->pageIndex() != before; },
+                    page == QLatin1String("loading") ? 16000 : 5000))
                 return fail(QStringLiteral("the onboarding stayed on %1").arg(page));
             settle();
         }

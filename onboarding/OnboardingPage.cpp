@@ -1,6 +1,5 @@
 #include "onboarding/OnboardingPage.h"
 
-
 QString OnboardingPage::analyticsName() const
 {
     static const char *const names[] = { "intro", "gender", "workouts", "otherCalorieTrackingApps",
@@ -39,18 +38,16 @@ QList<OnboardingPage> LocalOnboardingConfigurationRepository::pages(Segment segm
     using P = OnboardingPage;
     static const QList<QList<OnboardingPage>> table = [] {
         QList<QList<OnboardingPage>> lists;
-        lists.append(
-            { { P::intro }, { P::gender }, { P::workouts }, { P::heightWeight }, { P::birthday },
-                { P::goalType }, { P::goalWeight }, P::weeklyRate(WeightSpeedDisplayType::basic),
-                { P::promoCode }, { P::trusted }, { P::notifications }, { P::loading }, { P::plan },
-                { P::signUp } });
-        lists.append(
-            { { P::intro }, { P::gender }, { P::workouts }, { P::otherCalorieTrackingApps },
-                { P::brivoUsageAdvantage }, { P::heightWeight }, { P::birthday }, { P::goalType },
-                { P::goalWeight }, { P::loseGainMotivaion }, P::weeklyRate(WeightSpeedDisplayType::withImages),
-                { P::loseGainTwiceAsMuchWeight }, { P::reasonNotToReachGoal }, { P::specificDiet },
-                { P::accomplish }, { P::encourageUserAboutGoal }, { P::trusted }, { P::notifications },
-                { P::promoCode }, { P::thankYou }, { P::loading }, { P::plan }, { P::signUp } });
+        lists.append({ { P::intro }, { P::gender }, { P::workouts }, { P::heightWeight }, { P::birthday },
+            { P::goalType }, { P::goalWeight }, P::weeklyRate(WeightSpeedDisplayType::basic),
+            { P::promoCode }, { P::trusted }, { P::notifications }, { P::loading }, { P::plan },
+            { P::signUp } });
+        lists.append({ { P::intro }, { P::gender }, { P::workouts }, { P::otherCalorieTrackingApps },
+            { P::brivoUsageAdvantage }, { P::heightWeight }, { P::birthday }, { P::goalType },
+            { P::goalWeight }, { P::loseGainMotivaion }, P::weeklyRate(WeightSpeedDisplayType::withImages),
+            { P::loseGainTwiceAsMuchWeight }, { P::reasonNotToReachGoal }, { P::specificDiet },
+            { P::accomplish }, { P::encourageUserAboutGoal }, { P::trusted }, { P::notifications },
+            { P::promoCode }, { P::thankYou }, { P::loading }, { P::plan }, { P::signUp } });
         return lists;
     }();
     return table.at(segment == Segment::original ? 0 : 1);

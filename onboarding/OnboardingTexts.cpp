@@ -17,8 +17,7 @@ QString rawValue(GoalType value)
     return {};
 }
 
-template <>
-std::optional<GoalType> fromRaw<GoalType>(const QString &raw)
+template<> std::optional<GoalType> fromRaw<GoalType>(const QString &raw)
 {
     for (GoalType goal : { GoalType::cut, GoalType::maintain, GoalType::bulk })
         if (rawValue(goal) == raw)
@@ -35,8 +34,8 @@ QString unitText(MeasurementType unit)
 
 QString goalDateText(const QDateTime &goal, const QDateTime &now, const QLocale &locale)
 {
-    const QString pattern = goal.date().year() == now.date().year() ? QStringLiteral("MMMM d")
-                                                                     : QStringLiteral("MMMM d, yyyy");
+    const QString pattern
+        = goal.date().year() == now.date().year() ? QStringLiteral("MMMM d") : QStringLiteral("MMMM d, yyyy");
     return locale.toString(goal.date(), pattern);
 }
 
@@ -77,8 +76,8 @@ QString goalAmount(int goalOffset, int weight, MeasurementType unit, const QStri
 QString directionLine(int offset)
 {
     const QString word = offset > 0 ? QStringLiteral("Gain")
-        : offset == 0                ? QStringLiteral("Maintain")
-                                     : QStringLiteral("Lose");
+        : offset == 0               ? QStringLiteral("Maintain")
+                                    : QStringLiteral("Lose");
     return word + QStringLiteral(" weight");
 }
 

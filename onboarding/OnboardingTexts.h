@@ -8,8 +8,7 @@
 
 enum class GoalType { cut, maintain, bulk };
 QString rawValue(GoalType value);
-template <>
-std::optional<GoalType> fromRaw<GoalType>(const QString &raw);
+template<> std::optional<GoalType> fromRaw<GoalType>(const QString &raw);
 
 // The texts and small rules of the onboarding pages, apart from the pages themselves.
 namespace OnboardingTexts {

@@ -19,7 +19,15 @@ FocusScope {
     property var editing: null
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
-    readonly property string shownPage: vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
+    property string shownPage: "intro"
+    Connections {
+        target: vm
+        function onChanged() {
+            const page = vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
+            if (page !== root.shownPage)
+                root.shownPage = page
+        }
+    }
 
     OnboardingViewModel {
         id: vm

@@ -22,8 +22,7 @@ namespace {
 
 constexpr double poundsPerKilogram = 2.20462;
 
-template <class E>
-QString textOf(const std::optional<E> &value)
+template<class E> QString textOf(const std::optional<E> &value)
 {
     return value ? rawValue(*value) : QString();
 }
@@ -227,7 +226,8 @@ void OnboardingViewModel::runLoadingStages()
         if (!self || self->m_stageRun != run)
             return;
         if (stage == 4) {
-            if (self->currentPage().kind == OnboardingPage::loading && self->m_pageIndex < self->m_pages.size() - 1) {
+            if (self->currentPage().kind == OnboardingPage::loading
+                && self->m_pageIndex < self->m_pages.size() - 1) {
                 ++self->m_pageIndex;
                 emit self->changed();
             }
@@ -284,13 +284,34 @@ void OnboardingViewModel::setReasonNotToReachGoal(std::optional<ReasonNotToReach
     emit changed();
 }
 
-QString OnboardingViewModel::genderText() const { return textOf(m_gender); }
-QString OnboardingViewModel::workoutAmountText() const { return textOf(m_workoutAmount); }
-QString OnboardingViewModel::otherAppOptionText() const { return textOf(m_otherAppOption); }
-QString OnboardingViewModel::targetText() const { return textOf(m_target); }
-QString OnboardingViewModel::specificDietText() const { return textOf(m_specificDiet); }
-QString OnboardingViewModel::reasonText() const { return textOf(m_reason); }
-QString OnboardingViewModel::goalTypeText() const { return textOf(m_goalType); }
+QString OnboardingViewModel::genderText() const
+{
+    return textOf(m_gender);
+}
+QString OnboardingViewModel::workoutAmountText() const
+{
+    return textOf(m_workoutAmount);
+}
+QString OnboardingViewModel::otherAppOptionText() const
+{
+    return textOf(m_otherAppOption);
+}
+QString OnboardingViewModel::targetText() const
+{
+    return textOf(m_target);
+}
+QString OnboardingViewModel::specificDietText() const
+{
+    return textOf(m_specificDiet);
+}
+QString OnboardingViewModel::reasonText() const
+{
+    return textOf(m_reason);
+}
+QString OnboardingViewModel::goalTypeText() const
+{
+    return textOf(m_goalType);
+}
 
 // Every write of the goal type, the same one included, resets the goal offset.
 void OnboardingViewModel::setGoalType(std::optional<GoalType> value)
@@ -409,8 +430,8 @@ QVariantMap OnboardingViewModel::heightWeightPicks() const
     const int totalInches = m_height.metric ? int(m_height.cm * 0.393701) : m_height.totalInches();
     const int lb = m_weight.metric ? int(m_weight.value * poundsPerKilogram) : m_weight.value;
     return { { QStringLiteral("metric"), m_height.metric }, { QStringLiteral("feet"), totalInches / 12 },
-        { QStringLiteral("inch"), totalInches % 12 }, { QStringLiteral("cm"), cm }, { QStringLiteral("kg"), kg },
-        { QStringLiteral("lb"), lb } };
+        { QStringLiteral("inch"), totalInches % 12 }, { QStringLiteral("cm"), cm },
+        { QStringLiteral("kg"), kg }, { QStringLiteral("lb"), lb } };
 }
 
 void OnboardingViewModel::applyHeightWeight(bool metric, int feet, int inch, int cm, int kg, int lb)
@@ -499,9 +520,9 @@ void OnboardingViewModel::calculatePlan()
     const int pounds = metric ? int(m_weight.value * poundsPerKilogram) : m_weight.value;
     const int desired = metric ? pounds + int(m_goalOffset * poundsPerKilogram) : pounds + m_goalOffset;
     const double rate = metric ? m_lossPerWeek * poundsPerKilogram : m_lossPerWeek;
-    const NutritionGoals::Result result = NutritionGoals::calculate(heightInches,
-        m_gender.value_or(Gender::male), m_workoutAmount.value_or(WorkoutAmount::low), age(), pounds, desired,
-        rate, now());
+    const NutritionGoals::Result result
+        = NutritionGoals::calculate(heightInches, m_gender.value_or(Gender::male),
+            m_workoutAmount.value_or(WorkoutAmount::low), age(), pounds, desired, rate, now());
     m_plan = result.plan;
     m_dateToGoal = result.goalDate;
     qDebug().noquote() << "goal date" << m_dateToGoal.toString(Qt::ISODate);
@@ -638,10 +659,11 @@ void OnboardingViewModel::notificationTap(double fx, double fy)
             return;
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(manager, &NotificationManager::statusUpdated, self, [connection, answered] {
-            QObject::disconnect(*connection);
-            answered();
-        });
+        *connection
+            = QObject::connect(manager, &NotificationManager::statusUpdated, self, [connection, answered] {
+                  QObject::disconnect(*connection);
+                  answered();
+              });
         manager->updateNotificationStatus();
     });
 }

@@ -6,8 +6,8 @@
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/OnboardingTexts.h"
 #include "platform/AuthClient.h"
-#include "services/SignInError.h"
 #include "services/SegmentService.h"
+#include "services/SignInError.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <variant>
-
 
 class OnboardingContext;
 class OnboardingService;
@@ -195,7 +194,10 @@ public:
     void setWeight(const Weight &weight);
     bool isMetric() const { return m_weight.metric; }
     int weight() const { return m_weight.value; }
-    MeasurementType unit() const { return m_weight.metric ? MeasurementType::metric : MeasurementType::imperial; }
+    MeasurementType unit() const
+    {
+        return m_weight.metric ? MeasurementType::metric : MeasurementType::imperial;
+    }
     QString unitText() const { return OnboardingTexts::unitText(unit()); }
     int goalWeight() const { return m_weight.value + m_goalOffset; }
 

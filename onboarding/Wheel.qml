@@ -33,6 +33,7 @@ Tumbler {
     property bool turning: false
     Connections {
         target: wheel.contentItem
+        ignoreUnknownSignals: true
         function onDraggingChanged() { if (wheel.contentItem.dragging) wheel.turning = true }
     }
     onMovingChanged: {

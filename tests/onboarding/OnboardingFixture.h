@@ -17,8 +17,14 @@
 class EventRecorder : public AnalyticsClient
 {
 public:
-    void track(const QString &event, const QVariantMap &properties) override { events.append({ event, properties }); }
-    void setProfileProperty(const QString &key, const QVariant &value) override { profile.append({ key, value }); }
+    void track(const QString &event, const QVariantMap &properties) override
+    {
+        events.append({ event, properties });
+    }
+    void setProfileProperty(const QString &key, const QVariant &value) override
+    {
+        profile.append({ key, value });
+    }
     QStringList eventNames() const
     {
         QStringList names;

@@ -91,7 +91,8 @@ private slots:
 
     void maintenanceKeepsTheFraction()
     {
-        const double m = NutritionGoals::maintenanceCalories(Gender::male, WorkoutAmount::low, 30, 70.0, 180.0);
+        const double m
+            = NutritionGoals::maintenanceCalories(Gender::male, WorkoutAmount::low, 30, 70.0, 180.0);
         QVERIFY(std::abs(m - 1865.14) < 0.01);
     }
 };

@@ -141,9 +141,18 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("direction");
         QTest::addColumn<QString>("word");
-        QTest::newRow("keep") << 0 << false << 150 << "You should maintain:" << "150 lbs" << "Maintain weight" << "Loss";
-        QTest::newRow("lose") << -5 << true << 80 << "You should lose:" << "5 kg by D" << "Lose weight" << "Loss";
-        QTest::newRow("gain") << 10 << false << 150 << "You should gain:" << "10 lbs by D" << "Gain weight" << "Gain";
+        QTest::newRow("keep") << 0 << false << 150 << "You should maintain:"
+                              << "150 lbs"
+                              << "Maintain weight"
+                              << "Loss";
+        QTest::newRow("lose") << -5 << true << 80 << "You should lose:"
+                              << "5 kg by D"
+                              << "Lose weight"
+                              << "Loss";
+        QTest::newRow("gain") << 10 << false << 150 << "You should gain:"
+                              << "10 lbs by D"
+                              << "Gain weight"
+                              << "Gain";
     }
 
     void texts()
@@ -168,8 +177,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("birth");
         QTest::addColumn<int>("age");
-        QTest::newRow("this year, birthday tomorrow") << QDate(2026, 5, 19) << "May 19" << QDate(1990, 3, 11) << 35;
-        QTest::newRow("next year, birthday today") << QDate(2027, 1, 2) << "January 2, 2027" << QDate(1990, 3, 10) << 36;
+        QTest::newRow("this year, birthday tomorrow")
+            << QDate(2026, 5, 19) << "May 19" << QDate(1990, 3, 11) << 35;
+        QTest::newRow("next year, birthday today")
+            << QDate(2027, 1, 2) << "January 2, 2027" << QDate(1990, 3, 10) << 36;
     }
 
     void dateAndAge()
@@ -179,7 +190,9 @@ private slots:
         QFETCH(QDate, birth);
         QFETCH(int, age);
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
-        QCOMPARE(OnboardingTexts::goalDateText(QDateTime(goal, QTime(9, 0), Qt::UTC), now, QLocale(QLocale::English)), text);
+        QCOMPARE(OnboardingTexts::goalDateText(
+                     QDateTime(goal, QTime(9, 0), Qt::UTC), now, QLocale(QLocale::English)),
+            text);
         QCOMPARE(OnboardingTexts::age(birth, now.date()), age);
     }
 
@@ -189,15 +202,24 @@ private slots:
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("goal");
         QTest::addColumn<QString>("text");
-        QTest::newRow("kg 0.3 slow") << true << 0.3 << "Lose weight" << "Slow and Steady";
-        QTest::newRow("kg 0.4 medium") << true << 0.4 << "Lose weight" << "Recommended";
-        QTest::newRow("kg 1.1 medium") << true << 1.1 << "Lose weight" << "Recommended";
-        QTest::newRow("kg 1.2 fast, losing") << true << 1.2 << "Lose weight" << "You may feel very tired and develop loose skin";
-        QTest::newRow("kg 1.5 fast, gaining") << true << 1.5 << "Gain weight" << "You may develop loose skin";
-        QTest::newRow("lb 0.7 slow") << false << 0.7 << "Lose weight" << "Slow and Steady";
-        QTest::newRow("lb 0.8 medium") << false << 0.8 << "Lose weight" << "Recommended";
-        QTest::newRow("lb 2.2 medium") << false << 2.2 << "Lose weight" << "Recommended";
-        QTest::newRow("lb 2.3 fast") << false << 2.3 << "Gain weight" << "You may develop loose skin";
+        QTest::newRow("kg 0.3 slow") << true << 0.3 << "Lose weight"
+                                     << "Slow and Steady";
+        QTest::newRow("kg 0.4 medium") << true << 0.4 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("kg 1.1 medium") << true << 1.1 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("kg 1.2 fast, losing") << true << 1.2 << "Lose weight"
+                                             << "You may feel very tired and develop loose skin";
+        QTest::newRow("kg 1.5 fast, gaining") << true << 1.5 << "Gain weight"
+                                              << "You may develop loose skin";
+        QTest::newRow("lb 0.7 slow") << false << 0.7 << "Lose weight"
+                                     << "Slow and Steady";
+        QTest::newRow("lb 0.8 medium") << false << 0.8 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("lb 2.2 medium") << false << 2.2 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("lb 2.3 fast") << false << 2.3 << "Gain weight"
+                                     << "You may develop loose skin";
     }
 
     void speedBands()
@@ -244,8 +266,10 @@ private slots:
         QTest::addColumn<QString>("goal");
         QTest::addColumn<double>("rate");
         QTest::addColumn<qint64>("days");
-        QTest::newRow("metric, 80 kg losing 0.5 kg a week") << true << 80 << "Lose weight" << 0.5 << qint64(69);
-        QTest::newRow("imperial, 180 lb losing 1 lb a week") << false << 180 << "Lose weight" << 1.0 << qint64(70);
+        QTest::newRow("metric, 80 kg losing 0.5 kg a week")
+            << true << 80 << "Lose weight" << 0.5 << qint64(69);
+        QTest::newRow("imperial, 180 lb losing 1 lb a week")
+            << false << 180 << "Lose weight" << 1.0 << qint64(70);
         QTest::newRow("keeping the weight") << false << 180 << "Maintain" << 1.0 << qint64(0);
     }
 

@@ -41,8 +41,8 @@ private slots:
         f.vm.handleSignUp(user());
 
         QCOMPARE(written.mid(0, 17),
-            (QStringList { "weight", "height", "measurementType", "gender", "birthday", "workoutAmount", "goal",
-                "calorieGoal", "carbsGoal", "proteinGoal", "fatsGoal", "promoCode", "otherAppOption",
+            (QStringList { "weight", "height", "measurementType", "gender", "birthday", "workoutAmount",
+                "goal", "calorieGoal", "carbsGoal", "proteinGoal", "fatsGoal", "promoCode", "otherAppOption",
                 "targetWantToAchieve", "specificDiet", "reasonNotToReachGoal", "onboarded" }));
         QCOMPARE(f.preferences.height(), qint64(170));
         QCOMPARE(f.preferences.weight(), qint64(70));

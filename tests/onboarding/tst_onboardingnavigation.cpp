@@ -20,12 +20,13 @@ private slots:
                                          "goalType", "goalWeight", "lossPerWeek", "promoCode", "trusted",
                                          "notifications", "loading", "plan", "signUp" };
         QTest::newRow("testLonger") << Segment::testLonger
-                                    << QStringList { "intro", "gender", "workouts", "otherCalorieTrackingApps",
-                                           "brivoUsageAdvantage", "heightWeight", "birthday", "goalType",
-                                           "goalWeight", "loseGainMotivaion", "lossPerWeek",
-                                           "loseGainTwiceAsMuchWeight", "reasonNotToReachGoal", "specificDiet",
-                                           "accomplish", "encourageUserAboutGoal", "trusted", "notifications",
-                                           "promoCode", "thankYou", "loading", "plan", "signUp" };
+                                    << QStringList { "intro", "gender", "workouts",
+                                           "otherCalorieTrackingApps", "brivoUsageAdvantage", "heightWeight",
+                                           "birthday", "goalType", "goalWeight", "loseGainMotivaion",
+                                           "lossPerWeek", "loseGainTwiceAsMuchWeight", "reasonNotToReachGoal",
+                                           "specificDiet", "accomplish", "encourageUserAboutGoal", "trusted",
+                                           "notifications", "promoCode", "thankYou", "loading", "plan",
+                                           "signUp" };
     }
 
     void lists()
@@ -40,7 +41,8 @@ private slots:
         const auto rate = std::find_if(pages.begin(), pages.end(),
             [](const OnboardingPage &p) { return p.kind == OnboardingPage::lossPerWeek; });
         QCOMPARE(rate->display,
-            segment == Segment::original ? WeightSpeedDisplayType::basic : WeightSpeedDisplayType::withImages);
+            segment == Segment::original ? WeightSpeedDisplayType::basic
+                                         : WeightSpeedDisplayType::withImages);
     }
 
     void weeklyRatePagesDifferButReportAlike()
@@ -64,28 +66,37 @@ private slots:
         QTest::addColumn<QString>("to");
 
         QTest::newRow("original, maintain skips the goal pages")
-            << Segment::original << "goalType" << "Maintain" << false << true << "promoCode";
+            << Segment::original << "goalType"
+            << "Maintain" << false << true << "promoCode";
         QTest::newRow("original, back from the code over the goal pages")
-            << Segment::original << "promoCode" << "Maintain" << false << false << "goalType";
+            << Segment::original << "promoCode"
+            << "Maintain" << false << false << "goalType";
         QTest::newRow("original, losing weight keeps the goal pages")
-            << Segment::original << "goalType" << "Lose weight" << false << true << "goalWeight";
+            << Segment::original << "goalType"
+            << "Lose weight" << false << true << "goalWeight";
         QTest::newRow("longer, maintain skips four pages")
-            << Segment::testLonger << "goalType" << "Maintain" << false << true << "reasonNotToReachGoal";
-        QTest::newRow("longer, back to the goal question")
-            << Segment::testLonger << "reasonNotToReachGoal" << "Maintain" << false << false << "goalType";
-        QTest::newRow("longer, maintain skips the encouragement")
-            << Segment::testLonger << "accomplish" << "Maintain" << false << true << "trusted";
+            << Segment::testLonger << "goalType"
+            << "Maintain" << false << true << "reasonNotToReachGoal";
+        QTest::newRow("longer, back to the goal question") << Segment::testLonger << "reasonNotToReachGoal"
+                                                           << "Maintain" << false << false << "goalType";
+        QTest::newRow("longer, maintain skips the encouragement") << Segment::testLonger << "accomplish"
+                                                                  << "Maintain" << false << true << "trusted";
         QTest::newRow("longer, back from trusted over the encouragement")
-            << Segment::testLonger << "trusted" << "Maintain" << false << false << "accomplish";
+            << Segment::testLonger << "trusted"
+            << "Maintain" << false << false << "accomplish";
         QTest::newRow("an answered notification question is skipped forward")
-            << Segment::testLonger << "trusted" << "Lose weight" << true << true << "promoCode";
-        QTest::newRow("and backward")
-            << Segment::testLonger << "promoCode" << "Lose weight" << true << false << "trusted";
+            << Segment::testLonger << "trusted"
+            << "Lose weight" << true << true << "promoCode";
+        QTest::newRow("and backward") << Segment::testLonger << "promoCode"
+                                      << "Lose weight" << true << false << "trusted";
         QTest::newRow("back from the plan steps over the loading page")
-            << Segment::original << "plan" << "Lose weight" << false << false << "notifications";
+            << Segment::original << "plan"
+            << "Lose weight" << false << false << "notifications";
         QTest::newRow("and over an answered notification question")
-            << Segment::original << "plan" << "Lose weight" << true << false << "trusted";
-        QTest::newRow("the last page stays") << Segment::original << "signUp" << "" << false << true << "signUp";
+            << Segment::original << "plan"
+            << "Lose weight" << true << false << "trusted";
+        QTest::newRow("the last page stays") << Segment::original << "signUp"
+                                             << "" << false << true << "signUp";
     }
 
     void moves()
@@ -131,13 +142,17 @@ private slots:
         using A = std::function<void(OnboardingViewModel &)>;
         QTest::newRow("gender") << "gender" << A([](auto &vm) { vm.setGenderText("Other"); });
         QTest::newRow("workouts") << "workouts" << A([](auto &vm) { vm.setWorkoutAmountText("6+"); });
-        QTest::newRow("other apps") << "otherCalorieTrackingApps" << A([](auto &vm) { vm.setOtherAppOptionText("Yes"); });
+        QTest::newRow("other apps") << "otherCalorieTrackingApps"
+                                    << A([](auto &vm) { vm.setOtherAppOptionText("Yes"); });
         QTest::newRow("birthday") << "birthday" << A([](auto &vm) { vm.setYear(1990); });
         QTest::newRow("goal") << "goalType" << A([](auto &vm) { vm.setGoalTypeText("Gain weight"); });
-        QTest::newRow("obstacle") << "reasonNotToReachGoal" << A([](auto &vm) { vm.setReasonText("Busy schedule"); });
+        QTest::newRow("obstacle") << "reasonNotToReachGoal"
+                                  << A([](auto &vm) { vm.setReasonText("Busy schedule"); });
         QTest::newRow("diet") << "specificDiet" << A([](auto &vm) { vm.setSpecificDietText("Vegan"); });
-        QTest::newRow("aim") << "accomplish" << A([](auto &vm) { vm.setTargetText("Feel better about my body"); });
-        QTest::newRow("notifications") << "notifications" << A([](auto &vm) { vm.setRequestedNotifications(true); });
+        QTest::newRow("aim") << "accomplish"
+                             << A([](auto &vm) { vm.setTargetText("Feel better about my body"); });
+        QTest::newRow("notifications")
+            << "notifications" << A([](auto &vm) { vm.setRequestedNotifications(true); });
     }
 
     void canContinue()
@@ -212,7 +227,8 @@ private slots:
             pages.append(properties.value("page").toString() + "@" + properties.value("index").toString());
         }
         QCOMPARE(pages,
-            (QStringList { "gender@1", "workouts@2", "heightWeight@3", "birthday@4", "goalType@5", "promoCode@8" }));
+            (QStringList {
+                "gender@1", "workouts@2", "heightWeight@3", "birthday@4", "goalType@5", "promoCode@8" }));
     }
 
     void loadingStagesLeadToThePlan()
