@@ -21,7 +21,7 @@ Item {
     }
     RateBlock {
         anchors.top: title.bottom
-        anchors.topMargin: Math.max(0, (page.height - title.height - implicitHeight) / 2)
+        anchors.topMargin: Math.max(16, (page.height - title.height - implicitHeight) / 2)
         width: parent.width
         goalOffset: page.goalOffset
         unitText: page.unitText

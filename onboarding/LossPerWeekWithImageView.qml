@@ -26,7 +26,7 @@ Item {
 
     Column {
         anchors.top: title.bottom
-        anchors.topMargin: Math.max(0, (page.height - title.height - 320) / 2)
+        anchors.topMargin: Math.max(16, (page.height - title.height - 320) / 2)
         width: parent.width
         height: 320
         RateBlock {

@@ -112,6 +112,7 @@ FocusScope {
 
         FixedButtonBar {
             id: bar
+            z: 1
             anchors.bottom: parent.bottom
             width: parent.width
             visible: vm.showsNextButton
@@ -249,7 +250,7 @@ FocusScope {
         id: ratePage
         LossPerWeekView {
             goalOffset: vm.goalOffset; unitText: vm.unitText; selectedWeight: vm.lossPerWeek
-            range: (vm.metric, vm.rateRange())
+            range: vm.rateRange
             onRatePicked: (v) => vm.lossPerWeek = v
         }
     }
@@ -257,9 +258,9 @@ FocusScope {
         id: ratePicturesPage
         LossPerWeekWithImageView {
             goalOffset: vm.goalOffset; unitText: vm.unitText; selectedWeight: vm.lossPerWeek
-            range: (vm.metric, vm.rateRange())
-            band: (vm.lossPerWeek, vm.speedBand())
-            bandText: (vm.lossPerWeek, vm.goalType, vm.speedBandText())
+            range: vm.rateRange
+            band: vm.speedBand
+            bandText: vm.speedBandText
             onRatePicked: (v) => vm.lossPerWeek = v
         }
     }

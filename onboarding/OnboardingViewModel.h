@@ -68,6 +68,12 @@ class OnboardingViewModel : public QObject
     Q_PROPERTY(QString goalDateText READ goalDateText NOTIFY changed)
     Q_PROPERTY(int loadingStage READ loadingStage NOTIFY changed)
 
+    Q_PROPERTY(QString goalHeading READ goalHeading NOTIFY changed)
+    Q_PROPERTY(QString goalAmount READ goalAmount NOTIFY changed)
+    Q_PROPERTY(int speedBand READ speedBand NOTIFY changed)
+    Q_PROPERTY(QString speedBandText READ speedBandText NOTIFY changed)
+    Q_PROPERTY(QVariantMap rateRange READ rateRange NOTIFY changed)
+
     Q_PROPERTY(bool signingIn READ signingIn NOTIFY changed)
     Q_PROPERTY(QString signUpError READ signUpError NOTIFY changed)
     Q_PROPERTY(bool showingAlert READ showingAlert WRITE setShowingAlert NOTIFY changed)
@@ -124,11 +130,11 @@ public:
     Q_INVOKABLE void applyHeightWeight(bool metric, int feet, int inch, int cm, int kg, int lb);
 
     // Texts of the pages, from the answers.
-    Q_INVOKABLE QString goalHeading() const { return OnboardingTexts::goalHeading(m_goalOffset); }
-    Q_INVOKABLE QString goalAmount() const;
-    Q_INVOKABLE QString speedBandText() const;
-    Q_INVOKABLE int speedBand() const;
-    Q_INVOKABLE QVariantMap rateRange() const;
+    QString goalHeading() const { return OnboardingTexts::goalHeading(m_goalOffset); }
+    QString goalAmount() const;
+    QString speedBandText() const;
+    int speedBand() const;
+    QVariantMap rateRange() const;
 
     // State, for C++ callers and tests.
     bool loading() const { return m_loading; }

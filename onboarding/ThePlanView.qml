@@ -55,7 +55,7 @@ Flickable {
             spacing: 10
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: page.viewModel.goalOffset, page.viewModel.goalHeading()
+                text: page.viewModel.goalHeading
                 font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
             }
             Rectangle {
@@ -67,7 +67,7 @@ Flickable {
                 Text {
                     id: amount
                     anchors.centerIn: parent
-                    text: page.viewModel.goalDateText, page.viewModel.goalAmount()
+                    text: page.viewModel.goalAmount
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.DemiBold
                 }
             }

@@ -27,8 +27,21 @@ Tumbler {
 
     readonly property int valueIndex: values.indexOf(value)
     // A value without a row (a converted pick beyond the rows) keeps the wheel where it is.
-    onValueIndexChanged: if (valueIndex >= 0 && currentIndex !== valueIndex) currentIndex = valueIndex
-    Component.onCompleted: if (valueIndex >= 0) currentIndex = valueIndex
+    onValueIndexChanged: show()
+    onCountChanged: show()
+    Component.onCompleted: {
+        Qt.callLater(show)
+    }
+    // Jumps to the value's row; a long wheel would otherwise scroll there slowly.
+    function show() {
+        if (valueIndex < 0 || moving)
+            return
+        if (currentIndex !== valueIndex)
+            currentIndex = valueIndex
+        // Jump, rather than scroll slowly over a long wheel, once the view exists.
+        if (count > valueIndex && contentItem && contentItem.children.length > 0)
+            positionViewAtIndex(valueIndex, Tumbler.Center)
+    }
     // Only a turn by the user picks: settling on `value` after a change from outside does not.
     property bool turning: false
     Connections {
