@@ -46,12 +46,13 @@ Item {
                 Repeater {
                     model: [qsTr("Delete"), qsTr("Cancel")]
                     NoTapAnimationStyle {
+                        id: button
                         required property string modelData
                         required property int index
                         width: (card.width - 10) / 2
                         Accessible.name: modelData
                         onClicked: {
-                            const action = index === 0 ? overlay.deleteAction : overlay.cancelAction
+                            const action = button.index === 0 ? overlay.deleteAction : overlay.cancelAction
                             if (action)
                                 action()
                         }
@@ -59,14 +60,14 @@ Item {
                             width: parent.width
                             height: Math.max(40, label.implicitHeight + 16)
                             radius: 50
-                            color: parent.index === 0 ? "black" : "white"
-                            border.width: parent.index === 0 ? 0 : 2
+                            color: button.index === 0 ? "black" : "white"
+                            border.width: button.index === 0 ? 0 : 2
                             border.color: Colors.borderColor
                             Text {
                                 id: label
                                 anchors.centerIn: parent
-                                text: parent.parent.modelData
-                                color: parent.parent.index === 0 ? "white" : "black"
+                                text: button.modelData
+                                color: button.index === 0 ? "white" : "black"
                                 font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
                             }
                         }

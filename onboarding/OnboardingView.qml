@@ -177,11 +177,12 @@ FocusScope {
                 font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
             }
             NoTapAnimationStyle {
+                id: okButton
                 anchors.bottom: parent.bottom
                 width: parent.width
                 Accessible.name: qsTr("OK")
                 onClicked: vm.showingAlert = false
-                Rectangle { width: parent.parent.width; height: 48; color: "transparent"
+                Rectangle { width: okButton.width; height: 48; color: "transparent"
                     Text { anchors.centerIn: parent; text: qsTr("OK"); color: "#007AFF"; font.pixelSize: Fonts.body } }
             }
         }

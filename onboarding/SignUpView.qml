@@ -46,6 +46,7 @@ Rectangle {
                 { provider: "google", text: qsTr("Sign in with Google"), dark: false, mark: "G" }
             ]
             NoTapAnimationStyle {
+                id: button
                 required property var modelData
                 width: parent.width
                 Accessible.name: modelData.text
@@ -54,22 +55,22 @@ Rectangle {
                     width: parent.width
                     height: 62
                     radius: 40
-                    color: parent.parent.modelData.dark ? "black" : "white"
-                    border.width: parent.parent.modelData.dark ? 0 : 2
+                    color: button.modelData.dark ? "black" : "white"
+                    border.width: button.modelData.dark ? 0 : 2
                     border.color: "black"
                     Row {
                         anchors.centerIn: parent
                         spacing: 20
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: parent.parent.parent.parent.modelData.mark
-                            color: parent.parent.parent.parent.modelData.dark ? "white" : "#4285F4"
+                            text: button.modelData.mark
+                            color: button.modelData.dark ? "white" : "#4285F4"
                             font.pixelSize: 26; font.bold: true
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: parent.parent.parent.parent.modelData.text
-                            color: parent.parent.parent.parent.modelData.dark ? "white" : "black"
+                            text: button.modelData.text
+                            color: button.modelData.dark ? "white" : "black"
                             font.family: Fonts.family; font.pixelSize: Fonts.title3; font.weight: Font.Medium
                         }
                     }

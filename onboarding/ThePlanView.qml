@@ -100,15 +100,16 @@ Flickable {
                             { title: "Fats", field: "fats", tint: Colors.fatColor, image: "Fat" }
                         ]
                         PressScaleButton {
+                            id: card
                             required property var modelData
                             width: (recommendation.width - 10) / 2
                             Accessible.name: qsTr("Edit %1").arg(modelData.title)
                             onClicked: page.editRequested(modelData.field, modelData.title, modelData.tint, modelData.image)
                             MacroNutrientPlanView {
                                 width: (recommendation.width - 10) / 2
-                                title: parent.parent.modelData.title
-                                tint: parent.parent.modelData.tint
-                                goal: page.viewModel[parent.parent.modelData.field]
+                                title: card.modelData.title
+                                tint: card.modelData.tint
+                                goal: page.viewModel[card.modelData.field]
                             }
                         }
                     }
@@ -159,11 +160,12 @@ Flickable {
                     { text: "• National Institutes of Health", url: "https://www.nhlbi.nih.gov/files/docs/guidelines/ob_gdlns.pdf" }
                 ]
                 NoTapAnimationStyle {
+                    id: link
                     required property var modelData
                     Accessible.role: Accessible.Link
                     Accessible.name: modelData.text
                     onClicked: Qt.openUrlExternally(modelData.url)
-                    Text { text: parent.parent.modelData.text; font.underline: true; font.family: Fonts.family; font.pixelSize: Fonts.body }
+                    Text { text: link.modelData.text; font.underline: true; font.family: Fonts.family; font.pixelSize: Fonts.body }
                 }
             }
         }
