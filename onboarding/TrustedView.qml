@@ -31,7 +31,7 @@ Flickable {
                 spacing: 8
                 Repeater {
                     model: 5
-                    Text { required property int index; text: "⭐"; opacity: index === 4 ? 0.5 : 1; font.pixelSize: Fonts.largeTitle }
+                    Star { required property int index; width: Fonts.largeTitle; height: Fonts.largeTitle; opacity: index === 4 ? 0.5 : 1 }
                 }
             }
         }

@@ -27,7 +27,11 @@ Rectangle {
                 Text { anchors.centerIn: parent; text: card.name.charAt(0); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true }
             }
             Text { anchors.verticalCenter: parent.verticalCenter; text: card.name; color: "white"; font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: "⭐⭐⭐⭐⭐"; font.pixelSize: Fonts.body }
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Repeater { model: 5; Star { width: Fonts.body; height: Fonts.body } }
+            }
         }
         Text {
             width: parent.width
