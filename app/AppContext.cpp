@@ -13,20 +13,19 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
 #include "capture/CaptureServices.h"
-#include "backend/FoodsLoggedCount.h"
-#include "platform/CameraPermission.h"
-#include "platform/Haptics.h"
-#include "platform/UrlOpener.h"
 #include "engagement/NotificationManager.h"
-#include "food/FoodRoutes.h"
 #include "engagement/StreakViewModel.h"
+#include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
+#include "onboarding/OnboardingContext.h"
+#include "onboarding/OnboardingFinisher.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
+#include "platform/CameraPermission.h"
 #include "platform/Clock.h"
-#include "platform/Haptics.h"
 #include "platform/DocumentStore.h"
+#include "platform/Haptics.h"
 #include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
@@ -41,10 +40,13 @@
 #include "services/AppConfig.h"
 #include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
+#include "services/ReferralCodes.h"
+#include "services/SegmentService.h"
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "store/WeightLogActions.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
 
@@ -125,8 +127,8 @@ AppContext::AppContext(Options options, QObject *parent)
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
-    queue.store
-        = makeAppAnalysisStore(*m_store, [streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
+    queue.store = makeAppAnalysisStore(
+        *m_store, [streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
     queue.notifier = std::make_shared<AnalysisNotices>(*m_notificationCenter);
     queue.termination = m_termination.get();
     queue.scheduler = &Scheduler::shared();
@@ -169,6 +171,41 @@ AppContext::AppContext(Options options, QObject *parent)
     m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
     m_delegate = std::make_unique<AppDelegate>(AttributionClient::shared(), SignInProviderFlow::shared());
     m_quickActions = std::make_unique<QuickActionsManager>(UrlOpener::shared());
+
+    // The onboarding: its segment, the referral record and the finish, which the app owns
+    // so that it outlives the onboarding screen.
+    m_segments = std::make_unique<SegmentService>(
+        *m_remoteConfig, Scheduler::shared(), *m_analytics, *m_preferences);
+    m_referrals = std::make_unique<ReferralCodes>(DocumentStore::shared(), *m_authClient, Clock::current());
+    ReferralCodes *referrals = m_referrals.get();
+    OnboardingFinisher::Collaborators finish;
+    finish.preferences = m_preferences.get();
+    finish.analytics = m_analytics.get();
+    finish.attribution = &AttributionClient::shared();
+    finish.clock = &Clock::current();
+    PersistenceController *weightStore = m_store.get();
+    finish.insertWeightLog
+        = [weightStore](const WeightLog &log) { WeightLogActions::insert(*weightStore, log); };
+    finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };
+    // The attribution service's event for a finished onboarding.
+    finish.attributionEventToken = QStringLiteral("ob1fin");
+    m_onboardingFinisher = std::make_unique<OnboardingFinisher>(std::move(finish));
+    OnboardingContext::Parts onboarding;
+    onboarding.preferences = m_preferences.get();
+    onboarding.segments = m_segments.get();
+    onboarding.analytics = m_events.get();
+    onboarding.attribution = &AttributionClient::shared();
+    onboarding.scheduler = &Scheduler::shared();
+    onboarding.clock = &Clock::current();
+    onboarding.haptics = &Haptics::shared();
+    onboarding.notificationCenter = m_notificationCenter.get();
+    onboarding.notificationManager = m_notifications.get();
+    onboarding.auth = m_auth.get();
+    onboarding.finisher = m_onboardingFinisher.get();
+    onboarding.logTrackingStatus = [](quint32 status) { Tracking::logAuthorizationStatus(status); };
+    m_onboarding = std::make_unique<OnboardingContext>(std::move(onboarding));
+    if (options.startServices)
+        m_onboardingFinisher->retryReferral();
     s_instance = this;
 }
 

@@ -17,6 +17,7 @@ Q_MOC_INCLUDE("home/DailyLogsViewModel.h")
 Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
 Q_MOC_INCLUDE("store/Persistence.h")
+Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -36,6 +37,10 @@ class FoodsLoggedCount;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
+class OnboardingContext;
+class OnboardingFinisher;
+class ReferralCodes;
+class SegmentService;
 class PendingLogsViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -70,6 +75,8 @@ class AppContext : public QObject
     Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
     // The store, for the live queries that views make.
     Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
+    // What the onboarding flow works with.
+    Q_PROPERTY(OnboardingContext *onboarding READ onboarding CONSTANT)
 
 public:
     struct Options
@@ -113,6 +120,8 @@ public:
     // What a main view works with.
     MainViewModel::Dependencies mainViewDependencies() const;
     Analytics *analytics() const { return m_events.get(); }
+    OnboardingContext *onboarding() const { return m_onboarding.get(); }
+    OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -143,6 +152,10 @@ private:
     std::unique_ptr<ContainerViewModel> m_container;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<QuickActionsManager> m_quickActions;
+    std::unique_ptr<SegmentService> m_segments;
+    std::unique_ptr<ReferralCodes> m_referrals;
+    std::unique_ptr<OnboardingFinisher> m_onboardingFinisher;
+    std::unique_ptr<OnboardingContext> m_onboarding;
     bool m_mainViewShown = false;
 };
 

@@ -22,7 +22,7 @@ Item {
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
     }
 
-    Component { id: onboarding; OnboardingView {} }
+    Component { id: onboarding; OnboardingView { context: AppContext.onboarding } }
     Component {
         id: signUp
         SignUpView {

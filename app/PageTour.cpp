@@ -7,6 +7,7 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
 #include "home/HomePreviewData.h"
+#include "onboarding/OnboardingViewModel.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "progress/ProgressSamples.h"
@@ -41,21 +42,15 @@ public:
     {
         if (!m_window)
             return fail(QStringLiteral("no window"));
+        // BRIVO_TOUR_SIZE=360x640 walks the pages in a small window.
+        const QStringList size = qEnvironmentVariable("BRIVO_TOUR_SIZE").split(QLatin1Char('x'));
+        if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+            m_window->resize(size[0].toInt(), size[1].toInt());
         settle();
         if (!expectScreen(ContainerViewModel::Onboarding))
             return false;
-        shoot(QStringLiteral("01-OnboardingView"));
-
-        // The onboarding's finish button, as a user would press it.
-        tap(QPointF(m_window->width() / 2.0, m_window->height() - 86));
-        if (!expectScreen(ContainerViewModel::SignUp))
+        if (!walkOnboarding(QStringLiteral("01"), QStringLiteral("Lose weight")))
             return false;
-        settle();
-        shoot(QStringLiteral("02-SignUpView"));
-
-        m_context.auth()->signInWithGoogle();
-        if (!waitFor([&] { return screen() == ContainerViewModel::Main; }))
-            return fail(QStringLiteral("sign-in did not open the main view"));
         settle();
         MainViewModel *vm = mainViewModel();
         if (!vm)
@@ -133,6 +128,20 @@ public:
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
                 return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
         }
+
+        // Signed out, the user meets the onboarding again: this time the other page list,
+        // keeping the weight, and the sign-up page of the root view after it.
+        const std::optional<Segment> walked = m_context.preferences().segment();
+        m_context.preferences().setSegment(
+            walked == Segment::original ? Segment::testLonger : Segment::original);
+        m_context.auth()->performSignOut();
+        if (!expectScreen(ContainerViewModel::Onboarding))
+            return false;
+        settle();
+        if (!walkOnboarding(QStringLiteral("02"), QStringLiteral("Maintain")))
+            return false;
+        settle();
+
         if (!m_unnamed.isEmpty())
             return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
         return true;
@@ -162,6 +171,61 @@ private:
             shoot(QStringLiteral("04-analytics-%1-days").arg(days));
         }
         return true;
+    }
+
+    OnboardingViewModel *onboarding() const
+    {
+        QQuickItem *content = container() ? container()->property("content").value<QQuickItem *>() : nullptr;
+        return content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
+    }
+
+    // Answers what a page asks as a user would, taps Next near the bottom centre, and so
+    // walks the whole page list; signs up with Google on the last page.
+    bool walkOnboarding(const QString &prefix, const QString &goal)
+    {
+        OnboardingViewModel *vm = onboarding();
+        if (!vm || !waitFor([&] { return !vm->loading(); }, 8000))
+            return fail(QStringLiteral("the onboarding page list did not arrive"));
+        settle();
+        for (int step = 0; step < 40; ++step) {
+            const QString page = vm->pageName();
+            shoot(QStringLiteral("%1-%2-%3").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).arg(page));
+            if (page == QLatin1String("signUp")) {
+                vm->signUp(QStringLiteral("google"));
+                if (!waitFor([&] { return screen() == ContainerViewModel::Main; }))
+                    return fail(QStringLiteral("signing up did not open the main view"));
+                return true;
+            }
+            const int before = vm->pageIndex();
+            if (page == QLatin1String("gender"))
+                vm->setGenderText(QStringLiteral("Female"));
+            else if (page == QLatin1String("workouts"))
+                vm->setWorkoutAmountText(QStringLiteral("3-5"));
+            else if (page == QLatin1String("otherCalorieTrackingApps"))
+                vm->setOtherAppOptionText(QStringLiteral("No"));
+            else if (page == QLatin1String("birthday"))
+                vm->setYear(1990);
+            else if (page == QLatin1String("goalType"))
+                vm->setGoalTypeText(goal);
+            else if (page == QLatin1String("reasonNotToReachGoal"))
+                vm->setReasonText(QStringLiteral("Busy schedule"));
+            else if (page == QLatin1String("specificDiet"))
+                vm->setSpecificDietText(QStringLiteral("Classic"));
+            else if (page == QLatin1String("accomplish"))
+                vm->setTargetText(QStringLiteral("Boost my energy and mood"));
+            else if (page == QLatin1String("trusted") && !waitFor([&] { return vm->canContinue(); }))
+                return fail(QStringLiteral("the rating request did not open Next"));
+            settle();
+            if (page == QLatin1String("notifications"))
+                vm->notificationTap(0.75, 0.8);
+            else if (page != QLatin1String("loading"))
+                tap(QPointF(m_window->width() / 2.0, m_window->height() - 45)); // Next
+            if (!waitFor([&] { return vm->pageIndex() != before; },
+                    page == QLatin1String("loading") ? 16000 : 5000))
+                return fail(QStringLiteral("the onboarding stayed on %1").arg(page));
+            settle();
+        }
+        return fail(QStringLiteral("the onboarding did not reach the sign-up page"));
     }
 
     bool fail(const QString &why)

@@ -1,32 +1,77 @@
 import QtQuick
+import Brivo.Ui
 
-// Placeholder for the delete-account confirmation: cancel and delete call their actions.
+// "Delete account?" over a dimmed screen: "Delete" and "Cancel" call the presenter's
+// actions; the backdrop takes taps without acting. Esc cancels.
 Item {
     id: overlay
+
+    // Functions without arguments, or null.
     required property var cancelAction
     required property var deleteAction
 
-    Rectangle { anchors.fill: parent; color: "black"; opacity: 0.4 }
-    MouseArea { anchors.fill: parent }
+    Keys.onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
+    Component.onCompleted: forceActiveFocus()
+
+    Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }
+
     Rectangle {
         anchors.centerIn: parent
-        width: 320; height: 200; radius: 20
+        width: parent.width - 40
+        height: card.implicitHeight + 40
+        radius: 20
         color: "white"
-        Text { anchors.horizontalCenter: parent.horizontalCenter; y: 28; text: "DeleteAccountOverlay"; font.pixelSize: 20; font.weight: Font.DemiBold }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 24
-            spacing: 16
-            Repeater {
-                model: ["Cancel", "Delete"]
-                Rectangle {
-                    required property string modelData
-                    required property int index
-                    width: 120; height: 44; radius: 22
-                    color: index === 0 ? "#EEEEEE" : "#E5484D"
-                    Text { anchors.centerIn: parent; text: parent.modelData; color: parent.index === 0 ? "black" : "white"; font.pixelSize: 16 }
-                    MouseArea { anchors.fill: parent; onClicked: parent.index === 0 ? overlay.cancelAction() : overlay.deleteAction() }
+        Column {
+            id: card
+            x: 20; y: 20
+            width: parent.width - 40
+            spacing: 10
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Delete account?")
+                font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                bottomPadding: 20
+                text: qsTr("Are you sure you want to permanently delete your account?")
+                font.family: Fonts.family; font.pixelSize: Fonts.subheadline
+            }
+            Row {
+                width: parent.width
+                spacing: 10
+                Repeater {
+                    model: [qsTr("Delete"), qsTr("Cancel")]
+                    NoTapAnimationStyle {
+                        id: button
+                        required property string modelData
+                        required property int index
+                        width: (card.width - 10) / 2
+                        Accessible.name: modelData
+                        onClicked: {
+                            const action = button.index === 0 ? overlay.deleteAction : overlay.cancelAction
+                            if (action)
+                                action()
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: Math.max(40, label.implicitHeight + 16)
+                            radius: 50
+                            color: button.index === 0 ? "black" : "white"
+                            border.width: button.index === 0 ? 0 : 2
+                            border.color: Colors.borderColor
+                            Text {
+                                id: label
+                                anchors.centerIn: parent
+                                text: button.modelData
+                                color: button.index === 0 ? "white" : "black"
+                                font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
+                            }
+                        }
+                    }
                 }
             }
         }

@@ -1,27 +1,307 @@
 import QtQuick
-import Brivo.App
+import Brivo.Ui
+import Brivo.Services
+import Brivo.Onboarding
 
-// Placeholder for the onboarding flow: shows its name and inputs until the page is built.
-Rectangle {
-    id: page
-    color: "white"
+// The first-run questionnaire. Until the page list has arrived it shows the banner; then
+// the header (back button and progress), the page of the current step and the Next bar.
+// All rules live in the state object; this view picks what to show and wires the pages'
+// answers to it. Esc, Alt+Left and the mouse back button go back a step.
+FocusScope {
+    id: root
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "OnboardingView"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    required property OnboardingContext context
+
+    readonly property OnboardingViewModel viewModel: vm
+    readonly property var months: ["January", "February", "March", "April", "May", "June", "July",
+        "August", "September", "October", "November", "December"]
+    // The card being edited on the plan page: { field, label, tint, imageName }, or null.
+    property var editing: null
+    // The page shown; changes only when the step does, so that a page writing answers
+    // while it is being built does not rebuild itself.
+    property string shownPage: "intro"
+    Connections {
+        target: vm
+        function onChanged() {
+            const page = vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
+            if (page !== root.shownPage)
+                root.shownPage = page
+        }
     }
 
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 60
-        width: 300; height: 52; radius: 26
-        color: "#1C1C1E"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Finish onboarding"
-        Text { anchors.centerIn: parent; text: "Finish onboarding"; color: "white"; font.pixelSize: 17 }
-        MouseArea { anchors.fill: parent; onClicked: AppContext.preferences.onboarded = true }
+    OnboardingViewModel {
+        id: vm
+        context: root.context
+    }
+
+    function back() {
+        if (root.editing) { root.editing = null; return }
+        if (vm.showingAlert) { vm.showingAlert = false; return }
+        if (!vm.loading && vm.page !== "loading")
+            vm.previousPage()
+    }
+
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: root.back()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
+        else if (event.key === Qt.Key_Back) { root.back(); event.accepted = true }
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        Accessible.ignored: true
+        onClicked: root.back()
+    }
+
+    Rectangle { anchors.fill: parent; color: "white" }
+
+    OnboardPreloadView {
+        anchors.fill: parent
+        visible: vm.loading
+        FirstAppear { onAction: vm.start() }
+    }
+
+    Item {
+        id: flow
+        anchors.fill: parent
+        visible: !vm.loading
+
+        Item {
+            id: header
+            width: parent.width
+            height: vm.showsHeader ? 10 + 44 + 30 : 0
+            opacity: vm.showsHeader ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            NoTapAnimationStyle {
+                id: backButton
+                x: 16; y: 10
+                Accessible.name: qsTr("Back")
+                onClicked: vm.previousPage()
+                Rectangle {
+                    width: 44; height: 44; radius: 22
+                    color: Colors.borderColor
+                    Text { anchors.centerIn: parent; text: "←"; font.pixelSize: 20; color: Colors.primaryColor }
+                }
+            }
+            ProgressBar {
+                anchors.left: backButton.right
+                anchors.leftMargin: 16
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: backButton.verticalCenter
+                height: 3
+                progress: vm.progress
+            }
+        }
+
+        Loader {
+            id: pageArea
+            anchors.top: header.bottom
+            anchors.bottom: bar.visible ? bar.top : parent.bottom
+            anchors.bottomMargin: bar.visible ? 12 : 0
+            x: root.shownPage === "intro" ? 0 : 24
+            width: parent.width - 2 * x
+            focus: true
+            sourceComponent: pageComponent(root.shownPage)
+            onLoaded: fade.restart()
+            NumberAnimation { id: fade; target: pageArea.item; property: "opacity"; from: 0; to: 1; duration: 150 }
+        }
+
+        FixedButtonBar {
+            id: bar
+            z: 1
+            anchors.bottom: parent.bottom
+            width: parent.width
+            visible: vm.showsNextButton
+            NoTapAnimationStyle {
+                id: nextButton
+                x: 16
+                width: parent.width - 32
+                anchors.verticalCenter: parent.verticalCenter
+                enabled: vm.canContinue
+                Accessible.name: vm.page === "plan" ? qsTr("Let's get started!") : qsTr("Next")
+                onClicked: vm.nextTapped()
+                Rectangle {
+                    width: nextButton.width
+                    height: 58
+                    radius: 30
+                    color: vm.canContinue ? Colors.primaryColor : Qt.rgba(Colors.primaryColor.r, Colors.primaryColor.g, Colors.primaryColor.b, 0.3)
+                    Text {
+                        anchors.centerIn: parent
+                        text: vm.page === "plan" ? qsTr("Let's get started!") : qsTr("Next")
+                        color: "white"
+                        font.family: Fonts.family; font.pixelSize: 17; font.bold: true
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.editing !== null
+        sourceComponent: EditPlanMacroPage {
+            macroVal: vm[root.editing.field]
+            tint: root.editing.tint
+            macroLabel: root.editing.label
+            imageName: root.editing.imageName
+            onDone: (value) => { vm[root.editing.field] = value; root.editing = null }
+            onDismissed: root.editing = null
+        }
+    }
+
+    LoadingOverlay { visible: vm.signingIn }
+
+    // The sign-up error.
+    Item {
+        anchors.fill: parent
+        visible: vm.showingAlert
+        Rectangle { anchors.fill: parent; color: "black"; opacity: 0.3 }
+        MouseArea { anchors.fill: parent; Accessible.ignored: true }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 60, 300)
+            height: alertText.implicitHeight + 80
+            radius: 14
+            color: "white"
+            Text {
+                id: alertText
+                x: 16; y: 16
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: qsTr("An error occured while attemping to sign you up: %1").arg(vm.signUpError)
+                font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
+            }
+            NoTapAnimationStyle {
+                id: okButton
+                anchors.bottom: parent.bottom
+                width: parent.width
+                Accessible.name: qsTr("OK")
+                onClicked: vm.showingAlert = false
+                Rectangle { width: okButton.width; height: 48; color: "transparent"
+                    Text { anchors.centerIn: parent; text: qsTr("OK"); color: "#007AFF"; font.pixelSize: Fonts.body } }
+            }
+        }
+    }
+
+    function pageComponent(name) {
+        switch (name) {
+        case "intro": return introPage
+        case "gender": return genderPage
+        case "workouts": return workoutPage
+        case "otherCalorieTrackingApps": return otherAppsPage
+        case "brivoUsageAdvantage": return advantagePage
+        case "heightWeight": return heightWeightPage
+        case "birthday": return birthdayPage
+        case "goalType": return goalTypePage
+        case "goalWeight": return goalWeightPage
+        case "lossPerWeek": return ratePage
+        case "lossPerWeekWithImages": return ratePicturesPage
+        case "loseGainMotivaion": return motivationPage
+        case "loseGainTwiceAsMuchWeight": return twiceAsMuchPage
+        case "reasonNotToReachGoal": return reasonPage
+        case "specificDiet": return dietPage
+        case "accomplish": return accomplishPage
+        case "encourageUserAboutGoal": return encouragePage
+        case "promoCode": return promoCodePage
+        case "trusted": return trustedPage
+        case "notifications": return notificationsPage
+        case "thankYou": return thankYouPage
+        case "loading": return loadingPage
+        case "plan": return planPage
+        case "signUp": return signUpPage
+        }
+        return null
+    }
+
+    Component { id: introPage; IntroPage { focus: true } }
+    Component { id: genderPage; GenderView { gender: vm.gender; onGenderChosen: (v) => vm.gender = v } }
+    Component { id: workoutPage; WorkoutView { workoutAmount: vm.workoutAmount; onWorkoutAmountChosen: (v) => vm.workoutAmount = v } }
+    Component { id: otherAppsPage; OtherCaloriesTrackingApp { otherAppOption: vm.otherAppOption; onOtherAppOptionChosen: (v) => vm.otherAppOption = v } }
+    Component { id: advantagePage; BrivoAdvantage {} }
+    Component { id: heightWeightPage; HeightWeightView { viewModel: vm } }
+    Component {
+        id: birthdayPage
+        BirthdayView {
+            month: vm.month; day: vm.day; year: vm.year; daysInMonth: vm.daysInMonth; months: root.months
+            onMonthPicked: (v) => vm.month = v
+            onDayPicked: (v) => vm.day = v
+            onYearPicked: (v) => vm.year = v
+        }
+    }
+    Component {
+        id: goalTypePage
+        GoalTypeView {
+            goalType: vm.goalType; goalOffset: vm.goalOffset; measurementType: vm.metric ? "metric" : "imperial"
+            onGoalTypeChosen: (v) => vm.goalType = v
+        }
+    }
+    Component {
+        id: goalWeightPage
+        GoalWeightView {
+            currentWeight: vm.weight; offset: vm.goalOffset; unitText: vm.unitText
+            onOffsetPicked: (v) => vm.goalOffset = v
+        }
+    }
+    Component {
+        id: ratePage
+        LossPerWeekView {
+            goalOffset: vm.goalOffset; unitText: vm.unitText; selectedWeight: vm.lossPerWeek
+            range: vm.rateRange
+            onRatePicked: (v) => vm.lossPerWeek = v
+        }
+    }
+    Component {
+        id: ratePicturesPage
+        LossPerWeekWithImageView {
+            goalOffset: vm.goalOffset; unitText: vm.unitText; selectedWeight: vm.lossPerWeek
+            range: vm.rateRange
+            band: vm.speedBand
+            bandText: vm.speedBandText
+            onRatePicked: (v) => vm.lossPerWeek = v
+        }
+    }
+    Component {
+        id: motivationPage
+        MotivaionMessageView {
+            goalOffset: vm.goalOffset; changeInGaol: Math.abs(vm.goalWeight - vm.weight); unitText: vm.unitText
+        }
+    }
+    Component { id: twiceAsMuchPage; LoseTwiceAsMuchWeightView { goalOffset: vm.goalOffset } }
+    Component { id: reasonPage; ReasonNotToReachGoalView { reasonNotToReachGoal: vm.reasonNotToReachGoal; onReasonNotToReachGoalChosen: (v) => vm.reasonNotToReachGoal = v } }
+    Component { id: dietPage; SpecificDietView { specificDiet: vm.specificDiet; onSpecificDietChosen: (v) => vm.specificDiet = v } }
+    Component { id: accomplishPage; AccomplishView { target: vm.targetWantToAchieve; onTargetChosen: (v) => vm.targetWantToAchieve = v } }
+    Component { id: encouragePage; EncourageUserAboutGoalView { goalType: vm.goalType === "" ? "Maintain" : vm.goalType } }
+    Component { id: promoCodePage; PromoCodeView { promoCode: vm.promoCode; onPromoCodeEdited: (v) => vm.promoCode = v } }
+    Component { id: trustedPage; TrustedView { onAppeared: vm.askForReview() } }
+    Component { id: notificationsPage; NotificationsView { onPictureTapped: (fx, fy) => vm.notificationTap(fx, fy) } }
+    Component { id: thankYouPage; OnabordingThankyouPage {} }
+    Component {
+        id: loadingPage
+        OnboardingLoadingView {
+            stage: vm.loadingStage
+            stageText: ["Customizing health plan...", "Applying BMR formula...", "Estimating your metabolic age...", "Finalizing results..."]
+        }
+    }
+    Component {
+        id: planPage
+        ThePlanView {
+            viewModel: vm
+            tips: [["PlanTip1", "Use health scores to improve your routine"], ["PlanTip2", "Track your food"],
+                   ["PlanTip3", "Follow your daily calorie recommendation"], ["PlanTip4", "Balance your carbs, proteins, and fat"]]
+            onEditRequested: (field, label, tint, imageName) => root.editing = { field: field, label: label, tint: tint, imageName: imageName }
+        }
+    }
+    Component {
+        id: signUpPage
+        SignUpView {
+            auth: root.context.auth
+            signUpAction: (provider) => vm.signUp(provider)
+            loading: vm.signingIn
+        }
     }
 }

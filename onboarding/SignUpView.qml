@@ -1,29 +1,81 @@
 import QtQuick
+import Brivo.Ui
+import Brivo.Services
 
-// Placeholder for the sign-up page: shows its name and inputs until the page is built.
+// "Create an account" with the two sign-in buttons. A tap raises the caller's busy flag
+// and starts that sign-in: through the caller's handler when it gives one (the
+// onboarding), else straight on the sign-in model (the root view, which follows the
+// signed-in user itself).
 Rectangle {
     id: page
-    required property var auth
+
+    required property UserAuthModel auth
+    // function(provider) with provider "apple" or "google", or null.
     required property var signUpAction
     required property bool loading
+    signal loadingRequested()
+
     color: "white"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "SignUpView"; font.pixelSize: 22; font.weight: Font.DemiBold }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: ""; font.pixelSize: 15; color: "#6D6D6D" }
+    function signIn(provider) {
+        page.loadingRequested()
+        if (page.signUpAction)
+            page.signUpAction(provider)
+        else if (provider === "apple")
+            page.auth.signInWithApple()
+        else
+            page.auth.signInWithGoogle()
     }
 
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 60
-        width: 300; height: 52; radius: 26
-        color: "#1C1C1E"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Continue with Google"
-        Text { anchors.centerIn: parent; text: "Continue with Google"; color: "white"; font.pixelSize: 17 }
-        MouseArea { anchors.fill: parent; onClicked: page.auth.signInWithGoogle() }
+    Text {
+        id: title
+        width: parent.width
+        wrapMode: Text.WordWrap
+        text: qsTr("Create an account")
+        font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
+    }
+
+    Column {
+        anchors.top: title.bottom
+        anchors.topMargin: Math.max(16, (page.height - title.height - height) / 2)
+        width: parent.width
+        spacing: 16
+        Repeater {
+            model: [
+                { provider: "apple", text: qsTr("Sign in with Apple"), dark: true, mark: "" },
+                { provider: "google", text: qsTr("Sign in with Google"), dark: false, mark: "G" }
+            ]
+            NoTapAnimationStyle {
+                id: button
+                required property var modelData
+                width: parent.width
+                Accessible.name: modelData.text
+                onClicked: page.signIn(modelData.provider)
+                Rectangle {
+                    width: parent.width
+                    height: 62
+                    radius: 40
+                    color: button.modelData.dark ? "black" : "white"
+                    border.width: button.modelData.dark ? 0 : 2
+                    border.color: "black"
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 20
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: button.modelData.mark
+                            color: button.modelData.dark ? "white" : "#4285F4"
+                            font.pixelSize: 26; font.bold: true
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: button.modelData.text
+                            color: button.modelData.dark ? "white" : "black"
+                            font.family: Fonts.family; font.pixelSize: Fonts.title3; font.weight: Font.Medium
+                        }
+                    }
+                }
+            }
+        }
     }
 }

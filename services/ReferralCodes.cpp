@@ -45,20 +45,28 @@ ReferralCodes::ReferralCodes(DocumentStore &documents, AuthClient &auth, const C
 
 QFuture<void> ReferralCodes::registerConversion(const QString &code) const
 {
-    auto promise = std::make_shared<QPromise<void>>();
+    return recordConversion(code).then([](bool) {});
+}
+
+QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
+{
+    auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
-    QFuture<void> future = promise->future();
-    const auto done = [promise] { promise->finish(); };
+    QFuture<bool> future = promise->future();
+    const auto settle = [promise](bool settled) {
+        promise->addResult(settled);
+        promise->finish();
+    };
 
     if (userPerceivedLength(code) < 2) {
-        done();
+        settle(true);
         return future;
     }
     // The code names one document; a code that would be read as a path (or as no
-    // name at all) is not written anywhere.
+    // name at all) is not written anywhere, now or on a later try.
     if (!DocumentPath::isValidSegment(code)) {
         logFailure(code, QStringLiteral("the code cannot name a document."));
-        done();
+        settle(true);
         return future;
     }
 
@@ -69,11 +77,11 @@ QFuture<void> ReferralCodes::registerConversion(const QString &code) const
     const DocumentPath codeDocument
         = DocumentPath::root().collection(QStringLiteral("referrals")).document(code);
     documents->setData(codeDocument, {}, false,
-        [code, conversionId, codeDocument, done, documents, auth, clock](
+        [code, conversionId, codeDocument, settle, documents, auth, clock](
             const std::optional<DocumentError> &error) {
             if (error) {
                 logFailure(code, error->localizedDescription);
-                done();
+                settle(false);
                 return;
             }
             ReferralConversion conversion;
@@ -88,10 +96,10 @@ QFuture<void> ReferralCodes::registerConversion(const QString &code) const
                 = codeDocument.collection(QStringLiteral("conversions"))
                       .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
             documents->setData(conversionDocument, conversion.toDictionary(), false,
-                [code, done](const std::optional<DocumentError> &error) {
+                [code, settle](const std::optional<DocumentError> &error) {
                     if (error)
                         logFailure(code, error->localizedDescription);
-                    done();
+                    settle(!error);
                 });
         });
     return future;

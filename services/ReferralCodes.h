@@ -37,6 +37,10 @@ public:
     // document is refused with a log line. Failures are logged and swallowed. The
     // future finishes on the main thread when the work has ended.
     QFuture<void> registerConversion(const QString &code) const;
+    // The same, answering whether the code is settled: true when both documents were
+    // written or there is nothing to write (a short code, or one that cannot name a
+    // document), false when a write failed and a later try may succeed.
+    QFuture<bool> recordConversion(const QString &code) const;
 
 private:
     DocumentStore *m_documents;

@@ -43,6 +43,16 @@ std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const N
     return inStoredUnit;
 }
 
+NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum)
+{
+    NutritionGoals raised = goals;
+    raised.calories = std::max(raised.calories, minimum);
+    raised.protein = std::max(raised.protein, minimum);
+    raised.carbs = std::max(raised.carbs, minimum);
+    raised.fats = std::max(raised.fats, minimum);
+    return raised;
+}
+
 NutritionGoals goals(
     const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone)
 {
@@ -56,9 +66,9 @@ NutritionGoals goals(
     const double ratePounds = profile.measurementType == MeasurementType::metric
         ? data.rate * UnitWeight::poundsPerKilogram
         : data.rate;
-    const NutritionGoals::Plan plan = NutritionGoals::calculate(heightInches, profile.gender,
-        data.workoutAmount.value_or(WorkoutAmount::low), age, weightPounds, goalPounds, ratePounds, now);
-    return plan.goals.atLeast(1);
+    const NutritionGoals::Result result = NutritionGoals::calculate(int(heightInches), profile.gender,
+        data.workoutAmount.value_or(WorkoutAmount::low), int(age), weightPounds, goalPounds, ratePounds, now);
+    return atLeast(result.plan, 1);
 }
 
 } // namespace GoalRegeneration

@@ -2,8 +2,8 @@
 
 #include "model/MeasurementType.h"
 #include "model/UnitWeight.h"
+#include "onboarding/NutritionGoals.h"
 #include "services/OnboardingAnswers.h"
-#include "settings/NutritionGoals.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,6 +36,9 @@ struct RegenerationProfile
 
 // New nutrition goals from the questionnaire's answers and the stored profile.
 namespace GoalRegeneration {
+
+// Each of the four targets raised to at least minimum (the maintenance figure is kept).
+NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum);
 
 // The weight to record, in the stored unit system (rounded to the nearest unit when it
 // came in the other one); none when it equals the stored weight.

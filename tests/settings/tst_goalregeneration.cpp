@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "onboarding/NutritionGoals.h"
+
 using namespace std::chrono_literals;
 
 // Goals generated again from the questionnaire's answers: the weight recorded at once in
@@ -87,7 +89,8 @@ private slots:
         QVERIFY(f.analytics.events.isEmpty()); // no box was focused
     }
 
-    // A regeneration that would give negative carbohydrates stores 1, never less.
+    // A small body losing fast would get a daily target near or below zero by the bare
+    // formula; the plan keeps its calorie floor and no stored goal is below 1.
     void storesNoGoalBelowOne()
     {
         SettingsFixture f;
@@ -99,8 +102,8 @@ private slots:
         vm.setServices(&f.services);
         vm.handleNewGoalData({ UnitWeight::imperial(70), WorkoutAmount::low, 3.0, 40 });
         f.scheduler.advance(1000ms);
-        QVERIFY(f.prefs->calorieGoal() >= 1);
-        QCOMPARE(f.prefs->carbsGoal(), 1);
+        QCOMPARE(f.prefs->calorieGoal(), qint64(NutritionGoals::minimumCalories));
+        QVERIFY(f.prefs->carbsGoal() >= 1);
         QVERIFY(f.prefs->proteinGoal() >= 1 && f.prefs->fatsGoal() >= 1);
     }
 

@@ -1,8 +1,10 @@
-#include "settings/NutritionGoals.h"
+#include "onboarding/NutritionGoals.h"
+#include "settings/GoalRegeneration.h"
 
 #include <QtTest>
 
-class TestNutritionGoals : public QObject
+// The plan formula as goal regeneration uses it, and the floors it applies on top.
+class TestGoalFloors : public QObject
 {
     Q_OBJECT
 
@@ -49,12 +51,11 @@ private slots:
         QFETCH(QList<qint64>, plan);
         const QDateTime now(QDate(2026, 1, 10), QTime(9, 0), QTimeZone::utc());
         const auto result = NutritionGoals::calculate(
-            inches, Gender(gender), WorkoutAmount(workouts), age, current, desired, rate, now);
-        QCOMPARE(result.days, days);
+            int(inches), Gender(gender), WorkoutAmount(workouts), int(age), current, desired, rate, now);
         QCOMPARE(result.goalDate, now.addDays(days));
         if (plan.isEmpty())
             return;
-        const NutritionGoals &g = result.goals;
+        const NutritionGoals &g = result.plan;
         QCOMPARE((QList<qint64> { g.calories, g.protein, g.carbs, g.fats, g.maintenanceCals }), plan);
     }
 
@@ -62,15 +63,18 @@ private slots:
     // stored never goes below the floor.
     void floorsRaiseEveryTarget()
     {
-        const auto plan = NutritionGoals::calculate(48, Gender::female, WorkoutAmount::low, 80, 70, 40, 3.0,
-            QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
-        QVERIFY(plan.goals.carbs < 1);
-        const NutritionGoals floored = plan.goals.atLeast(1);
-        QVERIFY(floored.calories >= 1 && floored.protein >= 1 && floored.carbs >= 1 && floored.fats >= 1);
-        QCOMPARE(floored.maintenanceCals, plan.goals.maintenanceCals);
-        QCOMPARE(floored.fats, std::max<qint64>(1, plan.goals.fats));
+        NutritionGoals low;
+        low.calories = 1000;
+        low.protein = 30;
+        low.carbs = -12;
+        low.fats = 0;
+        low.maintenanceCals = 1400;
+        const NutritionGoals floored = GoalRegeneration::atLeast(low, 1);
+        QCOMPARE((QList<qint64> { floored.calories, floored.protein, floored.carbs, floored.fats }),
+            (QList<qint64> { 1000, 30, 1, 1 }));
+        QCOMPARE(floored.maintenanceCals, low.maintenanceCals);
     }
 };
 
-QTEST_GUILESS_MAIN(TestNutritionGoals)
-#include "tst_nutritiongoals.moc"
+QTEST_GUILESS_MAIN(TestGoalFloors)
+#include "tst_goalfloors.moc"

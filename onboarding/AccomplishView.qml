@@ -1,0 +1,20 @@
+import QtQuick
+
+// What the user wants to accomplish.
+QuestionPage {
+    id: page
+    required property string target
+    signal targetChosen(string value)
+
+    title: qsTr("What would you like to accomplish?")
+    answer: target
+    kind: "icon"
+    rowHeight: 70
+    fixedGap: true
+    gapAbove: 0
+    gapBelow: 2
+    options: [{ option: "Eat and live healthier" }, { option: "Boost my energy and mood" }, { option: "Stay motivated and consistent" }, { option: "Feel better about my body" }]
+    onChosen: (option) => {
+        page.targetChosen(option)
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Brivo.Ui
+import Brivo.Onboarding
+
+// The desired weight: the direction, the goal weight in large type and the ruler that
+// sets the goal offset (goal weight minus current weight) in the weight's unit.
+Item {
+    id: page
+
+    required property int currentWeight
+    required property int offset
+    required property string unitText
+    signal offsetPicked(int value)
+
+    Text {
+        id: title
+        width: parent.width
+        text: qsTr("What is your desired weight?")
+        wrapMode: Text.WordWrap
+        font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
+        color: Colors.primaryColor
+    }
+
+    Column {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        width: parent.width
+        spacing: 20
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: OnboardingFormat.directionLine(page.offset)
+            font.family: Fonts.family; font.pixelSize: Fonts.body
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: (page.currentWeight + page.offset) + " " + page.unitText
+            font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
+        }
+        HorizontalPicker {
+            width: parent.width
+            height: 150
+            existing: page.currentWeight + " " + page.unitText
+            value: page.offset
+            onValuePicked: (v) => page.offsetPicked(v)
+        }
+    }
+}

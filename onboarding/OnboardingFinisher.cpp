@@ -1,0 +1,85 @@
+#include "onboarding/OnboardingFinisher.h"
+
+#include "platform/AnalyticsClient.h"
+#include "platform/AttributionClient.h"
+#include "platform/Clock.h"
+#include "services/Preferences.h"
+
+#include <QPointer>
+
+OnboardingFinisher::OnboardingFinisher(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_with(std::move(collaborators))
+{
+}
+
+bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &flow)
+{
+    if (m_finishedFlows.contains(flow))
+        return false;
+    m_finishedFlows.insert(flow);
+
+    Preferences &prefs = *m_with.preferences;
+    prefs.setWeight(profile.weight);
+    prefs.setHeight(profile.height);
+    prefs.setMeasurementType(profile.measurementType);
+    prefs.setGender(profile.gender);
+    prefs.setBirthday(profile.birthday);
+    prefs.setWorkoutAmount(profile.workoutAmount);
+    prefs.setGoal(profile.goalWeight);
+    prefs.setCalorieGoal(profile.plan.calories);
+    prefs.setCarbsGoal(profile.plan.carbs);
+    prefs.setProteinGoal(profile.plan.protein);
+    prefs.setFatsGoal(profile.plan.fats);
+    prefs.setPromoCode(profile.promoCode);
+    prefs.setOtherAppOption(profile.otherAppOption);
+    prefs.setTargetWantToAchieve(profile.targetWantToAchieve);
+    prefs.setSpecificDiet(profile.specificDiet);
+    prefs.setReasonNotToReachGoal(profile.reasonNotToReachGoal);
+    prefs.migrateToAnalytics();
+    prefs.setOnboarded(true);
+    prefs.migrateToAppGroup();
+
+    WeightLog log;
+    log.id = QUuid::createUuid();
+    log.date = m_with.clock ? m_with.clock->now() : QDateTime::currentDateTime();
+    log.weight = profile.weight;
+    log.measurementType = profile.measurementType;
+    if (m_with.insertWeightLog)
+        m_with.insertWeightLog(log);
+
+    if (m_with.attribution && !m_with.attributionEventToken.isEmpty())
+        m_with.attribution->trackEvent(m_with.attributionEventToken);
+    if (m_with.analytics)
+        m_with.analytics->track(QStringLiteral("onboarding_finished"));
+
+    if (!prefs.hasLoggedPromoCode())
+        recordReferral(prefs.promoCode());
+    emit finished();
+    return true;
+}
+
+void OnboardingFinisher::retryReferral()
+{
+    Preferences &prefs = *m_with.preferences;
+    if (prefs.onboarded() && !prefs.hasLoggedPromoCode())
+        recordReferral(prefs.promoCode());
+}
+
+void OnboardingFinisher::recordReferral(const QString &code)
+{
+    if (m_referralInFlight || !m_with.recordReferral)
+        return;
+    m_referralInFlight = true;
+    QPointer<OnboardingFinisher> self(this);
+    m_with.recordReferral(code).then(this, [self](bool settled) {
+        if (!self)
+            return;
+        self->m_referralInFlight = false;
+        // Only a code that reached the document store (or has nothing to record) is
+        // marked; a failed one is tried again on the next start.
+        if (settled)
+            self->m_with.preferences->setHasLoggedPromoCode(true);
+        emit self->referralSettled(settled);
+    });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/WeightLog.h"
+#include "onboarding/NutritionGoals.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class AnalyticsClient;
+class AttributionClient;
+class Clock;
+class Preferences;
+
+// Everything the questionnaire hands over when the user has signed up.
+struct OnboardingProfile
+{
+    qint64 weight = 120;
+    MeasurementType measurementType = MeasurementType::imperial;
+    qint64 height = 66; // centimetres, or total inches
+    Gender gender = Gender::male;
+    QDateTime birthday;
+    WorkoutAmount workoutAmount = WorkoutAmount::low;
+    qint64 goalWeight = 120;
+    NutritionGoals plan;
+    QString promoCode;
+    std::optional<OtherAppOption> otherAppOption;
+    std::optional<TargetWantToAchieved> targetWantToAchieve;
+    std::optional<SpecificDiet> specificDiet;
+    std::optional<ReasonNotToReachGoal> reasonNotToReachGoal;
+};
+
+// Stores the finished questionnaire: the profile and the plan in the preferences, the
+// onboarded flag, the first weight log, the completion events and the referral. The app
+// owns it, so the finish outlives the onboarding screen that the onboarded flag removes.
+class OnboardingFinisher : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Collaborators
+    {
+        Preferences *preferences = nullptr;
+        AnalyticsClient *analytics = nullptr;
+        AttributionClient *attribution = nullptr;
+        const Clock *clock = nullptr;
+        // Inserts a weight row into the local store.
+        std::function<void(const WeightLog &)> insertWeightLog;
+        // Records a referral code; answers whether it is settled (see ReferralCodes).
+        std::function<QFuture<bool>(const QString &)> recordReferral;
+        // The attribution service's event for a finished onboarding.
+        QString attributionEventToken;
+    };
+
+    explicit OnboardingFinisher(Collaborators collaborators, QObject *parent = nullptr);
+
+    // Runs the finish of one flow. A flow is finished once: a second call with the same
+    // flow id writes nothing and answers false.
+    bool finish(const OnboardingProfile &profile, const QUuid &flow);
+
+    // Records the stored referral code when an earlier try did not reach the document
+    // store; the app calls it at start-up.
+    void retryReferral();
+
+signals:
+    void finished();
+    void referralSettled(bool settled);
+
+private:
+    void recordReferral(const QString &code);
+
+    Collaborators m_with;
+    QSet<QUuid> m_finishedFlows;
+    bool m_referralInFlight = false;
+};

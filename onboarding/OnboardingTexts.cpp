@@ -1,0 +1,127 @@
+#include "onboarding/OnboardingTexts.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+QString rawValue(GoalType value)
+{
+    switch (value) {
+    case GoalType::cut:
+        return QStringLiteral("Lose weight");
+    case GoalType::maintain:
+        return QStringLiteral("Maintain");
+    case GoalType::bulk:
+        return QStringLiteral("Gain weight");
+    }
+    return {};
+}
+
+template<> std::optional<GoalType> fromRaw<GoalType>(const QString &raw)
+{
+    for (GoalType goal : { GoalType::cut, GoalType::maintain, GoalType::bulk })
+        if (rawValue(goal) == raw)
+            return goal;
+    return std::nullopt;
+}
+
+namespace OnboardingTexts {
+
+QString unitText(MeasurementType unit)
+{
+    return unit == MeasurementType::metric ? QStringLiteral("kg") : QStringLiteral("lbs");
+}
+
+QString goalDateText(const QDateTime &goal, const QDateTime &now, const QLocale &locale)
+{
+    const QString pattern
+        = goal.date().year() == now.date().year() ? QStringLiteral("MMMM d") : QStringLiteral("MMMM d, yyyy");
+    return locale.toString(goal.date(), pattern);
+}
+
+int age(const QDate &birth, const QDate &today)
+{
+    int years = today.year() - birth.year();
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
+        --years;
+    return years;
+}
+
+int daysInMonth(int month, int year)
+{
+    return QDate(year, month + 1, 1).daysInMonth();
+}
+
+QString lossOrGain(int goalOffset)
+{
+    return goalOffset < 1 ? QStringLiteral("Loss") : QStringLiteral("Gain");
+}
+
+QString goalHeading(int goalOffset)
+{
+    if (goalOffset < 0)
+        return QStringLiteral("You should lose:");
+    if (goalOffset == 0)
+        return QStringLiteral("You should maintain:");
+    return QStringLiteral("You should gain:");
+}
+
+QString goalAmount(int goalOffset, int weight, MeasurementType unit, const QString &dateText)
+{
+    if (goalOffset == 0)
+        return QStringLiteral("%1 %2").arg(weight).arg(unitText(unit));
+    return QStringLiteral("%1 %2 by %3").arg(std::abs(goalOffset)).arg(unitText(unit), dateText);
+}
+
+QString directionLine(int offset)
+{
+    const QString word = offset > 0 ? QStringLiteral("Gain")
+        : offset == 0               ? QStringLiteral("Maintain")
+                                    : QStringLiteral("Lose");
+    return word + QStringLiteral(" weight");
+}
+
+QString motivationLead(int goalOffset)
+{
+    return goalOffset > 0 ? QStringLiteral("Gaining") : QStringLiteral("Losing");
+}
+
+RateRange rateRange(MeasurementType unit)
+{
+    if (unit == MeasurementType::metric)
+        return { 0.1, 1.5, QStringLiteral("0.8") };
+    return { 0.2, 3.0, QStringLiteral("1.5") };
+}
+
+int speedBand(double rate, const RateRange &range)
+{
+    // The slider moves in steps of 0.1; compare in tenths so that 0.3 + 0.1 is 0.4.
+    const auto tenths = [](double v) { return std::llround(v * 10.0 * 1000.0); };
+    const auto v = tenths(rate);
+    const auto lower = tenths(range.lower);
+    const auto upper = tenths(range.upper);
+    if (lower <= v && v < tenths(range.upper * 0.25))
+        return 0;
+    if (tenths(range.upper * 0.25) <= v && v < tenths(range.upper * 3 * 0.25))
+        return 1;
+    if (tenths(range.upper * 3 * 0.25) <= v && v <= upper)
+        return 2;
+    return -1;
+}
+
+QString speedBandText(int band, GoalType goal)
+{
+    if (band == 0)
+        return QStringLiteral("Slow and Steady");
+    if (band == 2)
+        return goal == GoalType::cut ? QStringLiteral("You may feel very tired and develop loose skin")
+                                     : QStringLiteral("You may develop loose skin");
+    return QStringLiteral("Recommended");
+}
+
+int rulerValue(double offsetX)
+{
+    return static_cast<int>(std::round(offsetX / -10.0));
+}
+
+} // namespace OnboardingTexts

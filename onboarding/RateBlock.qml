@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Platform
+import Brivo.Ui
+import Brivo.Onboarding
+
+// The weekly-rate controls both rate pages share: the label, the amount, the slider over
+// the unit's range in steps of 0.1 and the range labels. A light haptic marks each step.
+Column {
+    id: block
+
+    required property int goalOffset
+    required property string unitText
+    required property real rate
+    required property var range
+    property Item pictures: null
+    signal ratePicked(real value)
+
+    spacing: 0
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: OnboardingFormat.lossOrGain(block.goalOffset) + " Weight speed per week"
+        font.family: Fonts.family; font.pixelSize: Fonts.body
+        bottomPadding: 8
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: block.rate.toFixed(1) + " " + block.unitText
+        font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
+        bottomPadding: 20
+    }
+    Item {
+        id: picturesHolder
+        width: parent.width
+        height: block.pictures ? block.pictures.implicitHeight : 0
+        children: block.pictures ? [block.pictures] : []
+    }
+    Slider {
+        x: 24
+        width: parent.width - 48
+        from: block.range.lower
+        to: block.range.upper
+        stepSize: 0.1
+        snapMode: Slider.SnapAlways
+        value: block.rate
+        Accessible.name: qsTr("Weekly rate")
+        onMoved: {
+            const v = Math.round(value * 10) / 10
+            if (Math.abs(v - block.rate) > 0.001) {
+                Haptics.tap()
+                block.ratePicked(v)
+            }
+        }
+    }
+    Item {
+        width: parent.width
+        height: lower.implicitHeight
+        Text { id: lower; text: block.range.lower.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: block.range.middle + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
+        Text { anchors.right: parent.right; text: block.range.upper.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+
+// What keeps the user from reaching their goals.
+QuestionPage {
+    id: page
+    required property string reasonNotToReachGoal
+    signal reasonNotToReachGoalChosen(string value)
+
+    title: qsTr("What’s stopping you from reaching your goals?")
+    answer: reasonNotToReachGoal
+    kind: "icon"
+    rowHeight: 70
+    gapAbove: 0
+    gapBelow: 0
+    options: [{ option: "Lack of consistency" }, { option: "Unhealthy eating habits" }, { option: "Lack of support" }, { option: "Busy schedule" }, { option: "Lack of meal inspiration" }]
+    onChosen: (option) => {
+        page.reasonNotToReachGoalChosen(option)
+    }
+}

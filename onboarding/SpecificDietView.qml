@@ -1,0 +1,20 @@
+import QtQuick
+
+// The diet the user follows.
+QuestionPage {
+    id: page
+    required property string specificDiet
+    signal specificDietChosen(string value)
+
+    title: qsTr("Do you follow a specific diet?")
+    answer: specificDiet
+    kind: "icon"
+    rowHeight: 70
+    fixedGap: true
+    gapAbove: 0
+    gapBelow: 2
+    options: [{ option: "Classic" }, { option: "Pescatarian" }, { option: "Vegetarian" }, { option: "Vegan" }]
+    onChosen: (option) => {
+        page.specificDietChosen(option)
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+
+// Social proof: the rating box, "made for people like you" and two testimonials. Coming
+// on screen it asks for a rating once; Next opens three seconds later.
+Flickable {
+    id: page
+
+    signal appeared()
+
+    contentHeight: content.height + 20
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
+    Component.onCompleted: appeared()
+
+    Column {
+        id: content
+        width: page.width
+        spacing: 8
+        Text { text: qsTr("Give us rating"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true }
+        Rectangle {
+            width: parent.width; height: 94
+            radius: 20
+            color: "transparent"
+            border.width: 1
+            border.color: Colors.borderColor
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Repeater {
+                    model: 5
+                    Star { required property int index; width: Fonts.largeTitle; height: Fonts.largeTitle; opacity: index === 4 ? 0.5 : 1 }
+                }
+            }
+        }
+        Item { width: 1; height: 52 }
+        Column {
+            width: parent.width
+            spacing: 30
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                maximumLineCount: 2
+                text: qsTr("Brivo was made for\npeople like you")
+                font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
+            }
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: -14
+                    Repeater {
+                        model: [Colors.carbsColor, Colors.proteinColor, Colors.fatColor, Colors.accentColor]
+                        Rectangle { required property color modelData; width: 48; height: 48; radius: 24; color: modelData; border.width: 3; border.color: "white" }
+                    }
+                }
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("+ 1000 Brivo people"); font.family: Fonts.family; font.pixelSize: Fonts.footnote; font.weight: Font.Medium }
+            }
+        }
+        Item { width: 1; height: 52 }
+        TrustedViewCard {
+            name: "Megan Ortiz"
+            review: "“I lost 15 lbs in 2 months! I was about to go on Ozempic but decided to give this app a shot and it worked :)“"
+            profileImage: "OnboardingFaceImage1"
+        }
+        Item { width: 1; height: 2 }
+        TrustedViewCard {
+            name: "Daniel Brooks"
+            review: "“The time I have saved by just taking pictures of my food has been invaluable. Time is money, and I've confidently saved hundreds of dollars.“"
+            profileImage: "OnboardingFaceImage2"
+        }
+    }
+}

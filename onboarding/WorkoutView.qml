@@ -1,0 +1,19 @@
+import QtQuick
+
+// Workouts per week, each option with its second line.
+QuestionPage {
+    id: page
+    required property string workoutAmount
+    signal workoutAmountChosen(string value)
+
+    title: qsTr("How many workouts do you do per week?")
+    answer: workoutAmount
+    subtitle: qsTr("This will be used to calibrate your custom plan.")
+    subtitleGap: 20
+    kind: "workout"
+    rowHeight: 90
+    options: [{ option: "0-2", secondLine: "Workouts now and then" }, { option: "3-5", secondLine: "A few workouts per week" }, { option: "6+", secondLine: "Dedicated athlete" }]
+    onChosen: (option) => {
+        page.workoutAmountChosen(option)
+    }
+}

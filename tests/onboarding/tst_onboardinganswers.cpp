@@ -1,0 +1,300 @@
+#include <QtTest>
+
+#include "OnboardingFixture.h"
+
+// The answers and what follows from them: the goal offset, the unit switch, the clamps,
+// the texts of the pages and the plan computed from the answers.
+class TestOnboardingAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goalOffset_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("goalWeight");
+        QTest::newRow("lose, kg") << true << 80 << "Lose weight" << -5 << 75;
+        QTest::newRow("gain, lb") << false << 150 << "Gain weight" << 10 << 160;
+        QTest::newRow("maintain") << false << 150 << "Maintain" << 0 << 150;
+        QTest::newRow("a loss below the lowest row stops there") << false << 55 << "Lose weight" << -5 << 50;
+        QTest::newRow("a gain above the highest row stops there") << true << 358 << "Gain weight" << 2 << 360;
+    }
+
+    void goalOffset()
+    {
+        QFETCH(bool, metric);
+        QFETCH(int, weight);
+        QFETCH(QString, goal);
+        QFETCH(int, offset);
+        QFETCH(int, goalWeight);
+        OnboardingFixture f;
+        f.vm.setWeight({ metric, weight });
+        f.vm.setGoalTypeText(goal);
+        QCOMPARE(f.vm.goalOffset(), offset);
+        QCOMPARE(f.vm.goalWeight(), goalWeight);
+    }
+
+    void choosingTheGoalAgainResetsTheOffset()
+    {
+        OnboardingFixture f;
+        f.vm.setWeight({ true, 80 });
+        f.vm.setGoalTypeText("Lose weight");
+        f.vm.setGoalOffset(-10);
+        QCOMPARE(f.vm.goalWeight(), 70);
+        f.vm.setGoalTypeText("Lose weight");
+        QCOMPARE(f.vm.goalOffset(), -5);
+    }
+
+    void theRulerCannotLeaveTheWheelRange()
+    {
+        OnboardingFixture f;
+        f.vm.setWeight({ false, 120 });
+        f.vm.setGoalOffset(-500);
+        QCOMPARE(f.vm.goalWeight(), 50);
+        f.vm.setGoalOffset(900);
+        QCOMPARE(f.vm.goalWeight(), 700);
+    }
+
+    // Switching the unit converts the offset and the rate into the new unit instead of
+    // reading pounds as kilograms.
+    void unitSwitchConverts_data()
+    {
+        QTest::addColumn<bool>("toMetric");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("newOffset");
+        QTest::addColumn<double>("newRate");
+        QTest::newRow("lb to kg") << true << -10 << 2.0 << -5 << 0.9;
+        QTest::newRow("kg to lb") << false << 5 << 0.5 << 11 << 1.1;
+    }
+
+    void unitSwitchConverts()
+    {
+        QFETCH(bool, toMetric);
+        QFETCH(int, offset);
+        QFETCH(double, rate);
+        QFETCH(int, newOffset);
+        QFETCH(double, newRate);
+        OnboardingFixture f;
+        f.vm.setWeight({ !toMetric, toMetric ? 150 : 70 });
+        f.vm.setGoalOffset(offset);
+        f.vm.setLossPerWeek(rate);
+        f.vm.setWeight({ toMetric, toMetric ? 68 : 154 });
+        QCOMPARE(f.vm.goalOffset(), newOffset);
+        QCOMPARE(f.vm.lossPerWeek(), newRate);
+    }
+
+    void theRateFitsItsSliderWhenShown()
+    {
+        OnboardingFixture f(Segment::original);
+        f.vm.setGoalTypeText("Lose weight");
+        f.vm.setLossPerWeek(2.5);
+        f.vm.setWeight({ true, 70 }); // 2.5 lb a week is 1.1 kg
+        f.vm.setLossPerWeek(2.5); // as if the slider had been left beyond the kg range
+        f.goTo("lossPerWeek");
+        QCOMPARE(f.vm.lossPerWeek(), 1.5);
+    }
+
+    void theDayFollowsTheMonth_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("days");
+        QTest::newRow("February of a leap year") << 1 << 2024 << 29 << 29;
+        QTest::newRow("February") << 1 << 2023 << 28 << 28;
+        QTest::newRow("April") << 3 << 2023 << 30 << 30;
+        QTest::newRow("March keeps 31") << 2 << 2023 << 31 << 31;
+    }
+
+    void theDayFollowsTheMonth()
+    {
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(int, day);
+        QFETCH(int, days);
+        OnboardingFixture f;
+        f.vm.setDay(31);
+        f.vm.setMonth(month);
+        f.vm.setYear(year);
+        QCOMPARE(f.vm.day(), day);
+        QCOMPARE(f.vm.daysInMonth(), days);
+        QCOMPARE(f.vm.birthDate()->date(), QDate(year, month + 1, day));
+    }
+
+    void promoCodeIsUpperCase()
+    {
+        OnboardingFixture f;
+        f.vm.setPromoCode(" ab12 ß");
+        QCOMPARE(f.vm.promoCode(), QStringLiteral(" AB12 SS"));
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("keep") << 0 << false << 150 << "You should maintain:"
+                              << "150 lbs"
+                              << "Maintain weight"
+                              << "Loss";
+        QTest::newRow("lose") << -5 << true << 80 << "You should lose:"
+                              << "5 kg by D"
+                              << "Lose weight"
+                              << "Loss";
+        QTest::newRow("gain") << 10 << false << 150 << "You should gain:"
+                              << "10 lbs by D"
+                              << "Gain weight"
+                              << "Gain";
+    }
+
+    void texts()
+    {
+        QFETCH(int, offset);
+        QFETCH(bool, metric);
+        QFETCH(int, weight);
+        QFETCH(QString, heading);
+        QFETCH(QString, amount);
+        QFETCH(QString, direction);
+        QFETCH(QString, word);
+        const MeasurementType unit = metric ? MeasurementType::metric : MeasurementType::imperial;
+        QCOMPARE(OnboardingTexts::goalHeading(offset), heading);
+        QCOMPARE(OnboardingTexts::goalAmount(offset, weight, unit, "D"), amount);
+        QCOMPARE(OnboardingTexts::directionLine(offset), direction);
+        QCOMPARE(OnboardingTexts::lossOrGain(offset), word);
+    }
+
+    void dateAndAge_data()
+    {
+        QTest::addColumn<QDate>("goal");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<int>("age");
+        QTest::newRow("this year, birthday tomorrow")
+            << QDate(2026, 5, 19) << "May 19" << QDate(1990, 3, 11) << 35;
+        QTest::newRow("next year, birthday today")
+            << QDate(2027, 1, 2) << "January 2, 2027" << QDate(1990, 3, 10) << 36;
+    }
+
+    void dateAndAge()
+    {
+        QFETCH(QDate, goal);
+        QFETCH(QString, text);
+        QFETCH(QDate, birth);
+        QFETCH(int, age);
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        QCOMPARE(OnboardingTexts::goalDateText(
+                     QDateTime(goal, QTime(9, 0), Qt::UTC), now, QLocale(QLocale::English)),
+            text);
+        QCOMPARE(OnboardingTexts::age(birth, now.date()), age);
+    }
+
+    void speedBands_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kg 0.3 slow") << true << 0.3 << "Lose weight"
+                                     << "Slow and Steady";
+        QTest::newRow("kg 0.4 medium") << true << 0.4 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("kg 1.1 medium") << true << 1.1 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("kg 1.2 fast, losing") << true << 1.2 << "Lose weight"
+                                             << "You may feel very tired and develop loose skin";
+        QTest::newRow("kg 1.5 fast, gaining") << true << 1.5 << "Gain weight"
+                                              << "You may develop loose skin";
+        QTest::newRow("lb 0.7 slow") << false << 0.7 << "Lose weight"
+                                     << "Slow and Steady";
+        QTest::newRow("lb 0.8 medium") << false << 0.8 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("lb 2.2 medium") << false << 2.2 << "Lose weight"
+                                       << "Recommended";
+        QTest::newRow("lb 2.3 fast") << false << 2.3 << "Gain weight"
+                                     << "You may develop loose skin";
+    }
+
+    void speedBands()
+    {
+        QFETCH(bool, metric);
+        QFETCH(double, rate);
+        QFETCH(QString, goal);
+        QFETCH(QString, text);
+        OnboardingFixture f;
+        f.vm.setWeight({ metric, metric ? 70 : 150 });
+        f.vm.setGoalTypeText(goal);
+        f.vm.setLossPerWeek(rate);
+        QCOMPARE(f.vm.speedBandText(), text);
+    }
+
+    void rulerValueRoundsHalvesAwayFromZero()
+    {
+        QCOMPARE(OnboardingTexts::rulerValue(-15), 2);
+        QCOMPARE(OnboardingTexts::rulerValue(15), -2);
+        QCOMPARE(OnboardingTexts::rulerValue(-14.9), 1);
+        QCOMPARE(OnboardingTexts::rulerValue(-25), 3);
+    }
+
+    // The height and weight page's picks: converted, not clamped, read back unchanged.
+    void heightWeightPicks()
+    {
+        OnboardingFixture f;
+        QVariantMap picks = f.vm.heightWeightPicks();
+        QCOMPARE(picks.value("cm").toInt(), 167);
+        QCOMPARE(picks.value("kg").toInt(), 54);
+        f.vm.applyHeightWeight(true, 5, 6, 167, 54, 120);
+        QCOMPARE(f.vm.height().cm, 167);
+        QCOMPARE(f.vm.weight(), 54);
+        picks = f.vm.heightWeightPicks();
+        QCOMPARE(picks.value("feet").toInt(), 5);
+        QCOMPARE(picks.value("inch").toInt(), 5);
+        QCOMPARE(picks.value("lb").toInt(), 119);
+    }
+
+    void planFromTheAnswers_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("days");
+        QTest::newRow("metric, 80 kg losing 0.5 kg a week")
+            << true << 80 << "Lose weight" << 0.5 << qint64(69);
+        QTest::newRow("imperial, 180 lb losing 1 lb a week")
+            << false << 180 << "Lose weight" << 1.0 << qint64(70);
+        QTest::newRow("keeping the weight") << false << 180 << "Maintain" << 1.0 << qint64(0);
+    }
+
+    void planFromTheAnswers()
+    {
+        QFETCH(bool, metric);
+        QFETCH(int, weight);
+        QFETCH(QString, goal);
+        QFETCH(double, rate);
+        QFETCH(qint64, days);
+        OnboardingFixture f;
+        f.vm.setGenderText("Male");
+        f.vm.setWorkoutAmountText("3-5");
+        f.vm.setYear(1990);
+        f.vm.setWeight({ metric, weight });
+        f.vm.setGoalTypeText(goal);
+        f.vm.setLossPerWeek(rate);
+        f.vm.calculatePlan();
+        QCOMPARE(f.clock.now().daysTo(f.vm.dateToGoal()), days);
+        if (days == 0)
+            QCOMPARE(f.vm.plan().calories, f.vm.plan().maintenanceCals);
+        else
+            QVERIFY(f.vm.plan().calories < f.vm.plan().maintenanceCals);
+    }
+};
+
+QTEST_MAIN(TestOnboardingAnswers)
+#include "tst_onboardinganswers.moc"

@@ -1,0 +1,127 @@
+#include <QtTest>
+
+#include "DrainEvents.h"
+#include "OnboardingFixture.h"
+
+// The finish after a successful sign-up: what is stored, in which order, once per flow,
+// and the referral that is marked only when it reached the document store.
+class TestOnboardingFinish : public QObject
+{
+    Q_OBJECT
+
+    static void answerEverything(OnboardingViewModel &vm)
+    {
+        vm.setGenderText("Female");
+        vm.setWorkoutAmountText("3-5");
+        vm.setYear(1990);
+        vm.setMonth(4);
+        vm.setDay(20);
+        vm.applyHeightWeight(true, 5, 6, 170, 70, 154);
+        vm.setGoalTypeText("Lose weight");
+        vm.setSpecificDietText("Vegan");
+        vm.setPromoCode("friend1");
+        vm.calculatePlan();
+    }
+
+    static AuthUser user()
+    {
+        AuthUser user;
+        user.uid = QStringLiteral("u1");
+        return user;
+    }
+
+private slots:
+    void storesTheProfileInOrder()
+    {
+        OnboardingFixture f;
+        answerEverything(f.vm);
+        QStringList written;
+        connect(&f.preferences, &Preferences::preferenceChanged, this,
+            [&](const QString &property) { written.append(property); });
+        f.vm.handleSignUp(user());
+
+        QCOMPARE(written.mid(0, 17),
+            (QStringList { "weight", "height", "measurementType", "gender", "birthday", "workoutAmount",
+                "goal", "calorieGoal", "carbsGoal", "proteinGoal", "fatsGoal", "promoCode", "otherAppOption",
+                "targetWantToAchieve", "specificDiet", "reasonNotToReachGoal", "onboarded" }));
+        QCOMPARE(f.preferences.height(), qint64(170));
+        QCOMPARE(f.preferences.weight(), qint64(70));
+        QCOMPARE(f.preferences.measurementType(), MeasurementType::metric);
+        QCOMPARE(f.preferences.goal(), qint64(65));
+        QCOMPARE(f.preferences.calorieGoal(), f.vm.plan().calories);
+        QCOMPARE(f.preferences.birthday().date(), QDate(1990, 5, 20));
+        QCOMPARE(f.preferences.specificDiet(), std::optional<SpecificDiet>(SpecificDiet::vegan));
+        QCOMPARE(f.preferences.otherAppOption(), std::nullopt);
+        QVERIFY(f.preferences.onboarded());
+        QCOMPARE(f.weightLogs.size(), 1);
+        QCOMPARE(f.weightLogs.first().weight, qint64(70));
+        QCOMPARE(f.weightLogs.first().measurementType, MeasurementType::metric);
+        QCOMPARE(f.weightLogs.first().date, f.clock.now());
+        QVERIFY(f.analyticsClient.eventNames().contains("onboarding_finished"));
+        QCOMPARE(f.referrals, QStringList { "FRIEND1" });
+        QTRY_VERIFY(f.preferences.hasLoggedPromoCode());
+    }
+
+    void imperialHeightIsStoredInInches()
+    {
+        OnboardingFixture f;
+        f.vm.applyHeightWeight(false, 5, 6, 0, 0, 180);
+        f.vm.handleSignUp(user());
+        QCOMPARE(f.preferences.height(), qint64(66));
+        QCOMPARE(f.preferences.measurementType(), MeasurementType::imperial);
+    }
+
+    // A second success (or a second tap that also succeeds) finishes nothing again.
+    void finishingTwiceWritesOnce()
+    {
+        OnboardingFixture f;
+        answerEverything(f.vm);
+        f.vm.handleSignUp(user());
+        f.vm.handleSignUp(user());
+        QCOMPARE(f.weightLogs.size(), 1);
+        QCOMPARE(f.analyticsClient.eventNames().count("onboarding_finished"), 1);
+        QCOMPARE(f.referrals.size(), 1);
+    }
+
+    void aFailedReferralIsTriedAgain()
+    {
+        OnboardingFixture f;
+        f.referralSettles = false;
+        answerEverything(f.vm);
+        QSignalSpy settled(f.finisher.get(), &OnboardingFinisher::referralSettled);
+        f.vm.handleSignUp(user());
+        QTRY_COMPARE(settled.size(), 1);
+        QCOMPARE(settled.first().first().toBool(), false);
+        QVERIFY(!f.preferences.hasLoggedPromoCode());
+
+        f.referralSettles = true;
+        f.finisher->retryReferral();
+        QTRY_VERIFY(f.preferences.hasLoggedPromoCode());
+        QCOMPARE(f.referrals, (QStringList { "FRIEND1", "FRIEND1" }));
+        f.finisher->retryReferral();
+        QCOMPARE(f.referrals.size(), 2);
+    }
+
+    void aRecordedReferralIsNotSentAgain()
+    {
+        OnboardingFixture f;
+        f.preferences.setHasLoggedPromoCode(true);
+        answerEverything(f.vm);
+        f.vm.handleSignUp(user());
+        QVERIFY(f.referrals.isEmpty());
+    }
+
+    void aFailedSignUpShowsTheMessageAndClearsTheOverlay()
+    {
+        OnboardingFixture f;
+        f.vm.handleSignUp(SignInError { QStringLiteral("Sign in with Apple errored: closed") });
+        QVERIFY(!f.vm.signingIn());
+        QVERIFY(f.vm.showingAlert());
+        QCOMPARE(f.vm.signUpError(), QStringLiteral("Sign in with Apple errored: closed"));
+        QVERIFY(!f.preferences.onboarded());
+        QVERIFY(f.weightLogs.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestOnboardingFinish)
+#include "tst_onboardingfinish.moc"
