@@ -93,13 +93,6 @@ Rectangle {
                 anchors.fill: parent
                 viewModel: vm
             }
-            LogFoodPopup {
-                anchors.fill: parent
-                pathModel: vm.pathModel
-                opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
-                enabled: CameraOpenStatusViewModel.showPopup
-                Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
-            }
             StreakPopup {
                 anchors.fill: parent
                 awardText: root.awardText
@@ -146,14 +139,14 @@ Rectangle {
     // pushed page, never the root.
     Shortcut {
         sequences: ["Esc", "Alt+Left", StandardKey.Back]
-        // The camera sheet above the pages takes Esc for itself.
-        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open
+        // The camera sheet and the popup above the pages take Esc for themselves.
+        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open && !CameraOpenStatusViewModel.showPopup
         onActivated: root.popTop()
     }
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        enabled: navStack.depth > 1
+        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open && !CameraOpenStatusViewModel.showPopup
         onClicked: root.popTop()
     }
 
@@ -177,6 +170,17 @@ Rectangle {
                     root.popTop()
             }
         }
+    }
+
+    // The log-food popup stands above whatever page is open, so a link that opens it
+    // while a page is pushed shows it at once.
+    LogFoodPopup {
+        anchors.fill: parent
+        pathModel: vm.pathModel
+        opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
+        enabled: CameraOpenStatusViewModel.showPopup
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
     }
 
     // The camera, presented as a sheet while the camera-open state asks for it.
@@ -210,33 +214,29 @@ Rectangle {
         }
     }
 
-    Dialog {
+    AppAlert {
         id: updateAlert
         objectName: "updateAlert"
-        anchors.centerIn: parent
-        width: 300
-        modal: true
         visible: vm.showingUpdateAlert
         title: "New version available"
-        Label {
-            width: parent.width
-            wrapMode: Text.WordWrap
-            text: "There are new features available, please update your app"
+        message: "There are new features available, please update your app"
+        cancelText: "Later"
+        confirmText: "Update"
+        onCancelled: vm.showingUpdateAlert = false
+        onConfirmed: {
+            vm.showingUpdateAlert = false
+            if (!vm.openAppStorePage())
+                openFailed.open()
         }
-        footer: DialogButtonBox {
-            Button {
-                text: "Later"
-                onClicked: vm.showingUpdateAlert = false
-            }
-            Button {
-                text: "Update"
-                onClicked: {
-                    vm.showingUpdateAlert = false
-                    vm.openAppStorePage()
-                }
-            }
-        }
-        onClosed: vm.showingUpdateAlert = false
+    }
+
+    // Says so when an action could not open what it was meant to open.
+    AppAlert {
+        id: openFailed
+        objectName: "openFailedAlert"
+        title: "Could not open the store page"
+        message: "No browser took the link, or no store page is configured for this installation."
+        cancelText: "OK"
     }
 
     FirstAppear {

@@ -266,15 +266,15 @@ void MainViewModel::checkCalorieGoal(const CalorieDaySources &sources)
     CalorieGoalCheck::run(sources, preferences.calorieGoal(), preferences, *m_deps.clock, *m_deps.analytics);
 }
 
-void MainViewModel::openAppStorePage()
+bool MainViewModel::openAppStorePage()
 {
     const QString appId = AppSettings::value(QStringLiteral("appStoreId")).trimmed();
     // Only a numeric identifier makes a store address; anything else opens nothing.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(appId).hasMatch())
-        return;
-    if (m_deps.urlOpener)
-        m_deps.urlOpener->openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/id") + appId));
+        return false;
+    return m_deps.urlOpener
+        && m_deps.urlOpener->openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/id") + appId));
 }
 
 void MainViewModel::vibrateOnAppear()

@@ -115,7 +115,8 @@ public:
     // Once per main view: the forced-update check and the analytics profile copy.
     Q_INVOKABLE void firstAppear();
     // The new-version alert's "Update": the app's page in the store (setting "appStoreId").
-    Q_INVOKABLE void openAppStorePage();
+    // False when nothing could be opened (no store page configured, or no browser took it).
+    Q_INVOKABLE bool openAppStorePage();
     // Each time the main view comes on screen.
     Q_INVOKABLE void checkCalorieGoal();
     void checkCalorieGoal(const CalorieDaySources &sources);

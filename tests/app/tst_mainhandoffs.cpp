@@ -6,6 +6,7 @@
 #include "model/SavedFood.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
+#include "platform/UrlOpener.h"
 
 #include <QTest>
 
@@ -186,6 +187,35 @@ private slots:
             food.id, SetLogPageInitialData { .caloriesChange = 40, .shouldUseLabelScanner = true });
         const QVariant data = vm.initialDataFor(QVariant::fromValue(food));
         QCOMPARE(data.value<SetLogPageInitialData>().caloriesChange, 40);
+    }
+
+    // The new-version alert's "Update" says whether the store page opened, so the view can
+    // tell the user when it did not.
+    void storePageOpens_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("configured") << "123456" << true << true;
+        QTest::newRow("no store page configured") << "" << true << false;
+        QTest::newRow("not a store id") << "12ab" << true << false;
+        QTest::newRow("no browser took it") << "123456" << false << false;
+    }
+
+    void storePageOpens()
+    {
+        QFETCH(QString, appId);
+        QFETCH(bool, browser);
+        QFETCH(bool, opened);
+        qputenv("BRIVO_APP_STORE_ID", appId.toUtf8());
+        RecordingUrlOpener opener;
+        opener.setHandled(browser);
+        MainViewModel::Dependencies deps = dependencies();
+        deps.urlOpener = &opener;
+        MainViewModel vm(deps);
+        QCOMPARE(vm.openAppStorePage(), opened);
+        QCOMPARE(opener.requestedUrls().size(), appId == QLatin1String("123456") ? 1 : 0);
+        qunsetenv("BRIVO_APP_STORE_ID");
     }
 };
 

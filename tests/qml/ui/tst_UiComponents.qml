@@ -31,6 +31,7 @@ Item {
                 {tag: "ShrinkingButtonStyle", props: {width: 100, height: 40}},
                 {tag: "PressScaleButton", props: {width: 100, height: 40}},
                 {tag: "FocusRing", props: {shown: true}},
+                {tag: "AppAlert", props: {title: "Title", message: "Message", cancelText: "Later", confirmText: "Update"}},
                 {tag: "VibrateOnAppearModifier", props: {shouldVibrate: false}},
             ]
         }

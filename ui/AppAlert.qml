@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Brivo.Ui
+
+// An alert in the app's own look: a rounded card over a dimmed screen with a title, a
+// message and one or two buttons. Esc or a tap outside closes it as its cancel button.
+Popup {
+    id: alert
+    property string title
+    property string message
+    property string cancelText
+    property string confirmText
+    signal cancelled()
+    signal confirmed()
+
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(300, (parent ? parent.width : 300) - 48)
+    modal: true
+    focus: true
+    padding: 20
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: if (!confirming) alert.cancelled()
+    property bool confirming: false
+    onOpened: confirming = false
+
+    Overlay.modal: Rectangle { color: "#66000000" }
+    background: Rectangle { radius: 18; color: "white" }
+
+    contentItem: Column {
+        spacing: 16
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: alert.title
+        Text {
+            width: parent.width
+            text: alert.title
+            font.family: Fonts.family
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            width: parent.width
+            text: alert.message
+            font.family: Fonts.family
+            font.pixelSize: 15
+            color: "#6D6D6D"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Row {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: alert.confirmText.length > 0 ? [alert.cancelText, alert.confirmText] : [alert.cancelText]
+                Button {
+                    required property string modelData
+                    required property int index
+                    readonly property bool primary: index === 1
+                    width: (parent.width - (alert.confirmText.length > 0 ? 10 : 0)) / (alert.confirmText.length > 0 ? 2 : 1)
+                    height: 44
+                    text: modelData
+                    Accessible.name: modelData
+                    font.family: Fonts.family
+                    font.pixelSize: 16
+                    contentItem: Text {
+                        text: parent.text
+                        font: parent.font
+                        color: parent.primary ? "white" : "black"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: 22
+                        color: parent.primary ? "#1C1C1E" : "#F1F1F3"
+                        border.width: parent.visualFocus ? 2 : 0
+                        border.color: "#3B82F6"
+                    }
+                    onClicked: {
+                        if (primary) {
+                            alert.confirming = true
+                            alert.close()
+                            alert.confirmed()
+                        } else {
+                            alert.close()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
