@@ -202,7 +202,6 @@ int main(int argc, char **argv)
     // The model's diagnostic lines would swamp the figures.
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}"));
 
-
     const QTimeZone zone = Clock::current().timeZone();
     const QDate today = Clock::current().date();
     PersistenceController controller(QStringLiteral("group.bench"), false);

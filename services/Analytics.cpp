@@ -7,25 +7,26 @@
 
 QVariantMap AnalyticsHelper::foodProperties(const Food &food)
 {
-    return QVariantMap{
-        {QStringLiteral("food_name"), food.name},
-        {QStringLiteral("food_id"), food.id.toString(QUuid::WithoutBraces).toUpper()},
-        {QStringLiteral("carbs"), food.carbs},
-        {QStringLiteral("protein"), food.protein},
-        {QStringLiteral("fats"), food.fats},
-        {QStringLiteral("serving_calories"), food.servingCalories},
-        {QStringLiteral("total_calories"), food.totalCalories()},
-        {QStringLiteral("total_carbs"), food.totalCarbs()},
-        {QStringLiteral("total_protein"), food.totalProtein()},
-        {QStringLiteral("total_fats"), food.totalFats()},
-        {QStringLiteral("ethanol_carb_ratio"), food.ethanolCarbRatio.value_or(0.0)},
-        {QStringLiteral("ethanol"), food.ethanol().value_or(qint64(0))},
-        {QStringLiteral("quantity"), food.quantity},
-        {QStringLiteral("is_bookmarked"), food.isBookmarked},
-        {QStringLiteral("is_original"), food.isOriginal},
-        {QStringLiteral("barcode"), food.barcode.value_or(QStringLiteral("N/A"))},
-        {QStringLiteral("health_rating"), food.healthRating ? food.healthRating->rating : qint64(0)},
-        {QStringLiteral("ingredient_count"), food.ingredients ? qint64(food.ingredients->size()) : qint64(0)},
+    return QVariantMap {
+        { QStringLiteral("food_name"), food.name },
+        { QStringLiteral("food_id"), food.id.toString(QUuid::WithoutBraces).toUpper() },
+        { QStringLiteral("carbs"), food.carbs },
+        { QStringLiteral("protein"), food.protein },
+        { QStringLiteral("fats"), food.fats },
+        { QStringLiteral("serving_calories"), food.servingCalories },
+        { QStringLiteral("total_calories"), food.totalCalories() },
+        { QStringLiteral("total_carbs"), food.totalCarbs() },
+        { QStringLiteral("total_protein"), food.totalProtein() },
+        { QStringLiteral("total_fats"), food.totalFats() },
+        { QStringLiteral("ethanol_carb_ratio"), food.ethanolCarbRatio.value_or(0.0) },
+        { QStringLiteral("ethanol"), food.ethanol().value_or(qint64(0)) },
+        { QStringLiteral("quantity"), food.quantity },
+        { QStringLiteral("is_bookmarked"), food.isBookmarked },
+        { QStringLiteral("is_original"), food.isOriginal },
+        { QStringLiteral("barcode"), food.barcode.value_or(QStringLiteral("N/A")) },
+        { QStringLiteral("health_rating"), food.healthRating ? food.healthRating->rating : qint64(0) },
+        { QStringLiteral("ingredient_count"),
+            food.ingredients ? qint64(food.ingredients->size()) : qint64(0) },
     };
 }
 
@@ -38,8 +39,8 @@ Analytics::Analytics(AnalyticsClient &client, QObject *parent)
 void Analytics::trackFoodLogged(const Food &food, bool isToday, const QString &event) const
 {
     QVariantMap properties = AnalyticsHelper::foodProperties(food);
-    properties.insert(QStringLiteral("when_logged"),
-                      isToday ? QStringLiteral("today") : QStringLiteral("before_today"));
+    properties.insert(
+        QStringLiteral("when_logged"), isToday ? QStringLiteral("today") : QStringLiteral("before_today"));
     m_client->track(event, properties);
 }
 

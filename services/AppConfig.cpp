@@ -15,7 +15,7 @@ constexpr bool isKnownEnvironment(std::string_view text)
     return text == "demo" || text == "development" || text == "creator" || text == "production";
 }
 static_assert(isKnownEnvironment(kBuildEnvironment),
-              "BRIVO_ENVIRONMENT must be demo, development, creator or production");
+    "BRIVO_ENVIRONMENT must be demo, development, creator or production");
 
 } // namespace
 
@@ -34,11 +34,10 @@ QString rawValue(EnvironmentType value)
     return QStringLiteral("production");
 }
 
-template <>
-std::optional<EnvironmentType> fromRaw<EnvironmentType>(const QString &raw)
+template<> std::optional<EnvironmentType> fromRaw<EnvironmentType>(const QString &raw)
 {
-    for (EnvironmentType type : {EnvironmentType::demo, EnvironmentType::development, EnvironmentType::creator,
-                                 EnvironmentType::production}) {
+    for (EnvironmentType type : { EnvironmentType::demo, EnvironmentType::development,
+             EnvironmentType::creator, EnvironmentType::production }) {
         if (rawValue(type) == raw)
             return type;
     }
@@ -47,9 +46,9 @@ std::optional<EnvironmentType> fromRaw<EnvironmentType>(const QString &raw)
 
 EnvironmentType AppConfig::environment()
 {
-    static const EnvironmentType environment =
-        fromRaw<EnvironmentType>(QString::fromLatin1(kBuildEnvironment.data(), qsizetype(kBuildEnvironment.size())))
-            .value_or(EnvironmentType::production);
+    static const EnvironmentType environment = fromRaw<EnvironmentType>(
+        QString::fromLatin1(kBuildEnvironment.data(), qsizetype(kBuildEnvironment.size())))
+                                                   .value_or(EnvironmentType::production);
     return environment;
 }
 

@@ -9,8 +9,7 @@ enum class EnvironmentType { demo, development, creator, production };
 
 QString rawValue(EnvironmentType value);
 // Exactly "demo", "development", "creator" or "production" (case-sensitive); anything else is none.
-template <>
-std::optional<EnvironmentType> fromRaw<EnvironmentType>(const QString &raw);
+template<> std::optional<EnvironmentType> fromRaw<EnvironmentType>(const QString &raw);
 
 // Build constants: the environment and the app-group identifier that names the shared
 // key-value suite and the shared store container.

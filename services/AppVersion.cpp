@@ -16,18 +16,18 @@ InfoOverride &infoOverride()
 
 QVariantMap AppVersion::builtInInfo()
 {
-    return QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(BRIVO_VERSION)},
-                       {QStringLiteral("CFBundleVersion"), QStringLiteral(BRIVO_BUILD_NUMBER)}};
+    return QVariantMap { { QStringLiteral("CFBundleShortVersionString"), QStringLiteral(BRIVO_VERSION) },
+        { QStringLiteral("CFBundleVersion"), QStringLiteral(BRIVO_BUILD_NUMBER) } };
 }
 
 void AppVersion::overrideInfo(std::optional<QVariantMap> info)
 {
-    infoOverride() = InfoOverride{true, std::move(info)};
+    infoOverride() = InfoOverride { true, std::move(info) };
 }
 
 void AppVersion::resetInfo()
 {
-    infoOverride() = InfoOverride{};
+    infoOverride() = InfoOverride {};
 }
 
 QString AppVersion::infoValue(const QString &key)

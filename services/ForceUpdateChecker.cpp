@@ -40,8 +40,7 @@ std::optional<VersionNumbers> parseVersion(const QString &text)
     return numbers;
 }
 
-template <class T>
-int threeWay(T a, T b)
+template<class T> int threeWay(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -73,7 +72,8 @@ void ForceUpdateChecker::fetchConfig() const
 bool ForceUpdateChecker::isUpToDate() const
 {
     const QString remote = m_remoteConfig->stringValue(QString::fromLatin1(versionKey));
-    const QString local = AppVersion::shortVersion() + QLatin1Char('(') + AppVersion::buildNumber() + QLatin1Char(')');
+    const QString local
+        = AppVersion::shortVersion() + QLatin1Char('(') + AppVersion::buildNumber() + QLatin1Char(')');
     qCInfo(lcServices).noquote() << local;
     qCInfo(lcServices).noquote() << remote;
     return isUpToDate(local, remote);

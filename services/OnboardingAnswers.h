@@ -32,20 +32,13 @@ QString rawValue(ReasonNotToReachGoal value);
 QString rawValue(Segment value);
 
 // fromRaw<E> of each accepts exactly its raw texts (case-sensitive); anything else is none.
-template <>
-std::optional<Gender> fromRaw<Gender>(const QString &raw);
-template <>
-std::optional<WorkoutAmount> fromRaw<WorkoutAmount>(const QString &raw);
-template <>
-std::optional<OtherAppOption> fromRaw<OtherAppOption>(const QString &raw);
-template <>
-std::optional<TargetWantToAchieved> fromRaw<TargetWantToAchieved>(const QString &raw);
-template <>
-std::optional<SpecificDiet> fromRaw<SpecificDiet>(const QString &raw);
-template <>
-std::optional<ReasonNotToReachGoal> fromRaw<ReasonNotToReachGoal>(const QString &raw);
-template <>
-std::optional<Segment> fromRaw<Segment>(const QString &raw);
+template<> std::optional<Gender> fromRaw<Gender>(const QString &raw);
+template<> std::optional<WorkoutAmount> fromRaw<WorkoutAmount>(const QString &raw);
+template<> std::optional<OtherAppOption> fromRaw<OtherAppOption>(const QString &raw);
+template<> std::optional<TargetWantToAchieved> fromRaw<TargetWantToAchieved>(const QString &raw);
+template<> std::optional<SpecificDiet> fromRaw<SpecificDiet>(const QString &raw);
+template<> std::optional<ReasonNotToReachGoal> fromRaw<ReasonNotToReachGoal>(const QString &raw);
+template<> std::optional<Segment> fromRaw<Segment>(const QString &raw);
 
 const QList<Gender> &allGenders();
 const QList<WorkoutAmount> &allWorkoutAmounts();

@@ -26,11 +26,19 @@ BRIVO_PREFERENCES(BRIVO_STORED_KEY)
 // Profile properties whose values are personal: the console line names them only.
 bool isPersonal(const QString &key)
 {
-    static const QSet<QString> personal{
-        QStringLiteral("birthday"), QStringLiteral("$age"),     QStringLiteral("age"),
-        QStringLiteral("weight"),   QStringLiteral("goal"),     QStringLiteral("height"),
-        QStringLiteral("heightFt"), QStringLiteral("heightIn"), QStringLiteral("gender"),
-        QStringLiteral("promoCode"), QStringLiteral("$email"),  QStringLiteral("$name"),
+    static const QSet<QString> personal {
+        QStringLiteral("birthday"),
+        QStringLiteral("$age"),
+        QStringLiteral("age"),
+        QStringLiteral("weight"),
+        QStringLiteral("goal"),
+        QStringLiteral("height"),
+        QStringLiteral("heightFt"),
+        QStringLiteral("heightIn"),
+        QStringLiteral("gender"),
+        QStringLiteral("promoCode"),
+        QStringLiteral("$email"),
+        QStringLiteral("$name"),
     };
     return personal.contains(key);
 }
@@ -252,14 +260,12 @@ void Preferences::setAccountSource(AccountSource source)
     m_with.accountSource = std::move(source);
 }
 
-template <class T>
-T Preferences::read(const UserDefault<T> &storage) const
+template<class T> T Preferences::read(const UserDefault<T> &storage) const
 {
     return storage.read(*m_store);
 }
 
-template <class T>
-void Preferences::store(const UserDefault<T> &storage, const T &value)
+template<class T> void Preferences::store(const UserDefault<T> &storage, const T &value)
 {
     storage.write(*m_store, value);
 }
@@ -424,9 +430,8 @@ QFuture<void> Preferences::migrateToAnalytics()
         qCInfo(lcServices).noquote() << "📊 Analytics: the profile was copied already";
         return QtFuture::makeReadyFuture();
     }
-    const auto textOrAbsent = [](const std::optional<QString> &text) {
-        return text ? QVariant(*text) : QVariant();
-    };
+    const auto textOrAbsent
+        = [](const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); };
     QVariantMap profile {
         { QStringLiteral("$name"), textOrAbsent(account->displayName) },
         { QStringLiteral("$email"), textOrAbsent(account->email) },

@@ -130,10 +130,8 @@ signals:
 
 private:
     struct Storages;
-    template <class T>
-    T read(const UserDefault<T> &storage) const;
-    template <class T>
-    void store(const UserDefault<T> &storage, const T &value);
+    template<class T> T read(const UserDefault<T> &storage) const;
+    template<class T> void store(const UserDefault<T> &storage, const T &value);
     template<class Mirror, class T> void afterWrite(const Mirror &mirror, const T &value);
     void announce(const char *property, void (Preferences::*signal)());
     void announceAll();

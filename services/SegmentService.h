@@ -32,7 +32,7 @@ public:
 
     // How long fetchSegment() waits for the remote configuration before it settles
     // on the default.
-    static constexpr std::chrono::milliseconds timeout{2000};
+    static constexpr std::chrono::milliseconds timeout { 2000 };
 
     // The collaborators outlive the service and every fetch it starts.
     SegmentService(RemoteConfigClient &remoteConfig, Scheduler &scheduler, AnalyticsClient &analytics,

@@ -1,6 +1,5 @@
 #include "services/UserDefault.h"
 
-
 #include <cmath>
 
 namespace {

@@ -145,8 +145,7 @@ inline size_t qHash(const EditPlanMacroPageLink &l, size_t seed = 0)
 
 // The route value of type T inside a page's `link` property, which holds either the value
 // itself (as the route table passes it) or a RouteValue (as QML factories make it).
-template <RouteType T>
-std::optional<T> linkValue(const QVariant &link)
+template<RouteType T> std::optional<T> linkValue(const QVariant &link)
 {
     if (link.metaType() == QMetaType::fromType<T>())
         return link.value<T>();

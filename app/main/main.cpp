@@ -5,8 +5,8 @@
 #include "app/PageTour.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
-#include "platform/Sandbox.h"
 #include "platform/LogOutput.h"
+#include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
 #include "ui/Fonts.h"
 

@@ -35,7 +35,8 @@ private slots:
     {
         m_root = std::make_unique<ScopedDataRoot>();
         setUpCollaborators(kNow);
-        m_center = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get(), *m_clock);
+        m_center
+            = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get(), *m_clock);
         m_notifier = std::make_shared<AnalysisNotices>(*m_center);
         m_client = std::make_shared<ControlledClient>();
         PendingLogsViewModel::Dependencies deps = dependencies();

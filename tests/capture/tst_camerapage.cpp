@@ -11,13 +11,13 @@
 #include "platform/Shared.h"
 #include "services/Preferences.h"
 
+#include "services/Analytics.h"
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include "services/Analytics.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 #include "platform/Clock.h"
 #include "ui/SelectedDayModel.h"
 
-#include <QSignalSpy>
 #include "InertQueue.h"
 #include "store/Persistence.h"
+#include <QSignalSpy>
 
 #include <QTest>
 

@@ -14,7 +14,10 @@ public:
         QString name;
         QVariantMap properties;
     };
-    void track(const QString &event, const QVariantMap &properties) override { events.append({event, properties}); }
+    void track(const QString &event, const QVariantMap &properties) override
+    {
+        events.append({ event, properties });
+    }
     QList<Event> events;
 };
 
@@ -23,14 +26,14 @@ const QUuid foodId = QUuid(QStringLiteral("{0f8e6a52-3c1d-4b7e-9a5f-2d6c8e1b4a70
 // No barcode, health rating, ingredients or alcohol ratio.
 Food bareFood()
 {
-    return Food{.id = foodId,
-                .date = QDateTime(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC),
-                .name = QStringLiteral("Plain rice"),
-                .carbs = 45,
-                .protein = 4,
-                .fats = 1,
-                .servingCalories = 205,
-                .quantity = 1};
+    return Food { .id = foodId,
+        .date = QDateTime(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC),
+        .name = QStringLiteral("Plain rice"),
+        .carbs = 45,
+        .protein = 4,
+        .fats = 1,
+        .servingCalories = 205,
+        .quantity = 1 };
 }
 
 // Two servings, one ingredient left out, alcohol, barcode and a health score.
@@ -45,12 +48,22 @@ Food fullFood()
     food.quantity = 2;
     food.ethanolCarbRatio = 0.55;
     food.barcode = QStringLiteral("4006381333931");
-    food.healthRating = HealthRating{.rating = 7, .tip1 = "a", .tip2 = "b", .tip3 = "c"};
-    food.ingredients = QList<FoodIngredient>{
-        FoodIngredient{.id = QUuid::createUuid(), .name = "beer", .protein = 1, .carbs = 13, .fats = 0,
-                       .calories = 150, .isAdded = true},
-        FoodIngredient{.id = QUuid::createUuid(), .name = "pretzel", .protein = 2, .carbs = 5, .fats = 3,
-                       .calories = 50, .isAdded = false},
+    food.healthRating = HealthRating { .rating = 7, .tip1 = "a", .tip2 = "b", .tip3 = "c" };
+    food.ingredients = QList<FoodIngredient> {
+        FoodIngredient { .id = QUuid::createUuid(),
+            .name = "beer",
+            .protein = 1,
+            .carbs = 13,
+            .fats = 0,
+            .calories = 150,
+            .isAdded = true },
+        FoodIngredient { .id = QUuid::createUuid(),
+            .name = "pretzel",
+            .protein = 2,
+            .carbs = 5,
+            .fats = 3,
+            .calories = 50,
+            .isAdded = false },
     };
     food.isBookmarked = true;
     food.isOriginal = false;
@@ -58,29 +71,18 @@ Food fullFood()
 }
 
 QVariantMap foodSet(const QString &name, qint64 carbs, qint64 protein, qint64 fats, qint64 serving,
-                    qint64 totalCalories, qint64 totalCarbs, qint64 totalProtein, qint64 totalFats, double ratio,
-                    qint64 ethanol, double quantity, bool bookmarked, bool original, const QString &barcode,
-                    qint64 rating, qint64 ingredients, const QString &when)
+    qint64 totalCalories, qint64 totalCarbs, qint64 totalProtein, qint64 totalFats, double ratio,
+    qint64 ethanol, double quantity, bool bookmarked, bool original, const QString &barcode, qint64 rating,
+    qint64 ingredients, const QString &when)
 {
-    return QVariantMap{{"food_name", name},
-                       {"food_id", QStringLiteral("0F8E6A52-3C1D-4B7E-9A5F-2D6C8E1B4A70")},
-                       {"carbs", carbs},
-                       {"protein", protein},
-                       {"fats", fats},
-                       {"serving_calories", serving},
-                       {"total_calories", totalCalories},
-                       {"total_carbs", totalCarbs},
-                       {"total_protein", totalProtein},
-                       {"total_fats", totalFats},
-                       {"ethanol_carb_ratio", ratio},
-                       {"ethanol", ethanol},
-                       {"quantity", quantity},
-                       {"is_bookmarked", bookmarked},
-                       {"is_original", original},
-                       {"barcode", barcode},
-                       {"health_rating", rating},
-                       {"ingredient_count", ingredients},
-                       {"when_logged", when}};
+    return QVariantMap { { "food_name", name },
+        { "food_id", QStringLiteral("0F8E6A52-3C1D-4B7E-9A5F-2D6C8E1B4A70") }, { "carbs", carbs },
+        { "protein", protein }, { "fats", fats }, { "serving_calories", serving },
+        { "total_calories", totalCalories }, { "total_carbs", totalCarbs }, { "total_protein", totalProtein },
+        { "total_fats", totalFats }, { "ethanol_carb_ratio", ratio }, { "ethanol", ethanol },
+        { "quantity", quantity }, { "is_bookmarked", bookmarked }, { "is_original", original },
+        { "barcode", barcode }, { "health_rating", rating }, { "ingredient_count", ingredients },
+        { "when_logged", when } };
 }
 
 QVariantMap bareSet(const QString &when)
@@ -94,7 +96,7 @@ QVariantMap bareSet(const QString &when)
 QVariantMap fullSet(const QString &when)
 {
     return foodSet("Beer & pretzels", 20, 10, 8, 250, 400, 30, 16, 10, 0.55, 11, 2.0, true, false,
-                   "4006381333931", 7, 2, when);
+        "4006381333931", 7, 2, when);
 }
 } // namespace
 
@@ -110,24 +112,29 @@ private slots:
         QTest::addColumn<QString>("send");
         QTest::addColumn<QString>("event");
         QTest::addColumn<QVariantMap>("properties");
-        QTest::newRow("image, bare food, today") << "image/bare/today" << "food_logged_image" << bareSet("today");
-        QTest::newRow("text, full food, earlier") << "text/full/before" << "food_logged_text"
-                                                  << fullSet("before_today");
-        QTest::newRow("barcode, full food, today") << "barcode/full/today" << "food_logged_barcode"
-                                                   << fullSet("today");
-        QTest::newRow("label, bare food, earlier") << "label/bare/before" << "food_logged_label"
-                                                   << bareSet("before_today");
-        QTest::newRow("onboarding page") << "onboarding" << "onboarding_page_reached"
-                                         << QVariantMap{{"page", "lossPerWeek"},
-                                                        {"segment", "testLonger"},
-                                                        {"index", qint64(7)}};
-        QTest::newRow("weight lost") << "weight/180/178" << "weight_logged"
-                                     << QVariantMap{{"delta", qint64(-2)}, {"lostWeight", true}};
-        QTest::newRow("weight same") << "weight/180/180" << "weight_logged"
-                                     << QVariantMap{{"delta", qint64(0)}, {"lostWeight", false}};
-        QTest::newRow("weight gained") << "weight/70/72" << "weight_logged"
-                                       << QVariantMap{{"delta", qint64(2)}, {"lostWeight", false}};
-        QTest::newRow("page viewed") << "page/camera" << "page_viewed" << QVariantMap{{"page_name", "camera"}};
+        QTest::newRow("image, bare food, today") << "image/bare/today"
+                                                 << "food_logged_image" << bareSet("today");
+        QTest::newRow("text, full food, earlier") << "text/full/before"
+                                                  << "food_logged_text" << fullSet("before_today");
+        QTest::newRow("barcode, full food, today") << "barcode/full/today"
+                                                   << "food_logged_barcode" << fullSet("today");
+        QTest::newRow("label, bare food, earlier") << "label/bare/before"
+                                                   << "food_logged_label" << bareSet("before_today");
+        QTest::newRow("onboarding page")
+            << "onboarding"
+            << "onboarding_page_reached"
+            << QVariantMap { { "page", "lossPerWeek" }, { "segment", "testLonger" }, { "index", qint64(7) } };
+        QTest::newRow("weight lost") << "weight/180/178"
+                                     << "weight_logged"
+                                     << QVariantMap { { "delta", qint64(-2) }, { "lostWeight", true } };
+        QTest::newRow("weight same") << "weight/180/180"
+                                     << "weight_logged"
+                                     << QVariantMap { { "delta", qint64(0) }, { "lostWeight", false } };
+        QTest::newRow("weight gained")
+            << "weight/70/72"
+            << "weight_logged" << QVariantMap { { "delta", qint64(2) }, { "lostWeight", false } };
+        QTest::newRow("page viewed") << "page/camera"
+                                     << "page_viewed" << QVariantMap { { "page_name", "camera" } };
     }
     void events()
     {
@@ -163,10 +170,10 @@ private slots:
             const QVariant actual = sent.properties.value(it.key());
             // The kind matters as much as the value: whole numbers, reals, Booleans, text.
             QVERIFY2(actual.metaType() == it.value().metaType(),
-                     qPrintable(it.key() + ": " + actual.metaType().name() + " instead of "
-                                + it.value().metaType().name()));
-            QVERIFY2(actual == it.value(), qPrintable(it.key() + ": " + actual.toString() + " instead of "
-                                                      + it.value().toString()));
+                qPrintable(it.key() + ": " + actual.metaType().name() + " instead of "
+                    + it.value().metaType().name()));
+            QVERIFY2(actual == it.value(),
+                qPrintable(it.key() + ": " + actual.toString() + " instead of " + it.value().toString()));
         }
     }
 

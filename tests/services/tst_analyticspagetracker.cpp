@@ -30,12 +30,12 @@ private slots:
         tracker.setAnalytics(&m_analytics);
         tracker.setPageName("set_log");
         QVERIFY(m_recorder.sent.isEmpty());
-        tracker.setActive(true);  // shown
-        tracker.setActive(true);  // still shown: nothing new
+        tracker.setActive(true); // shown
+        tracker.setActive(true); // still shown: nothing new
         tracker.setActive(false); // hidden
-        QCOMPARE(m_recorder.sent, QStringList{"page_viewed:set_log"});
+        QCOMPARE(m_recorder.sent, QStringList { "page_viewed:set_log" });
         tracker.setActive(true); // shown again
-        QCOMPARE(m_recorder.sent, (QStringList{"page_viewed:set_log", "page_viewed:set_log"}));
+        QCOMPARE(m_recorder.sent, (QStringList { "page_viewed:set_log", "page_viewed:set_log" }));
     }
 
     // Created by QML already shown: one event, sent once every property is set, whatever
@@ -49,7 +49,7 @@ private slots:
         tracker.setAnalytics(&m_analytics);
         QVERIFY(m_recorder.sent.isEmpty());
         tracker.componentComplete();
-        QCOMPARE(m_recorder.sent, QStringList{"page_viewed:camera"});
+        QCOMPARE(m_recorder.sent, QStringList { "page_viewed:camera" });
     }
 
     // A page that hands in no analytics says so instead of losing its views unseen, and

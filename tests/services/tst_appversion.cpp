@@ -23,12 +23,18 @@ private slots:
         QTest::addColumn<QString>("shortVersion");
         QTest::addColumn<QString>("buildNumber");
         QTest::newRow("both texts") << true
-                                    << QVariantMap{{"CFBundleShortVersionString", "1.1.6"}, {"CFBundleVersion", "17"}}
-                                    << "1.1.6" << "17";
+                                    << QVariantMap { { "CFBundleShortVersionString", "1.1.6" },
+                                           { "CFBundleVersion", "17" } }
+                                    << "1.1.6"
+                                    << "17";
         QTest::newRow("build number as a number")
-            << true << QVariantMap{{"CFBundleShortVersionString", "1.1.6"}, {"CFBundleVersion", 17}} << "1.1.6" << "";
-        QTest::newRow("keys missing") << true << QVariantMap{{"Other", "x"}} << "" << "";
-        QTest::newRow("no dictionary") << false << QVariantMap{} << "" << "";
+            << true << QVariantMap { { "CFBundleShortVersionString", "1.1.6" }, { "CFBundleVersion", 17 } }
+            << "1.1.6"
+            << "";
+        QTest::newRow("keys missing") << true << QVariantMap { { "Other", "x" } } << ""
+                                      << "";
+        QTest::newRow("no dictionary") << false << QVariantMap {} << ""
+                                       << "";
     }
     void lookups()
     {

@@ -22,12 +22,12 @@ std::shared_ptr<KeyValueSuite> appGroupSuite()
 
 QStringList allPropertyNames()
 {
-    return {"isDismissedBurnedPopup", "isBurnedCalories", "seed", "segment", "isStreaksFeatureFirst",
-            "isShowedLost", "initialNotifications", "onboarded", "gender", "workoutAmount", "birthday", "weight",
-            "goal", "measurementType", "heightFt", "heightIn", "height", "calorieGoal", "proteinGoal", "carbsGoal",
-            "fatsGoal", "acceptedNotifications", "weightLossRate", "promoCode", "hasLoggedPromoCode",
-            "hasScannedFoodLabel", "lastDayLoggedCalorieGoal", "otherAppOption", "targetWantToAchieve",
-            "specificDiet", "reasonNotToReachGoal", "migratedToAnalytics", "migratedToAppGroup"};
+    return { "isDismissedBurnedPopup", "isBurnedCalories", "seed", "segment", "isStreaksFeatureFirst",
+        "isShowedLost", "initialNotifications", "onboarded", "gender", "workoutAmount", "birthday", "weight",
+        "goal", "measurementType", "heightFt", "heightIn", "height", "calorieGoal", "proteinGoal",
+        "carbsGoal", "fatsGoal", "acceptedNotifications", "weightLossRate", "promoCode", "hasLoggedPromoCode",
+        "hasScannedFoodLabel", "lastDayLoggedCalorieGoal", "otherAppOption", "targetWantToAchieve",
+        "specificDiet", "reasonNotToReachGoal", "migratedToAnalytics", "migratedToAppGroup" };
 }
 
 // Runs this test binary again as the widget would: a second process on the same data root.
@@ -48,7 +48,7 @@ class TestPreferencesMigration : public QObject
 {
     Q_OBJECT
 private:
-    FixedClock m_clock{kNow};
+    FixedClock m_clock { kNow };
     std::unique_ptr<ProfileRecorder> m_analytics;
 
     Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = m_analytics.get() }; }
@@ -69,7 +69,8 @@ private slots:
         QTest::newRow("suite flag not a boolean") << QJsonValue(QStringLiteral("true")) << none << false;
         QTest::newRow("older installation") << none << QJsonValue(true) << false;
         QTest::newRow("older installation, not onboarded") << none << QJsonValue(false) << false;
-        QTest::newRow("onboarded unreadable still counts") << none << QJsonValue(QStringLiteral("x")) << false;
+        QTest::newRow("onboarded unreadable still counts")
+            << none << QJsonValue(QStringLiteral("x")) << false;
     }
     void storeChoice()
     {
@@ -107,12 +108,11 @@ private slots:
         m_analytics->clear();
 
         preferences.migrateToAppGroup();
-        const QStringList mirrored{"initialNotifications", "onboarded", "gender", "workoutAmount", "birthday",
-                                   "$age", "weight", "goal", "measurementType", "height", "height", "height",
-                                   "calorieGoal", "proteinGoal", "carbsGoal", "fatsGoal", "acceptedNotifications",
-                                   "weightLossRate", "promoCode", "hasLoggedPromoCode", "hasScannedFoodLabel",
-                                   "seed", "segment", "otherAppOption", "targetWantToAchieve", "specificDiet",
-                                   "reasonNotToReachGoal"};
+        const QStringList mirrored { "initialNotifications", "onboarded", "gender", "workoutAmount",
+            "birthday", "$age", "weight", "goal", "measurementType", "height", "height", "height",
+            "calorieGoal", "proteinGoal", "carbsGoal", "fatsGoal", "acceptedNotifications", "weightLossRate",
+            "promoCode", "hasLoggedPromoCode", "hasScannedFoodLabel", "seed", "segment", "otherAppOption",
+            "targetWantToAchieve", "specificDiet", "reasonNotToReachGoal" };
         QCOMPARE(m_analytics->propertyKeys(), mirrored);
         QCOMPARE(preferences.migratedToAppGroup(), true);
         QCOMPARE(preferences.store(), appGroupSuite());
@@ -216,15 +216,15 @@ private slots:
         Preferences preferences(appGroupSuite(), with());
         preferences.setCalorieGoal(1234);
         preferences.setMeasurementType(MeasurementType::metric);
-        QCOMPARE(runChild({kChildRead, QStringLiteral("calorieGoal")}), QByteArray("1234"));
-        QCOMPARE(runChild({kChildRead, QStringLiteral("measurementType")}), QByteArray("metric"));
+        QCOMPARE(runChild({ kChildRead, QStringLiteral("calorieGoal") }), QByteArray("1234"));
+        QCOMPARE(runChild({ kChildRead, QStringLiteral("measurementType") }), QByteArray("metric"));
     }
 
     void appSeesWhatASecondProcessWrote()
     {
         Preferences preferences(appGroupSuite(), with());
         preferences.setOnboarded(false);
-        QCOMPARE(runChild({kChildWriteOnboarded}), QByteArray("ok"));
+        QCOMPARE(runChild({ kChildWriteOnboarded }), QByteArray("ok"));
         QCOMPARE(preferences.onboarded(), true);
     }
 };
@@ -233,7 +233,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 2 && (args.at(1) == QLatin1String(kChildRead) || args.at(1) == QLatin1String(kChildWriteOnboarded))) {
+    if (args.size() >= 2
+        && (args.at(1) == QLatin1String(kChildRead) || args.at(1) == QLatin1String(kChildWriteOnboarded))) {
         // Keeps the mirrors of this process off the analytics log.
         ProfileRecorder analytics;
         Preferences preferences(appGroupSuite(), { .analytics = &analytics });

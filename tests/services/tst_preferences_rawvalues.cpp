@@ -6,8 +6,7 @@
 namespace {
 
 // Raw texts of every case, in declaration order, and the way back.
-template <class E>
-void checkCases(const QList<E> &cases, const QStringList &texts)
+template<class E> void checkCases(const QList<E> &cases, const QStringList &texts)
 {
     QCOMPARE(cases.size(), texts.size());
     for (int i = 0; i < cases.size(); ++i) {
@@ -28,15 +27,17 @@ class TestPreferencesRawValues : public QObject
 private slots:
     void answerTexts()
     {
-        checkCases(allGenders(), {"Male", "Female", "Other"});
-        checkCases(allWorkoutAmounts(), {"0-2", "3-5", "6+"});
-        checkCases(allOtherAppOptions(), {"No", "Yes"});
-        checkCases(allTargetsWantToAchieve(), {"Eat and live healthier", "Boost my energy and mood",
-                                               "Stay motivated and consistent", "Feel better about my body"});
-        checkCases(allSpecificDiets(), {"Classic", "Pescatarian", "Vegetarian", "Vegan"});
-        checkCases(allReasonsNotToReachGoal(), {"Lack of consistency", "Unhealthy eating habits", "Lack of support",
-                                                "Busy schedule", "Lack of meal inspiration"});
-        checkCases(allSegments(), {"original", "testLonger"});
+        checkCases(allGenders(), { "Male", "Female", "Other" });
+        checkCases(allWorkoutAmounts(), { "0-2", "3-5", "6+" });
+        checkCases(allOtherAppOptions(), { "No", "Yes" });
+        checkCases(allTargetsWantToAchieve(),
+            { "Eat and live healthier", "Boost my energy and mood", "Stay motivated and consistent",
+                "Feel better about my body" });
+        checkCases(allSpecificDiets(), { "Classic", "Pescatarian", "Vegetarian", "Vegan" });
+        checkCases(allReasonsNotToReachGoal(),
+            { "Lack of consistency", "Unhealthy eating habits", "Lack of support", "Busy schedule",
+                "Lack of meal inspiration" });
+        checkCases(allSegments(), { "original", "testLonger" });
         QCOMPARE(allGenders().first(), Gender::male);
         QCOMPARE(allSegments().last(), Segment::testLonger);
     }

@@ -28,7 +28,7 @@ class TestPreferencesStore : public QObject
 {
     Q_OBJECT
 private:
-    FixedClock m_clock{kNow};
+    FixedClock m_clock { kNow };
     ProfileRecorder m_analytics;
 
     Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = &m_analytics }; }
@@ -39,7 +39,8 @@ private slots:
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        const auto row = [](const char *name, const QVariant &value) { QTest::newRow(name) << name << value; };
+        const auto row
+            = [](const char *name, const QVariant &value) { QTest::newRow(name) << name << value; };
         row("isDismissedBurnedPopup", false);
         row("isBurnedCalories", false);
         row("seed", qint64(0));
@@ -103,8 +104,9 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("bytes");
-        const auto row = [](const char *tag, const char *property, const QVariant &value, const char *key,
-                            const QByteArray &bytes) { QTest::newRow(tag) << property << value << key << bytes; };
+        const auto row
+            = [](const char *tag, const char *property, const QVariant &value, const char *key,
+                  const QByteArray &bytes) { QTest::newRow(tag) << property << value << key << bytes; };
         row("boolean true", "onboarded", true, "onboarded", "true");
         row("boolean false", "isBurnedCalories", false, "isBurnedCalories", "false");
         row("whole number", "calorieGoal", qint64(2000), "calorieGoal", "2000");
@@ -116,18 +118,20 @@ private slots:
         row("whole double", "weightLossRate", 2.0, "weightLossRate", "2");
         row("text", "promoCode", QStringLiteral("SPRING"), "promoCode", "\"SPRING\"");
         row("text with quote", "promoCode", QStringLiteral("a\"b"), "promoCode", "\"a\\\"b\"");
-        row("date", "birthday", QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 500), QTimeZone::utc()), "birthday",
-            "10.5");
-        row("date before 2001", "lastDayLoggedCalorieGoal", QDateTime(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc()),
-            "lastDayLoggedCalorieGoal", "-978307200");
+        row("date", "birthday", QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 500), QTimeZone::utc()),
+            "birthday", "10.5");
+        row("date before 2001", "lastDayLoggedCalorieGoal",
+            QDateTime(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc()), "lastDayLoggedCalorieGoal",
+            "-978307200");
         row("gender", "gender", QStringLiteral("Female"), "gender", "\"Female\"");
         row("workout amount", "workoutAmount", QStringLiteral("6+"), "workoutAmount", "\"6+\"");
         row("metric", "measurementType", QStringLiteral("metric"), "measurementType", "{\"metric\":{}}");
-        row("imperial", "measurementType", QStringLiteral("imperial"), "measurementType", "{\"imperial\":{}}");
+        row("imperial", "measurementType", QStringLiteral("imperial"), "measurementType",
+            "{\"imperial\":{}}");
         row("answer", "otherAppOption", QStringLiteral("Yes"), "otherAppOption", "\"Yes\"");
         row("no answer", "otherAppOption", QString(), "otherAppOption", "null");
-        row("target", "targetWantToAchieve", QStringLiteral("Boost my energy and mood"), "targetWantToAchieve",
-            "\"Boost my energy and mood\"");
+        row("target", "targetWantToAchieve", QStringLiteral("Boost my energy and mood"),
+            "targetWantToAchieve", "\"Boost my energy and mood\"");
         row("diet", "specificDiet", QStringLiteral("Vegan"), "specificDiet", "\"Vegan\"");
         row("reason", "reasonNotToReachGoal", QStringLiteral("Busy schedule"), "reasonNotToReachGoal",
             "\"Busy schedule\"");
@@ -160,7 +164,8 @@ private slots:
         preferences.setSeed(std::nullopt);
         const auto store = preferences.store();
         QCOMPARE(store->data(QStringLiteral("measurementType")), QByteArray("{\"metric\":{}}"));
-        QCOMPARE(store->data(QStringLiteral("reasonNotToReachGoal")), QByteArray("\"Lack of meal inspiration\""));
+        QCOMPARE(
+            store->data(QStringLiteral("reasonNotToReachGoal")), QByteArray("\"Lack of meal inspiration\""));
         QCOMPARE(store->data(QStringLiteral("seed")), QByteArray("null"));
         QCOMPARE(preferences.seed(), std::nullopt);
     }
@@ -171,10 +176,9 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        const auto row = [](const char *tag, const char *key, const QByteArray &stored, const char *property,
-                            const QVariant &expected) {
-            QTest::newRow(tag) << key << stored << property << expected;
-        };
+        const auto row
+            = [](const char *tag, const char *key, const QByteArray &stored, const char *property,
+                  const QVariant &expected) { QTest::newRow(tag) << key << stored << property << expected; };
         row("text for whole number", "calorieGoal", "\"2500\"", "calorieGoal", qint64(2000));
         row("fraction for whole number", "calorieGoal", "2000.5", "calorieGoal", qint64(2000));
         row("whole number too large", "calorieGoal", "1e30", "calorieGoal", qint64(2000));
@@ -190,7 +194,8 @@ private slots:
         row("both units", "measurementType", "{\"metric\":{},\"imperial\":{}}", "measurementType",
             QStringLiteral("imperial"));
         row("no unit", "measurementType", "{}", "measurementType", QStringLiteral("imperial"));
-        row("unit not an object", "measurementType", "{\"metric\":1}", "measurementType", QStringLiteral("imperial"));
+        row("unit not an object", "measurementType", "{\"metric\":1}", "measurementType",
+            QStringLiteral("imperial"));
         row("unit as text", "measurementType", "\"metric\"", "measurementType", QStringLiteral("imperial"));
         row("unit with extra key", "measurementType", "{\"metric\":{},\"other\":1}", "measurementType",
             QStringLiteral("metric"));
@@ -277,7 +282,8 @@ private slots:
         QTest::newRow("exactly one year") << kNow.addYears(-1) << qint64(1);
         QTest::newRow("a second short of a year") << kNow.addYears(-1).addSecs(1) << qint64(0);
         QTest::newRow("thirty") << kNow.addYears(-30).addDays(-3) << qint64(30);
-        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(9, 30), QTimeZone::utc()) << qint64(2);
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(9, 30), QTimeZone::utc())
+                                  << qint64(2);
         QTest::newRow("in the future") << kNow.addYears(2) << qint64(-2);
     }
     void ageCountsWholeCalendarYears()

@@ -39,7 +39,8 @@ private:
 class OneAnswerServer : public QTcpServer
 {
 public:
-    explicit OneAnswerServer(QByteArray response) : m_response(std::move(response))
+    explicit OneAnswerServer(QByteArray response)
+        : m_response(std::move(response))
     {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -101,7 +102,7 @@ private slots:
     {
         RemoteConfigClient client;
         client.setClock(*m_clock);
-        client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
+        client.setDefaults({ { "force_update_current_version", "1.1.6(17)" } });
         const Outcome outcome = run([&](auto done) { client.fetchAndActivate(done); });
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(outcome.error && !outcome.error->isEmpty());
@@ -112,11 +113,13 @@ private slots:
 
     void fetchedValuesWaitForActivation()
     {
-        SourceFile source("{\"segment\":\"original\",\"force_update_current_version\":\"1.2.0(3)\",\"rollout\":0.25,\"on\":true}");
+        SourceFile source("{\"segment\":\"original\",\"force_update_current_version\":\"1.2.0(3)\","
+                          "\"rollout\":0.25,\"on\":true}");
         RemoteConfigClient client;
         client.setClock(*m_clock);
-        client.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
-        QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
+        client.setDefaults({ { "force_update_current_version", "1.1.6(17)" } });
+        QCOMPARE(
+            run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         QCOMPARE(client.stringValue("force_update_current_version"), "1.1.6(17)");
         client.activate();
         QCOMPARE(client.stringValue("force_update_current_version"), "1.2.0(3)");
@@ -141,8 +144,8 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("segment=original");
         QTest::newRow("array") << QByteArray("[\"original\"]");
         QTest::newRow("truncated") << QByteArray("{\"segment\":\"orig");
-        QTest::newRow("too large") << QByteArray("{\"pad\":\"") + QByteArray(RemoteConfigClient::maxSourceSize, 'x')
-                                          + QByteArray("\"}");
+        QTest::newRow("too large") << QByteArray("{\"pad\":\"")
+                + QByteArray(RemoteConfigClient::maxSourceSize, 'x') + QByteArray("\"}");
     }
     void badSourcesFailAndKeepActiveValues()
     {
@@ -177,11 +180,13 @@ private slots:
         RemoteConfigClient client;
         client.setClock(*m_clock);
         auto source = std::make_unique<SourceFile>("{\"segment\":\"original\"}");
-        QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
+        QCOMPARE(
+            run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Success);
         source = std::make_unique<SourceFile>("not json");
         m_clock->advanceSeconds(60);
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::hours(1), done); }).status, Status::Success);
-        QCOMPARE(run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Failure);
+        QCOMPARE(
+            run([&](auto done) { client.fetch(std::chrono::seconds(0), done); }).status, Status::Failure);
         m_clock->advanceSeconds(3600);
         QCOMPARE(run([&](auto done) { client.fetch(std::chrono::hours(1), done); }).status, Status::Failure);
     }
@@ -191,11 +196,11 @@ private slots:
         {
             SourceFile source("{\"force_update_current_version\":\"2.0.0(1)\"}");
             RemoteConfigClient client;
-        client.setClock(*m_clock);
+            client.setClock(*m_clock);
             run([&](auto done) { client.fetchAndActivate(done); });
         }
         RemoteConfigClient restarted;
-        restarted.setDefaults({{"force_update_current_version", "1.1.6(17)"}});
+        restarted.setDefaults({ { "force_update_current_version", "1.1.6(17)" } });
         QCOMPARE(restarted.stringValue("force_update_current_version"), "2.0.0(1)");
     }
 
@@ -222,7 +227,7 @@ private slots:
         QCOMPARE(outcome.status, Status::Failure);
         QVERIFY(outcome.error);
         QVERIFY2(!outcome.error->contains("127.0.0.1") && !outcome.error->contains("secret-value"),
-                 qPrintable(*outcome.error));
+            qPrintable(*outcome.error));
     }
 
 private:

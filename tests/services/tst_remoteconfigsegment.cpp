@@ -17,9 +17,12 @@ namespace {
 class ScriptedRemoteConfig : public RemoteConfigClient
 {
 public:
-    ScriptedRemoteConfig(ManualScheduler &scheduler) : m_scheduler(scheduler) {}
+    ScriptedRemoteConfig(ManualScheduler &scheduler)
+        : m_scheduler(scheduler)
+    {
+    }
 
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay { 0 };
     bool succeeds = true;
     QVariant remoteSegment; // invalid: the key is absent
     int fetches = 0;
@@ -36,10 +39,7 @@ public:
             }
         });
     }
-    QVariant value(const QString &key) const override
-    {
-        return key == "segment" ? m_active : QVariant();
-    }
+    QVariant value(const QString &key) const override { return key == "segment" ? m_active : QVariant(); }
 
 private:
     ManualScheduler &m_scheduler;
@@ -49,7 +49,10 @@ private:
 class RecordingAnalytics : public AnalyticsClient
 {
 public:
-    void registerSuperProperties(const QVariantMap &properties) override { superProperties.insert(properties); }
+    void registerSuperProperties(const QVariantMap &properties) override
+    {
+        superProperties.insert(properties);
+    }
     void setProfileProperties(const QVariantMap &properties) override { profile.insert(properties); }
     QVariantMap superProperties;
     QVariantMap profile;
@@ -90,21 +93,21 @@ private slots:
 
         const QString failed = "Remote config fetch timed out or failed: ";
         const QString unknown = "using default segment data because we got an unknown segment: ";
-        QTest::newRow("original in time") << 500 << true << QVariant("original") << Segment::original << 500
-                                          << "segment: original";
-        QTest::newRow("testLonger in time") << 1999 << true << QVariant("testLonger") << Segment::testLonger << 1999
-                                            << "segment: testLonger";
-        QTest::newRow("immediate failure") << 0 << false << QVariant("original") << Segment::testLonger << 0
-                                           << failed + "offline";
-        QTest::newRow("failure after the timer") << 3000 << false << QVariant("original") << Segment::testLonger
-                                                 << 3000 << failed + "TimeoutError()";
+        QTest::newRow("original in time")
+            << 500 << true << QVariant("original") << Segment::original << 500 << "segment: original";
+        QTest::newRow("testLonger in time")
+            << 1999 << true << QVariant("testLonger") << Segment::testLonger << 1999 << "segment: testLonger";
+        QTest::newRow("immediate failure")
+            << 0 << false << QVariant("original") << Segment::testLonger << 0 << failed + "offline";
+        QTest::newRow("failure after the timer") << 3000 << false << QVariant("original")
+                                                 << Segment::testLonger << 3000 << failed + "TimeoutError()";
         // The timer decides at 2 s, but the answer waits for the fetch under way.
-        QTest::newRow("success after 5 s") << 5000 << true << QVariant("original") << Segment::testLonger << 5000
-                                           << failed + "TimeoutError()";
-        QTest::newRow("other letter case") << 100 << true << QVariant("Original") << Segment::testLonger << 100
-                                           << unknown + "Original";
-        QTest::newRow("unknown text") << 100 << true << QVariant("control") << Segment::testLonger << 100
-                                      << unknown + "control";
+        QTest::newRow("success after 5 s") << 5000 << true << QVariant("original") << Segment::testLonger
+                                           << 5000 << failed + "TimeoutError()";
+        QTest::newRow("other letter case")
+            << 100 << true << QVariant("Original") << Segment::testLonger << 100 << unknown + "Original";
+        QTest::newRow("unknown text")
+            << 100 << true << QVariant("control") << Segment::testLonger << 100 << unknown + "control";
         QTest::newRow("empty text") << 100 << true << QVariant("") << Segment::testLonger << 100 << unknown;
         QTest::newRow("absent key") << 100 << true << QVariant() << Segment::testLonger << 100 << unknown;
     }

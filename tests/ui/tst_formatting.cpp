@@ -24,9 +24,15 @@ private slots:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("expected");
         // 18:30 UTC on a summer day is 20:30 in Berlin and 14:30 in New York.
-        QTest::newRow("12-hour clock") << "en_US" << "Europe/Berlin" << "8:30 PM";
-        QTest::newRow("24-hour clock") << "de_DE" << "Europe/Berlin" << "20:30";
-        QTest::newRow("clock's zone decides") << "de_DE" << "America/New_York" << "14:30";
+        QTest::newRow("12-hour clock") << "en_US"
+                                       << "Europe/Berlin"
+                                       << "8:30 PM";
+        QTest::newRow("24-hour clock") << "de_DE"
+                                       << "Europe/Berlin"
+                                       << "20:30";
+        QTest::newRow("clock's zone decides") << "de_DE"
+                                              << "America/New_York"
+                                              << "14:30";
     }
     void timeString()
     {
@@ -54,26 +60,24 @@ private slots:
         QTest::newRow("last second") << "Europe/Berlin" << local("Europe/Berlin", day, QTime(23, 59, 59))
                                      << local("Europe/Berlin", day, QTime(23, 59, 59)) << qint64(24 * 3600);
         // A date given in another zone belongs to its day in the zone asked for.
-        QTest::newRow("date from UTC") << "Europe/Berlin" << QDateTime(day, QTime(22, 30), Qt::UTC)
-                                       << local("Europe/Berlin", day.addDays(1), QTime(23, 59, 59))
-                                       << qint64(24 * 3600);
+        QTest::newRow("date from UTC")
+            << "Europe/Berlin" << QDateTime(day, QTime(22, 30), Qt::UTC)
+            << local("Europe/Berlin", day.addDays(1), QTime(23, 59, 59)) << qint64(24 * 3600);
         const QDate springForward(2026, 3, 29), fallBack(2026, 10, 25);
-        QTest::newRow("clocks go forward") << "Europe/Berlin" << local("Europe/Berlin", springForward, QTime(12, 0))
-                                           << local("Europe/Berlin", springForward, QTime(23, 59, 59))
-                                           << qint64(23 * 3600);
-        QTest::newRow("clocks go back") << "Europe/Berlin" << local("Europe/Berlin", fallBack, QTime(1, 0))
-                                        << local("Europe/Berlin", fallBack, QTime(23, 59, 59))
-                                        << qint64(25 * 3600);
+        QTest::newRow("clocks go forward")
+            << "Europe/Berlin" << local("Europe/Berlin", springForward, QTime(12, 0))
+            << local("Europe/Berlin", springForward, QTime(23, 59, 59)) << qint64(23 * 3600);
+        QTest::newRow("clocks go back")
+            << "Europe/Berlin" << local("Europe/Berlin", fallBack, QTime(1, 0))
+            << local("Europe/Berlin", fallBack, QTime(23, 59, 59)) << qint64(25 * 3600);
         // The next day has no midnight (clocks jumped from 00:00 to 01:00).
         const QDate beforeGap(2018, 11, 3), gapDay(2018, 11, 4);
-        QTest::newRow("next midnight missing") << "America/Sao_Paulo"
-                                               << local("America/Sao_Paulo", beforeGap, QTime(8, 0))
-                                               << local("America/Sao_Paulo", beforeGap, QTime(23, 59, 59))
-                                               << qint64(24 * 3600);
-        QTest::newRow("own midnight missing") << "America/Sao_Paulo"
-                                              << local("America/Sao_Paulo", gapDay, QTime(8, 0))
-                                              << local("America/Sao_Paulo", gapDay, QTime(23, 59, 59))
-                                              << qint64(23 * 3600);
+        QTest::newRow("next midnight missing")
+            << "America/Sao_Paulo" << local("America/Sao_Paulo", beforeGap, QTime(8, 0))
+            << local("America/Sao_Paulo", beforeGap, QTime(23, 59, 59)) << qint64(24 * 3600);
+        QTest::newRow("own midnight missing")
+            << "America/Sao_Paulo" << local("America/Sao_Paulo", gapDay, QTime(8, 0))
+            << local("America/Sao_Paulo", gapDay, QTime(23, 59, 59)) << qint64(23 * 3600);
     }
     void endOfDay()
     {

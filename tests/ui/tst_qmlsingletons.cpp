@@ -1,6 +1,6 @@
-#include <QtTest>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QtTest>
 
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
@@ -25,7 +25,8 @@ private slots:
                 property var prefs: Preferences
                 property var haptics: Haptics
                 function markOnboarded() { Preferences.onboarded = true }
-            })", QUrl());
+            })",
+            QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
 

@@ -1,5 +1,5 @@
-#include "ui/SelectedDayModel.h"
 #include "platform/Clock.h"
+#include "ui/SelectedDayModel.h"
 
 #include <QLocale>
 #include <QSignalSpy>
