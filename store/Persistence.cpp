@@ -9,6 +9,7 @@
 #include "store/StreakDaysSync.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -174,6 +175,10 @@ void PersistenceController::open(const QString &path)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid())
         fatalLoadError(QStringLiteral("The SQLite driver is not available"));
+    // A store the user made read-only stays as it is: refuse it rather than change its
+    // mode, and never write it.
+    if (!m_inMemory && QFileInfo::exists(path) && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        fatalLoadError(QStringLiteral("The store file is read-only: %1").arg(path));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
