@@ -195,7 +195,9 @@ void PersistenceController::configureConnection()
     QSqlQuery query(db);
     if (!m_inMemory && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         fatalLoadError(query.lastError().text());
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A saved entry must survive a power loss, not only a crash: every commit waits for
+    // the write-ahead log to reach the disk.
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 void PersistenceController::createOrUpgradeSchema()

@@ -54,6 +54,8 @@ private slots:
         QCOMPARE(store.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
             PersistenceController::schemaVersion);
         QCOMPARE(store.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        // FULL (2): a commit is on disk before it returns, so a power loss keeps it.
+        QCOMPARE(store.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
         QCOMPARE(QFileInfo(sharedPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
         QCOMPARE(store.controller().datebaseName(), QStringLiteral("Model.sqlite"));
