@@ -108,8 +108,10 @@ private slots:
                 });
         }
         QTRY_COMPARE_WITH_TIMEOUT(answered, count, 20000);
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(outcomes.at(i), i == count / 2 ? expected : QStringLiteral("success"));
+        // The others first: they must all have been answered, whatever the broken one got.
+        const QString brokenOutcome = outcomes.takeAt(count / 2);
+        QCOMPARE(outcomes, QList<QString>(count - 1, QStringLiteral("success")));
+        QCOMPARE(brokenOutcome, expected);
         m_backend.setReply("/v2/scanBarcode", FakeBackend::success(kFood));
     }
 
