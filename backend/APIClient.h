@@ -2,6 +2,7 @@
 
 #include "backend/APIRoute.h"
 #include "backend/ErrorResponse.h"
+#include "backend/WireJson.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -59,6 +60,8 @@ public:
         case Transfer::Outcome::answered:
             break;
         }
+        if (!WireJson::isStrictJson(transfer.body))
+            return Error::invalidDataFormat();
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(transfer.body, &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isObject())

@@ -8,7 +8,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstring>
 
 namespace {
 
@@ -29,15 +32,52 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
         || (code >= 401 && code <= 499);
 }
 
+// At most this many characters of an answer are printed.
+constexpr qsizetype kPrintedPrefix = 512;
+
 void printBody(const QByteArray &body)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError())
         qCInfo(lcBackend).noquote() << QStringLiteral("<body is not UTF-8>");
-    else
+    else if (text.size() <= kPrintedPrefix)
         qCInfo(lcBackend).noquote() << text;
+    else
+        qCInfo(lcBackend).noquote() << text.left(kPrintedPrefix)
+                                    << QStringLiteral("… (%1 bytes in all)").arg(body.size());
 }
+
+// The request body, readable once. A transport that could rewind it would send it again
+// by itself after a dropped connection; an analysis must reach the backend at most once,
+// so a failed connection must end the request instead.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes, QObject *parent)
+        : QIODevice(parent)
+        , m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 } // namespace
 
@@ -97,12 +137,14 @@ std::shared_ptr<APIClientHTTP> APIClientHTTP::fromSettings(
 
 QNetworkAccessManager *APIClientHTTP::network()
 {
-    if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-        // A redirect must not carry the key to another origin.
-        m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    }
-    return m_network.get();
+    // Each request has a manager, and so connections, of its own: a transport that fails
+    // one connection also fails every request queued behind it, so sharing one would let
+    // one broken answer fail other analyses in flight. The manager goes with its request
+    // (or with this client).
+    auto *manager = new QNetworkAccessManager(&m_deliveries);
+    // A redirect must not carry the key to another origin.
+    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    return manager;
 }
 
 void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::optional<QJsonObject> &input,
@@ -143,9 +185,54 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
     envelope.insert(QStringLiteral("userInfo"), identity.toJson());
     const QByteArray body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 
-    QNetworkReply *reply = network()->sendCustomRequest(request, rawValue(method).toLatin1(), body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, deliver] {
-        reply->deleteLater();
+    QNetworkAccessManager *manager = network();
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body, manager);
+    QNetworkReply *reply = manager->sendCustomRequest(request, rawValue(method).toLatin1(), upload);
+
+    // Why the exchange was cut short here, if it was.
+    struct State
+    {
+        bool tooLarge = false;
+        QByteArray answer;
+    };
+    auto state = std::make_shared<State>();
+    const qint64 cap = m_maximumAnswerSize;
+    auto refuse = [reply, state] {
+        if (state->tooLarge)
+            return;
+        state->tooLarge = true;
+        state->answer.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap, refuse] {
+        if (state->tooLarge)
+            return;
+        if (state->answer.size() + reply->bytesAvailable() > cap) {
+            refuse();
+            return;
+        }
+        state->answer += reply->readAll();
+    });
+    // The silence time-out does not end an answer that trickles in: bound the whole exchange.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    deadline->start(m_overallTimeout);
+
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, manager, deliver, state, cap, deadline] {
+        deadline->stop();
+        manager->deleteLater();
+        if (state->tooLarge) {
+            deliver({ Transfer::Outcome::invalidDataFormat, {} });
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
         if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
@@ -156,7 +243,12 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
             deliver({ Transfer::Outcome::responseFetchError, {} });
             return;
         }
-        const QByteArray answer = reply->readAll();
+        QByteArray answer = std::move(state->answer);
+        if (answer.size() + reply->bytesAvailable() > cap) {
+            deliver({ Transfer::Outcome::invalidDataFormat, {} });
+            return;
+        }
+        answer += reply->readAll();
         printBody(answer);
         deliver({ Transfer::Outcome::answered, answer });
     });

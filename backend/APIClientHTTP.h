@@ -13,7 +13,8 @@ class QNetworkAccessManager;
 
 // The HTTP client of the makers' backend: posts the JSON envelope (input, identity, API
 // key) with a bearer key, waits at most the transfer time-out without progress, and hands
-// back the body. The key is never printed.
+// back the body. The key is never printed, and of an answer only a short prefix is. A
+// request is sent at most once: a dropped connection is a network failure, not a re-send.
 class APIClientHTTP : public APIClient
 {
 public:
@@ -25,6 +26,12 @@ public:
 
     // Longest time the exchange may go without progress (60 s unless a test shortens it).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // Longest time a whole exchange may take, however steadily bytes arrive; past it the
+    // request ends as a network failure (2 minutes unless a test shortens it).
+    void setOverallTimeout(std::chrono::milliseconds timeout) { m_overallTimeout = timeout; }
+    // Largest answer body accepted; a longer one is refused as an invalid answer without
+    // being kept (4 MiB unless a test lowers it).
+    void setMaximumAnswerSize(qint64 bytes) { m_maximumAnswerSize = bytes; }
 
     const QString &baseURL() const { return m_baseURL; }
 
@@ -42,12 +49,14 @@ public:
         std::shared_ptr<const UserInfoServiceProtocol> userInfo);
 
 private:
+    // A fresh manager for one request, owned by this client until the request ends.
     QNetworkAccessManager *network();
 
     std::shared_ptr<const UserInfoServiceProtocol> m_userInfo;
     QString m_baseURL;
     QString m_apiKey;
     std::chrono::milliseconds m_timeout { 60000 };
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::chrono::milliseconds m_overallTimeout { 120000 };
+    qint64 m_maximumAnswerSize = 4 * 1024 * 1024;
     QObject m_deliveries; // carries outcomes known before sending when the caller gave no context
 };

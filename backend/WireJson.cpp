@@ -2,9 +2,225 @@
 
 #include <QVariant>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace WireJson {
+
+namespace {
+
+// A recursive-descent check of the JSON grammar. Nesting is bounded so a hostile answer
+// cannot exhaust the stack.
+class StrictJson
+{
+public:
+    explicit StrictJson(const QByteArray &text)
+        : m_p(text.constData())
+        , m_end(text.constData() + text.size())
+    {
+    }
+
+    bool document()
+    {
+        skipSpace();
+        if (!value(0))
+            return false;
+        skipSpace();
+        return m_p == m_end;
+    }
+
+private:
+    static constexpr int kMaxDepth = 512;
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void skipSpace()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool literal(const char *word)
+    {
+        for (; *word; ++word, ++m_p) {
+            if (m_p == m_end || *m_p != *word)
+                return false;
+        }
+        return true;
+    }
+
+    bool value(int depth)
+    {
+        if (m_p == m_end)
+            return false;
+        switch (*m_p) {
+        case '{':
+            return object(depth + 1);
+        case '[':
+            return array(depth + 1);
+        case '"':
+            return string();
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return number();
+        }
+    }
+
+    bool object(int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        ++m_p; // '{'
+        skipSpace();
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (m_p == m_end || *m_p != '"' || !string())
+                return false;
+            skipSpace();
+            if (m_p == m_end || *m_p != ':')
+                return false;
+            ++m_p;
+            skipSpace();
+            if (!value(depth))
+                return false;
+            skipSpace();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == '}') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+        }
+    }
+
+    bool array(int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        ++m_p; // '['
+        skipSpace();
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (!value(depth))
+                return false;
+            skipSpace();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == ']') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+        }
+    }
+
+    bool string()
+    {
+        ++m_p; // '"'
+        while (m_p != m_end) {
+            const unsigned char c = static_cast<unsigned char>(*m_p++);
+            if (c == '"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c != '\\')
+                continue;
+            if (m_p == m_end)
+                return false;
+            const char escape = *m_p++;
+            if (escape == 'u') {
+                for (int i = 0; i < 4; ++i, ++m_p) {
+                    if (m_p == m_end || !std::isxdigit(static_cast<unsigned char>(*m_p)))
+                        return false;
+                }
+            } else if (!std::strchr("\"\\/bfnrt", escape) || escape == '\0') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool digits()
+    {
+        if (m_p == m_end || !isDigit(*m_p))
+            return false;
+        while (m_p != m_end && isDigit(*m_p))
+            ++m_p;
+        return true;
+    }
+
+    bool number()
+    {
+        const bool negative = m_p != m_end && *m_p == '-';
+        if (negative)
+            ++m_p;
+        if (m_p == m_end)
+            return false;
+        const char *integer = m_p;
+        if (*m_p == '0')
+            ++m_p;
+        else if (!digits())
+            return false;
+        const qsizetype integerDigits = m_p - integer;
+        bool whole = true;
+        if (m_p != m_end && *m_p == '.') {
+            whole = false;
+            ++m_p;
+            if (!digits())
+                return false;
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            whole = false;
+            ++m_p;
+            if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (!digits())
+                return false;
+        }
+        // The document parser rounds a whole number past 64 bits to the nearest double,
+        // which for -9223372036854775809 is exactly the smallest 64-bit number: such a
+        // number is refused here, while its text still shows it is out of range.
+        return !whole || fitsIn64Bits(integer, integerDigits, negative);
+    }
+
+    static bool fitsIn64Bits(const char *digits, qsizetype count, bool negative)
+    {
+        static constexpr char kMax[] = "9223372036854775807";
+        static constexpr char kMin[] = "9223372036854775808";
+        if (count != 19)
+            return count < 19;
+        return std::memcmp(digits, negative ? kMin : kMax, 19) <= 0;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+} // namespace
+
+bool isStrictJson(const QByteArray &text)
+{
+    return StrictJson(text).document();
+}
 
 std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 min, qint64 max)
 {
@@ -16,8 +232,10 @@ std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 min, qint64 ma
         whole = variant.toLongLong();
     } else {
         const double d = variant.toDouble();
-        // 2^63 is exactly representable; anything at or beyond it does not fit.
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0
+        // A text that fits 64 bits arrives as a whole number above. A double at -2^63
+        // came from a text that was rounded into range (e.g. -9223372036854775809), so the
+        // bound is strict on both sides.
+        if (!std::isfinite(d) || std::trunc(d) != d || d <= -9223372036854775808.0
             || d >= 9223372036854775808.0)
             return std::nullopt;
         whole = static_cast<qint64>(d);

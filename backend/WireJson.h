@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -11,6 +12,11 @@
 // fits the field it fills; a number must be finite. Anything else is a failed decoding,
 // never a silent conversion.
 namespace WireJson {
+
+// True when the bytes are one JSON text exactly as the JSON grammar has it. The document
+// parser is lenient (it takes "5.", ".5" and raw control characters inside strings), so
+// an answer is checked here first.
+bool isStrictJson(const QByteArray &text);
 
 std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 min = std::numeric_limits<qint64>::min(),
     qint64 max = std::numeric_limits<qint64>::max());

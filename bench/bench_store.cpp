@@ -203,6 +203,30 @@ void BM_AddFood(benchmark::State &state)
 }
 BENCHMARK(BM_AddFood)->Unit(benchmark::kMicrosecond);
 
+// The cost of durable saves: adding one food as above, but with the store's commits
+// waiting only for the operating system (synchronous=NORMAL), which a power loss can
+// undo. The store itself commits with FULL; wall time shows what the disk wait costs.
+void BM_AddFoodDurable(benchmark::State &state)
+{
+    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
+    int n = 0;
+    for (auto _ : state)
+        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
+}
+BENCHMARK(BM_AddFoodDurable)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_AddFoodNormalSync(benchmark::State &state)
+{
+    QSqlQuery pragma(context().database());
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
+    int n = 0;
+    for (auto _ : state)
+        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+BENCHMARK(BM_AddFoodNormalSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The floor of adding one food: the same row inserted by one prepared statement in its
 // own transaction.
 void BM_AddFoodFloor(benchmark::State &state)
@@ -251,8 +275,10 @@ public:
     {
         ConsoleReporter::ReportRuns(reports);
         for (const Run &run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                wallTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
         }
     }
 
@@ -266,7 +292,18 @@ public:
             m->second / f->second);
     }
 
+    void printWallRatio(const char *label, const std::string &measured, const std::string &floor) const
+    {
+        const auto m = wallTimes.find(measured);
+        const auto f = wallTimes.find(floor);
+        if (m == wallTimes.end() || f == wallTimes.end() || f->second <= 0)
+            return;
+        std::printf("%s, wall time: store %.1f us, floor %.1f us, ratio %.2f\n", label, m->second, f->second,
+            m->second / f->second);
+    }
+
     std::map<std::string, double> times;
+    std::map<std::string, double> wallTimes;
 };
 
 } // namespace
@@ -288,6 +325,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("one day's foods", "BM_FetchDayFoods", "BM_FetchDayFoodsFloor");
     reporter.printRatio("adding one food", "BM_AddFood", "BM_AddFoodFloor");
+    reporter.printWallRatio("adding one food, durable (FULL) vs NORMAL sync", "BM_AddFoodDurable/real_time",
+        "BM_AddFoodNormalSync/real_time");
     benchmark::Shutdown();
     g_store = nullptr;
     return 0;

@@ -102,6 +102,7 @@ bool KeyValueSuite::setValue(const QString &key, const QJsonValue &value)
     if (!m_dirty && m_stamp.exists && m_values.contains(key) && m_values.value(key) == value)
         return true;
     m_values.insert(key, value);
+    noteChangeLocked(key, value);
     return writeLocked();
 }
 
@@ -112,6 +113,7 @@ bool KeyValueSuite::remove(const QString &key)
     if (!m_values.contains(key) && !m_dirty)
         return true;
     m_values.remove(key);
+    noteChangeLocked(key, QJsonValue(QJsonValue::Undefined));
     return writeLocked();
 }
 
@@ -149,12 +151,14 @@ void KeyValueSuite::refreshLocked() const
     m_stamp = stamp;
     m_values = {};
     m_unreadable = false;
+    m_openFailed = false;
     if (!stamp.exists)
         return;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPlatform).noquote()
-            << "Preferences file could not be opened:" << QFileInfo(m_path).fileName();
+        m_openFailed = true;
+        qCWarning(lcPlatform).noquote() << "Preferences file could not be opened, values read as defaults:"
+                                        << QFileInfo(m_path).fileName();
         return;
     }
     QJsonParseError error;
@@ -168,16 +172,65 @@ void KeyValueSuite::refreshLocked() const
     m_values = document.object();
 }
 
+void KeyValueSuite::noteChangeLocked(const QString &key, const QJsonValue &value)
+{
+    if (m_openFailed)
+        m_changesWhileUnopened.insert(key, value);
+}
+
+// A file that could not be opened is read again before it is written: true when it may
+// be written now (read, with the changes made meanwhile laid over it, or found unreadable
+// as JSON and so kept aside below, or gone).
+bool KeyValueSuite::rereadBeforeWriteLocked()
+{
+    QFile file(m_path);
+    if (file.exists() && !file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject values;
+    if (file.isOpen()) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            m_unreadable = true;
+        else
+            values = document.object();
+    }
+    for (auto it = m_changesWhileUnopened.cbegin(); it != m_changesWhileUnopened.cend(); ++it) {
+        if (it.value().isUndefined())
+            values.remove(it.key());
+        else
+            values.insert(it.key(), it.value());
+    }
+    m_values = values;
+    m_changesWhileUnopened.clear();
+    m_openFailed = false;
+    return true;
+}
+
 bool KeyValueSuite::writeLocked()
 {
     const QFileInfo info(m_path);
     Sandbox::ensureDirectory(info.absolutePath());
+    if (m_openFailed && !rereadBeforeWriteLocked()) {
+        if (!m_dirty)
+            qCWarning(lcPlatform).noquote()
+                << "Preferences file could not be opened, so it is not written:" << info.fileName();
+        m_dirty = true;
+        return false;
+    }
     if (m_unreadable && QFile::exists(m_path)) {
         // Keep what could not be read rather than overwrite it.
         const QString aside = m_path + QStringLiteral(".unreadable");
         QFile::remove(aside);
-        if (QFile::copy(m_path, aside))
-            Sandbox::restrictFile(aside);
+        if (!QFile::copy(m_path, aside)) {
+            // Without a copy the file would be lost: leave it as it is.
+            if (!m_dirty)
+                qCWarning(lcPlatform).noquote()
+                    << "Preferences file could not be kept aside, so it is not written:" << info.fileName();
+            m_dirty = true;
+            return false;
+        }
+        Sandbox::restrictFile(aside);
         m_unreadable = false;
     }
     QSaveFile file(m_path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMutex>
@@ -58,6 +59,8 @@ private:
     FileStamp stampOfFile() const;
     void refreshLocked() const;
     bool writeLocked();
+    bool rereadBeforeWriteLocked();
+    void noteChangeLocked(const QString &key, const QJsonValue &value);
 
     const QString m_path;
     mutable QMutex m_mutex;
@@ -65,5 +68,10 @@ private:
     mutable FileStamp m_stamp;
     mutable bool m_loaded = false;
     mutable bool m_unreadable = false;
+    // The file is there but could not be opened (no rights, no descriptors, I/O error):
+    // it is never written over until it could be read, and the changes made meanwhile
+    // (undefined for a removal) are laid over what it holds then.
+    mutable bool m_openFailed = false;
+    QHash<QString, QJsonValue> m_changesWhileUnopened;
     bool m_dirty = false;
 };

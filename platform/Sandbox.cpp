@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 QString Sandbox::dataRoot()
 {
@@ -38,14 +42,31 @@ QString Sandbox::applicationSupportDirectory()
 
 bool Sandbox::ensureDirectory(const QString &path)
 {
-    // Only a folder made here is restricted: a data root set to an existing, shared
-    // folder must keep the access its owner gave it.
-    if (QDir(path).exists())
+    // Every folder made here, the intermediate ones included, is owner-only. A folder
+    // that already exists (a data root set to a shared folder) keeps the access its
+    // owner gave it.
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(target).isDir())
         return true;
-    if (!QDir().mkpath(path))
-        return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
+    QStringList missing;
+    for (QString at = target; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), 0700) != 0) {
+            if (errno != EEXIST)
+                return false;
+            continue; // made meanwhile by someone else: leave its access alone
+        }
+        // The creation mask can only take bits away; make the mode exactly owner-only.
+        ::chmod(name.constData(), 0700);
+    }
+    return QFileInfo(target).isDir();
 }
 
 void Sandbox::restrictFile(const QString &path)
@@ -56,6 +77,5 @@ void Sandbox::restrictFile(const QString &path)
 bool Sandbox::isBareFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }

@@ -9,6 +9,7 @@
 #include "store/StreakDaysSync.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -174,6 +175,10 @@ void PersistenceController::open(const QString &path)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid())
         fatalLoadError(QStringLiteral("The SQLite driver is not available"));
+    // A store the user made read-only stays as it is: refuse it rather than change its
+    // mode, and never write it.
+    if (!m_inMemory && QFileInfo::exists(path) && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        fatalLoadError(QStringLiteral("The store file is read-only: %1").arg(path));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
@@ -190,7 +195,9 @@ void PersistenceController::configureConnection()
     QSqlQuery query(db);
     if (!m_inMemory && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         fatalLoadError(query.lastError().text());
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A saved entry must survive a power loss, not only a crash: every commit waits for
+    // the write-ahead log to reach the disk.
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 void PersistenceController::createOrUpgradeSchema()

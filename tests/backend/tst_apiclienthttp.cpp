@@ -165,6 +165,39 @@ private slots:
         QTest::newRow("whole number too large") << FakeBackend::json(
             R"({"success":true,"data":{"carbs":1e40,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
                                                 << "invalidDataFormat";
+        // Not JSON, though a lenient parser would take it.
+        QTest::newRow("raw NUL inside a string") << FakeBackend::json(QByteArray(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x~y","servings":1}})")
+                                                                          .replace('~', '\0'))
+                                                 << "invalidDataFormat";
+        QTest::newRow("raw tab inside a string") << FakeBackend::json(
+            "{\"success\":true,\"data\":{\"carbs\":1,\"fats\":1,\"protein\":1,\"calories\":1,\"name\":"
+            "\"x\ty\",\"servings\":1}}") << "invalidDataFormat";
+        QTest::newRow("number ending in a point") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":5.}})")
+                                                  << "invalidDataFormat";
+        QTest::newRow("number starting with a point") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":.5}})")
+                                                      << "invalidDataFormat";
+        QTest::newRow("number with a leading zero") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":05}})")
+                                                    << "invalidDataFormat";
+        QTest::newRow("bad escape") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x\q","servings":1}})")
+                                    << "invalidDataFormat";
+        QTest::newRow("valid escapes and exponent")
+            << FakeBackend::json("{\"success\":true,\"data\":{\"carbs\":1,\"fats\":1,\"protein\":1,"
+                                 "\"calories\":1,\"name\":\"x\\u00e9\\n\\\"\",\"servings\":0.5E+1}}")
+            << "success";
+        QTest::newRow("below the smallest 64-bit number") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":-9223372036854775809,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                                          << "invalidDataFormat";
+        QTest::newRow("the smallest 64-bit number") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":-9223372036854775808,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                                    << "success";
+        QTest::newRow("above the largest 64-bit number") << FakeBackend::json(
+            R"({"success":true,"data":{"carbs":9223372036854775808,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
+                                                         << "invalidDataFormat";
         QTest::newRow("body not utf-8")
             << FakeBackend::raw("\xff\xfe\x00{", "application/json") << "invalidDataFormat";
         QTest::newRow("truncated body") << FakeBackend::truncated(

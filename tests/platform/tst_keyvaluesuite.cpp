@@ -4,7 +4,12 @@
 #include "platform/KeyValueSuite.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,12 +46,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("true") << QJsonValue(true) << QByteArray("true");
         QTest::newRow("whole number") << QJsonValue(qint64(2000)) << QByteArray("2000");
-        QTest::newRow("large whole number") << QJsonValue(qint64(9007199254740993LL))
-                                            << QByteArray("9007199254740993");
+        QTest::newRow("large whole number")
+            << QJsonValue(qint64(9007199254740993LL)) << QByteArray("9007199254740993");
         QTest::newRow("fraction") << QJsonValue(0.5) << QByteArray("0.5");
         QTest::newRow("text") << QJsonValue(QStringLiteral("Male")) << QByteArray("\"Male\"");
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QByteArray("null");
-        QTest::newRow("object") << QJsonValue(QJsonObject{{QStringLiteral("metric"), QJsonObject()}})
+        QTest::newRow("object") << QJsonValue(QJsonObject { { QStringLiteral("metric"), QJsonObject() } })
                                 << QByteArray("{\"metric\":{}}");
     }
     void storesEachValueInItsCompactForm()
@@ -70,7 +75,7 @@ private slots:
         QVERIFY(suite->filePath().startsWith(root.path() + QStringLiteral("/AppGroup/group.test/")));
         QVERIFY(suite->setValue(QStringLiteral("a"), 1));
         QCOMPARE(QFileInfo(suite->filePath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
-                 QFile::ReadOwner | QFile::WriteOwner);
+            QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(KeyValueSuite::standard()->filePath() != suite->filePath());
     }
 
@@ -142,6 +147,45 @@ private slots:
         QCOMPARE(fileBytes(suite->filePath() + QStringLiteral(".unreadable")), QByteArray("{not json"));
     }
 
+    // A file that exists but cannot be opened (here: no descriptor left) reads as
+    // defaults, and the next write keeps what it holds instead of replacing it.
+    void fileThatCannotBeOpenedIsNotOverwritten()
+    {
+        ScopedDataRoot root;
+        auto suite = KeyValueSuite::suite(QStringLiteral("group.test"));
+        {
+            QFile file(suite->filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"onboarded":true,"caloriesGoal":2100,"gone":1})");
+        }
+        rlimit previous {};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &previous) == 0);
+        rlimit low = previous;
+        low.rlim_cur = std::min<rlim_t>(previous.rlim_cur, 256);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+        QList<int> held;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            held << fd;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be opened"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be opened"));
+        const bool readAsDefault = !suite->value(QStringLiteral("onboarded"));
+        // While nothing can be opened, nothing is written.
+        const bool writtenWhileBlocked = suite->setValue(QStringLiteral("isStreaksFeatureFirst"), false);
+        for (int fd : std::as_const(held))
+            ::close(fd);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &previous) == 0);
+        QVERIFY(readAsDefault);
+        QVERIFY(!writtenWhileBlocked);
+        QCOMPARE(
+            fileBytes(suite->filePath()), QByteArray(R"({"onboarded":true,"caloriesGoal":2100,"gone":1})"));
+        QVERIFY(suite->remove(QStringLiteral("gone")));
+        const QJsonObject saved = QJsonDocument::fromJson(fileBytes(suite->filePath())).object();
+        QCOMPARE(saved,
+            (QJsonObject {
+                { "onboarded", true }, { "caloriesGoal", 2100 }, { "isStreaksFeatureFirst", false } }));
+        QCOMPARE(suite->value(QStringLiteral("caloriesGoal")), std::optional<QJsonValue>(2100));
+    }
+
     void failedWriteKeepsTheValue()
     {
         // A file where the folder should be makes every write fail, whatever the rights.
@@ -163,7 +207,7 @@ private slots:
     {
         auto suite = KeyValueSuite::suite(QStringLiteral("group.test"));
         QVERIFY(suite->setValue(QStringLiteral("calorieGoal"), 1850));
-        QCOMPARE(runChild({kChildRead, QStringLiteral("calorieGoal")}), QByteArray("1850"));
+        QCOMPARE(runChild({ kChildRead, QStringLiteral("calorieGoal") }), QByteArray("1850"));
     }
 
     void firstProcessSeesWhatASecondWrote()
@@ -171,7 +215,8 @@ private slots:
         auto suite = KeyValueSuite::suite(QStringLiteral("group.test"));
         QVERIFY(suite->setValue(QStringLiteral("onboarded"), false));
         QCOMPARE(suite->value(QStringLiteral("onboarded")), std::optional<QJsonValue>(false));
-        QCOMPARE(runChild({kChildWrite, QStringLiteral("onboarded"), QStringLiteral("true")}), QByteArray("ok"));
+        QCOMPARE(
+            runChild({ kChildWrite, QStringLiteral("onboarded"), QStringLiteral("true") }), QByteArray("ok"));
         QCOMPARE(suite->value(QStringLiteral("onboarded")), std::optional<QJsonValue>(true));
     }
 };
@@ -180,13 +225,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 3 && (args.at(1) == QLatin1String(kChildRead) || args.at(1) == QLatin1String(kChildWrite))) {
+    if (args.size() >= 3
+        && (args.at(1) == QLatin1String(kChildRead) || args.at(1) == QLatin1String(kChildWrite))) {
         auto suite = KeyValueSuite::suite(QStringLiteral("group.test"));
         QTextStream out(stdout);
         if (args.at(1) == QLatin1String(kChildRead)) {
             out << suite->data(args.at(2));
         } else {
-            const QJsonValue value = QJsonDocument::fromJson("[" + args.value(3).toUtf8() + "]").array().at(0);
+            const QJsonValue value
+                = QJsonDocument::fromJson("[" + args.value(3).toUtf8() + "]").array().at(0);
             out << (suite->setValue(args.at(2), value) ? "ok" : "failed");
         }
         return 0;

@@ -10,6 +10,10 @@
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 
+#include <QProcess>
+
+#include <unistd.h>
+
 // Placement and schema of the store file, the move of a store left by earlier versions,
 // the streak rebuild, change notifications and the wipe.
 class TestPersistenceController : public QObject
@@ -50,6 +54,8 @@ private slots:
         QCOMPARE(store.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
             PersistenceController::schemaVersion);
         QCOMPARE(store.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        // FULL (2): a commit is on disk before it returns, so a power loss keeps it.
+        QCOMPARE(store.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
         QCOMPARE(QFileInfo(sharedPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
         QCOMPARE(store.controller().datebaseName(), QStringLiteral("Model.sqlite"));
@@ -216,6 +222,65 @@ private slots:
         QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toStringList(), PersistenceController::entityNames());
+    }
+
+    // A store the user made read-only is refused with a message naming it, and neither
+    // its mode nor its bytes change. Opening it ends the process, so a child opens it.
+    void readOnlyStoreIsRefusedUntouched_data()
+    {
+        QTest::addColumn<bool>("oldLocation");
+        QTest::newRow("shared store") << false;
+        QTest::newRow("store of an earlier version") << true;
+    }
+    void readOnlyStoreIsRefusedUntouched()
+    {
+        QFETCH(bool, oldLocation);
+        ScopedDataRoot root;
+        {
+            ScopedStore store(false);
+            FoodActionsCoreData::addFood(store, sampleFood());
+        }
+        QString path = sharedPath();
+        if (oldLocation) {
+            QVERIFY(QFile::rename(path, PersistenceController::oldStoreURL()));
+            path = PersistenceController::oldStoreURL();
+        }
+        for (const char *suffix : { "-wal", "-shm" })
+            QFile::remove(path + QLatin1String(suffix));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        env.insert(QStringLiteral("BRIVO_OPEN_STORE_AND_EXIT"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("openStoreInChild") });
+        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0);
+        const QString errors = QString::fromUtf8(child.readAll());
+        QVERIFY2(errors.contains(QStringLiteral("read-only")) && errors.contains(path), qPrintable(errors));
+
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    // Run in a child process only (see above): opens the store of the given data root.
+    void openStoreInChild()
+    {
+        if (qEnvironmentVariableIsEmpty("BRIVO_OPEN_STORE_AND_EXIT"))
+            QSKIP("only run as a child of readOnlyStoreIsRefusedUntouched");
+        PersistenceController controller(kTestAppGroup, false);
+        ::_exit(0);
     }
 
     void wipeGoesOnPastAFailingEntity()

@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -71,6 +74,28 @@ FakeBackend::Reply FakeBackend::drop()
 FakeBackend::Reply FakeBackend::truncated(const QByteArray &body)
 {
     return Reply { Reply::Mode::truncate, 200, "application/json", body };
+}
+
+FakeBackend::Reply FakeBackend::cutOff(const QByteArray &body, qint64 length)
+{
+    Reply reply = json(body);
+    reply.announcedLength = length;
+    return reply;
+}
+
+FakeBackend::Reply FakeBackend::drip(const QByteArray &body, int intervalMs)
+{
+    Reply reply = json(body);
+    reply.mode = Reply::Mode::drip;
+    reply.dripIntervalMs = intervalMs;
+    return reply;
+}
+
+FakeBackend::Reply FakeBackend::unannounced(const QByteArray &body)
+{
+    Reply reply = json(body);
+    reply.noLength = true;
+    return reply;
 }
 
 FakeBackend::FakeBackend(QObject *parent)
@@ -163,15 +188,33 @@ void FakeBackend::answer(QTcpSocket *socket, const Request &request)
         return;
     case Reply::Mode::respond:
     case Reply::Mode::truncate:
+    case Reply::Mode::drip:
         break;
     }
     QByteArray head
         = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.noLength) {
+        const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (reply.mode == Reply::Mode::drip) {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(reply.dripIntervalMs);
+        return;
+    }
     if (reply.mode == Reply::Mode::truncate) {
         socket->write(reply.body.left(reply.body.size() / 2));
         socket->flush();

@@ -19,11 +19,16 @@ class FakeBackend : public QObject
 public:
     struct Reply
     {
-        enum class Mode { respond, stall, drop, truncate };
+        enum class Mode { respond, stall, drop, truncate, drip };
         Mode mode = Mode::respond;
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
+        // The length the head announces: the body's own when negative; with noLength the
+        // head names none and the end of the body is the connection closing.
+        qint64 announcedLength = -1;
+        bool noLength = false;
+        int dripIntervalMs = 0;
     };
 
     struct Request
@@ -44,6 +49,12 @@ public:
     static Reply drop();
     // Announces the whole body's length but sends only its first half, then closes.
     static Reply truncated(const QByteArray &body);
+    // Announces `length` bytes but sends only `body`, then closes.
+    static Reply cutOff(const QByteArray &body, qint64 length);
+    // Sends the body one byte every `intervalMs`, never silent long enough for a time-out.
+    static Reply drip(const QByteArray &body, int intervalMs);
+    // A whole body whose end is only the connection closing (no length in the head).
+    static Reply unannounced(const QByteArray &body);
 
     explicit FakeBackend(QObject *parent = nullptr);
     ~FakeBackend() override;
