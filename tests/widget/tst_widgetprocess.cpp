@@ -84,7 +84,8 @@ private slots:
 
         group.writePreferences(onboardedPreferences({ { "calorieGoal", 1800 } }));
         group.store();
-        WidgetCenter().reloadAllTimelines();
+        WidgetCenter center;
+        center.reloadAllTimelines();
         QTRY_COMPARE(widget.state(), QStringLiteral("active"));
         QCOMPARE(widget.caloriesLeft(), 1800);
     }
@@ -111,7 +112,8 @@ private slots:
         {
             Widget widget(kind);
             QTRY_COMPARE(widget.state(), QStringLiteral("active"));
-            WidgetCenter().reloadAllTimelines();
+            WidgetCenter center;
+            center.reloadAllTimelines();
             QTRY_COMPARE(widget.entries.size(), 2);
         }
         for (int i = 0; i < files.size(); ++i)
