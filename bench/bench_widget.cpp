@@ -13,14 +13,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QQuickView>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -34,22 +37,24 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-// A bare Qt Quick window: what any Qt Quick program pays before its first frame.
+// A bare Qt Quick window: a QML window with one white rectangle, loaded by the QML engine;
+// what any Qt Quick program pays before its first frame.
 int bareWindow(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setColor(Qt::white);
-    view.resize(338, 158);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 338; height: 158; visible: true\n"
+                    "Rectangle { anchors.fill: parent; color: \"white\" } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
     QObject::connect(
-        &view, &QQuickWindow::frameSwapped, &app,
+        window, &QQuickWindow::frameSwapped, &app,
         [] {
             QTextStream(stdout) << "first-frame" << Qt::endl;
             QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
-    view.show();
     return app.exec();
 }
 
@@ -121,10 +126,11 @@ int main(int argc, char **argv)
     QProcess process;
     QByteArray pending;
     qint64 lastLeft = -1;
+    // Waits in the event loop (the reload request is sent from it) until the widget
+    // reports the expected calories left; false after 5 seconds without them.
     auto waitForLeft = [&](qint64 expected) {
-        while (lastLeft != expected) {
-            if (!process.waitForReadyRead(5000))
-                return false;
+        QEventLoop loop;
+        auto read = [&] {
             pending += process.readAllStandardOutput();
             qsizetype end;
             while ((end = pending.indexOf('\n')) >= 0) {
@@ -132,8 +138,16 @@ int main(int argc, char **argv)
                     = QJsonDocument::fromJson(pending.left(end)).object().value("caloriesLeft").toInteger(-1);
                 pending.remove(0, end + 1);
             }
-        }
-        return true;
+            if (lastLeft == expected)
+                loop.quit();
+        };
+        const auto connection = QObject::connect(&process, &QProcess::readyReadStandardOutput, read);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        read();
+        if (lastLeft != expected)
+            loop.exec();
+        QObject::disconnect(connection);
+        return lastLeft == expected;
     };
     process.start(widget, { "--kind", "medium", "--report" });
     qint64 left = 100000 - 100;

@@ -29,76 +29,85 @@ Rectangle {
         Accessible.name: text
     }
 
-    Row {
-        id: active
+    // Only the state shown is built.
+    Loader {
         anchors.fill: parent
-        visible: root.widget.state === "active"
-        spacing: 0
+        active: root.widget.state === "active"
+        sourceComponent: activeLayout
+    }
 
-        Rectangle {
-            id: card
-            objectName: "caloriesCard"
-            width: 0.73 * root.width
-            height: root.height
-            color: "white"
-            activeFocusOnTab: active.visible
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Open Brivo") + ", " + caloriesView.figures.caloriesText + " "
-                + qsTr("Calories ") + caloriesView.figures.stateWord
-            Accessible.onPressAction: root.widget.open("")
-            Keys.onReturnPressed: root.widget.open("")
-            Keys.onEnterPressed: root.widget.open("")
-            Keys.onSpacePressed: root.widget.open("")
+    Component {
+        id: activeLayout
+        Row {
+            id: active
+            spacing: 0
 
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.widget.open("")
-                Accessible.ignored: true
-            }
-            DetailInfoCaloriesView {
-                id: caloriesView
-                anchors.centerIn: parent
-                widgetData: root.widget.detail
-                circleSize: 0.274 * root.width
-            }
-            FocusRing { anchors.margins: 1 }
-        }
+            Rectangle {
+                id: card
+                objectName: "caloriesCard"
+                width: 0.73 * root.width
+                height: root.height
+                color: "white"
+                activeFocusOnTab: active.visible
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Open Brivo") + ", " + caloriesView.figures.caloriesText + " "
+                    + qsTr("Calories ") + caloriesView.figures.stateWord
+                Accessible.onPressAction: root.widget.open("")
+                Keys.onReturnPressed: root.widget.open("")
+                Keys.onEnterPressed: root.widget.open("")
+                Keys.onSpacePressed: root.widget.open("")
 
-        Column {
-            width: 0.236 * root.width
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            WidgetTile {
-                objectName: "scanFoodTile"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 0.224 * root.width
-                height: 0.43 * root.height
-                caption: qsTr("Scan Food")
-                icon: "ScanFoodIcon"
-                iconWidth: 16
-                iconHeight: 16
-                shadowRadius: 0.5
-                link: root.widget.scanFoodLink
-                onActivated: link => root.widget.open(link)
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.widget.open("")
+                    Accessible.ignored: true
+                }
+                DetailInfoCaloriesView {
+                    id: caloriesView
+                    anchors.centerIn: parent
+                    widgetData: root.widget.detail
+                    circleSize: 0.274 * root.width
+                }
+                FocusRing { anchors.margins: 1 }
             }
-            WidgetTile {
-                objectName: "barcodeTile"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 0.224 * root.width
-                height: 0.43 * root.height
-                caption: qsTr("Barcode")
-                icon: "BarcodeIcon"
-                iconWidth: 18
-                iconHeight: 15
-                shadowRadius: 1.0
-                link: root.widget.scanBarcodeLink
-                onActivated: link => root.widget.open(link)
+
+            Column {
+                width: 0.236 * root.width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                WidgetTile {
+                    objectName: "scanFoodTile"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 0.224 * root.width
+                    height: 0.43 * root.height
+                    caption: qsTr("Scan Food")
+                    icon: "ScanFoodIcon"
+                    iconWidth: 16
+                    iconHeight: 16
+                    shadowRadius: 0.5
+                    link: root.widget.scanFoodLink
+                    onActivated: link => root.widget.open(link)
+                }
+                WidgetTile {
+                    objectName: "barcodeTile"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 0.224 * root.width
+                    height: 0.43 * root.height
+                    caption: qsTr("Barcode")
+                    icon: "BarcodeIcon"
+                    iconWidth: 18
+                    iconHeight: 15
+                    shadowRadius: 1.0
+                    link: root.widget.scanBarcodeLink
+                    onActivated: link => root.widget.open(link)
+                }
             }
         }
     }
 
-    DetailInfoWidgetPlaceholderView {
+    Loader {
         anchors.fill: parent
-        visible: root.widget.state === "placeholder"
+        active: root.widget.state === "placeholder"
+        sourceComponent: DetailInfoWidgetPlaceholderView {}
     }
 }

@@ -28,14 +28,16 @@ Rectangle {
         Accessible.name: text
     }
 
-    GeneralInfoWidgetDataView {
+    // Only the state shown is built.
+    Loader {
         anchors.fill: parent
-        visible: root.widget.state === "active"
-        widget: root.widget
+        active: root.widget.state === "active"
+        sourceComponent: GeneralInfoWidgetDataView { widget: root.widget }
     }
 
-    GeneralInfoPlaceholder {
+    Loader {
         anchors.fill: parent
-        visible: root.widget.state === "placeholder"
+        active: root.widget.state === "placeholder"
+        sourceComponent: GeneralInfoPlaceholder {}
     }
 }

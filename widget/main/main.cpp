@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QTimer>
@@ -47,7 +46,6 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     Fonts::install();
     QGuiApplication::setFont(QFont(Fonts::family()));
 
@@ -90,8 +88,19 @@ int main(int argc, char *argv[])
             },
             Qt::QueuedConnection);
     }
+    // The placeholder is drawn first, as the widget system does; the first load starts once
+    // it is on screen, so reading the app group never holds up the window.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &host,
+        [&host] {
+            static bool started = false;
+            if (started)
+                return;
+            started = true;
+            if (!host.start())
+                qWarning().noquote() << "Another widget of this kind already listens for reloads";
+        },
+        Qt::QueuedConnection);
     window->show();
-    if (!host.start())
-        qWarning().noquote() << "Another widget of this kind already listens for reloads";
     return app.exec();
 }
