@@ -35,6 +35,17 @@ std::optional<WidgetHost::Kind> WidgetHost::kindFromName(const QString &name)
     return std::nullopt;
 }
 
+QString WidgetHost::kindIdentifier(Kind kind)
+{
+    return kind == Kind::small ? QStringLiteral("DetailInfoWidgetWidget")
+                               : QStringLiteral("GeneralInfoWidget");
+}
+
+QString WidgetHost::displayName(Kind kind)
+{
+    return kind == Kind::small ? QStringLiteral("General Info") : QStringLiteral("Detail Info");
+}
+
 bool WidgetHost::start()
 {
     if (m_kind == Kind::small)

@@ -29,6 +29,13 @@ public:
     ~WidgetHost() override;
 
     static std::optional<Kind> kindFromName(const QString &name);
+    // The name each widget is registered under ("DetailInfoWidgetWidget" for the small one,
+    // "GeneralInfoWidget" for the medium one: crossed against their views' names, and kept so
+    // for the app's widget preview and old installations) and the name the user sees.
+    static QString kindIdentifier(Kind kind);
+    static QString displayName(Kind kind);
+    // Every widget, in the order a gallery offers them.
+    static QList<Kind> bundle() { return { Kind::small, Kind::medium }; }
     Kind kind() const { return m_kind; }
 
     // Listens for reloads (false when another widget of this kind's channel listens) and

@@ -3,7 +3,8 @@ import QtQuick.Window
 import Brivo.Ui
 import Brivo.Widget
 
-// The window of one widget kind, sized as its widget family.
+// The window of one widget kind, sized as its widget family; the program sets its title
+// (the widget's display name).
 Window {
     id: window
 
@@ -16,7 +17,6 @@ Window {
     minimumHeight: height
     maximumWidth: width
     maximumHeight: height
-    title: kind === "small" ? qsTr("General Info") : qsTr("Detail Info")
     color: Colors.widgetBackground
 
     Loader {

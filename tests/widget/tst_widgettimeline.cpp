@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(launched, opens ? QList<QUrl> { QUrl(link) } : QList<QUrl> {});
     }
 
+    void bundleOffersSmallThenMediumUnderCrossedKinds()
+    {
+        const QList<WidgetHost::Kind> bundle = WidgetHost::bundle();
+        QCOMPARE(bundle, (QList<WidgetHost::Kind> { WidgetHost::Kind::small, WidgetHost::Kind::medium }));
+        QStringList kinds, names;
+        for (WidgetHost::Kind kind : bundle) {
+            kinds.append(WidgetHost::kindIdentifier(kind));
+            names.append(WidgetHost::displayName(kind));
+        }
+        QCOMPARE(kinds, (QStringList { "DetailInfoWidgetWidget", "GeneralInfoWidget" }));
+        QCOMPARE(names, (QStringList { "General Info", "Detail Info" }));
+        QCOMPARE(WidgetHost::kindFromName("small"), std::optional(WidgetHost::Kind::small));
+        QCOMPARE(WidgetHost::kindFromName("medium"), std::optional(WidgetHost::Kind::medium));
+        QCOMPARE(WidgetHost::kindFromName("large"), std::nullopt);
+    }
+
     void tileLinksAreTheFixedOnes()
     {
         WidgetViewModel model;

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({ { QStringLiteral("widget"), QVariant::fromValue(&model) },
-        { QStringLiteral("kind"), parser.value(kindOption) } });
+        { QStringLiteral("kind"), parser.value(kindOption) },
+        { QStringLiteral("title"), WidgetHost::displayName(*kind) } });
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Widget/WidgetWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
