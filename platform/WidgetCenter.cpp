@@ -4,6 +4,8 @@
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -25,11 +27,34 @@ QString WidgetCenter::socketPath() const
     return LocalSockets::privatePath(m_socketName);
 }
 
-void WidgetCenter::reloadAllTimelines()
+QStringList WidgetCenter::widgetSocketPaths() const
 {
+    // The widget of each kind listens on the socket's name followed by "-" and its kind;
+    // a listener on the bare name is asked too.
     const QString path = socketPath();
     if (path.isEmpty())
-        return;
+        return {};
+    QStringList paths;
+    if (QFileInfo::exists(path))
+        paths.append(path);
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QStringList kinds = folder.entryList({ info.fileName() + QStringLiteral("-*") },
+        QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : kinds)
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
+void WidgetCenter::reloadAllTimelines()
+{
+    const QStringList paths = widgetSocketPaths();
+    for (const QString &path : paths)
+        sendReload(path);
+}
+
+void WidgetCenter::sendReload(const QString &path)
+{
     auto *socket = new QLocalSocket(this);
     QPointer<QLocalSocket> guard(socket);
     connect(socket, &QLocalSocket::connected, this, [this, socket] {

@@ -6,12 +6,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class Scheduler;
 
-// Asks the widget process to rebuild its timelines. The widget listens on a per-user
-// local socket; the app connects, writes one request and leaves. With no widget running
+// Asks the widget processes to rebuild their timelines. Each widget listens on a per-user
+// local socket; the app connects to each, writes one request and leaves. With no widget running
 // nothing happens, and the caller is never held up.
 class WidgetCenter : public QObject
 {
@@ -26,6 +27,8 @@ public:
     void reloadAllTimelines();
 
     QString socketPath() const;
+    // The sockets of the widgets now listening: the bare name and each "<name>-<kind>".
+    QStringList widgetSocketPaths() const;
     static QString defaultSocketName() { return QStringLiteral("brivo-widget"); }
     // The one request the protocol knows.
     static QByteArray reloadMessage() { return QByteArrayLiteral("reloadAllTimelines\n"); }
@@ -39,6 +42,8 @@ signals:
     void reloadSent();
 
 private:
+    void sendReload(const QString &path);
+
     QString m_socketName;
     Scheduler *m_scheduler;
     std::unique_ptr<Scheduler> m_ownScheduler; // real timers when none was handed in

@@ -1,0 +1,203 @@
+// The widget process: from a food stored through the app's own store code and the app's
+// reload request to the widget having re-read and published the new figures (50 rounds;
+// goal: median under 100 ms, worst under 1 s); the widget's cold start to its first frame
+// against a bare Qt Quick window started the same way in the same run (goal: ratio at most
+// 1.5); and its resident memory once it shows its figures (goal: under 60 MB).
+#include "model/Food.h"
+#include "platform/Sandbox.h"
+#include "platform/WidgetCenter.h"
+#include "services/AppConfig.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// A bare Qt Quick window: a QML window with one white rectangle, loaded by the QML engine;
+// what any Qt Quick program pays before its first frame.
+int bareWindow(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 338; height: 158; visible: true\n"
+                    "Rectangle { anchors.fill: parent; color: \"white\" } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [] {
+            QTextStream(stdout) << "first-frame" << Qt::endl;
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    return app.exec();
+}
+
+// Milliseconds from starting program to its "first-frame" line.
+double timeToFirstFrame(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    while (process.waitForReadyRead(10000)) {
+        if (process.readAll().contains("first-frame"))
+            break;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.waitForFinished(5000);
+    return ms;
+}
+
+qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
+        return bareWindow(argc, argv);
+
+    QTemporaryDir root;
+    QTemporaryDir runtime;
+    QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    const QString widget = QStringLiteral(BRIVO_WIDGET_PATH);
+
+    // The app's data: onboarded, one food.
+    const QString group = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier());
+    QDir().mkpath(group + "/Library/Preferences");
+    QFile suite(group + "/Library/Preferences/" + AppConfig::appGroupIdentifier() + ".json");
+    suite.open(QIODevice::WriteOnly);
+    suite.write(R"({"onboarded":true,"calorieGoal":100000})");
+    suite.close();
+    PersistenceController store(AppConfig::appGroupIdentifier());
+    auto addFood = [&](qint64 calories) {
+        Food food;
+        food.id = QUuid::createUuid();
+        food.date = QDateTime::currentDateTime();
+        food.name = QStringLiteral("Snack");
+        food.servingCalories = calories;
+        food.quantity = 1;
+        FoodActionsCoreData::addFood(store, food);
+    };
+    addFood(100);
+
+    // Store-to-published latency.
+    QProcess process;
+    QByteArray pending;
+    qint64 lastLeft = -1;
+    // Waits in the event loop (the reload request is sent from it) until the widget
+    // reports the expected calories left; false after 5 seconds without them.
+    auto waitForLeft = [&](qint64 expected) {
+        QEventLoop loop;
+        auto read = [&] {
+            pending += process.readAllStandardOutput();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                lastLeft
+                    = QJsonDocument::fromJson(pending.left(end)).object().value("caloriesLeft").toInteger(-1);
+                pending.remove(0, end + 1);
+            }
+            if (lastLeft == expected)
+                loop.quit();
+        };
+        const auto connection = QObject::connect(&process, &QProcess::readyReadStandardOutput, read);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        read();
+        if (lastLeft != expected)
+            loop.exec();
+        QObject::disconnect(connection);
+        return lastLeft == expected;
+    };
+    process.start(widget, { "--kind", "medium", "--report" });
+    qint64 left = 100000 - 100;
+    if (!waitForLeft(left)) {
+        out << "the widget did not show its figures" << Qt::endl;
+        return 1;
+    }
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const qint64 rss = residentKilobytes(process.processId());
+
+    WidgetCenter center;
+    QList<double> latencies;
+    for (int round = 0; round < 50; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        addFood(10);
+        center.reloadAllTimelines();
+        left -= 10;
+        if (!waitForLeft(left)) {
+            out << "the widget missed a reload" << Qt::endl;
+            return 1;
+        }
+        latencies.append(timer.nsecsElapsed() / 1e6);
+    }
+    process.terminate();
+    process.waitForFinished(3000);
+    const double worst = *std::max_element(latencies.cbegin(), latencies.cend());
+    out << QStringLiteral(
+        "food stored to figures published (50 rounds): median %1 ms (goal < 100 ms), worst %2 ms "
+        "(goal < 1000 ms)")
+               .arg(median(latencies), 0, 'f', 1)
+               .arg(worst, 0, 'f', 1)
+        << Qt::endl;
+
+    // Cold start to the first frame, alternating with the bare window.
+    QList<double> widgetStarts, bareStarts;
+    for (int round = 0; round < 9; ++round) {
+        widgetStarts.append(timeToFirstFrame(widget, { "--kind", "medium", "--first-frame" }));
+        bareStarts.append(timeToFirstFrame(QCoreApplication::applicationFilePath(), { "--bare-window" }));
+    }
+    out << QStringLiteral(
+        "cold start to first frame: widget %1 ms, bare Qt Quick window %2 ms, ratio %3 (goal <= 1.5)")
+               .arg(median(widgetStarts), 0, 'f', 1)
+               .arg(median(bareStarts), 0, 'f', 1)
+               .arg(median(widgetStarts) / median(bareStarts), 0, 'f', 2)
+        << Qt::endl;
+    out << QStringLiteral("resident memory after start: %1 MB (goal < 60 MB)").arg(rss / 1024.0, 0, 'f', 1)
+        << Qt::endl;
+    return 0;
+}

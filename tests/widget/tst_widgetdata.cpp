@@ -1,0 +1,270 @@
+#include "WidgetFixture.h"
+
+#include "widget/DataManager.h"
+#include "widget/WidgetDataLoader.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::function<void(WidgetAppGroup &)>)
+Q_DECLARE_METATYPE(DetailInfoWidgetData)
+
+namespace QTest {
+template<> inline char *toString(const DetailInfoWidgetData &d)
+{
+    return qstrdup(QStringLiteral("goal %1 left %2 protein %3/%4 carbs %5/%6 fats %7/%8")
+                       .arg(d.totalCaloriesGoal)
+                       .arg(d.caloriesLeft)
+                       .arg(d.proteinConsumed)
+                       .arg(d.proteinGoal)
+                       .arg(d.carbConsumed)
+                       .arg(d.carbGoal)
+                       .arg(d.fatConsumed)
+                       .arg(d.fatGoal)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+// The widget's figures from what the app stored: preferences, today's foods and
+// exercises, steps and workouts, and the cases where it must not show figures.
+class TestWidgetData : public QObject
+{
+    Q_OBJECT
+
+    // 15:00 on a Tuesday, in a zone away from UTC so day bounds are not the epoch's.
+    const QTimeZone m_zone { QByteArray("Europe/Berlin") };
+    FixedClock m_clock { QDateTime(QDate(2026, 3, 10), QTime(15, 0), m_zone), m_zone };
+
+    QDateTime at(int day, QTime time) const { return QDateTime(QDate(2026, 3, day), time, m_zone); }
+
+private slots:
+    void burnedCalories_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("metric 180 cm, 80 kg") << true << 80LL << 180LL << 10000LL << 454LL;
+        QTest::newRow("imperial defaults: 54 kg, 167 cm") << false << 120LL << 66LL << 10000LL << 284LL;
+        QTest::newRow("no steps") << false << 120LL << 66LL << 0LL << 0LL;
+        // 176 lb is 79 kg and 70 in is 177 cm, both truncated.
+        QTest::newRow("imperial truncates kilograms and centimetres")
+            << false << 176LL << 70LL << 10000LL << 441LL;
+    }
+    void burnedCalories()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, weight);
+        QFETCH(qint64, height);
+        QFETCH(qint64, steps);
+        QFETCH(qint64, expected);
+        QCOMPARE(WidgetDataLoader::burnedCalories(
+                     steps, metric ? MeasurementType::metric : MeasurementType::imperial, weight, height),
+            expected);
+    }
+
+    void loaders_data()
+    {
+        QTest::addColumn<QJsonObject>("preferences");
+        QTest::addColumn<std::function<void(WidgetAppGroup &)>>("fill");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<DetailInfoWidgetData>("expected");
+
+        using Fill = std::function<void(WidgetAppGroup &)>;
+        const Fill nothing = [](WidgetAppGroup &) {};
+        const int active = WidgetState<DetailInfoWidgetData>::active;
+        const auto figures
+            = [](qint64 goal, qint64 left, qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
+                  return DetailInfoWidgetData { goal, left, protein, 60, carbs, 90, fats, 30 };
+              };
+
+        QTest::newRow("not onboarded")
+            << QJsonObject {} << nothing << int(WidgetState<DetailInfoWidgetData>::notOnboarded)
+            << DetailInfoWidgetData {};
+        QTest::newRow("empty day") << onboardedPreferences() << nothing << active << figures(2000, 2000);
+        QTest::newRow("over budget") << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
+            g.addFood(at(10, QTime(8, 0)), 1300, 1, 20, 30, 10);
+            g.addFood(at(10, QTime(12, 0)), 500, 2, 5, 6, 7);
+        }) << active << figures(2000, -300, 30, 42, 24);
+        const Fill busyDay = [this](WidgetAppGroup &g) {
+            g.addFood(at(10, QTime(9, 0)), 1800, 1, 100, 200, 50);
+            g.addExercise(at(10, QTime(7, 0)), 9.5, 70, 30); // 349
+            // One step (0 kcal) makes step data permitted, so the workout of 250 counts.
+            g.addHealth(1, at(10, QTime(6, 0)), 250.9);
+        };
+        QTest::newRow("burned calories off")
+            << onboardedPreferences() << busyDay << active << figures(2000, 200, 100, 200, 50);
+        QTest::newRow("burned calories on")
+            << onboardedPreferences({ { "isBurnedCalories", true } }) << busyDay << active
+            << figures(2000, 200 + 349 + 250, 100, 200, 50);
+        QTest::newRow("steps count when burned calories are on")
+            << onboardedPreferences({ { "isBurnedCalories", true },
+                   { "measurementType", QJsonObject { { "metric", QJsonObject {} } } }, { "height", 180 },
+                   { "weight", 80 } })
+            << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
+            << figures(2000, 2454);
+        QTest::newRow("goals as stored") << onboardedPreferences(
+            { { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 }, { "fatsGoal", 70 } })
+                                         << nothing << active
+                                         << DetailInfoWidgetData { 2500, 2500, 0, 150, 0, 200, 0, 70 };
+        QTest::newRow("halves round away from zero")
+            << onboardedPreferences()
+            << Fill([this](WidgetAppGroup &g) { g.addFood(at(10, QTime(9, 0)), 3, 1.5); }) << active
+            << figures(2000, 1995);
+        QTest::newRow("a removed ingredient never makes a food negative")
+            << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
+                   g.addFood(at(10, QTime(9, 0)), 100, 1, 0, 0, 0,
+                       QList<FoodIngredient> { { QUuid::createUuid(), "Oil", 0, 0, 0, 150, false } });
+                   g.addFood(at(10, QTime(9, 5)), 100, 1, 0, 0, 0,
+                       QList<FoodIngredient> { { QUuid::createUuid(), "Oil", 0, 0, 0, 150, true } });
+               })
+            << active << figures(2000, 1900);
+        QTest::newRow("today's window ends at 23:59:59")
+            << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
+                   g.addFood(at(10, QTime(0, 0)), 10);
+                   g.addFood(at(10, QTime(23, 59, 59, 500)), 1000);
+                   g.addFood(at(9, QTime(12, 0)), 1000);
+                   g.addFood(at(11, QTime(0, 0)), 1000);
+               })
+            << active << figures(2000, 1990);
+        QTest::newRow("a goal that is not a number reads as 2000")
+            << onboardedPreferences({ { "calorieGoal", "lots" }, { "measurementType", "metric" } }) << nothing
+            << active << figures(2000, 2000);
+        QTest::newRow("a goal of 0") << onboardedPreferences(
+            { { "calorieGoal", 0 } }) << Fill([this](WidgetAppGroup &g) {
+            g.addFood(at(10, QTime(9, 0)), 120);
+        }) << active << figures(0, -120);
+        QTest::newRow("no store") << onboardedPreferences() << Fill([](WidgetAppGroup &g) {
+            g.closeStore();
+            QFile::remove(g.sources().storePath);
+        }) << int(WidgetState<DetailInfoWidgetData>::placeholder)
+                                  << DetailInfoWidgetData {};
+    }
+    void loaders()
+    {
+        QFETCH(QJsonObject, preferences);
+        QFETCH(std::function<void(WidgetAppGroup &)>, fill);
+        QFETCH(int, state);
+        QFETCH(DetailInfoWidgetData, expected);
+
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences(preferences);
+        group.store(); // the app has its store
+        fill(group);
+        const WidgetDataLoader loader(group.sources());
+        const auto detail = loader.loadDetailInfo();
+        const auto general = loader.loadGeneralInfo();
+        QCOMPARE(int(detail.kind), state);
+        QCOMPARE(int(general.kind), state);
+        if (state == WidgetState<DetailInfoWidgetData>::active) {
+            QCOMPARE(detail.figures, expected);
+            // The small widget shows the same two calorie figures.
+            QCOMPARE(
+                general.figures, (GeneralInfoData { expected.caloriesLeft, expected.totalCaloriesGoal }));
+        }
+    }
+
+    void notOnboardedNeverTouchesTheStore()
+    {
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences({ { "onboarded", false } });
+        // A store that is not a database would be reported if it were opened.
+        QDir().mkpath(QFileInfo(group.sources().storePath).absolutePath());
+        QFile junk(group.sources().storePath);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a database");
+        junk.close();
+        QTest::failOnWarning(QRegularExpression("Unresolved error"));
+        QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().kind,
+            WidgetState<GeneralInfoData>::notOnboarded);
+    }
+
+    void unreadableSourcesGiveThePlaceholder_data()
+    {
+        QTest::addColumn<QByteArray>("suite");
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("corrupt suite")
+            << QByteArray("{\"onboarded\": tr") << QByteArray() << "shared preferences";
+        QTest::newRow("suite of another shape")
+            << QByteArray("[true]") << QByteArray() << "shared preferences";
+        QTest::newRow("corrupt store")
+            << QByteArray("{\"onboarded\":true}") << QByteArray("garbage, not SQLite") << "Unresolved error";
+    }
+    void unreadableSourcesGiveThePlaceholder()
+    {
+        QFETCH(QByteArray, suite);
+        QFETCH(QByteArray, store);
+        QFETCH(QString, logged);
+        WidgetAppGroup group(&m_clock);
+        group.writeSuite(suite);
+        if (store.isEmpty()) {
+            group.store();
+            group.closeStore();
+        } else {
+            QDir().mkpath(QFileInfo(group.sources().storePath).absolutePath());
+            QFile file(group.sources().storePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(store);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+        QCOMPARE(WidgetDataLoader(group.sources()).loadDetailInfo().kind,
+            WidgetState<DetailInfoWidgetData>::placeholder);
+    }
+
+    void healthWorkoutsNeedStepPermission()
+    {
+        // Reading allowed but no step in two weeks: workouts are not counted.
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.store();
+        group.addHealth(0, at(10, QTime(6, 0)), 300);
+        QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft, 2000);
+        group.addHealth(1, at(2, QTime(6, 0)));
+        QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft, 2300);
+    }
+
+    void loadsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("storeOpenInTheApp");
+        QTest::newRow("app closed") << false;
+        QTest::newRow("app running") << true;
+    }
+    void loadsChangeNothing()
+    {
+        QFETCH(bool, storeOpenInTheApp);
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.addFood(at(10, QTime(9, 0)), 400);
+        group.addHealth(500, at(10, QTime(8, 0)));
+        if (!storeOpenInTheApp)
+            group.closeStore();
+        const QByteArray store = WidgetAppGroup::digest(group.sources().storePath);
+        const QByteArray suite = WidgetAppGroup::digest(group.sources().suitePath);
+        const QByteArray suiteTime
+            = QFileInfo(group.sources().suitePath).lastModified().toString(Qt::ISODateWithMs).toLatin1();
+        const WidgetDataLoader loader(group.sources());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(loader.loadDetailInfo().kind, WidgetState<DetailInfoWidgetData>::active);
+            QCOMPARE(loader.loadGeneralInfo().kind, WidgetState<GeneralInfoData>::active);
+        }
+        QCOMPARE(WidgetAppGroup::digest(group.sources().storePath), store);
+        QCOMPARE(WidgetAppGroup::digest(group.sources().suitePath), suite);
+        QCOMPARE(QFileInfo(group.sources().suitePath).lastModified().toString(Qt::ISODateWithMs).toLatin1(),
+            suiteTime);
+    }
+
+    void noStoreIsNeverCreated()
+    {
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences(onboardedPreferences());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unresolved error"));
+        WidgetDataLoader(group.sources()).loadGeneralInfo();
+        QVERIFY(!QFile::exists(group.sources().storePath));
+        QVERIFY(!QFile::exists(group.sources().healthPath));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWidgetData)
+#include "tst_widgetdata.moc"

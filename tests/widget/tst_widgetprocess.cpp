@@ -1,0 +1,125 @@
+#include "WidgetFixture.h"
+
+#include "platform/WidgetCenter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+// The widget program as its own process against a data root the test fills through the
+// app's own store code: what it shows, how it follows the app's writes and reload
+// requests, and that it never changes the app group's files.
+class TestWidgetProcess : public QObject
+{
+    Q_OBJECT
+
+    // A running widget that reports every entry it shows.
+    struct Widget
+    {
+        QProcess process;
+        QList<QJsonObject> entries;
+
+        explicit Widget(const QString &kind)
+        {
+            QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
+                while (process.canReadLine())
+                    entries.append(QJsonDocument::fromJson(process.readLine()).object());
+            });
+            process.start(QStringLiteral(BRIVO_WIDGET_PATH), { "--kind", kind, "--report" });
+        }
+        ~Widget()
+        {
+            process.terminate();
+            if (!process.waitForFinished(3000))
+                process.kill();
+            process.waitForFinished(3000);
+        }
+        qint64 caloriesLeft() const
+        {
+            return entries.isEmpty() ? -1 : entries.last().value("caloriesLeft").toInteger(-1);
+        }
+        QString state() const
+        {
+            return entries.isEmpty() ? QString() : entries.last().value("state").toString();
+        }
+    };
+
+private slots:
+    void showsTheDayAndFollowsTheApp()
+    {
+        WidgetAppGroup group(nullptr);
+        group.writePreferences(onboardedPreferences({ { "proteinGoal", 120 } }));
+        group.addFood(QDateTime::currentDateTime(), 500, 1, 20, 30, 10);
+
+        Widget widget("medium");
+        QVERIFY(widget.process.waitForStarted());
+        QTRY_COMPARE(widget.caloriesLeft(), 1500);
+        QCOMPARE(widget.entries.last().value("proteinConsumed").toInteger(), 20);
+        QCOMPARE(widget.entries.last().value("proteinGoal").toInteger(), 120);
+
+        // A food stored, the app asks for a reload.
+        WidgetCenter center;
+        group.addFood(QDateTime::currentDateTime(), 200);
+        center.reloadAllTimelines();
+        QTRY_COMPARE(widget.caloriesLeft(), 1300);
+
+        // Requests that arrive while the app keeps writing end on the last write.
+        for (int i = 0; i < 30; ++i) {
+            group.addFood(QDateTime::currentDateTime(), 10);
+            center.reloadAllTimelines();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(widget.caloriesLeft(), 1000);
+        const QByteArray errors = widget.process.readAllStandardError();
+        QVERIFY2(!errors.contains(".qml:"), errors.constData());
+    }
+
+    void setUpNoticeUntilOnboarded()
+    {
+        WidgetAppGroup group(nullptr);
+        group.writePreferences({ { "onboarded", false } });
+        Widget widget("small");
+        QTRY_COMPARE(widget.state(), QStringLiteral("notOnboarded"));
+
+        group.writePreferences(onboardedPreferences({ { "calorieGoal", 1800 } }));
+        group.store();
+        WidgetCenter center;
+        center.reloadAllTimelines();
+        QTRY_COMPARE(widget.state(), QStringLiteral("active"));
+        QCOMPARE(widget.caloriesLeft(), 1800);
+    }
+
+    void aFullRunChangesNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("small") << "small";
+        QTest::newRow("medium") << "medium";
+    }
+    void aFullRunChangesNoFile()
+    {
+        QFETCH(QString, kind);
+        WidgetAppGroup group(nullptr);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.addFood(QDateTime::currentDateTime(), 700);
+        group.addHealth(1000, QDateTime::currentDateTime().addSecs(-120), 100);
+        group.closeStore();
+        const QStringList files { group.sources().storePath, group.sources().suitePath,
+            group.sources().healthPath };
+        QList<QByteArray> before;
+        for (const QString &file : files)
+            before.append(WidgetAppGroup::digest(file));
+        {
+            Widget widget(kind);
+            QTRY_COMPARE(widget.state(), QStringLiteral("active"));
+            WidgetCenter center;
+            center.reloadAllTimelines();
+            QTRY_COMPARE(widget.entries.size(), 2);
+        }
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(WidgetAppGroup::digest(files.at(i)), before.at(i));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWidgetProcess)
+#include "tst_widgetprocess.moc"

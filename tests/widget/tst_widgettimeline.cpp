@@ -1,0 +1,221 @@
+#include "WidgetFixture.h"
+
+#include "platform/LocalSockets.h"
+#include "platform/WidgetCenter.h"
+#include "widget/WidgetHost.h"
+#include "widget/WidgetProviders.h"
+#include "widget/WidgetViewModel.h"
+
+#include <QLocalSocket>
+#include <cmath>
+
+#include <QSignalSpy>
+#include <QTest>
+
+// Entries, timelines and their policy, the reload channel and the links each tile opens.
+class TestWidgetTimeline : public QObject
+{
+    Q_OBJECT
+
+    const QTimeZone m_zone { QByteArray("America/New_York") };
+    FixedClock m_clock { QDateTime(QDate(2026, 3, 7), QTime(21, 30), m_zone), m_zone };
+
+private slots:
+    void placeholderReadsNothing()
+    {
+        int loads = 0;
+        const WidgetProvider<GeneralInfoData> provider(
+            [&] {
+                ++loads;
+                return WidgetState<GeneralInfoData>::makeActive({ 1, 2 });
+            },
+            &m_clock);
+        const auto entry = provider.placeholder();
+        QCOMPARE(entry.state.kind, WidgetState<GeneralInfoData>::placeholder);
+        QCOMPARE(entry.date, m_clock.now());
+        QCOMPARE(loads, 0);
+    }
+
+    void timelineHoldsOneEntryDatedWhenItsLoadFinished_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("figures") << int(WidgetState<GeneralInfoData>::active);
+        QTest::newRow("not onboarded") << int(WidgetState<GeneralInfoData>::notOnboarded);
+    }
+    void timelineHoldsOneEntryDatedWhenItsLoadFinished()
+    {
+        QFETCH(int, loaded);
+        FixedClock clock(m_clock.now(), m_zone);
+        const WidgetProvider<GeneralInfoData> provider(
+            [&] {
+                clock.advanceSeconds(5); // the load takes a while
+                WidgetState<GeneralInfoData> state;
+                state.kind = WidgetState<GeneralInfoData>::Kind(loaded);
+                state.figures = { 250, 2000 };
+                return state;
+            },
+            &clock);
+        std::optional<WidgetTimeline<GeneralInfoData>> timeline;
+        int completions = 0;
+        provider.getTimeline([&](WidgetTimeline<GeneralInfoData> t) {
+            ++completions;
+            timeline = t;
+        });
+        QTRY_VERIFY(timeline);
+        QCOMPARE(timeline->entries.size(), 1);
+        QCOMPARE(timeline->policy, WidgetTimeline<GeneralInfoData>::Policy::atEnd);
+        QCOMPARE(int(timeline->entries.first().state.kind), loaded);
+        QCOMPARE(timeline->entries.first().date, m_clock.now().addSecs(5));
+
+        std::optional<WidgetEntry<GeneralInfoData>> snapshot;
+        provider.getSnapshot([&](WidgetEntry<GeneralInfoData> e) { snapshot = e; });
+        QTRY_VERIFY(snapshot);
+        QCOMPARE(int(snapshot->state.kind), loaded);
+        QTest::qWait(20);
+        QCOMPARE(completions, 1);
+    }
+
+    void nextRequestAtTheNextDaysStart_data()
+    {
+        QTest::addColumn<QDateTime>("entry");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("evening") << QDateTime(QDate(2026, 3, 7), QTime(21, 30), m_zone)
+                                 << QDateTime(QDate(2026, 3, 8), QTime(0, 0), m_zone);
+        QTest::newRow("just after midnight") << QDateTime(QDate(2026, 3, 8), QTime(0, 0, 1), m_zone)
+                                             << QDateTime(QDate(2026, 3, 9), QTime(0, 0), m_zone);
+        // The entry's instant is read in the clock's zone, not in the zone it was given in.
+        QTest::newRow("given in UTC") << QDateTime(QDate(2026, 3, 8), QTime(3, 0), QTimeZone::utc())
+                                      << QDateTime(QDate(2026, 3, 8), QTime(0, 0), m_zone);
+    }
+    void nextRequestAtTheNextDaysStart()
+    {
+        QFETCH(QDateTime, entry);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(nextTimelineRequest(entry, m_clock), expected);
+    }
+
+    void linksOpenOnlyFromFigures_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        for (const QString &link : { QStringLiteral("brivowidget://generalinfowidget/logcalories"),
+                 QStringLiteral("brivowidget://generalinfowidget/scanfood"),
+                 QStringLiteral("brivowidget://generalinfowidget/scanbarcode"), QString() }) {
+            const QString name = link.isEmpty() ? QStringLiteral("the app alone") : link.section('/', -1);
+            QTest::addRow("active, %s", qPrintable(name)) << "active" << link << true;
+            QTest::addRow("not onboarded, %s", qPrintable(name)) << "notOnboarded" << link << false;
+            QTest::addRow("placeholder, %s", qPrintable(name)) << "placeholder" << link << false;
+        }
+    }
+    void linksOpenOnlyFromFigures()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        WidgetViewModel model;
+        QList<QUrl> launched;
+        model.setLauncher([&](const QUrl &url) {
+            launched.append(url);
+            return true;
+        });
+        model.showGeneral(state, 10, 20);
+        QCOMPARE(model.open(QUrl(link)), opens);
+        QCOMPARE(launched, opens ? QList<QUrl> { QUrl(link) } : QList<QUrl> {});
+    }
+
+    void bundleOffersSmallThenMediumUnderCrossedKinds()
+    {
+        const QList<WidgetHost::Kind> bundle = WidgetHost::bundle();
+        QCOMPARE(bundle, (QList<WidgetHost::Kind> { WidgetHost::Kind::small, WidgetHost::Kind::medium }));
+        QStringList kinds, names;
+        for (WidgetHost::Kind kind : bundle) {
+            kinds.append(WidgetHost::kindIdentifier(kind));
+            names.append(WidgetHost::displayName(kind));
+        }
+        QCOMPARE(kinds, (QStringList { "DetailInfoWidgetWidget", "GeneralInfoWidget" }));
+        QCOMPARE(names, (QStringList { "General Info", "Detail Info" }));
+        QCOMPARE(WidgetHost::kindFromName("small"), std::optional(WidgetHost::Kind::small));
+        QCOMPARE(WidgetHost::kindFromName("medium"), std::optional(WidgetHost::Kind::medium));
+        QCOMPARE(WidgetHost::kindFromName("large"), std::nullopt);
+    }
+
+    void tileLinksAreTheFixedOnes()
+    {
+        WidgetViewModel model;
+        QCOMPARE(model.logCaloriesLink(), QUrl("brivowidget://generalinfowidget/logcalories"));
+        QCOMPARE(model.scanFoodLink(), QUrl("brivowidget://generalinfowidget/scanfood"));
+        QCOMPARE(model.scanBarcodeLink(), QUrl("brivowidget://generalinfowidget/scanbarcode"));
+    }
+
+    void ringNeverDividesByAZeroGoal_data()
+    {
+        QTest::addColumn<qint64>("goal");
+        QTest::addColumn<qint64>("left");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a quarter left") << 2000LL << 250LL << 0.875 << "250";
+        QTest::newRow("over") << 2000LL << -120LL << 1.06 << "120";
+        QTest::newRow("nothing eaten") << 2000LL << 2000LL << 0.0 << "2000";
+        QTest::newRow("goal 0, nothing eaten") << 0LL << 0LL << 0.0 << "0";
+        QTest::newRow("goal 0, eaten") << 0LL << -50LL << 1.0 << "50";
+    }
+    void ringNeverDividesByAZeroGoal()
+    {
+        QFETCH(qint64, goal);
+        QFETCH(qint64, left);
+        QFETCH(double, progress);
+        QFETCH(QString, text);
+        WidgetViewModel model;
+        model.showGeneral("active", left, goal);
+        QVERIFY(std::isfinite(model.progress()));
+        QCOMPARE(model.progress(), progress);
+        QCOMPARE(model.caloriesText(), text);
+    }
+
+    // The app's reload request reaches a running widget of each kind, which reads the new
+    // figures; a malformed message changes nothing.
+    void reloadRequestsRefreshEachKind()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(12, 0), m_zone), m_zone);
+        WidgetAppGroup group(&clock);
+        group.writePreferences(onboardedPreferences());
+        group.addFood(clock.now().addSecs(-60), 500, 1, 10, 20, 30);
+
+        const QString socket = QStringLiteral("brivo-widget-test-%1").arg(QCoreApplication::applicationPid());
+        WidgetViewModel small, medium;
+        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket);
+        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket);
+        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
+        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
+        QVERIFY(smallHost.start());
+        QVERIFY(mediumHost.start());
+        QTRY_COMPARE(smallPublished.size(), 1);
+        QTRY_COMPARE(mediumPublished.size(), 1);
+        QCOMPARE(small.caloriesLeft(), 1500);
+        QCOMPARE(medium.detailData().proteinConsumed, 10);
+
+        // Bytes that are not the request are dropped.
+        QLocalSocket stranger;
+        stranger.connectToServer(LocalSockets::privatePath(socket + "-small"));
+        QVERIFY(stranger.waitForConnected(1000));
+        stranger.write("reloadEverything\n");
+        stranger.flush();
+        QTest::qWait(100);
+        QCOMPARE(smallPublished.size(), 1);
+
+        group.addFood(clock.now(), 300, 1, 5, 5, 5);
+        WidgetCenter center(socket);
+        center.reloadAllTimelines();
+        QTRY_COMPARE(smallPublished.size(), 2);
+        QTRY_COMPARE(mediumPublished.size(), 2);
+        QCOMPARE(small.caloriesLeft(), 1200);
+        QCOMPARE(medium.caloriesLeft(), 1200);
+        QCOMPARE(medium.detailData().proteinConsumed, 15);
+        QCOMPARE(smallHost.entryJson(),
+            QByteArray(R"({"caloriesGoal":2000,"caloriesLeft":1200,"state":"active"})"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWidgetTimeline)
+#include "tst_widgettimeline.moc"

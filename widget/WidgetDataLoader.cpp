@@ -1,0 +1,127 @@
+#include "widget/WidgetDataLoader.h"
+
+#include "platform/Clock.h"
+#include "platform/KeyValueSuite.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
+#include "services/Preferences.h"
+#include "widget/DataManager.h"
+#include "widget/WidgetHealth.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cmath>
+
+WidgetSources WidgetSources::defaults()
+{
+    const QString group = AppConfig::appGroupIdentifier();
+    WidgetSources sources;
+    sources.suitePath = Sandbox::appGroupContainer(group) + QStringLiteral("/Library/Preferences/") + group
+        + QStringLiteral(".json");
+    sources.storePath = CoreDataManager::defaultStorePath();
+    sources.healthPath = WidgetHealth::defaultFilePath();
+    return sources;
+}
+
+WidgetDataLoader::WidgetDataLoader(WidgetSources sources)
+    : m_sources(std::move(sources))
+{
+}
+
+const Clock &WidgetDataLoader::clock() const
+{
+    return m_sources.clock ? *m_sources.clock : Clock::system();
+}
+
+qint64 WidgetDataLoader::burnedCalories(qint64 steps, MeasurementType unit, qint64 weight, qint64 height)
+{
+    const bool metric = unit == MeasurementType::metric;
+    const double kilograms = metric ? double(weight) : std::trunc(double(weight) / 2.20462);
+    const double centimetres
+        = metric ? double(height) : std::trunc(double(12 * (height / 12) + height % 12) / 0.393701);
+    const double result = centimetres / 100 * 0.414 * double(steps) / 1.34 * 3.5 * 3.5 * kilograms / 12000;
+    return qint64(std::trunc(result));
+}
+
+namespace {
+
+// True when the suite file exists but does not hold a JSON object: its values cannot be
+// told from defaults, so the widget must not claim the user is not set up.
+bool suiteIsCorrupt(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error != QJsonParseError::NoError || !document.isObject();
+}
+
+} // namespace
+
+WidgetState<GeneralInfoData> WidgetDataLoader::loadGeneralInfo() const
+{
+    const WidgetState<DetailInfoWidgetData> detail = load(false);
+    WidgetState<GeneralInfoData> state;
+    state.kind = WidgetState<GeneralInfoData>::Kind(detail.kind);
+    state.figures = { detail.figures.caloriesLeft, detail.figures.totalCaloriesGoal };
+    return state;
+}
+
+WidgetState<DetailInfoWidgetData> WidgetDataLoader::loadDetailInfo() const
+{
+    return load(true);
+}
+
+WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
+{
+    using State = WidgetState<DetailInfoWidgetData>;
+    // The suite is never written here: a read-only handle of the app's file, which is
+    // parsed again whenever the app replaced it.
+    if (suiteIsCorrupt(m_sources.suitePath)) {
+        qWarning().noquote() << "The shared preferences could not be read; showing the placeholder";
+        return State::makePlaceholder();
+    }
+    const auto suite = KeyValueSuite::atPath(m_sources.suitePath);
+    const Preferences preferences(suite);
+    if (!preferences.onboarded())
+        return State::makeNotOnboarded();
+
+    const bool addBurned = preferences.isBurnedCalories();
+    DetailInfoWidgetData data;
+    data.totalCaloriesGoal = preferences.calorieGoal();
+    if (withMacros) {
+        data.proteinGoal = preferences.proteinGoal();
+        data.carbGoal = preferences.carbsGoal();
+        data.fatGoal = preferences.fatsGoal();
+    }
+
+    const std::optional<CoreDataManager::TodayRows> rows
+        = CoreDataManager(m_sources.storePath).fetchToday(clock());
+    if (!rows)
+        return State::makePlaceholder();
+    const WidgetHealth::Today health = WidgetHealth(m_sources.healthPath).readToday(clock());
+
+    const qint64 stepsCalories = burnedCalories(
+        health.steps, preferences.measurementType(), preferences.weight(), preferences.height());
+    qint64 exerciseCalories = 0;
+    for (const Exercise &exercise : rows->exercises)
+        exerciseCalories += exercise.calories();
+    for (const Exercise &exercise : health.workouts)
+        exerciseCalories += exercise.calories();
+    const qint64 burned = addBurned ? exerciseCalories + stepsCalories : 0;
+
+    qint64 consumed = 0;
+    for (const Food &food : rows->foods) {
+        consumed += food.totalCalories();
+        if (withMacros) {
+            data.proteinConsumed += food.totalProtein();
+            data.carbConsumed += food.totalCarbs();
+            data.fatConsumed += food.totalFats();
+        }
+    }
+    data.caloriesLeft = data.totalCaloriesGoal - (consumed - burned);
+    return State::makeActive(data);
+}

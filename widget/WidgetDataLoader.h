@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/MeasurementType.h"
+#include "widget/WidgetState.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class KeyValueSuite;
+
+// Where the widget's figures come from: the app group's preferences suite, the shared
+// store and the health data. Everything is read again on every load and nothing is ever
+// written.
+struct WidgetSources
+{
+    QString suitePath; // the app group's preferences suite (a JSON file)
+    QString storePath; // the shared store, "Model.sqlite"
+    QString healthPath; // the health data
+    const Clock *clock = nullptr; // "now" and the time zone of today; the system clock when none
+
+    // The app group of this build under the data root.
+    static WidgetSources defaults();
+};
+
+// Turns the sources into the figures of the two widgets. A user who has not finished
+// onboarding gets the set-up notice without the store or health data being read; a
+// missing or unreadable store, or a preferences suite that cannot be parsed, gives the
+// placeholder.
+class WidgetDataLoader
+{
+public:
+    explicit WidgetDataLoader(WidgetSources sources);
+
+    WidgetState<GeneralInfoData> loadGeneralInfo() const;
+    WidgetState<DetailInfoWidgetData> loadDetailInfo() const;
+
+    // Kilocalories burned by walking the given steps, for the body weight (pounds when
+    // imperial, kilograms when metric) and height (total inches or centimetres).
+    static qint64 burnedCalories(qint64 steps, MeasurementType unit, qint64 weight, qint64 height);
+
+private:
+    WidgetState<DetailInfoWidgetData> load(bool withMacros) const;
+    const Clock &clock() const;
+
+    WidgetSources m_sources;
+};
