@@ -18,6 +18,7 @@
 #include "platform/Haptics.h"
 #include "platform/UrlOpener.h"
 #include "engagement/NotificationManager.h"
+#include "engagement/ShareTargets.h"
 #include "food/FoodRoutes.h"
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
@@ -98,7 +99,11 @@ AppContext::AppContext(Options options, QObject *parent)
 
     // The app-wide state objects, after the hosted services: the sign-in model reads the
     // current user when it is made.
-    m_notifications = std::make_unique<NotificationManager>();
+    m_notifications
+        = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
+    // What the share sheet can reach on this desktop, reporting shares to analytics.
+    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get());
+    Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     m_auth = std::make_unique<UserAuthModel>(
         [store] { store->deleteAll(); }, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
@@ -184,6 +189,7 @@ AppContext::~AppContext()
     Shared<CaptureServices>::set(nullptr);
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);
+    Shared<ShareDesktop>::set(nullptr);
     Shared<HealthStore>::set(nullptr);
     Shared<NotificationCenter>::set(nullptr);
     Shared<RemoteConfigClient>::set(nullptr);

@@ -36,6 +36,7 @@ class FoodsLoggedCount;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
+class ShareDesktop;
 class PendingLogsViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<WidgetCenter> m_widgets;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
+    std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<AppTermination> m_termination;
