@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Brivo.Ui
 import Brivo.Food
 
@@ -111,6 +112,35 @@ Rectangle {
                             anchors.bottom: parent.bottom
                             anchors.bottomMargin: 3
                         }
+                    }
+                }
+            }
+            // Rounds the photo's corners: each corner outside the 18-point arc is painted
+            // in the card's own colour.
+            Repeater {
+                model: 4
+                Shape {
+                    id: corner
+                    required property int index
+                    // The square corner this piece fills, in its own 18-point box.
+                    readonly property real px: index % 2 === 0 ? 0 : 18
+                    readonly property real py: index < 2 ? 0 : 18
+                    width: 18
+                    height: 18
+                    x: px === 0 ? 0 : photoBlock.width - 18
+                    y: py === 0 ? 0 : photoBlock.height - 18
+                    ShapePath {
+                        strokeWidth: -1
+                        fillColor: card.color
+                        startX: corner.px; startY: corner.py
+                        PathLine { x: 18 - corner.px; y: corner.py }
+                        PathArc {
+                            x: corner.px; y: 18 - corner.py
+                            radiusX: 18; radiusY: 18
+                            direction: corner.index === 1 || corner.index === 2 ? PathArc.Clockwise
+                                                                               : PathArc.Counterclockwise
+                        }
+                        PathLine { x: corner.px; y: corner.py }
                     }
                 }
             }

@@ -47,11 +47,13 @@ Rectangle {
             vm.renderFailed()
     }
 
-    // The card as it is shared, drawn off to the side at 400 by 750 points.
+    // The card as it is shared, at 400 by 750 points: never seen on screen (a grab draws
+    // the item's own tree, without this holder's opacity).
     Item {
         width: 0
         height: 0
         clip: true
+        opacity: 0
         Rectangle {
             id: renderedCard
             objectName: "renderedCard"
@@ -125,7 +127,8 @@ Rectangle {
         Flickable {
             id: scroller
             width: parent.width
-            height: Math.max(0, sheet.height - 16 - 44 - 1 - 24 - targets.height - notes.height)
+            // Everything else of the column: top margin, header, divider, four gaps and a bottom margin.
+            height: Math.max(0, sheet.height - 16 - 44 - 1 - 32 - 16 - targets.height - notes.height)
             contentHeight: previewCard.height + 16
             clip: true
             boundsBehavior: Flickable.StopAtBounds

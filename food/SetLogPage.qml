@@ -549,6 +549,9 @@ Item {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape
+        // Shown and gone at once: the sheet is opaque and covers the whole page.
+        enter: Transition {}
+        exit: Transition {}
         onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
         contentItem: Loader {
             active: sharePopup.visible
