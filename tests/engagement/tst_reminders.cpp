@@ -1,9 +1,9 @@
+#include "ProfileRecorder.h"
 #include "engagement/NotificationManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "services/Preferences.h"
-#include "ProfileRecorder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
