@@ -122,7 +122,7 @@ Rectangle {
                 Shape {
                     id: corner
                     required property int index
-                    // The square corner this piece fills, in its own 18-point box.
+                    // The square corner this shape fills, in its own 18-point box.
                     readonly property real px: index % 2 === 0 ? 0 : 18
                     readonly property real py: index < 2 ? 0 : 18
                     width: 18
