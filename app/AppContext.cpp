@@ -14,6 +14,7 @@
 #include "capture/CaptureRoutes.h"
 #include "capture/CaptureServices.h"
 #include "engagement/NotificationManager.h"
+#include "engagement/ShareTargets.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
@@ -100,7 +101,11 @@ AppContext::AppContext(Options options, QObject *parent)
 
     // The app-wide state objects, after the hosted services: the sign-in model reads the
     // current user when it is made.
-    m_notifications = std::make_unique<NotificationManager>();
+    m_notifications
+        = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
+    // What the share sheet can reach on this desktop, reporting shares to analytics.
+    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get());
+    Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     m_auth = std::make_unique<UserAuthModel>(
         [store] { store->deleteAll(); }, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
@@ -221,6 +226,7 @@ AppContext::~AppContext()
     Shared<CaptureServices>::set(nullptr);
     Shared<SDRepository>::set(nullptr);
     Shared<WidgetCenter>::set(nullptr);
+    Shared<ShareDesktop>::set(nullptr);
     Shared<HealthStore>::set(nullptr);
     Shared<NotificationCenter>::set(nullptr);
     Shared<RemoteConfigClient>::set(nullptr);

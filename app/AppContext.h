@@ -41,6 +41,7 @@ class OnboardingContext;
 class OnboardingFinisher;
 class ReferralCodes;
 class SegmentService;
+class ShareDesktop;
 class PendingLogsViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<WidgetCenter> m_widgets;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
+    std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<AppTermination> m_termination;

@@ -6,6 +6,7 @@
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
+#include "food/SetLogViewModel.h"
 #include "home/HomePreviewData.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/Clock.h"
@@ -13,6 +14,7 @@
 #include "progress/ProgressSamples.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "store/FoodImageUtil.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
 
@@ -20,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -124,6 +127,8 @@ public:
             if (stackDepth() != 2)
                 return fail(QStringLiteral("route %1 did not open its page").arg(kind));
             shoot(QStringLiteral("%1-%2").arg(step++).arg(pageName(route)));
+            if (!shareSheetStates(step))
+                return false;
             swipeBack();
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
                 return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
@@ -148,6 +153,41 @@ public:
     }
 
 private:
+    // On a page that shares its food: the share sheet without and with a photo, each
+    // closed again with Escape.
+    bool shareSheetStates(int &step)
+    {
+        QObject *stack = mainView() ? mainView()->property("stack").value<QObject *>() : nullptr;
+        QQuickItem *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        auto *food = page ? page->property("viewModel").value<SetLogViewModel *>() : nullptr;
+        if (!food || !page->property("sharePreview").isValid())
+            return true;
+        for (const bool withPhoto : { false, true }) {
+            food->share();
+            QVariantMap preview = food->sharePreview();
+            if (withPhoto) {
+                const std::optional<QString> photo
+                    = FoodImageUtil::saveImage(ScopedStillCamera::samplePicture(), QStringLiteral("tour-share"));
+                if (!photo)
+                    return fail(QStringLiteral("the sample photo could not be saved"));
+                preview.insert(QStringLiteral("image"), *photo);
+            }
+            page->setProperty("sharePreview", preview);
+            settle();
+            if (!food->showingShareSheet())
+                return fail(QStringLiteral("the share button did not open the share sheet"));
+            shoot(QStringLiteral("%1-ShareSheet%2").arg(step++).arg(withPhoto ? QStringLiteral("-photo") : QString()));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &press);
+            QCoreApplication::sendEvent(m_window, &release);
+            settle();
+            if (food->showingShareSheet())
+                return fail(QStringLiteral("Escape did not close the share sheet"));
+        }
+        return true;
+    }
+
     // The progress tab with one weight entry, then with five years of them in each of
     // the chart's ranges.
     bool progressStates()

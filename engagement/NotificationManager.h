@@ -1,12 +1,40 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
+class AnalyticsClient;
+class NotificationCenter;
+class Preferences;
+struct NotificationRequest;
 
-// The reminder and permission manager: records whether notifications are allowed and,
-// when they are, has the reminders scheduled.
+// The four repeating reminders: three a day to log meals, one a week to log weight.
+// Their identifiers are fixed, so adding them again replaces the earlier ones.
+class NotificationFlows
+{
+public:
+    NotificationFlows() = delete;
+
+    static const QString foodLogBody;
+    static const QString weightBody;
+
+    // The meal reminders t1, t2, t3 (08:30, 11:30, 18:30 local time, every day).
+    static QList<NotificationRequest> foodLogRequests();
+    // The weight reminder: every week on firstWeekday (1 Sunday … 7 Saturday) at 15:00.
+    static NotificationRequest weightRequest(int firstWeekday);
+
+    // Adds the meal reminders in order; a refused one is logged and the next is added.
+    static void scheduleFoodLogReminders(NotificationCenter &center);
+    static void scheduleWeightReminder(NotificationCenter &center, int firstWeekday);
+
+    // The first day of the week of locale, counted 1 Sunday … 7 Saturday.
+    static int firstWeekday(const QLocale &locale);
+};
+
+// Reads the notification permission, records it as the profile property
+// "acceptedNotifications" and, when notices are allowed, replaces every pending request
+// by the four reminders. Runs its flow once per process after a granted check.
 class NotificationManager : public QObject
 {
     Q_OBJECT
@@ -15,21 +43,29 @@ class NotificationManager : public QObject
     Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
 
 public:
-    explicit NotificationManager(QObject *parent = nullptr);
+    NotificationManager(NotificationCenter &center, Preferences &preferences, AnalyticsClient &analytics,
+        QObject *parent = nullptr);
 
     bool initialized() const { return m_initialized; }
-    // Reads the permission, records it as the profile property "acceptedNotifications"
-    // and schedules the reminders when allowed. Does nothing once initialised.
-    Q_INVOKABLE void updateNotificationStatus();
+    // The locale whose first weekday carries the weight reminder; the system locale
+    // unless set.
+    void setLocale(const QLocale &locale) { m_locale = locale; }
 
-    // Schedules the reminders; set by the reminder schedules.
-    std::function<void()> scheduleReminders;
+    // Asks the centre for the permission (answered later, on the main thread) and acts
+    // on the answer. Does nothing once the reminders have been scheduled.
+    Q_INVOKABLE void updateNotificationStatus();
 
 signals:
     void initializedChanged();
-    // After each status update has been recorded.
+    // After each check has been acted on.
     void statusUpdated(bool allowed);
 
 private:
+    void apply(bool allowed);
+
+    NotificationCenter *m_center;
+    Preferences *m_preferences;
+    AnalyticsClient *m_analytics;
+    QLocale m_locale;
     bool m_initialized = false;
 };

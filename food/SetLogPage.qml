@@ -5,6 +5,7 @@ import Brivo.Platform
 import Brivo.Services
 import Brivo.Activity
 import Brivo.Food
+import Brivo.Engagement
 
 // The food detail page: the photo, the food's name, time and servings, four nutrient
 // tiles, the health score and the ingredients, with Save, Fix Results, Share and Delete.
@@ -522,6 +523,42 @@ Item {
                         color: "white"
                     }
                 }
+            }
+        }
+    }
+
+    // The share sheet, over the page while the view model says it is showing.
+    property var sharePreview: ({})
+    Connections {
+        target: vm
+        function onShareRequested(preview) { page.sharePreview = preview }
+        function onStateChanged() {
+            if (vm.showingShareSheet && !sharePopup.visible)
+                sharePopup.open()
+            else if (!vm.showingShareSheet && sharePopup.visible)
+                sharePopup.close()
+        }
+    }
+    Popup {
+        id: sharePopup
+        objectName: "sharePopup"
+        parent: page
+        width: page.width
+        height: page.height
+        padding: 0
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        // Shown and gone at once: the sheet is opaque and covers the whole page.
+        enter: Transition {}
+        exit: Transition {}
+        onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
+        contentItem: Loader {
+            active: sharePopup.visible
+            focus: true
+            sourceComponent: ShareSheet {
+                foodPreview: page.sharePreview
+                onDismissed: sharePopup.close()
             }
         }
     }

@@ -1,0 +1,225 @@
+#include "engagement/ShareTargets.h"
+
+#include "platform/Shared.h"
+#include "store/FoodImageUtil.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtDebug>
+
+namespace {
+
+bool clipboardUsable()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::clipboard();
+}
+
+// Whether a mimeapps.list or mimeinfo.cache in one of dirs names a handler for type.
+bool declaresHandler(const QStringList &files, const QString &type)
+{
+    const QByteArray key = type.toUtf8() + '=';
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith(key) && line.size() > key.size())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ShareDesktop::ShareDesktop(AnalyticsClient *analytics, QObject *parent)
+    : QObject(parent)
+    , m_analytics(analytics)
+{
+}
+
+bool ShareDesktop::hasSchemeHandler(const QString &scheme) const
+{
+    QStringList files;
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        files << dir + QStringLiteral("/mimeinfo.cache") << dir + QStringLiteral("/mimeapps.list");
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files << dir + QStringLiteral("/mimeapps.list");
+    return declaresHandler(files, QStringLiteral("x-scheme-handler/") + scheme);
+}
+
+bool ShareDesktop::hasMailHandoff() const
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
+}
+
+bool ShareDesktop::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool ShareDesktop::composeMail(const QString &attachmentPath)
+{
+    return QProcess::startDetached(
+        QStringLiteral("xdg-email"), { QStringLiteral("--attach"), attachmentPath });
+}
+
+QString ShareDesktop::picturesFolder() const
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+ShareDesktop *ShareDesktopForeign::create(QQmlEngine *, QJSEngine *)
+{
+    ShareDesktop *desktop = &Shared<ShareDesktop>::get();
+    QJSEngine::setObjectOwnership(desktop, QJSEngine::CppOwnership);
+    return desktop;
+}
+
+bool Snapchat::isAvailable(const ShareDesktop &, QString *whyNot) const
+{
+    if (whyNot)
+        *whyNot = QStringLiteral("Snapchat has no way to take a card from this computer.");
+    return false;
+}
+
+ShareOutcome Snapchat::share(const QImage &, ShareDesktop &)
+{
+    return { false, QStringLiteral("Snapchat has no way to take a card from this computer.") };
+}
+
+const QString InstagramStory::sourceApplication = QStringLiteral("com.ostrel.Brivo");
+const QString InstagramStory::stickerImageType = QStringLiteral("com.instagram.sharedSticker.stickerImage");
+const QString InstagramStory::topColorType = QStringLiteral("com.instagram.sharedSticker.backgroundTopColor");
+const QString InstagramStory::bottomColorType
+    = QStringLiteral("com.instagram.sharedSticker.backgroundBottomColor");
+
+bool InstagramStory::isAvailable(const ShareDesktop &desktop, QString *whyNot) const
+{
+    const bool available = desktop.hasSchemeHandler(QStringLiteral("instagram"));
+    if (!available && whyNot)
+        *whyNot = QStringLiteral("Instagram is not installed on this computer.");
+    return available;
+}
+
+ShareOutcome InstagramStory::share(const QImage &image, ShareDesktop &desktop)
+{
+    const QUrl story(QStringLiteral("instagram-stories://share?source_application=") + sourceApplication);
+    if (!desktop.hasSchemeHandler(story.scheme())) {
+        qInfo().noquote() << QStringLiteral("Sorry the application is not installed");
+        return { false, QStringLiteral("Instagram is not installed on this computer.") };
+    }
+    const QByteArray png = FoodImageUtil::pngData(image);
+    if (png.isEmpty() || !clipboardUsable())
+        return { false, QStringLiteral("The card could not be handed to Instagram.") };
+    auto *sticker = new QMimeData;
+    sticker->setData(stickerImageType, png);
+    sticker->setData(topColorType, QByteArrayLiteral("#c9bcb0"));
+    sticker->setData(bottomColorType, QByteArrayLiteral("#f5dddd"));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(sticker);
+    // The sticker leaves the clipboard after its lifetime, unless something else has
+    // replaced it by then.
+    QTimer::singleShot(stickerLifetimeMs, clipboard, [clipboard] {
+        const QMimeData *current = clipboard->mimeData();
+        if (current && current->hasFormat(stickerImageType))
+            clipboard->clear();
+    });
+    if (!desktop.openUrl(story))
+        return { false, QStringLiteral("Instagram could not be opened.") };
+    return { true, {} };
+}
+
+bool MessagesApp::isAvailable(const ShareDesktop &desktop, QString *whyNot) const
+{
+    const bool available = desktop.hasMailHandoff();
+    if (!available && whyNot)
+        *whyNot = QStringLiteral("No mail program is set up to send the card.");
+    return available;
+}
+
+ShareOutcome MessagesApp::share(const QImage &image, ShareDesktop &desktop)
+{
+    const QByteArray png = FoodImageUtil::pngData(image);
+    // The mail program reads the attachment after this returns, so the file stays in a
+    // folder of its own under the cache until the cache is cleaned.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString folder
+        = cache + QStringLiteral("/share-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString path = folder + QStringLiteral("/image.png");
+    if (png.isEmpty() || !QDir().mkpath(folder))
+        return { false, QStringLiteral("The card could not be attached.") };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        return { false, QStringLiteral("The card could not be attached.") };
+    file.close();
+    if (!desktop.composeMail(path))
+        return { false, QStringLiteral("The mail program could not be opened.") };
+    return { true, {} };
+}
+
+ShareOutcome CopyToClipboard::share(const QImage &image, ShareDesktop &)
+{
+    const QByteArray png = FoodImageUtil::pngData(image);
+    if (png.isEmpty() || !clipboardUsable()) {
+        qInfo().noquote() << QStringLiteral("Failed to convert image to data");
+        return { false, QStringLiteral("The card could not be copied.") };
+    }
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return { true, QStringLiteral("Copied to the clipboard.") };
+}
+
+ShareOutcome NativeShare::share(const QImage &image, ShareDesktop &desktop)
+{
+    const QString folder = desktop.picturesFolder();
+    const QString path = folder + QStringLiteral("/Brivo meal ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+        + QStringLiteral(".png");
+    const QByteArray png = FoodImageUtil::pngData(image);
+    QFile file(path);
+    if (png.isEmpty() || !QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
+        || file.write(png) != png.size())
+        return { false, QStringLiteral("The card could not be saved.") };
+    file.close();
+    // Saved is shared: a desktop without an image viewer still has the file.
+    desktop.openUrl(QUrl::fromLocalFile(path));
+    return { true, QStringLiteral("Saved to ") + QDir::toNativeSeparators(path) };
+}
+
+std::vector<std::unique_ptr<ShareablePlatform>> ShareablePlatformUtility::allPlatforms()
+{
+    std::vector<std::unique_ptr<ShareablePlatform>> all;
+    all.push_back(std::make_unique<Snapchat>());
+    all.push_back(std::make_unique<InstagramStory>());
+    all.push_back(std::make_unique<MessagesApp>());
+    all.push_back(std::make_unique<CopyToClipboard>());
+    all.push_back(std::make_unique<NativeShare>());
+    return all;
+}
+
+std::vector<std::unique_ptr<ShareablePlatform>> ShareablePlatformUtility::availablePlatforms(
+    const ShareDesktop &desktop)
+{
+    std::vector<std::unique_ptr<ShareablePlatform>> available;
+    for (auto &platform : allPlatforms())
+        if (platform->isAvailable(desktop))
+            available.push_back(std::move(platform));
+    return available;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+class AnalyticsClient;
+class QQmlEngine;
+class QJSEngine;
+
+// What this desktop offers for sharing a card: the checks behind each target's
+// availability and the hand-offs the targets use. Tests replace the checks; the hand-offs
+// stay real (the clipboard) or are recorded (URLs, mail, files).
+class ShareDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShareDesktop(AnalyticsClient *analytics = nullptr, QObject *parent = nullptr);
+
+    // Whether an installed application declares itself the handler of scheme.
+    virtual bool hasSchemeHandler(const QString &scheme) const;
+    // Whether the desktop's mail hand-off (xdg-email) is installed.
+    virtual bool hasMailHandoff() const;
+
+    virtual bool openUrl(const QUrl &url);
+    // Opens a mail draft with the file attached.
+    virtual bool composeMail(const QString &attachmentPath);
+    // The folder the card is saved in.
+    virtual QString picturesFolder() const;
+
+    AnalyticsClient *analytics() const { return m_analytics; }
+
+private:
+    AnalyticsClient *m_analytics;
+};
+
+struct ShareDesktopForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ShareDesktop)
+    QML_NAMED_ELEMENT(ShareDesktop)
+    QML_SINGLETON
+
+public:
+    static ShareDesktop *create(QQmlEngine *, QJSEngine *);
+};
+
+// What a target answers: whether the card went where the user asked, and a line for the
+// user (a failure's reason, or where a saved card went).
+struct ShareOutcome
+{
+    bool shared = false;
+    QString message;
+};
+
+// One place a card can be shared to.
+class ShareablePlatform
+{
+public:
+    virtual ~ShareablePlatform() = default;
+    // Whether the target can be used here now; when not, why (shown to the user).
+    virtual bool isAvailable(const ShareDesktop &desktop, QString *whyNot = nullptr) const = 0;
+    virtual ShareOutcome share(const QImage &image, ShareDesktop &desktop) = 0;
+    virtual QString icon() const = 0;
+    virtual QString name() const = 0;
+    // Sent as "platform" with the "food_shared" event.
+    virtual QString id() const = 0;
+};
+
+class Snapchat : public ShareablePlatform
+{
+public:
+    bool isAvailable(const ShareDesktop &, QString *whyNot) const override;
+    ShareOutcome share(const QImage &, ShareDesktop &) override;
+    QString icon() const override { return {}; }
+    QString name() const override { return QStringLiteral("Snapchat"); }
+    QString id() const override { return QStringLiteral("snapchat"); }
+};
+
+// The story of the other app: the card goes on the clipboard as its sticker, then the
+// story URL opens that app, which reads the sticker.
+class InstagramStory : public ShareablePlatform
+{
+public:
+    static const QString sourceApplication;
+    static const QString stickerImageType;
+    static const QString topColorType;
+    static const QString bottomColorType;
+    // How long the sticker stays on the clipboard.
+    static constexpr int stickerLifetimeMs = 300 * 1000;
+
+    bool isAvailable(const ShareDesktop &desktop, QString *whyNot) const override;
+    ShareOutcome share(const QImage &image, ShareDesktop &desktop) override;
+    QString icon() const override { return QStringLiteral("InstagramLogo"); }
+    QString name() const override { return QStringLiteral("Instagram"); }
+    QString id() const override { return QStringLiteral("instagram_story"); }
+};
+
+// A mail draft with the card attached as "image.png".
+class MessagesApp : public ShareablePlatform
+{
+public:
+    bool isAvailable(const ShareDesktop &desktop, QString *whyNot) const override;
+    ShareOutcome share(const QImage &image, ShareDesktop &desktop) override;
+    QString icon() const override { return QStringLiteral("MessagesLogo"); }
+    QString name() const override { return QStringLiteral("Messages"); }
+    QString id() const override { return QStringLiteral("messages"); }
+};
+
+// The card as the clipboard's one PNG.
+class CopyToClipboard : public ShareablePlatform
+{
+public:
+    bool isAvailable(const ShareDesktop &, QString *) const override { return true; }
+    ShareOutcome share(const QImage &image, ShareDesktop &desktop) override;
+    QString icon() const override { return QStringLiteral("CopyShareLogo"); }
+    QString name() const override { return QStringLiteral("Copy"); }
+    QString id() const override { return QStringLiteral("copy"); }
+};
+
+// The desktop's own way: the card saved as a PNG in the pictures folder and opened with
+// the default image application, from where the user takes it on.
+class NativeShare : public ShareablePlatform
+{
+public:
+    bool isAvailable(const ShareDesktop &, QString *) const override { return true; }
+    ShareOutcome share(const QImage &image, ShareDesktop &desktop) override;
+    QString icon() const override { return QStringLiteral("OtherShareLogo"); }
+    QString name() const override { return QStringLiteral("Other"); }
+    QString id() const override { return QStringLiteral("native"); }
+};
+
+class ShareablePlatformUtility
+{
+public:
+    ShareablePlatformUtility() = delete;
+
+    // Every target in the fixed order Snapchat, Instagram, Messages, Copy, Other.
+    static std::vector<std::unique_ptr<ShareablePlatform>> allPlatforms();
+    // The targets usable here, in that order; asks the desktop again on every call.
+    static std::vector<std::unique_ptr<ShareablePlatform>> availablePlatforms(const ShareDesktop &desktop);
+};

@@ -1,0 +1,297 @@
+#include "engagement/ShareSheetViewModel.h"
+#include "engagement/ShareTargets.h"
+#include "platform/AnalyticsClient.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class EventRecorder : public AnalyticsClient
+{
+public:
+    void track(const QString &event, const QVariantMap &properties) override
+    {
+        events.append({ event, properties });
+    }
+    QList<QPair<QString, QVariantMap>> events;
+};
+
+// The desktop with its checks answered by the test; hand-offs that would launch a
+// program are recorded instead.
+class StubDesktop : public ShareDesktop
+{
+public:
+    using ShareDesktop::ShareDesktop;
+    bool hasSchemeHandler(const QString &scheme) const override { return schemes.contains(scheme); }
+    bool hasMailHandoff() const override { return mail; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return opens;
+    }
+    bool composeMail(const QString &path) override
+    {
+        attachments.append(path);
+        return true;
+    }
+    QString picturesFolder() const override { return pictures; }
+
+    QStringList schemes;
+    bool mail = false;
+    bool opens = true;
+    QString pictures;
+    QList<QUrl> opened;
+    QStringList attachments;
+};
+
+QImage card()
+{
+    QImage image(ShareSheetViewModel::CardWidth, ShareSheetViewModel::CardHeight, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    return image;
+}
+
+QStringList names(const ShareSheetViewModel &vm)
+{
+    QStringList list;
+    for (const QVariant &platform : vm.platforms())
+        list.append(platform.toMap().value(QStringLiteral("name")).toString());
+    return list;
+}
+
+} // namespace
+
+// The share targets usable on a desktop, and the share step's rules.
+class TestShareTargets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void availability_data()
+    {
+        QTest::addColumn<QStringList>("schemes");
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("bare desktop")
+            << QStringList {} << false << QStringList { QStringLiteral("Copy"), QStringLiteral("Other") };
+        QTest::newRow("mail only") << QStringList {} << true
+                                   << QStringList { QStringLiteral("Messages"), QStringLiteral("Copy"),
+                                          QStringLiteral("Other") };
+        QTest::newRow("story app only")
+            << QStringList { QStringLiteral("instagram") } << false
+            << QStringList { QStringLiteral("Instagram"), QStringLiteral("Copy"), QStringLiteral("Other") };
+        QTest::newRow("everything") << QStringList { QStringLiteral("instagram"), QStringLiteral("snapchat") }
+                                    << true
+                                    << QStringList { QStringLiteral("Instagram"), QStringLiteral("Messages"),
+                                           QStringLiteral("Copy"), QStringLiteral("Other") };
+        QTest::newRow("another scheme is not the story app")
+            << QStringList { QStringLiteral("instagram-stories") } << false
+            << QStringList { QStringLiteral("Copy"), QStringLiteral("Other") };
+    }
+
+    void availability()
+    {
+        QFETCH(QStringList, schemes);
+        QFETCH(bool, mail);
+        QFETCH(QStringList, expected);
+
+        StubDesktop desktop;
+        desktop.schemes = schemes;
+        desktop.mail = mail;
+        QStringList utility;
+        for (const auto &platform : ShareablePlatformUtility::availablePlatforms(desktop))
+            utility.append(platform->name());
+        QCOMPARE(utility, expected);
+
+        ShareSheetViewModel vm;
+        vm.setDesktop(&desktop);
+        vm.loadPlatforms();
+        QCOMPARE(names(vm), expected);
+        // Every target left out says why, Snapchat always among them.
+        QCOMPARE(vm.unavailable().size(), 5 - expected.size());
+        QVERIFY(vm.unavailable().first().contains(QStringLiteral("Snapchat")));
+
+        // Asked again each time: a desktop that changed gives a new list.
+        desktop.mail = !mail;
+        vm.loadPlatforms();
+        QCOMPARE(names(vm).contains(QStringLiteral("Messages")), !mail);
+    }
+
+    // Only a share that worked is reported and closes the sheet; the event names the
+    // target by its id.
+    void shareStep_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("expectShared");
+
+        QTest::newRow("copy") << QStringLiteral("copy") << card() << true << true;
+        QTest::newRow("instagram") << QStringLiteral("instagram_story") << card() << true << true;
+        QTest::newRow("messages") << QStringLiteral("messages") << card() << true << true;
+        QTest::newRow("other") << QStringLiteral("native") << card() << true << true;
+        QTest::newRow("card not drawn") << QStringLiteral("copy") << QImage() << true << false;
+        QTest::newRow("card drawn at screen scale")
+            << QStringLiteral("copy") << card().scaled(400, 750) << true << false;
+        QTest::newRow("story app refuses the URL")
+            << QStringLiteral("instagram_story") << card() << false << false;
+        QTest::newRow("target not listed") << QStringLiteral("snapchat") << card() << true << false;
+    }
+
+    void shareStep()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QImage, image);
+        QFETCH(bool, opens);
+        QFETCH(bool, expectShared);
+
+        QTemporaryDir pictures;
+        EventRecorder analytics;
+        StubDesktop desktop(&analytics);
+        desktop.schemes = { QStringLiteral("instagram"), QStringLiteral("instagram-stories") };
+        desktop.mail = true;
+        desktop.opens = opens;
+        desktop.pictures = pictures.path();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        ShareSheetViewModel vm;
+        vm.setDesktop(&desktop);
+        vm.loadPlatforms();
+        QSignalSpy close(&vm, &ShareSheetViewModel::closeRequested);
+
+        QCOMPARE(vm.share(platform, image), expectShared);
+        QCOMPARE(close.size(), expectShared ? 1 : 0);
+        if (expectShared) {
+            QCOMPARE(analytics.events.size(), 1);
+            QCOMPARE(analytics.events.first().first, QStringLiteral("food_shared"));
+            QCOMPARE(
+                analytics.events.first().second, (QVariantMap { { QStringLiteral("platform"), platform } }));
+        } else {
+            QVERIFY(analytics.events.isEmpty());
+            QVERIFY(!vm.message().isEmpty());
+            // A failed render hands nothing to any target.
+            if (image.size() != card().size()) {
+                QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+                QVERIFY(desktop.opened.isEmpty());
+            }
+        }
+    }
+
+    void copyLeavesOnePng()
+    {
+        StubDesktop desktop;
+        CopyToClipboard copy;
+        QVERIFY(copy.share(card(), desktop).shared);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->formats(), QStringList { QStringLiteral("image/png") });
+        const QImage back = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+        QCOMPARE(back.size(), QSize(800, 1500));
+    }
+
+    void storyPutsStickerAndOpensStoryUrl()
+    {
+        StubDesktop desktop;
+        desktop.schemes = { QStringLiteral("instagram"), QStringLiteral("instagram-stories") };
+        InstagramStory story;
+        QVERIFY(story.share(card(), desktop).shared);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->data(InstagramStory::topColorType), QByteArray("#c9bcb0"));
+        QCOMPARE(data->data(InstagramStory::bottomColorType), QByteArray("#f5dddd"));
+        QCOMPARE(
+            QImage::fromData(data->data(InstagramStory::stickerImageType), "PNG").size(), QSize(800, 1500));
+        QCOMPARE(desktop.opened,
+            QList<QUrl> { QUrl(QStringLiteral("instagram-stories://share?source_application=")
+                + InstagramStory::sourceApplication) });
+    }
+
+    void messagesAttachesImagePng()
+    {
+        StubDesktop desktop;
+        desktop.mail = true;
+        MessagesApp messages;
+        QVERIFY(messages.share(card(), desktop).shared);
+        QCOMPARE(desktop.attachments.size(), 1);
+        const QString path = desktop.attachments.first();
+        QVERIFY(path.endsWith(QStringLiteral("/image.png")));
+        QCOMPARE(QImage(path).size(), QSize(800, 1500));
+        QFile::remove(path);
+    }
+
+    void otherSavesAndOpensThePng()
+    {
+        QTemporaryDir pictures;
+        StubDesktop desktop;
+        desktop.pictures = pictures.path();
+        // No image viewer: the card is still saved, which is the share.
+        desktop.opens = false;
+        NativeShare other;
+        const ShareOutcome outcome = other.share(card(), desktop);
+        QVERIFY(outcome.shared);
+        QCOMPARE(desktop.opened.size(), 1);
+        const QString path = desktop.opened.first().toLocalFile();
+        QVERIFY(path.startsWith(pictures.path()));
+        QVERIFY(outcome.message.contains(QFileInfo(path).fileName()));
+        QCOMPARE(QImage(path).size(), QSize(800, 1500));
+    }
+
+    void snapchatDoesNothing()
+    {
+        StubDesktop desktop;
+        desktop.schemes = { QStringLiteral("snapchat") };
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Snapchat snapchat;
+        QVERIFY(!snapchat.isAvailable(desktop, nullptr));
+        QVERIFY(!snapchat.share(card(), desktop).shared);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(desktop.opened.isEmpty());
+    }
+
+    void cardTexts_data()
+    {
+        QTest::addColumn<QVariantMap>("preview");
+        QTest::addColumn<QString>("servings");
+        QTest::addColumn<bool>("hasScore");
+
+        const QVariantMap base { { QStringLiteral("name"), QStringLiteral("Oats") },
+            { QStringLiteral("calories"), 300 }, { QStringLiteral("quantity"), 1.0 },
+            { QStringLiteral("healthScore"), 7 } };
+        QVariantMap two = base;
+        two.insert(QStringLiteral("quantity"), 2.0);
+        QVariantMap half = base;
+        half.insert(QStringLiteral("quantity"), 0.5);
+        QVariantMap noScore = base;
+        noScore.insert(QStringLiteral("healthScore"), QVariant::fromValue(nullptr));
+        QTest::newRow("one serving") << base << QString() << true;
+        QTest::newRow("two servings") << two << QStringLiteral("x2") << true;
+        QTest::newRow("half a serving") << half << QStringLiteral("x\u00BD") << true;
+        QTest::newRow("no health score") << noScore << QString() << false;
+    }
+
+    void cardTexts()
+    {
+        QFETCH(QVariantMap, preview);
+        QFETCH(QString, servings);
+        QFETCH(bool, hasScore);
+
+        ShareSheetViewModel vm;
+        vm.setPreview(preview);
+        QCOMPARE(vm.name(), QStringLiteral("Oats"));
+        QCOMPARE(vm.servingsText(), servings);
+        QCOMPARE(vm.hasHealthScore(), hasScore);
+        // No photo named: the card shows the placeholder.
+        QVERIFY(vm.photoUrl().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestShareTargets)
+#include "tst_sharetargets.moc"
