@@ -166,8 +166,8 @@ private:
             food->share();
             QVariantMap preview = food->sharePreview();
             if (withPhoto) {
-                const std::optional<QString> photo
-                    = FoodImageUtil::saveImage(ScopedStillCamera::samplePicture(), QStringLiteral("tour-share"));
+                const std::optional<QString> photo = FoodImageUtil::saveImage(
+                    ScopedStillCamera::samplePicture(), QStringLiteral("tour-share"));
                 if (!photo)
                     return fail(QStringLiteral("the sample photo could not be saved"));
                 preview.insert(QStringLiteral("image"), *photo);
@@ -176,7 +176,9 @@ private:
             settle();
             if (!food->showingShareSheet())
                 return fail(QStringLiteral("the share button did not open the share sheet"));
-            shoot(QStringLiteral("%1-ShareSheet%2").arg(step++).arg(withPhoto ? QStringLiteral("-photo") : QString()));
+            shoot(QStringLiteral("%1-ShareSheet%2")
+                      .arg(step++)
+                      .arg(withPhoto ? QStringLiteral("-photo") : QString()));
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(m_window, &press);

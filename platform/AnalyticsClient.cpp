@@ -16,8 +16,9 @@ void AnalyticsClient::initialize(const QString &token, bool trackAutomaticEvents
 {
     Q_UNUSED(token);
     m_initialized = true;
-    append(QStringLiteral("initialize"), QJsonObject{{QStringLiteral("automaticEvents"), trackAutomaticEvents},
-                                                     {QStringLiteral("flushInterval"), flushIntervalSeconds}});
+    append(QStringLiteral("initialize"),
+        QJsonObject { { QStringLiteral("automaticEvents"), trackAutomaticEvents },
+            { QStringLiteral("flushInterval"), flushIntervalSeconds } });
 }
 
 void AnalyticsClient::track(const QString &event, const QVariantMap &properties)
@@ -25,8 +26,9 @@ void AnalyticsClient::track(const QString &event, const QVariantMap &properties)
     QVariantMap all = m_superProperties;
     for (auto it = properties.begin(); it != properties.end(); ++it)
         all.insert(it.key(), it.value());
-    append(QStringLiteral("event"), QJsonObject{{QStringLiteral("name"), event},
-                                                {QStringLiteral("properties"), QJsonObject::fromVariantMap(all)}});
+    append(QStringLiteral("event"),
+        QJsonObject { { QStringLiteral("name"), event },
+            { QStringLiteral("properties"), QJsonObject::fromVariantMap(all) } });
 }
 
 void AnalyticsClient::registerSuperProperties(const QVariantMap &properties)
@@ -38,7 +40,7 @@ void AnalyticsClient::registerSuperProperties(const QVariantMap &properties)
 
 void AnalyticsClient::setProfileProperty(const QString &key, const QVariant &value)
 {
-    setProfileProperties(QVariantMap{{key, value}});
+    setProfileProperties(QVariantMap { { key, value } });
 }
 
 void AnalyticsClient::setProfileProperties(const QVariantMap &properties)
@@ -48,12 +50,12 @@ void AnalyticsClient::setProfileProperties(const QVariantMap &properties)
 
 void AnalyticsClient::identify(const QString &distinctId)
 {
-    append(QStringLiteral("identify"), QJsonObject{{QStringLiteral("id"), distinctId}});
+    append(QStringLiteral("identify"), QJsonObject { { QStringLiteral("id"), distinctId } });
 }
 
 void AnalyticsClient::logScreenView(const QString &screenName)
 {
-    append(QStringLiteral("screen"), QJsonObject{{QStringLiteral("name"), screenName}});
+    append(QStringLiteral("screen"), QJsonObject { { QStringLiteral("name"), screenName } });
 }
 
 void AnalyticsClient::append(const QString &kind, const QJsonObject &payload)
@@ -62,8 +64,8 @@ void AnalyticsClient::append(const QString &kind, const QJsonObject &payload)
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
         return;
     Sandbox::restrictFile(file.fileName());
-    QJsonObject line{{QStringLiteral("kind"), kind},
-                     {QStringLiteral("time"), m_clock->now().toUTC().toString(Qt::ISODateWithMs)},
-                     {QStringLiteral("payload"), payload}};
+    QJsonObject line { { QStringLiteral("kind"), kind },
+        { QStringLiteral("time"), m_clock->now().toUTC().toString(Qt::ISODateWithMs) },
+        { QStringLiteral("payload"), payload } };
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }

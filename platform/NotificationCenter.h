@@ -84,8 +84,8 @@ public:
     NotificationCenter(const QString &appGroupIdentifier, Scheduler *scheduler, QObject *parent = nullptr);
     // The same, on the given clock (kept, not owned): due dates are reckoned when the
     // centre reads its pending requests back, so the clock comes before that.
-    NotificationCenter(
-        const QString &appGroupIdentifier, Scheduler *scheduler, const Clock &clock, QObject *parent = nullptr);
+    NotificationCenter(const QString &appGroupIdentifier, Scheduler *scheduler, const Clock &clock,
+        QObject *parent = nullptr);
     ~NotificationCenter() override;
 
     // Answers on the main thread, after the caller has returned.

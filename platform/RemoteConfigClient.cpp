@@ -55,20 +55,21 @@ void RemoteConfigClient::fetch(std::chrono::seconds expiration, FetchCompletion 
         });
         return;
     }
-    readSource([this, completion = std::move(completion)](std::optional<QVariantMap> values, const QString &error) {
-        if (values) {
-            m_pending = std::move(values);
-            m_lastSuccess = m_clock->now();
-            m_lastStatus = FetchStatus::Success;
-            save();
-            if (completion)
-                completion(FetchStatus::Success, std::nullopt);
-        } else {
-            m_lastStatus = FetchStatus::Failure;
-            if (completion)
-                completion(FetchStatus::Failure, error);
-        }
-    });
+    readSource(
+        [this, completion = std::move(completion)](std::optional<QVariantMap> values, const QString &error) {
+            if (values) {
+                m_pending = std::move(values);
+                m_lastSuccess = m_clock->now();
+                m_lastStatus = FetchStatus::Success;
+                save();
+                if (completion)
+                    completion(FetchStatus::Success, std::nullopt);
+            } else {
+                m_lastStatus = FetchStatus::Failure;
+                if (completion)
+                    completion(FetchStatus::Failure, error);
+            }
+        });
 }
 
 void RemoteConfigClient::activate()
@@ -82,12 +83,12 @@ void RemoteConfigClient::activate()
 void RemoteConfigClient::fetchAndActivate(FetchCompletion completion)
 {
     fetch(m_minimumFetchInterval,
-          [this, completion = std::move(completion)](FetchStatus status, const std::optional<QString> &error) {
-              if (status == FetchStatus::Success)
-                  activate();
-              if (completion)
-                  completion(status, error);
-          });
+        [this, completion = std::move(completion)](FetchStatus status, const std::optional<QString> &error) {
+            if (status == FetchStatus::Success)
+                activate();
+            if (completion)
+                completion(status, error);
+        });
 }
 
 QVariant RemoteConfigClient::value(const QString &key) const
@@ -144,7 +145,8 @@ void RemoteConfigClient::readSource(SourceCompletion completion)
     }
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
         finishLater([completion]() {
-            completion(std::nullopt, QStringLiteral("The remote configuration source has an unsupported scheme"));
+            completion(
+                std::nullopt, QStringLiteral("The remote configuration source has an unsupported scheme"));
         });
         return;
     }
@@ -162,14 +164,15 @@ void RemoteConfigClient::readSource(SourceCompletion completion)
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
             // errorString() names the address, which is a setting: report only the code.
-            completion(std::nullopt, QStringLiteral("The remote configuration request failed (network error %1)")
-                                         .arg(int(reply->error())));
+            completion(std::nullopt,
+                QStringLiteral("The remote configuration request failed (network error %1)")
+                    .arg(int(reply->error())));
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status >= 300) {
             completion(std::nullopt,
-                       QStringLiteral("The remote configuration request failed (HTTP status %1)").arg(status));
+                QStringLiteral("The remote configuration request failed (HTTP status %1)").arg(status));
             return;
         }
         const QByteArray body = reply->read(maxSourceSize + 1);
@@ -233,7 +236,7 @@ void RemoteConfigClient::load()
 
 void RemoteConfigClient::save() const
 {
-    QJsonObject root{{QStringLiteral("active"), QJsonObject::fromVariantMap(m_active)}};
+    QJsonObject root { { QStringLiteral("active"), QJsonObject::fromVariantMap(m_active) } };
     if (m_pending)
         root.insert(QStringLiteral("pending"), QJsonObject::fromVariantMap(*m_pending));
     if (m_lastSuccess.isValid())

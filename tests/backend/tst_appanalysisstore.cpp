@@ -43,7 +43,8 @@ private slots:
         m_client = std::make_shared<ControlledClient>();
         PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = m_client;
-        deps.store = makeAppAnalysisStore(m_appStore->controller(), [this](const QDateTime &date) { m_streakDays.append(date); });
+        deps.store = makeAppAnalysisStore(
+            m_appStore->controller(), [this](const QDateTime &date) { m_streakDays.append(date); });
         buildQueue(deps);
     }
 
@@ -103,7 +104,8 @@ private slots:
                 { "category", "cardio" }, { "duration", 30 } }));
         m_scheduler->advance(300ms);
         QVERIFY(m_queue->pendingExercises().isEmpty());
-        QCOMPARE(ExerciseActions::fetchEntity(*m_appStore, gone.id)->name, std::optional<QString>(QStringLiteral("Hard rowing")));
+        QCOMPARE(ExerciseActions::fetchEntity(*m_appStore, gone.id)->name,
+            std::optional<QString>(QStringLiteral("Hard rowing")));
     }
 };
 

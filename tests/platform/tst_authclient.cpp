@@ -162,6 +162,5 @@ private slots:
     }
 };
 
-
 QTEST_GUILESS_MAIN(TestAuthClient)
 #include "tst_authclient.moc"

@@ -2,9 +2,9 @@
 #include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
 
-#include <QTimeZone>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 

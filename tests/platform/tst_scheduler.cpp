@@ -22,7 +22,7 @@ private slots:
         scheduler.schedule(1ms, [&] { ran << "later"; });
         scheduler.cancel(cancelled);
         scheduler.cancel(cancelled); // twice is harmless
-        QVERIFY(ran.isEmpty());      // nothing runs inside schedule()
+        QVERIFY(ran.isEmpty()); // nothing runs inside schedule()
         QVERIFY(QTest::qWaitFor([&] { return ran.size() == 3; }, 2000));
         QCOMPARE(ran.first(), "first");
         QVERIFY(ran.contains("chained") && ran.contains("later"));

@@ -5,7 +5,7 @@
 Scheduler::TaskId ManualScheduler::schedule(std::chrono::milliseconds delay, std::function<void()> task)
 {
     const TaskId id = m_next++;
-    m_tasks.append({id, m_now + std::max(delay, std::chrono::milliseconds(0)), std::move(task)});
+    m_tasks.append({ id, m_now + std::max(delay, std::chrono::milliseconds(0)), std::move(task) });
     return id;
 }
 

@@ -12,7 +12,10 @@ class FixedClock;
 class ManualScheduler : public Scheduler
 {
 public:
-    explicit ManualScheduler(FixedClock *clock = nullptr) : m_clock(clock) {}
+    explicit ManualScheduler(FixedClock *clock = nullptr)
+        : m_clock(clock)
+    {
+    }
 
     TaskId schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
     void cancel(TaskId id) override;
@@ -35,6 +38,6 @@ private:
 
     FixedClock *m_clock;
     QList<Task> m_tasks;
-    std::chrono::milliseconds m_now{0};
+    std::chrono::milliseconds m_now { 0 };
     TaskId m_next = 1;
 };

@@ -14,7 +14,10 @@
 class ProfileRecorder : public AnalyticsClient
 {
 public:
-    void setProfileProperty(const QString &key, const QVariant &value) override { properties.append({key, value}); }
+    void setProfileProperty(const QString &key, const QVariant &value) override
+    {
+        properties.append({ key, value });
+    }
     void setProfileProperties(const QVariantMap &map) override { propertyMaps.append(map); }
     void identify(const QString &distinctId) override { identified.append(distinctId); }
     void registerSuperProperties(const QVariantMap &map) override { superProperties.append(map); }
