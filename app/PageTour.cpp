@@ -129,10 +129,17 @@ public:
             shoot(QStringLiteral("%1-%2").arg(step++).arg(pageName(route)));
             if (!shareSheetStates(step))
                 return false;
-            swipeBack();
+            // The edge swipe and the mouse's back button, in turn.
+            static const char *const ways[] = { "the back swipe", "the back button" };
+            const int way = step % 2;
+            goBack(way);
             if (stackDepth() != 1 || vm->pathModel()->count() != 0)
-                return fail(QStringLiteral("the back swipe did not close %1").arg(kind));
+                return fail(QStringLiteral("%1 did not close %2").arg(QLatin1String(ways[way]), kind));
         }
+        // At the root the back button does nothing: the main view stays.
+        goBack(1);
+        if (stackDepth() != 1 || screen() != ContainerViewModel::Main)
+            return fail(QStringLiteral("the back button went beyond the root"));
 
         // Signed out, the user meets the onboarding again: this time the other page list,
         // keeping the weight, and the sign-up page of the root view after it.
@@ -341,6 +348,21 @@ private:
     }
 
     // A finger moving from the left edge to the middle of the screen.
+    void goBack(int way)
+    {
+        if (way == 0) {
+            swipeBack();
+            return;
+        }
+        const QPointF at(m_window->width() / 2.0, m_window->height() / 2.0);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, m_window->mapToGlobal(at), Qt::BackButton,
+                type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &event);
+        }
+        settle();
+    }
+
     void swipeBack()
     {
         const int y = m_window->height() / 2;
