@@ -138,7 +138,7 @@ Rectangle {
     // The desktop's ways back: Esc, Alt+Left and the mouse's back button close the top
     // pushed page, never the root.
     Shortcut {
-        sequences: ["Esc", "Alt+Left", StandardKey.Back]
+        sequences: ["Esc", "Alt+Left", "Back"] // one entry per key: a key named twice is ambiguous and does nothing
         // The camera sheet and the popup above the pages take Esc for themselves.
         enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open && !CameraOpenStatusViewModel.showPopup
         onActivated: root.popTop()
