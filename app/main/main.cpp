@@ -168,15 +168,22 @@ int main(int argc, char *argv[])
             qCWarning(lcApp).noquote() << e.toString();
     });
 
-    const auto handle = [&context](const QString &message) {
-        if (message.startsWith(actionPrefix)) {
-            context.quickActions().handle(message.mid(actionPrefix.size()));
-        } else if (message.startsWith(urlPrefix)) {
-            const QString text = message.mid(urlPrefix.size());
-            context.appDelegate().open(QUrl(text));
-            BrivoApp::openUrlAction(text, context.preferences(), context.camera());
-        }
-    };
+    const auto handle
+        = [&context](const QString &message) {
+              if (message.startsWith(actionPrefix)) {
+                  const QString action = message.mid(actionPrefix.size());
+                  if (!context.quickActions().handle(action)
+                      && action == QLatin1String(QuickActionsManager::feedbackShortcutType))
+                      QTextStream(stderr)
+                          << "brivo: no feedback draft was opened: no support address is configured, "
+                             "or no mail client took it"
+                          << Qt::endl;
+              } else if (message.startsWith(urlPrefix)) {
+                  const QString text = message.mid(urlPrefix.size());
+                  context.appDelegate().open(QUrl(text));
+                  BrivoApp::openUrlAction(text, context.preferences(), context.camera());
+              }
+          };
     // A quick action that starts the app runs while the window is being set up.
     for (const QString &message : messages)
         if (message.startsWith(actionPrefix))
