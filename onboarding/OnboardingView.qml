@@ -273,7 +273,7 @@ FocusScope {
     }
     Component { id: twiceAsMuchPage; LoseTwiceAsMuchWeightView { goalOffset: vm.goalOffset } }
     Component { id: reasonPage; ReasonNotToReachGoalView { reasonNotToReachGoal: vm.reasonNotToReachGoal; onReasonNotToReachGoalChosen: (v) => vm.reasonNotToReachGoal = v } }
-    Component { id: dietPage; SpecificDietView { specificDiet: vm.specificDiet; onSpecificDietChosen: (v) => vm.specificDiet = v } }
+    Component { id: dietPage; DietChoiceView { specificDiet: vm.specificDiet; onSpecificDietChosen: (v) => vm.specificDiet = v } }
     Component { id: accomplishPage; AccomplishView { target: vm.targetWantToAchieve; onTargetChosen: (v) => vm.targetWantToAchieve = v } }
     Component { id: encouragePage; EncourageUserAboutGoalView { goalType: vm.goalType === "" ? "Maintain" : vm.goalType } }
     Component { id: promoCodePage; PromoCodeView { promoCode: vm.promoCode; onPromoCodeEdited: (v) => vm.promoCode = v } }
