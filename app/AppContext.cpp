@@ -253,6 +253,16 @@ MainViewModel::Dependencies AppContext::mainViewDependencies() const
     return deps;
 }
 
+Haptics &AppContext::haptics() const
+{
+    return Haptics::shared();
+}
+
+CameraPermission &AppContext::cameraPermission() const
+{
+    return CameraPermission::shared();
+}
+
 PageEnvironment AppContext::pageEnvironment() const
 {
     PageEnvironment env;

@@ -22,6 +22,8 @@ Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
 class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
+class CameraPermission;
+class Haptics;
 class AppDelegate;
 class QuickActionsManager;
 class AppTermination;
@@ -121,6 +123,8 @@ public:
     // What a main view works with.
     MainViewModel::Dependencies mainViewDependencies() const;
     Analytics *analytics() const { return m_events.get(); }
+    Haptics &haptics() const;
+    CameraPermission &cameraPermission() const;
     OnboardingContext *onboarding() const { return m_onboarding.get(); }
     OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
 

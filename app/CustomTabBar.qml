@@ -9,6 +9,7 @@ Item {
 
     CustomTabBarModel {
         id: model
+        context: AppContext
         tab: bar.viewModel.tab
     }
 

@@ -1,5 +1,7 @@
 #include "app/CustomTabBarModel.h"
 
+#include "app/AppContext.h"
+
 #include "capture/CameraOpenStatusViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/CameraPermission.h"
@@ -31,26 +33,39 @@ QString CustomTabBarModel::pageName(int tab)
     }
 }
 
+void CustomTabBarModel::setContext(AppContext *context)
+{
+    if (!context)
+        return;
+    m_camera = &context->camera();
+    m_analytics = context->analytics();
+    m_haptics = &context->haptics();
+    m_permission = &context->cameraPermission();
+}
+
 void CustomTabBarModel::selectTab(int tab)
 {
     const QString name = pageName(tab);
     if (name.isEmpty())
         return;
     setTab(tab);
-    Analytics(AnalyticsClient::shared()).pageViewed(name);
+    if (m_analytics)
+        m_analytics->pageViewed(name);
 }
 
 void CustomTabBarModel::logButtonTapped()
 {
-    Haptics::shared().impact(Haptics::Light);
+    if (m_haptics)
+        m_haptics->impact(Haptics::Light);
+    if (!m_permission || !m_camera)
+        return;
     QPointer<CustomTabBarModel> self(this);
-    CameraPermission::shared().requestAccess([self](bool granted) {
+    m_permission->requestAccess([self](bool granted) {
         QTextStream out(stdout);
         out << "result: " << (granted ? "true" : "false") << Qt::endl;
-        if (!self)
+        if (!self || !self->m_camera)
             return;
-        CameraOpenStatusViewModel &camera
-            = self->m_camera ? *self->m_camera : CameraOpenStatusViewModel::shared();
+        CameraOpenStatusViewModel &camera = *self->m_camera;
         out << "open: " << (camera.open() ? "true" : "false") << Qt::endl;
         camera.setShowPopup(true);
         emit self->popupOpened();

@@ -3,7 +3,13 @@
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+Q_MOC_INCLUDE("app/AppContext.h")
+
+class Analytics;
+class AppContext;
 class CameraOpenStatusViewModel;
+class CameraPermission;
+class Haptics;
 
 // The actions of the main view's tab bar: switching tabs (each tap reports the page
 // view) and the log button, which asks for camera access and then opens the log-food
@@ -13,6 +19,8 @@ class CustomTabBarModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    // The composition root the bar takes its collaborators from.
+    Q_PROPERTY(AppContext *context WRITE setContext)
 
 public:
     explicit CustomTabBarModel(QObject *parent = nullptr)
@@ -28,8 +36,12 @@ public:
     Q_INVOKABLE void selectTab(int tab);
     // popupOpened is announced once showPopup was set; the view animates it.
     Q_INVOKABLE void logButtonTapped();
-    // The camera model to open the popup on (the shared one when none is set).
+    void setContext(AppContext *context);
+    // The collaborators one by one (tests hand in their own).
     void setCamera(CameraOpenStatusViewModel *camera) { m_camera = camera; }
+    void setAnalytics(Analytics *analytics) { m_analytics = analytics; }
+    void setHaptics(Haptics *haptics) { m_haptics = haptics; }
+    void setCameraPermission(CameraPermission *permission) { m_permission = permission; }
 
 signals:
     void tabChanged();
@@ -38,4 +50,7 @@ signals:
 private:
     int m_tab = 0;
     CameraOpenStatusViewModel *m_camera = nullptr;
+    Analytics *m_analytics = nullptr;
+    Haptics *m_haptics = nullptr;
+    CameraPermission *m_permission = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/CameraPermission.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
+#include "services/Analytics.h"
 
 #include <QTest>
 
@@ -68,8 +69,10 @@ private slots:
         QFETCH(int, tab);
         PageRecorder analytics;
         Haptics haptics;
-        Shared<Haptics>::set(&haptics);
+        Analytics events(analytics);
         CustomTabBarModel bar;
+        bar.setAnalytics(&events);
+        bar.setHaptics(&haptics);
         for (int t : taps)
             bar.selectTab(t);
         QCOMPARE(bar.tab(), tab);
@@ -81,7 +84,6 @@ private slots:
         }
         QCOMPARE(sent, pages);
         QCOMPARE(haptics.count(), 0); // tabs give no haptic
-        Shared<Haptics>::set(nullptr);
     }
 
     void logButton_data()
@@ -95,12 +97,12 @@ private slots:
     {
         QFETCH(bool, granted);
         FixedCameraPermission permission(granted);
-        Shared<CameraPermission>::set(&permission);
         Haptics haptics;
-        Shared<Haptics>::set(&haptics);
         CameraOpenStatusViewModel camera;
         CustomTabBarModel bar;
         bar.setCamera(&camera);
+        bar.setHaptics(&haptics);
+        bar.setCameraPermission(&permission);
 
         bar.logButtonTapped();
         QCOMPARE(haptics.countOf(Haptics::LightImpact), 1);
@@ -108,8 +110,6 @@ private slots:
         QVERIFY(!camera.showPopup()); // only once the answer is in
         QVERIFY(drainUntil([&] { return camera.showPopup(); }));
         QVERIFY(!camera.open());
-        Shared<Haptics>::set(nullptr);
-        Shared<CameraPermission>::set(nullptr);
     }
 };
 
