@@ -266,29 +266,8 @@ qint64 HealthStore::stepCount(const QDateTime &from, const QDateTime &to) const
 QList<qint64> HealthStore::stepCounts(const QList<QDateTime> &boundaries) const
 {
     QList<qint64> counts(qMax(qsizetype(0), boundaries.size() - 1), 0);
-    if (!readable() || counts.isEmpty())
-        return counts;
-    QList<qint64> bounds;
-    for (const QDateTime &boundary : boundaries)
-        bounds.append(boundary.toMSecsSinceEpoch());
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
-    query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT start, value FROM quantities WHERE kind = ? AND start >= ? AND start < ?"));
-    query.addBindValue(kSteps);
-    query.addBindValue(bounds.first());
-    query.addBindValue(bounds.last());
-    if (!query.exec())
-        return counts;
-    QList<double> sums(counts.size(), 0);
-    while (query.next()) {
-        const qint64 at = query.value(0).toLongLong();
-        const auto next = std::upper_bound(bounds.cbegin(), bounds.cend(), at);
-        const qsizetype index = (next - bounds.cbegin()) - 1;
-        if (index >= 0 && index < sums.size())
-            sums[index] += query.value(1).toDouble();
-    }
-    for (qsizetype i = 0; i < sums.size(); ++i)
+    const QList<double> sums = stepSums(boundaries);
+    for (qsizetype i = 0; i < sums.size() && i < counts.size(); ++i)
         counts[i] = qint64(sums[i]);
     return counts;
 }
