@@ -36,7 +36,9 @@
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
 #include "platform/WidgetCenter.h"
+#include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressRoutes.h"
+#include "progress/ProgressServices.h"
 #include "services/Analytics.h"
 #include "services/AppConfig.h"
 #include "services/AttributionSystemDelegate.h"
@@ -45,6 +47,7 @@
 #include "services/SegmentService.h"
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
+#include "settings/SettingsServices.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
 #include "store/WeightLogActions.h"
@@ -165,6 +168,25 @@ AppContext::AppContext(Options options, QObject *parent)
     m_streak->setRepository(m_streaks.get());
     connect(m_preferences.get(), &Preferences::onboardedChanged, this, followMainView);
     connect(m_auth.get(), &UserAuthModel::userChanged, this, followMainView);
+    // The weight history of the progress tab, which the settings pages also record into.
+    m_weightLogs
+        = std::make_unique<DefaultWeightLogsViewModel>(m_store.get(), m_preferences.get(), &Clock::current());
+    m_weightLogs->setAnalytics(m_events.get());
+    m_settings = std::make_unique<SettingsServices>();
+    m_settings->setPreferences(m_preferences.get());
+    m_settings->widgetCenter = m_widgets.get();
+    m_settings->analytics = m_analytics.get();
+    m_settings->urlOpener = &UrlOpener::shared();
+    m_settings->haptics = &Haptics::shared();
+    m_settings->scheduler = &Scheduler::shared();
+    m_settings->clock = &Clock::current();
+    m_settings->setWeightLogs(m_weightLogs.get());
+    QJSEngine::setObjectOwnership(m_settings.get(), QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(m_weightLogs.get(), QJSEngine::CppOwnership);
+    m_progress = std::make_unique<ProgressServices>();
+    m_progress->analytics = m_analytics.get();
+    m_progress->clock = &Clock::current();
+    QJSEngine::setObjectOwnership(m_progress.get(), QJSEngine::CppOwnership);
 
     // Each feature adds the pages it opens from route values.
     m_routes = std::make_unique<RouteTable>();
@@ -172,7 +194,7 @@ AppContext::AppContext(Options options, QObject *parent)
     FoodRoutes::addPages(*m_routes);
     ActivityRoutes::addPages(*m_routes);
     ProgressRoutes::addPages(*m_routes);
-    SettingsRoutes::addPages(*m_routes);
+    SettingsRoutes::addPages(*m_routes, m_settings.get());
     m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
     m_delegate = std::make_unique<AppDelegate>(AttributionClient::shared(), SignInProviderFlow::shared());
     m_quickActions = std::make_unique<QuickActionsManager>(UrlOpener::shared());
@@ -219,6 +241,9 @@ AppContext::~AppContext()
     // The view models go before the store, queue and repository they follow.
     m_streak.reset();
     m_dailyLogs.reset();
+    m_settings.reset();
+    m_weightLogs.reset();
+    m_progress.reset();
     if (s_instance == this)
         s_instance = nullptr;
     m_preferences->setAccountSource({});

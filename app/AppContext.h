@@ -18,6 +18,9 @@ Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
 Q_MOC_INCLUDE("store/Persistence.h")
 Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
+Q_MOC_INCLUDE("progress/DefaultWeightLogsViewModel.h")
+Q_MOC_INCLUDE("settings/SettingsServices.h")
+Q_MOC_INCLUDE("progress/ProgressServices.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -32,6 +35,9 @@ class CameraOpenStatusViewModel;
 class ContainerViewModel;
 class CaptureServices;
 class DailyLogsViewModel;
+class DefaultWeightLogsViewModel;
+class SettingsServices;
+class ProgressServices;
 class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
@@ -80,6 +86,10 @@ class AppContext : public QObject
     Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
     // What the onboarding flow works with.
     Q_PROPERTY(OnboardingContext *onboarding READ onboarding CONSTANT)
+    // The weight history, and what the settings tab and its pages work with.
+    Q_PROPERTY(DefaultWeightLogsViewModel *weightLogs READ weightLogs CONSTANT)
+    Q_PROPERTY(SettingsServices *settings READ settings CONSTANT)
+    Q_PROPERTY(ProgressServices *progress READ progress CONSTANT)
 
 public:
     struct Options
@@ -114,6 +124,9 @@ public:
     SDRepository &streakRepository() const { return *m_streaks; }
     DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
     StreakViewModel *streak() const { return m_streak.get(); }
+    DefaultWeightLogsViewModel *weightLogs() const { return m_weightLogs.get(); }
+    SettingsServices *settings() const { return m_settings.get(); }
+    ProgressServices *progress() const { return m_progress.get(); }
     WidgetCenter *widgetCenterObject() const { return m_widgets.get(); }
     // The pages every feature opens from route values.
     RouteTable &routes() const { return *m_routes; }
@@ -154,6 +167,9 @@ private:
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
     std::unique_ptr<StreakViewModel> m_streak;
+    std::unique_ptr<DefaultWeightLogsViewModel> m_weightLogs;
+    std::unique_ptr<SettingsServices> m_settings;
+    std::unique_ptr<ProgressServices> m_progress;
     std::unique_ptr<RouteTable> m_routes;
     std::unique_ptr<ContainerViewModel> m_container;
     std::unique_ptr<AppDelegate> m_delegate;

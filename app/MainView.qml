@@ -23,19 +23,13 @@ Rectangle {
     readonly property MainViewModel viewModel: vm
     readonly property PathModel pathModel: vm.pathModel
     readonly property StackView stack: navStack
-    readonly property DefaultWeightLogsViewModel weightLogs: weightLogs
+    readonly property DefaultWeightLogsViewModel weightLogs: AppContext.weightLogs
     // Page transitions animate; a check that walks every page turns them off.
     property bool animated: true
 
     MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
     readonly property StreakViewModel streakModel: AppContext.streak
-    DefaultWeightLogsViewModel {
-        id: weightLogs
-        store: AppContext.store
-        preferences: AppContext.preferences
-        analytics: AppContext.analytics
-    }
 
     // The day's log follows this view's selected day from the moment it shows.
     Component.onCompleted: {
@@ -75,9 +69,10 @@ Rectangle {
                 objectName: "infoPage"
                 anchors.fill: parent
                 pathModel: vm.pathModel
-                weightModel: weightLogs
+                weightModel: root.weightLogs
                 preferences: AppContext.preferences
                 store: AppContext.store
+                services: AppContext.progress
                 opacity: vm.tab === 1 ? 1 : 0
                 enabled: vm.tab === 1
             }
@@ -86,6 +81,8 @@ Rectangle {
                 auth: root.auth
                 deleteAccount: deleteAccountModel
                 pathModel: vm.pathModel
+                services: AppContext.settings
+                summaryData: AppContext.dailyLogs.summary
                 opacity: vm.tab === 2 ? 1 : 0
                 enabled: vm.tab === 2
             }

@@ -25,10 +25,15 @@ DefaultWeightLogsViewModel::DefaultWeightLogsViewModel(QObject *parent)
 DefaultWeightLogsViewModel::DefaultWeightLogsViewModel(
     PersistenceController *store, Preferences *preferences, const Clock *clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? clock : &Clock::current())
+    , m_clock(clock)
 {
     setPreferences(preferences);
     setStore(store);
+}
+
+const Clock &DefaultWeightLogsViewModel::clock() const
+{
+    return m_clock ? *m_clock : m_store->clock();
 }
 
 void DefaultWeightLogsViewModel::setStore(PersistenceController *store)
@@ -119,7 +124,7 @@ QList<WeightLog> DefaultWeightLogsViewModel::filterByDays(
 void DefaultWeightLogsViewModel::publish(QList<WeightLog> logs)
 {
     m_logs = std::move(logs);
-    m_filtered = filterByDays(m_logs, m_weightDays, m_clock->now(), m_clock->timeZone());
+    m_filtered = m_store ? filterByDays(m_logs, m_weightDays, clock().now(), clock().timeZone()) : m_logs;
     qInfo() << "logs count";
     qInfo() << m_logs.size();
     qInfo() << "last 90 days count";
@@ -163,8 +168,10 @@ std::optional<bool> DefaultWeightLogsViewModel::isMostRecentLogToday() const
     const auto latest = mostRecentLog();
     if (!latest)
         return std::nullopt;
-    return latest->date.toTimeZone(m_clock->timeZone()).date()
-        == m_clock->now().toTimeZone(m_clock->timeZone()).date();
+    if (!m_store)
+        return std::nullopt;
+    const QTimeZone zone = clock().timeZone();
+    return latest->date.toTimeZone(zone).date() == clock().now().toTimeZone(zone).date();
 }
 
 bool DefaultWeightLogsViewModel::updateWeight(qint64 newWeight)
@@ -183,7 +190,7 @@ bool DefaultWeightLogsViewModel::updateWeight(qint64 newWeight)
     } else {
         // Also the first entry of an empty history: a weight the user gives is kept.
         failure = WeightLogActions::insert(
-            *m_store, WeightLog { QUuid::createUuid(), m_clock->now(), newWeight, unit });
+            *m_store, WeightLog { QUuid::createUuid(), clock().now(), newWeight, unit });
         if (!failure && m_analytics)
             m_analytics->weightLogged(previous, newWeight);
     }

@@ -47,7 +47,7 @@ class DefaultWeightLogsViewModel : public QObject
 
 public:
     explicit DefaultWeightLogsViewModel(QObject *parent = nullptr);
-    // clock null: the clock installed when the model is made.
+    // clock null: the store's clock.
     DefaultWeightLogsViewModel(PersistenceController *store, Preferences *preferences, const Clock *clock,
         QObject *parent = nullptr);
 
@@ -98,6 +98,8 @@ signals:
 
 private:
     void publish(QList<WeightLog> logs);
+    // The clock handed in, else the store's; only with a store.
+    const Clock &clock() const;
     void setSaveError(const QString &error);
 
     QPointer<PersistenceController> m_store;

@@ -35,7 +35,7 @@ InfoDataViewModel::InfoDataViewModel(QObject *parent)
 
 InfoDataViewModel::InfoDataViewModel(PersistenceController *store, const Clock *clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? clock : &Clock::current())
+    , m_clock(clock)
 {
     setStore(store);
 }
@@ -70,8 +70,10 @@ void InfoDataViewModel::fetchWeeklyData()
 {
     if (!m_store)
         return;
-    const QTimeZone zone = m_clock->timeZone();
-    const QDateTime now = m_clock->now();
+    // The clock handed in, else the store's own (the composition root sets it).
+    const Clock &clock = m_clock ? *m_clock : m_store->clock();
+    const QTimeZone zone = clock.timeZone();
+    const QDateTime now = clock.now();
     const QDateTime weekDate = now.toTimeZone(zone).addDays(-7 * qint64(m_weekOffset));
     const QDate startDay = WeekCalendar::weekStart(weekDate, zone);
     const QDateTime from = startDay.addDays(-7).startOfDay(zone);

@@ -35,7 +35,7 @@ class InfoDataViewModel : public QObject
 
 public:
     explicit InfoDataViewModel(QObject *parent = nullptr);
-    // clock null: the clock installed when the model is made.
+    // clock null: the store's clock.
     InfoDataViewModel(PersistenceController *store, const Clock *clock, QObject *parent = nullptr);
 
     PersistenceController *store() const;

@@ -14,6 +14,8 @@ Item {
     required property DefaultWeightLogsViewModel weightModel
     required property var preferences
     required property var store
+    // The screen view's analytics and the clock of the chart's days.
+    required property ProgressServices services
 
     readonly property alias infoModel: info
     readonly property alias weeklyModel: weekly
@@ -22,6 +24,7 @@ Item {
         id: info
         preferences: page.preferences
         weightModel: page.weightModel
+        services: page.services
     }
     InfoDataViewModel {
         id: weekly
@@ -239,6 +242,7 @@ Item {
                         logs: page.weightModel.logs
                         filteredByDate: page.weightModel.filteredByDate
                         metric: info.unitText === "kg"
+                        services: page.services
                     }
                 }
             }

@@ -3,6 +3,7 @@
 #include "platform/AnalyticsClient.h"
 #include "progress/BMICategory.h"
 #include "progress/DefaultWeightLogsViewModel.h"
+#include "progress/ProgressServices.h"
 #include "services/Preferences.h"
 
 #include <QDebug>
@@ -163,7 +164,8 @@ void InfoPageModel::saveGoal(qint64 goal)
 
 void InfoPageModel::appeared()
 {
-    AnalyticsClient::shared().logScreenView(QStringLiteral("InfoPage"));
+    if (m_services && m_services->analytics)
+        m_services->analytics->logScreenView(QStringLiteral("InfoPage"));
 }
 
 Preferences *InfoPageModel::preferences() const

@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "progress/ProgressServices.h"
 
 #include <QColor>
 #include <QObject>
@@ -25,6 +26,8 @@ class InfoPageModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
+    // Where the screen view goes.
+    Q_PROPERTY(ProgressServices *services MEMBER m_services)
     Q_PROPERTY(DefaultWeightLogsViewModel *weightModel READ weightModel WRITE setWeightModel NOTIFY
             weightModelChanged)
     Q_PROPERTY(QString unitText READ unitText NOTIFY figuresChanged)
@@ -77,6 +80,7 @@ private:
 
     QPointer<Preferences> m_preferences;
     QPointer<DefaultWeightLogsViewModel> m_weightModel;
+    QPointer<ProgressServices> m_services;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_logsConnection;
 };

@@ -1,9 +1,6 @@
 #include "progress/ProgressSamples.h"
 
-#include "platform/Shared.h"
-
 #include "platform/Clock.h"
-#include "services/Preferences.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 
@@ -66,30 +63,19 @@ void ProgressSamples::fill(PersistenceController *store, const QString &state) c
 {
     if (!store)
         return;
-    const QDateTime now = Clock::current().now();
+    const QDateTime now = store->clock().now();
     if (state == QLatin1String("one"))
         addOneWeight(*store, now);
     else if (state == QLatin1String("fiveYears"))
         addFiveYears(*store, now);
 }
 
-PersistenceController *ProgressSamples::sharedStore() const
+PersistenceController *ProgressSamples::sampleStore() const
 {
-    PersistenceController *store = Shared<PersistenceController>::peek();
-    if (!store) {
-        if (!m_ownStore)
-            m_ownStore = std::make_unique<PersistenceController>(QStringLiteral("group.samples"), true);
-        store = m_ownStore.get();
-    }
-    QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
-    return store;
-}
-
-Preferences *ProgressSamples::sharedPreferences() const
-{
-    auto *preferences = &Preferences::shared();
-    QQmlEngine::setObjectOwnership(preferences, QQmlEngine::CppOwnership);
-    return preferences;
+    if (!m_ownStore)
+        m_ownStore = std::make_unique<PersistenceController>(QStringLiteral("group.samples"), true);
+    QQmlEngine::setObjectOwnership(m_ownStore.get(), QQmlEngine::CppOwnership);
+    return m_ownStore.get();
 }
 
 ProgressSamples::ProgressSamples(QObject *parent)

@@ -7,10 +7,8 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 Q_MOC_INCLUDE("store/Persistence.h")
-Q_MOC_INCLUDE("services/Preferences.h")
 
 class PersistenceController;
-class Preferences;
 
 // Sample histories for looking at the progress tab (the app's page tour and page
 // renders): one weight entry, or five years of daily weights with two weeks of meals.
@@ -30,13 +28,11 @@ public:
     // 160 lb; and three meals a day for this week and the one before.
     static void addFiveYears(PersistenceController &store, const QDateTime &now);
 
-    // "one" or "fiveYears", up to the current time.
+    // "one" or "fiveYears", up to the store's current time.
     Q_INVOKABLE void fill(PersistenceController *store, const QString &state) const;
-    // The process's store and preferences, for a render that has no composition root.
-    Q_INVOKABLE PersistenceController *sharedStore() const;
-    Q_INVOKABLE Preferences *sharedPreferences() const;
+    // A private in-memory store of the samples' own, for views looked at without the app.
+    Q_INVOKABLE PersistenceController *sampleStore() const;
 
 private:
-    // A store of the samples' own where the app has none (the views' tests).
     mutable std::unique_ptr<PersistenceController> m_ownStore;
 };

@@ -12,6 +12,7 @@ Item {
     required property var logs
     required property var filteredByDate
     required property bool metric
+    property ProgressServices services: null
 
     readonly property alias model: graph
 
@@ -23,6 +24,7 @@ Item {
         logs: root.logs
         filteredByDate: root.filteredByDate
         metric: root.metric
+        services: root.services
     }
 
     readonly property bool isLine: graph.form === WeightGraphModel.Line

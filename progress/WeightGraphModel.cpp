@@ -3,6 +3,7 @@
 #include "model/UnitWeight.h"
 #include "platform/Clock.h"
 #include "progress/ChartScale.h"
+#include "progress/ProgressServices.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -41,8 +42,22 @@ WeightGraphModel::WeightGraphModel(QObject *parent)
 
 WeightGraphModel::WeightGraphModel(const Clock *clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? clock : &Clock::current())
+    , m_clock(clock)
 {
+}
+
+void WeightGraphModel::setServices(ProgressServices *services)
+{
+    if (services == m_services)
+        return;
+    m_services = services;
+    changed();
+}
+
+QTimeZone WeightGraphModel::zone() const
+{
+    const Clock *clock = m_clock ? m_clock : (m_services ? m_services->clock : nullptr);
+    return clock ? clock->timeZone() : QTimeZone::utc();
 }
 
 void WeightGraphModel::setLogs(const QList<WeightLog> &logs)
@@ -171,7 +186,7 @@ bool WeightGraphModel::isLabeled(const WeightLog &log) const
 {
     if (!m_selectedDate || !m_selectedWeight)
         return false;
-    const QTimeZone zone = m_clock->timeZone();
+    const QTimeZone zone = this->zone();
     if (log.date.toTimeZone(zone).date() != m_selectedDate->toTimeZone(zone).date())
         return false;
     return std::llabs(*m_selectedWeight - plotted(log, m_metric)) < 6;
@@ -243,7 +258,7 @@ QVariantList WeightGraphModel::xTicks() const
     if (form() != Line)
         return list;
     const auto [first, last] = dateDomain();
-    const QTimeZone zone = m_clock->timeZone();
+    const QTimeZone zone = this->zone();
     const double span = double(first.msecsTo(last));
     const double days = span / 86'400'000.0;
     const QLocale locale;

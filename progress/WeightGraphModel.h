@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/WeightLog.h"
+#include "progress/ProgressServices.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QTimeZone>
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -24,6 +26,8 @@ class WeightGraphModel : public QObject
     Q_PROPERTY(QVariantList logs READ logsVariant WRITE setLogsVariant NOTIFY inputChanged)
     Q_PROPERTY(QVariantList filteredByDate READ filteredVariant WRITE setFilteredVariant NOTIFY inputChanged)
     Q_PROPERTY(bool metric READ metric WRITE setMetric NOTIFY inputChanged)
+    // Gives the clock whose time zone decides the days of the axis.
+    Q_PROPERTY(ProgressServices *services READ services WRITE setServices NOTIFY inputChanged)
     Q_PROPERTY(Form form READ form NOTIFY inputChanged)
     // [{x, y, weight}] of the points the last tap labels: x from the left and y from the
     // bottom of the plot, as fractions.
@@ -51,8 +55,10 @@ public:
     };
 
     explicit WeightGraphModel(QObject *parent = nullptr);
-    // clock null: the clock installed when the model is made (its zone decides days).
+    // The clock's zone decides days; without a clock (nor services giving one) days are UTC.
     explicit WeightGraphModel(const Clock *clock, QObject *parent = nullptr);
+    ProgressServices *services() const { return m_services; }
+    void setServices(ProgressServices *services);
 
     void setLogs(const QList<WeightLog> &logs);
     void setFilteredByDate(const QList<WeightLog> &logs);
@@ -104,6 +110,8 @@ private:
     std::pair<QDateTime, QDateTime> dateDomain() const;
 
     const Clock *m_clock = nullptr;
+    QPointer<ProgressServices> m_services;
+    QTimeZone zone() const;
     QList<WeightLog> m_logs;
     QList<WeightLog> m_filtered;
     bool m_metric = false;

@@ -198,8 +198,7 @@ void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
     if (Preferences *p = prefs()) {
         const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
             p->gender() };
-        const QTimeZone zone
-            = m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+        const QTimeZone zone = m_services->timeZone();
         const NutritionGoals plan = GoalRegeneration::goals(profile, data, m_services->now(), zone);
         m_goals[Calories] = plan.calories;
         m_goals[Protein] = plan.protein;

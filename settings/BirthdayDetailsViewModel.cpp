@@ -12,7 +12,7 @@ BirthdayDetailsViewModel::BirthdayDetailsViewModel(QObject *parent)
 
 QTimeZone BirthdayDetailsViewModel::zone() const
 {
-    return m_services && m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+    return m_services ? m_services->timeZone() : QTimeZone::utc();
 }
 
 void BirthdayDetailsViewModel::setServices(SettingsServices *services)
@@ -87,14 +87,14 @@ QDateTime BirthdayDetailsViewModel::selectedDate() const
 
 bool BirthdayDetailsViewModel::isValid() const
 {
-    const QDateTime now = m_services ? m_services->now() : QDateTime::currentDateTime();
-    return selectedDate().secsTo(now) > validSeconds;
+    const QDateTime now = m_services ? m_services->now() : QDateTime();
+    return now.isValid() && selectedDate().secsTo(now) > validSeconds;
 }
 
 bool BirthdayDetailsViewModel::isFuture() const
 {
-    const QDateTime now = m_services ? m_services->now() : QDateTime::currentDateTime();
-    return selectedDate() > now;
+    const QDateTime now = m_services ? m_services->now() : QDateTime();
+    return now.isValid() && selectedDate() > now;
 }
 
 QStringList BirthdayDetailsViewModel::months() const

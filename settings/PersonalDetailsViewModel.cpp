@@ -81,7 +81,7 @@ QString PersonalDetailsViewModel::birthdayText() const
     Preferences *p = prefs();
     if (!p)
         return {};
-    const QTimeZone zone = m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+    const QTimeZone zone = m_services->timeZone();
     return QLocale().toString(p->birthday().toTimeZone(zone).date(), QLocale::ShortFormat);
 }
 

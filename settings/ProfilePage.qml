@@ -5,6 +5,7 @@ import Brivo.Ui
 import Brivo.Platform
 import Brivo.Services
 import Brivo.Settings
+import Brivo.Ring
 
 // The settings tab: the profile summary, links to personal details and goals, the
 // burned-calories switch, the widget previews with their instructions, the legal links,
@@ -17,7 +18,7 @@ Item {
     required property var pathModel
     // The selected day's totals (SummaryData's fields), or null: every figure counts 0.
     property var summaryData: null
-    property var services: SettingsRoutes.services(Preferences)
+    required property SettingsServices services
 
     implicitWidth: 390
     implicitHeight: 844
@@ -202,7 +203,6 @@ Item {
                                     anchors.margins: 6
                                     caloriesLeft: vm.caloriesLeft
                                     caloriesGoal: vm.caloriesGoal
-                                    progress: vm.caloriesProgress
                                 }
                             }
                         }
@@ -221,19 +221,11 @@ Item {
                                 color: Colors.widgetBackground
                                 border.width: 1
                                 border.color: Qt.rgba(0, 0, 0, 0.08)
-                                SettingsDetailInfoPreview {
+                                DetailInfoCaloriesView {
                                     x: 12
                                     anchors.verticalCenter: parent.verticalCenter
                                     circleSize: 100
-                                    totalCaloriesGoal: vm.caloriesGoal
-                                    caloriesLeft: vm.caloriesLeft
-                                    caloriesProgress: vm.caloriesProgress
-                                    proteinConsumed: vm.consumedProtein
-                                    proteinGoal: vm.proteinGoal
-                                    carbConsumed: vm.consumedCarbs
-                                    carbGoal: vm.carbsGoal
-                                    fatConsumed: vm.consumedFats
-                                    fatGoal: vm.fatsGoal
+                                    widgetData: vm.widgetData
                                 }
                                 Column {
                                     anchors.right: parent.right

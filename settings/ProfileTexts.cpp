@@ -38,18 +38,6 @@ QString goalHeadline(qint64 offset)
     return QStringLiteral("Maintain weight");
 }
 
-qint64 caloriesLeft(qint64 goal, qint64 consumed, qint64 burned)
-{
-    return goal - (consumed - burned);
-}
-
-double ringProgress(qint64 left, qint64 goal)
-{
-    if (goal <= 0)
-        return 0;
-    return 1.0 - double(left) / double(goal);
-}
-
 double shareOf(qint64 consumed, qint64 goal)
 {
     if (goal <= 0)

@@ -22,11 +22,6 @@ QString weightText(MeasurementType type, qint64 weight);
 // "Gain weight" above 0, "Maintain weight" at 0, "Lose weight" below.
 QString goalHeadline(qint64 offset);
 
-// The goal minus what was eaten, with burned calories given back.
-qint64 caloriesLeft(qint64 goal, qint64 consumed, qint64 burned);
-// The share of the ring drawn: 1 - left / goal; 0 for a goal of 0 or less, where there
-// is nothing to measure against.
-double ringProgress(qint64 left, qint64 goal);
 // consumed / goal for a macronutrient ring; 0 for a goal of 0 or less.
 double shareOf(qint64 consumed, qint64 goal);
 

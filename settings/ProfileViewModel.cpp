@@ -43,7 +43,7 @@ QString ProfileViewModel::ageText() const
     Preferences *p = prefs(m_services);
     if (!p)
         return QStringLiteral("0");
-    const QTimeZone zone = m_services->clock ? m_services->clock->timeZone() : QTimeZone::systemTimeZone();
+    const QTimeZone zone = m_services->timeZone();
     return QString::number(ProfileTexts::wholeYears(p->birthday(), m_services->now(), zone));
 }
 
@@ -105,14 +105,30 @@ qint64 ProfileViewModel::fatsGoal() const
     return p ? p->fatsGoal() : 0;
 }
 
-qint64 ProfileViewModel::caloriesLeft() const
+DetailInfoWidgetData ProfileViewModel::widgetData() const
 {
-    return ProfileTexts::caloriesLeft(caloriesGoal(), m_consumedCalories, m_burnedCalories);
+    SummaryData day;
+    day.totalCalories = m_consumedCalories;
+    day.burnedCalories = m_burnedCalories;
+    day.totalProtein = m_consumedProtein;
+    day.totalCarbs = m_consumedCarbs;
+    day.totalFats = m_consumedFats;
+    return DetailInfoWidgetData::make({ caloriesGoal(), proteinGoal(), carbsGoal(), fatsGoal() }, day);
 }
 
-double ProfileViewModel::caloriesProgress() const
+QVariantMap ProfileViewModel::widgetDataVariant() const
 {
-    return ProfileTexts::ringProgress(caloriesLeft(), caloriesGoal());
+    const DetailInfoWidgetData d = widgetData();
+    return {
+        { QStringLiteral("totalCaloriesGoal"), d.totalCaloriesGoal },
+        { QStringLiteral("caloriesLeft"), d.caloriesLeft },
+        { QStringLiteral("proteinConsumed"), d.proteinConsumed },
+        { QStringLiteral("proteinGoal"), d.proteinGoal },
+        { QStringLiteral("carbConsumed"), d.carbConsumed },
+        { QStringLiteral("carbGoal"), d.carbGoal },
+        { QStringLiteral("fatConsumed"), d.fatConsumed },
+        { QStringLiteral("fatGoal"), d.fatGoal },
+    };
 }
 
 QString ProfileViewModel::versionText() const

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "home/DetailInfoWidgetData.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqml.h>
-
-struct SummaryData;
 
 // The settings tab: the profile summary texts, the burned-calories switch, the figures of
 // the two widget previews, the legal links and the version footer. The figures follow the
@@ -32,7 +32,8 @@ class ProfileViewModel : public QObject
     Q_PROPERTY(qint64 carbsGoal READ carbsGoal NOTIFY figuresChanged)
     Q_PROPERTY(qint64 fatsGoal READ fatsGoal NOTIFY figuresChanged)
     Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY figuresChanged)
-    Q_PROPERTY(double caloriesProgress READ caloriesProgress NOTIFY figuresChanged)
+    // The medium card's eight figures (DetailInfoWidgetData's fields).
+    Q_PROPERTY(QVariantMap widgetData READ widgetDataVariant NOTIFY figuresChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QUrl termsUrl READ termsUrl CONSTANT)
     Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
@@ -59,9 +60,11 @@ public:
     qint64 proteinGoal() const;
     qint64 carbsGoal() const;
     qint64 fatsGoal() const;
-    // Burned calories always count here, whatever the switch says.
-    qint64 caloriesLeft() const;
-    double caloriesProgress() const;
+    // Both cards' figures, from the goals and the day's totals. Burned calories always
+    // count here, whatever the switch says.
+    DetailInfoWidgetData widgetData() const;
+    qint64 caloriesLeft() const { return widgetData().caloriesLeft; }
+    QVariantMap widgetDataVariant() const;
 
     QString versionText() const;
     QUrl termsUrl() const;

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Brivo.Ui
 import Brivo.Settings
+import Brivo.Ring
 
 // The in-app picture of the small widget: the calories-left ring and the "Log your food"
 // pill, from the figures the settings page hands in.
@@ -9,10 +10,8 @@ Item {
     id: root
 
     // GeneralInfoData's two figures.
-    required property int caloriesLeft
-    required property int caloriesGoal
-    // The ring's share, guarded against a goal of 0 by the caller's model.
-    required property real progress
+    required property real caloriesLeft
+    required property real caloriesGoal
 
     implicitWidth: 131
     implicitHeight: 138
@@ -29,14 +28,9 @@ Item {
             Layout.preferredWidth: Math.min(root.width, root.height - 46)
             Layout.preferredHeight: Layout.preferredWidth
 
-            CircularProgressView {
+            CaloriesLeftRing {
                 anchors.fill: parent
-                progress: root.progress
-                thickness: 7
-                color: Colors.accentColor
-            }
-            CaloriesLeftLabel {
-                anchors.centerIn: parent
+                totalCaloriesGoal: root.caloriesGoal
                 caloriesLeft: root.caloriesLeft
             }
         }

@@ -76,11 +76,6 @@ QVariant SettingsRoutes::editPlanMacroPageLink(QObject *owner, const QString &pr
         EditPlanMacroPageLink { RouteCallbacks::intProperty(owner, property), color, macroLabel, imageName });
 }
 
-SettingsServices *SettingsRoutes::services(QObject *preferences) const
-{
-    return SettingsServices::fromApp(qobject_cast<Preferences *>(preferences), qjsEngine(this));
-}
-
 namespace {
 QUrl page(const char *file)
 {
@@ -89,7 +84,8 @@ QUrl page(const char *file)
 
 // An edit page gets the value that opened it (its action goes with it) and the
 // collaborators its view model works with.
-template<class Link> QVariantMap editPage(const Link &link, const PageEnvironment &env)
+template<class Link>
+QVariantMap editPage(const Link &link, const PageEnvironment &env, const QPointer<SettingsServices> &services)
 {
     QPointer<PathModel> path(env.pathModel);
     return QVariantMap {
@@ -99,53 +95,56 @@ template<class Link> QVariantMap editPage(const Link &link, const PageEnvironmen
              if (path)
                  path->popTop();
          })) },
-        // Without an engine nobody would own the services; only a page that is shown needs them.
-        { QStringLiteral("services"),
-            QVariant::fromValue(
-                env.engine ? SettingsServices::fromApp(env.preferences, env.engine) : nullptr) },
+        { QStringLiteral("services"), QVariant::fromValue(services.data()) },
     };
+}
+
+template<class Link> auto pageWith(SettingsServices *services)
+{
+    QPointer<SettingsServices> held(services);
+    return [held](const Link &link, const PageEnvironment &env) { return editPage<Link>(link, env, held); };
 }
 } // namespace
 
-void SettingsRoutes::addPages(RouteTable &table)
+void SettingsRoutes::addPages(RouteTable &table, SettingsServices *services)
 {
     table.add<HeightWeightDetailsPageLink>({
         .page = page("HeightWeightDetailsPage.qml"),
-        .properties = editPage<HeightWeightDetailsPageLink>,
+        .properties = pageWith<HeightWeightDetailsPageLink>(services),
         .vibrates = [](const HeightWeightDetailsPageLink &) { return false; },
         .samples = { HeightWeightDetailsPageLink { .showHeight = true }, HeightWeightDetailsPageLink {} },
     });
     table.add<PersonalDetailsPageLink>({
         .page = page("PersonalDetailsPage.qml"),
-        .properties = editPage<PersonalDetailsPageLink>,
+        .properties = pageWith<PersonalDetailsPageLink>(services),
         .vibrates = [](const PersonalDetailsPageLink &) { return false; },
         .samples = { PersonalDetailsPageLink {} },
     });
     table.add<BirthdayDetailsPageLink>({
         .page = page("BirthdayDetailsPage.qml"),
-        .properties = editPage<BirthdayDetailsPageLink>,
+        .properties = pageWith<BirthdayDetailsPageLink>(services),
         .vibrates = [](const BirthdayDetailsPageLink &) { return false; },
         .samples = { BirthdayDetailsPageLink {} },
     });
     table.add<UpdateGoalPageLink>({
         .page = page("UpdateGoalPage.qml"),
-        .properties = editPage<UpdateGoalPageLink>,
+        .properties = pageWith<UpdateGoalPageLink>(services),
         .samples = { UpdateGoalPageLink {} },
     });
     table.add<GenderDetailsPageLink>({
         .page = page("GenderDetailsPage.qml"),
-        .properties = editPage<GenderDetailsPageLink>,
+        .properties = pageWith<GenderDetailsPageLink>(services),
         .vibrates = [](const GenderDetailsPageLink &) { return false; },
         .samples = { GenderDetailsPageLink {} },
     });
     table.add<AdjustGoalsPageLink>({
         .page = page("AdjustGoalsPage.qml"),
-        .properties = editPage<AdjustGoalsPageLink>,
+        .properties = pageWith<AdjustGoalsPageLink>(services),
         .samples = { AdjustGoalsPageLink {} },
     });
     table.add<EditPlanMacroPageLink>({
         .page = page("EditPlanMacroPage.qml"),
-        .properties = editPage<EditPlanMacroPageLink>,
+        .properties = pageWith<EditPlanMacroPageLink>(services),
         .vibrates = [](const EditPlanMacroPageLink &) { return false; },
         .samples = { EditPlanMacroPageLink { .color = QColor(QStringLiteral("#E25B5F")),
                          .macroLabel = QStringLiteral("Protein"),

@@ -176,9 +176,7 @@ public:
     // owner's whole-number property is the figure the page edits.
     Q_INVOKABLE QVariant editPlanMacroPageLink(QObject *owner, const QString &property, const QColor &color,
         const QString &macroLabel, const QString &imageName) const;
-    // The settings tab's collaborators, made from the app's instances.
-    Q_INVOKABLE SettingsServices *services(QObject *preferences) const;
-
-    static void addPages(RouteTable &table);
+    // Every settings page is given services, which the composition root owns.
+    static void addPages(RouteTable &table, SettingsServices *services);
     static SettingsRoutes *create(QQmlEngine *, QJSEngine *) { return new SettingsRoutes; }
 };

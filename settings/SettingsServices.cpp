@@ -1,29 +1,25 @@
 #include "settings/SettingsServices.h"
 
-#include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
-#include "platform/Scheduler.h"
-#include "platform/UrlOpener.h"
-#include "platform/WidgetCenter.h"
+#include "progress/DefaultWeightLogsViewModel.h"
+#include "services/Preferences.h"
 
-#include <QJSEngine>
-
-SettingsServices *SettingsServices::fromApp(Preferences *preferences, QJSEngine *engine)
+void SettingsServices::setPreferences(Preferences *preferences)
 {
-    // The composition root has installed its instances as the shared ones by the time
-    // any page is made.
-    auto *services = new SettingsServices;
-    services->m_preferences = preferences;
-    services->widgetCenter = &WidgetCenter::shared();
-    services->analytics = &AnalyticsClient::shared();
-    services->urlOpener = &UrlOpener::shared();
-    services->haptics = &Haptics::shared();
-    services->scheduler = &Scheduler::shared();
-    services->clock = &Clock::current();
-    if (engine)
-        QJSEngine::setObjectOwnership(services, QJSEngine::JavaScriptOwnership);
-    return services;
+    if (m_preferences == preferences)
+        return;
+    m_preferences = preferences;
+    emit preferencesChanged();
+}
+
+void SettingsServices::setWeightLogs(DefaultWeightLogsViewModel *weightLogs)
+{
+    QPointer<DefaultWeightLogsViewModel> model(weightLogs);
+    updateWeight = [model](qint64 weight) {
+        if (model)
+            model->updateWeight(weight);
+    };
 }
 
 void SettingsServices::tap() const
@@ -34,5 +30,10 @@ void SettingsServices::tap() const
 
 QDateTime SettingsServices::now() const
 {
-    return (clock ? clock : &Clock::system())->now();
+    return clock ? clock->now() : QDateTime();
+}
+
+QTimeZone SettingsServices::timeZone() const
+{
+    return clock ? clock->timeZone() : QTimeZone::utc();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QTimeZone>
 #include <QtQml/qqml.h>
 
 #include <functional>
@@ -8,6 +10,7 @@
 Q_MOC_INCLUDE("services/Preferences.h")
 
 class AnalyticsClient;
+class DefaultWeightLogsViewModel;
 class Clock;
 class Haptics;
 class Preferences;
@@ -17,15 +20,15 @@ class WidgetCenter;
 
 // What the settings pages work with: the preferences, the widget reload channel,
 // analytics, the URL opener, haptics, a scheduler and a clock, and the weight-log
-// model's weight update. The route table (or the main view, for the settings tab) makes
-// one from the app's instances; tests make one from fakes. A missing collaborator means
-// that effect is skipped.
+// model's weight update. The composition root fills one from the app's instances and
+// hands it to the settings tab and to every settings page; tests fill one with fakes. A
+// missing collaborator means that effect is skipped. The preferences are set before the
+// services reach a page: a page's model reads them when it is given the services.
 class SettingsServices : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the route table from the app's instances.")
-    Q_PROPERTY(Preferences *preferences READ preferences CONSTANT)
+    Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
 
 public:
     explicit SettingsServices(QObject *parent = nullptr)
@@ -34,6 +37,7 @@ public:
     }
 
     Preferences *preferences() const { return m_preferences; }
+    void setPreferences(Preferences *preferences);
 
     Preferences *m_preferences = nullptr;
     WidgetCenter *widgetCenter = nullptr;
@@ -43,14 +47,19 @@ public:
     Scheduler *scheduler = nullptr;
     const Clock *clock = nullptr;
     // Records a new body weight (whole number in the stored unit system) as the weight
-    // logs do: stores it and updates today's log or adds one, when any log exists.
+    // logs do: stores it and updates today's log or adds one.
     std::function<void(qint64)> updateWeight;
-
-    // The app's instances with the given preferences; owned by the JavaScript engine when
-    // one is given (a page keeps it alive), else by nobody.
-    static SettingsServices *fromApp(Preferences *preferences, QJSEngine *engine = nullptr);
+    // Makes updateWeight hand the weight to the weight history, which stores it and
+    // rewrites today's log or adds one; nothing once that model is gone.
+    void setWeightLogs(DefaultWeightLogsViewModel *weightLogs);
 
     // Helpers that skip a missing collaborator.
     void tap() const;
+    // Now and the time zone of days by the clock handed in; without one, an invalid time
+    // (no age is counted, no date passes as past) and UTC.
     QDateTime now() const;
+    QTimeZone timeZone() const;
+
+signals:
+    void preferencesChanged();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress/ring/DetailInfoWidgetData.h"
+#include "home/DetailInfoWidgetData.h"
 
 #include <QObject>
 #include <QString>

@@ -11,52 +11,17 @@ Row {
     // A DetailInfoWidgetData, or any object with its eight figures.
     required property var widgetData
     required property real circleSize
-    readonly property alias figures: figures
+    readonly property alias figures: ring.figures
 
     spacing: 20
 
-    DetailInfoCaloriesModel {
-        id: figures
-        totalCaloriesGoal: root.widgetData.totalCaloriesGoal
-        caloriesLeft: root.widgetData.caloriesLeft
-    }
-
-    Item {
+    CaloriesLeftRing {
         id: ring
         width: root.circleSize
         height: root.circleSize
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.role: Accessible.ProgressBar
-        Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
-
-        CircularProgressView {
-            anchors.fill: parent
-            progress: figures.progress
-            thickness: 7
-            color: Colors.accentColor
-        }
-
-        Column {
-            anchors.centerIn: parent
-            spacing: 0
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: figures.caloriesText
-                font.family: Fonts.family
-                font.pixelSize: Fonts.title1
-                font.bold: true
-                color: Colors.accentColor
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                textFormat: Text.StyledText
-                text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
-                font.family: Fonts.family
-                font.pixelSize: 10
-                color: Colors.darkerGrayText
-            }
-        }
+        totalCaloriesGoal: root.widgetData.totalCaloriesGoal
+        caloriesLeft: root.widgetData.caloriesLeft
     }
 
     Column {

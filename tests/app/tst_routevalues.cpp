@@ -246,7 +246,7 @@ private slots:
         FoodRoutes::addPages(table);
         ActivityRoutes::addPages(table);
         ProgressRoutes::addPages(table);
-        SettingsRoutes::addPages(table);
+        SettingsRoutes::addPages(table, nullptr);
         QJSEngine engine;
         PathModel path;
         PageEnvironment env;

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/InfoPageModel.h"
+#include "progress/ProgressServices.h"
 #include "services/Analytics.h"
 #include "store/WeightLogActions.h"
 
@@ -118,6 +119,11 @@ private slots:
         QCOMPARE(prefs.preferences.goal(), 140);
         QVERIFY(weights.logs().isEmpty());
 
+        page.appeared(); // no analytics handed in: nothing to report to
+        QVERIFY(events.screens.isEmpty());
+        ProgressServices services;
+        services.analytics = &events;
+        page.setProperty("services", QVariant::fromValue(&services));
         page.appeared();
         QCOMPARE(events.screens, QStringList { QStringLiteral("InfoPage") });
     }

@@ -1,7 +1,10 @@
 #include "SettingsFixture.h"
+#include "StoreFixtures.h"
+#include "progress/DefaultWeightLogsViewModel.h"
 #include "settings/HeightWeightDetailsViewModel.h"
 #include "settings/PersonalDetailsViewModel.h"
 #include "settings/SettingsRoutes.h"
+#include "store/WeightLogActions.h"
 #include "ui/RouteValue.h"
 
 #include <QtTest>
@@ -53,6 +56,50 @@ private slots:
         QCOMPARE(f.prefs->goal(), expectedGoal);
         QCOMPARE(f.recordedWeights, QList<qint64> { chosenWeight });
         QVERIFY(f.analytics.propertyKeys().contains(QStringLiteral("measurementType")));
+    }
+
+    // The composition root's wiring: a saved weight reaches the weight history, which
+    // rewrites today's entry or adds one, in the unit system just chosen.
+    void savedWeightIsLogged_data()
+    {
+        QTest::addColumn<int>("latestDaysAgo"); // -1: no entry yet
+        QTest::addColumn<bool>("chosenMetric");
+        QTest::addColumn<qint64>("chosenWeight");
+        QTest::addColumn<int>("expectedEntries");
+        QTest::newRow("today's entry rewritten") << 0 << false << qint64(155) << 1;
+        QTest::newRow("yesterday's kept, one added") << 1 << false << qint64(155) << 2;
+        QTest::newRow("unit switch logs kilograms") << 0 << true << qint64(70) << 1;
+        QTest::newRow("first entry of an empty history") << -1 << false << qint64(155) << 1;
+    }
+
+    void savedWeightIsLogged()
+    {
+        QFETCH(int, latestDaysAgo);
+        QFETCH(bool, chosenMetric);
+        QFETCH(qint64, chosenWeight);
+        QFETCH(int, expectedEntries);
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 66, 150, 140);
+        ScopedStore db(true, &f.clock);
+        if (latestDaysAgo >= 0) {
+            QVERIFY(!WeightLogActions::insert(db.controller(),
+                WeightLog { QUuid::createUuid(), f.clock.now().addDays(-latestDaysAgo).addSecs(-3600), 150,
+                    MeasurementType::imperial }));
+        }
+        DefaultWeightLogsViewModel weights(&db.controller(), f.prefs.get(), &f.clock);
+        f.services.setWeightLogs(&weights);
+        PersonalDetailsViewModel vm;
+        vm.setServices(&f.services);
+
+        vm.saveHeightAndWeight(chosenMetric ? UnitHeight::metric(168) : UnitHeight::imperial(5, 6),
+            chosenMetric ? UnitWeight::metric(chosenWeight) : UnitWeight::imperial(chosenWeight));
+
+        QCOMPARE(weights.logs().size(), expectedEntries);
+        QCOMPARE(db.rows(QStringLiteral("WeightLogEntity")), expectedEntries);
+        const WeightLog latest = *weights.mostRecentLog();
+        QCOMPARE(latest.weight, chosenWeight);
+        QCOMPARE(latest.measurementType, chosenMetric ? MeasurementType::metric : MeasurementType::imperial);
+        QCOMPARE(f.prefs->weight(), chosenWeight);
     }
 
     // Opening the page, flipping to metric and saving, then flipping back and saving,

@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 #include "model/SummaryData.h"
+#include "progress/ring/DetailInfoCaloriesModel.h"
 #include "services/AppVersion.h"
 #include "settings/ImportantDocuments.h"
 #include "settings/ProfileTexts.h"
@@ -93,7 +94,8 @@ private slots:
         QTest::newRow("switch on") << qint64(2000) << true << true << qint64(1400) << 0.3;
         QTest::newRow("no summary") << qint64(2000) << false << false << qint64(2000) << 0.0;
         QTest::newRow("over the goal") << qint64(500) << false << true << qint64(-100) << 1.2;
-        QTest::newRow("goal of 0") << qint64(0) << false << true << qint64(-600) << 0.0;
+        // Nothing to measure against: the ring is full once anything was eaten.
+        QTest::newRow("goal of 0") << qint64(0) << false << true << qint64(-600) << 1.0;
     }
 
     void previewFigures()
@@ -114,8 +116,14 @@ private slots:
         day.totalProtein = 40;
         vm.setSummary(withSummary ? &day : nullptr);
         QCOMPARE(vm.caloriesLeft(), left);
-        QVERIFY(qAbs(vm.caloriesProgress() - progress) < 1e-9);
-        QCOMPARE(vm.property("consumedProtein").toLongLong(), withSummary ? 40 : 0);
+        const DetailInfoWidgetData card = vm.widgetData();
+        QCOMPARE(card.totalCaloriesGoal, goal);
+        QCOMPARE(card.caloriesLeft, left);
+        QCOMPARE(card.proteinConsumed, withSummary ? 40 : 0);
+        QCOMPARE(card.proteinGoal, qint64(60));
+        QVERIFY(qAbs(DetailInfoCaloriesModel::progress(card.totalCaloriesGoal, card.caloriesLeft) - progress)
+            < 1e-9);
+        QCOMPARE(vm.widgetDataVariant().value("caloriesLeft").toLongLong(), left);
         QCOMPARE(ProfileTexts::shareOf(40, 0), 0.0);
     }
 

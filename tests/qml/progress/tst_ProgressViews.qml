@@ -14,7 +14,7 @@ Item {
         id: weeklyComponent
         WeeklyAnalytics {
             width: 340
-            viewModel: InfoDataViewModel { store: ProgressSamples.sharedStore() }
+            viewModel: InfoDataViewModel { store: ProgressSamples.sampleStore() }
             nutritionGraphDates: [
                 { label: "This week", value: 0 }, { label: "Last week", value: 1 },
                 { label: "2 wks. ago", value: 2 }, { label: "3 wks. ago", value: 3 }
@@ -68,7 +68,7 @@ Item {
         when: windowShown
 
         function test_tapPicksAndClearsDay() {
-            ProgressSamples.fill(ProgressSamples.sharedStore(), "fiveYears")
+            ProgressSamples.fill(ProgressSamples.sampleStore(), "fiveYears")
             const card = createTemporaryObject(weeklyComponent, top)
             card.viewModel.fetchWeeklyData()
             verify(card.viewModel.weeklyData !== null)

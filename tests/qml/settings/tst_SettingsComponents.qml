@@ -118,8 +118,10 @@ Item {
         }
 
         function test_previewOver(data) {
+            const before = qmlWarnings.count
             const preview = createTemporaryObject(previewComponent, top,
-                                                  { caloriesLeft: data.left, caloriesGoal: 2000, progress: 0.3 })
+                                                  { caloriesLeft: data.left, caloriesGoal: 2000 })
+            compare(qmlWarnings.count, before, qmlWarnings.messages.slice(before).join("\n"))
             verify(findText(preview, data.figure))
             verify(findText(preview, data.label))
             verify(findText(preview, "Log your food"))

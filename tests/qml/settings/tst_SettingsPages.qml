@@ -10,6 +10,12 @@ Item {
     width: 390
     height: 844
 
+    // The preferences only: haptics, links, analytics and the widget reload are skipped.
+    SettingsServices {
+        id: services
+        preferences: Preferences
+    }
+
     QtObject {
         id: fakePath
         property int count: 0
@@ -28,7 +34,7 @@ Item {
         function pageProps() {
             return {
                 link: null,
-                services: SettingsRoutes.services(Preferences),
+                services: services,
                 pathModel: fakePath,
                 dismissAction: function() {}
             }
@@ -42,10 +48,11 @@ Item {
                 for (const page of pages)
                     rows.push({ tag: page + " " + unit, page: page, unit: unit, props: null })
                 rows.push({ tag: "ProfilePage " + unit, page: "ProfilePage", unit: unit,
-                            props: { auth: null, deleteAccount: { showingOverlay: false }, pathModel: fakePath } })
+                            props: { auth: null, deleteAccount: { showingOverlay: false }, pathModel: fakePath,
+                                     services: services } })
                 rows.push({ tag: "DataCollectionForAutoGeneratePlanView " + unit,
                             page: "DataCollectionForAutoGeneratePlanView", unit: unit,
-                            props: { services: SettingsRoutes.services(Preferences) } })
+                            props: { services: services } })
             }
             return rows
         }
@@ -81,7 +88,7 @@ Item {
             const ask = createTemporaryQmlObject("import QtQml; QtObject { property bool showingOverlay: false }", top)
             Preferences.calorieGoal = 1700
             const component = Qt.createComponent(url("ProfilePage"))
-            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath })
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath, services: services })
             const row = findChild(page, "deleteAccountRow")
             row.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -93,13 +100,45 @@ Item {
         function test_burnedSwitchByKeyboard() {
             Preferences.isBurnedCalories = false
             const component = Qt.createComponent(url("ProfilePage"))
-            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath })
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath, services: services })
             const toggle = findChild(page, "burnedCaloriesSwitch")
             toggle.forceActiveFocus()
             keyClick(Qt.Key_Space)
             verify(Preferences.isBurnedCalories)
             keyClick(Qt.Key_Return)
             verify(!Preferences.isBurnedCalories)
+        }
+
+        // Both previews draw the day handed in with the app's one calories ring: 2000 -
+        // (900 - 300) left, the macronutrient rows from the same figures.
+        function test_previewsDrawTheDay() {
+            Preferences.calorieGoal = 2000
+            Preferences.proteinGoal = 60
+            const component = Qt.createComponent(url("ProfilePage"))
+            const page = createTemporaryObject(component, top, {
+                auth: null, deleteAccount: {}, pathModel: fakePath, services: services,
+                summaryData: { totalCalories: 900, burnedCalories: 300, totalProtein: 70, totalCarbs: 0, totalFats: 0 }
+            })
+            const rings = []
+            const collect = item => {
+                if (item.figures !== undefined && item.totalCaloriesGoal !== undefined)
+                    rings.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    collect(item.children[i])
+            }
+            collect(page)
+            compare(rings.length, 2)
+            for (const ring of rings) {
+                compare(ring.figures.caloriesText, "1400")
+                compare(ring.figures.stateWord, "left")
+                fuzzyCompare(ring.figures.progress, 0.3, 1e-9)
+            }
+            compare(page.viewModel.widgetData.proteinConsumed, 70)
+            page.summaryData = { totalCalories: 2100, burnedCalories: 0, totalProtein: 0, totalCarbs: 0, totalFats: 0 }
+            for (const ring of rings) {
+                compare(ring.figures.caloriesText, "100")
+                compare(ring.figures.stateWord, "over")
+            }
         }
 
         // The questionnaire opens over the goals page and closes with the back button on

@@ -1,0 +1,55 @@
+import QtQuick
+import Brivo.Ui
+import Brivo.Ring
+
+// The calories ring of the widget cards: filled by what was eaten of the goal, with the
+// calories left (or over, in bold) in its middle. One drawing for the app's previews,
+// the progress views and the widget program.
+Item {
+    id: root
+
+    required property real totalCaloriesGoal
+    required property real caloriesLeft
+    readonly property alias figures: figures
+
+    implicitWidth: 100
+    implicitHeight: 100
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
+
+    DetailInfoCaloriesModel {
+        id: figures
+        totalCaloriesGoal: root.totalCaloriesGoal
+        caloriesLeft: root.caloriesLeft
+    }
+
+    CircularProgressView {
+        anchors.fill: parent
+        progress: figures.progress
+        thickness: 7
+        color: Colors.accentColor
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 0
+        height: 33
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: figures.caloriesText
+            font.family: Fonts.family
+            font.pixelSize: Fonts.title1
+            font.bold: true
+            color: Colors.accentColor
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.StyledText
+            text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
+            font.family: Fonts.family
+            font.pixelSize: 10
+            color: Colors.darkerGrayText
+        }
+    }
+}
