@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcActivity, "brivo.activity")
 
@@ -46,7 +47,9 @@ template<class F> void HKHealthDataRepository::later(F f)
 PermissionStatus HKHealthDataRepository::permissionStatusNow() const
 {
     if (!m_store || !m_store->isHealthDataAvailable()) {
-        qCInfo(lcActivity) << "The health data cannot be read; steps show as not connected";
+        // Said once: the card asks again on every refresh.
+        if (!std::exchange(m_saidUnavailable, true))
+            qCInfo(lcActivity) << "The health data cannot be read; steps show as not connected";
         return PermissionStatus::refused(PermissionNotGrantedReason::notRequested);
     }
     if (m_store->authorizationStatus() == HealthStore::AuthorizationStatus::notDetermined)
