@@ -153,7 +153,9 @@ void HKHealthDataRepository::getTodayStepCount(std::function<void(double)> done)
 
 bool AppPrefsHelper::openHealthSettings(UrlOpener &opener, const QString &healthFilePath)
 {
-    const bool opened = opener.openUrl(QUrl::fromLocalFile(QFileInfo(healthFilePath).absolutePath()));
+    // A store kept in memory has no folder to show.
+    const bool opened = !healthFilePath.isEmpty()
+        && opener.openUrl(QUrl::fromLocalFile(QFileInfo(healthFilePath).absolutePath()));
     printLine(
         QStringLiteral("Settings opened: ") + (opened ? QStringLiteral("true") : QStringLiteral("false")));
     return opened;
