@@ -1,6 +1,7 @@
 #include "activity/ActivityRoutes.h"
 
 #include "backend/PendingLogsViewModel.h"
+#include "capture/CaptureServices.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
 #include "ui/PathModel.h"
@@ -109,6 +110,8 @@ void ActivityRoutes::addPages(RouteTable &table)
                     { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
                     { QStringLiteral("selectedDay"), object(env.selectedDay) },
                     { QStringLiteral("preferences"), object(env.preferences) },
+                    { QStringLiteral("dailyLogs"), object(env.dailyLogsObject) },
+                    { QStringLiteral("captureServices"), object(env.captureServices) },
                 };
             },
         .vibrates = [](const LogExerciseWithTextViewLink &link) { return link.vibrateOnAppear; },

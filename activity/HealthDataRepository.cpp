@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcActivity, "brivo.activity")
 
@@ -46,7 +47,9 @@ template<class F> void HKHealthDataRepository::later(F f)
 PermissionStatus HKHealthDataRepository::permissionStatusNow() const
 {
     if (!m_store || !m_store->isHealthDataAvailable()) {
-        qCInfo(lcActivity) << "The health data cannot be read; steps show as not connected";
+        // Said once: the card asks again on every refresh.
+        if (!std::exchange(m_saidUnavailable, true))
+            qCInfo(lcActivity) << "The health data cannot be read; steps show as not connected";
         return PermissionStatus::refused(PermissionNotGrantedReason::notRequested);
     }
     if (m_store->authorizationStatus() == HealthStore::AuthorizationStatus::notDetermined)
@@ -150,7 +153,9 @@ void HKHealthDataRepository::getTodayStepCount(std::function<void(double)> done)
 
 bool AppPrefsHelper::openHealthSettings(UrlOpener &opener, const QString &healthFilePath)
 {
-    const bool opened = opener.openUrl(QUrl::fromLocalFile(QFileInfo(healthFilePath).absolutePath()));
+    // A store kept in memory has no folder to show.
+    const bool opened = !healthFilePath.isEmpty()
+        && opener.openUrl(QUrl::fromLocalFile(QFileInfo(healthFilePath).absolutePath()));
     printLine(
         QStringLiteral("Settings opened: ") + (opened ? QStringLiteral("true") : QStringLiteral("false")));
     return opened;

@@ -81,6 +81,7 @@ private:
 
     QPointer<HealthStore> m_store;
     const Clock *m_clock;
+    mutable bool m_saidUnavailable = false;
 };
 
 // Opens the place where the user manages the health data: here, the folder that holds

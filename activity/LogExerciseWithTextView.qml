@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brivo.Ui
 import Brivo.Platform
+import Brivo.Capture
 import Brivo.Activity
 
 // Describe a workout in words for the backend to estimate; re-describe or delete a
@@ -17,8 +18,12 @@ Rectangle {
     property var preferences: null
     // The selected day's log, so a re-described workout leaves its rows at once.
     property var dailyLogs: null
+    // What the capture side offers (the speech engine); the page's own voice manager
+    // holds the description and can fill it by dictation.
+    property var captureServices: null
+    readonly property LogWithVoiceManager voiceManager: voice
     // The text that dictation fills; the description follows it while it changes.
-    property string dictatedPrompt: ""
+    property string dictatedPrompt: voice.prompt
 
     color: "white"
     Accessible.name: "Describe Exercise"
@@ -34,10 +39,20 @@ Rectangle {
         dailyLogs: page.dailyLogs
         haptics: Haptics
     }
+    LogWithVoiceManager {
+        id: voice
+        services: page.captureServices
+    }
     onDictatedPromptChanged: vm.setDictatedPrompt(dictatedPrompt)
+    // The manager holds what the field shows, typed or set by the page.
+    Connections {
+        target: vm
+        function onPromptChanged() { voice.prompt = vm.prompt }
+    }
 
     Component.onCompleted: {
         vm.prepare()
+        voice.updatePrompt()
         field.forceActiveFocus()
     }
 
@@ -100,6 +115,7 @@ Rectangle {
 
             TextField {
                 id: field
+                objectName: "descriptionField"
                 width: parent.width
                 height: 52
                 text: vm.prompt

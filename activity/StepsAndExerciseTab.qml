@@ -21,8 +21,10 @@ Item {
     // The day's exercises (Exercise values).
     property var exercises: []
     property var preferences: null
-    // The health store file; the cover opens its folder when nothing was recorded.
+    // The health store file; the cover opens its folder (through urlOpener) when
+    // nothing was recorded.
     property string healthFilePath: ""
+    property var urlOpener: null
 
     // The cover asks for the steps when nobody asked yet.
     signal requestStepsAccess()
@@ -38,7 +40,7 @@ Item {
         selectedWeekdayIndex: root.selectedWeekdayIndex
         summary: root.summaryData
         exercises: root.exercises
-        urlOpener: UrlOpener
+        urlOpener: root.urlOpener
         healthFilePath: root.healthFilePath
         onRequestStepsAccess: root.requestStepsAccess()
     }

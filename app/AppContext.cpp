@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 
 #include "activity/ActivityRoutes.h"
+#include "activity/HealthDataRepository.h"
 #include "app/AnalysisNotices.h"
 #include "app/AppDelegate.h"
 #include "app/BrivoApp.h"
@@ -18,6 +19,7 @@
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
+#include "home/HomeServices.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AnalyticsClient.h"
@@ -96,6 +98,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_health = options.inMemoryStore ? std::make_unique<HealthStore>(QStringLiteral(":memory:"))
                                      : std::make_unique<HealthStore>();
     Shared<HealthStore>::set(m_health.get());
+    m_healthRepository = std::make_unique<HKHealthDataRepository>(m_health.get(), &Clock::current());
     m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
     m_streaks = std::make_unique<SDRepository>(*m_store);
@@ -157,11 +160,17 @@ AppContext::AppContext(Options options, QObject *parent)
     };
     // The day's log and the streak of the main view; the main view hands the log its
     // selected day and starts it when it comes on screen.
-    m_dailyLogs = std::make_unique<DailyLogsViewModel>();
+    m_dailyLogs = std::make_unique<DailyLogsViewModel>(Clock::current());
     m_dailyLogs->setStore(m_store.get());
     m_dailyLogs->setPreferences(m_preferences.get());
-    m_dailyLogs->setHealthStore(m_health.get());
+    m_dailyLogs->setHealthRepository(m_healthRepository.get());
     m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    m_homeServices = std::make_unique<HomeServices>();
+    m_homeServices->clock = &Clock::current();
+    m_homeServices->haptics = &Haptics::shared();
+    m_homeServices->scheduler = &Scheduler::shared();
+    m_homeServices->opener = &UrlOpener::shared();
+    m_homeServices->healthFile = options.inMemoryStore ? QString() : HealthStore::defaultFilePath();
     m_streak = std::make_unique<StreakViewModel>();
     m_streak->setStore(m_store.get());
     m_streak->setPreferences(m_preferences.get());
@@ -244,6 +253,7 @@ AppContext::~AppContext()
     m_settings.reset();
     m_weightLogs.reset();
     m_progress.reset();
+    m_homeServices.reset();
     if (s_instance == this)
         s_instance = nullptr;
     m_preferences->setAccountSource({});
@@ -275,6 +285,7 @@ MainViewModel::Dependencies AppContext::mainViewDependencies() const
     deps.remoteConfig = m_remoteConfig.get();
     deps.analytics = m_analytics.get();
     deps.clock = &Clock::current();
+    deps.dailyLogs = m_dailyLogs.get();
     return deps;
 }
 
@@ -296,6 +307,8 @@ PageEnvironment AppContext::pageEnvironment() const
     env.store = m_store.get();
     env.auth = m_auth.get();
     env.dailyLogs = m_dailyLogs.get();
+    env.dailyLogsObject = m_dailyLogs.get();
+    env.captureServices = m_capture.get();
     env.streak = m_streak.get();
     return env;
 }

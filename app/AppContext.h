@@ -14,6 +14,7 @@ Q_MOC_INCLUDE("services/Preferences.h")
 Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 Q_MOC_INCLUDE("services/Analytics.h")
 Q_MOC_INCLUDE("home/DailyLogsViewModel.h")
+Q_MOC_INCLUDE("home/HomeServices.h")
 Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
 Q_MOC_INCLUDE("store/Persistence.h")
@@ -43,6 +44,8 @@ class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
 class HealthStore;
+class HKHealthDataRepository;
+class HomeServices;
 class NotificationCenter;
 class NotificationManager;
 class OnboardingContext;
@@ -81,6 +84,8 @@ class AppContext : public QObject
     // The selected day's log and the streak, one each for the main view and its pages.
     Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
     Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
+    // The clock, haptics, scheduler and health folder of the home page.
+    Q_PROPERTY(HomeServices *homeServices READ homeServices CONSTANT)
     Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
     // The store, for the live queries that views make.
     Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
@@ -120,6 +125,9 @@ public:
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
     HealthStore &healthStore() const { return *m_health; }
+    // The one door to the health data.
+    HKHealthDataRepository &healthRepository() const { return *m_healthRepository; }
+    HomeServices *homeServices() const { return m_homeServices.get(); }
     WidgetCenter &widgetCenter() const { return *m_widgets; }
     SDRepository &streakRepository() const { return *m_streaks; }
     DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
@@ -154,6 +162,7 @@ private:
     std::unique_ptr<AdjustSystemDelegate> m_attributionDelegate;
     std::unique_ptr<NotificationCenter> m_notificationCenter;
     std::unique_ptr<HealthStore> m_health;
+    std::unique_ptr<HKHealthDataRepository> m_healthRepository;
     std::unique_ptr<WidgetCenter> m_widgets;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
@@ -165,6 +174,7 @@ private:
     std::unique_ptr<CaptureServices> m_capture;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
+    std::unique_ptr<HomeServices> m_homeServices;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<DefaultWeightLogsViewModel> m_weightLogs;

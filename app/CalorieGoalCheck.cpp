@@ -1,5 +1,8 @@
 #include "app/CalorieGoalCheck.h"
 
+#include "activity/HealthDataRepository.h"
+#include "activity/HealthFigures.h"
+
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
@@ -11,7 +14,7 @@
 
 #include <QTextStream>
 
-#include <cmath>
+#include <memory>
 
 namespace {
 void printLine(const QString &line)
@@ -26,41 +29,8 @@ FetchRequest dayRequest(FetchRequest request, const QDateTime &start, const QDat
 }
 } // namespace
 
-QList<Exercise> CalorieDaySources::healthWorkouts(
-    const HealthStore &health, const QDateTime &day, const QTimeZone &zone)
-{
-    const QDate date = day.toTimeZone(zone).date();
-    QList<Exercise> exercises;
-    for (const HealthWorkout &workout :
-        health.workouts(date.startOfDay(zone), date.addDays(1).startOfDay(zone))) {
-        Exercise exercise;
-        exercise.name = workout.activityType;
-        exercise.duration = workout.durationMinutes();
-        exercise.id = workout.id;
-        exercise.date = workout.start.toTimeZone(zone);
-        exercise.source = Exercise::DataSource::external;
-        exercise.externalCalories = qint64(std::llround(workout.totalEnergyBurned.value_or(0)));
-        exercises.append(exercise);
-    }
-    return exercises;
-}
-
-QHash<int, qint64> CalorieDaySources::healthStepCounts(const HealthStore &health, const Clock &clock)
-{
-    const QTimeZone zone = clock.timeZone();
-    const QDate today = clock.date();
-    QHash<int, qint64> counts;
-    for (int index = 0; index < 14; ++index) {
-        const QDate day = today.addDays(index - 13);
-        const qint64 steps = health.stepCount(day.startOfDay(zone), day.addDays(1).startOfDay(zone));
-        if (steps > 0)
-            counts.insert(index, steps);
-    }
-    return counts;
-}
-
 CalorieDaySources CalorieDaySources::fromStore(
-    PersistenceController &store, HealthStore &health, const Clock &clock)
+    PersistenceController &store, HealthStore &health, const Clock &clock, const Preferences &preferences)
 {
     CalorieDaySources sources;
     sources.foods = [&store](const QDateTime &start, const QDateTime &end,
@@ -88,10 +58,12 @@ CalorieDaySources CalorieDaySources::fromStore(
             return std::nullopt;
         }
     };
-    sources.healthExercises
-        = [&health, &clock](const QDateTime &day) { return healthWorkouts(health, day, clock.timeZone()); };
-    sources.stepCountPastTwoWeeks = [&health, &clock] { return healthStepCounts(health, clock); };
-    sources.caloriesBurnedFromSteps = [](qint64) { return qint64(0); };
+    // The check runs at once on the main thread, so the repository's direct reads serve.
+    const auto repository = std::make_shared<HKHealthDataRepository>(&health, &clock);
+    sources.healthExercises = [repository](const QDateTime &day) { return repository->exercisesNow(day); };
+    sources.stepCountPastTwoWeeks = [repository] { return repository->stepCountNow(14); };
+    sources.caloriesBurnedFromSteps
+        = [&preferences](qint64 steps) { return HealthFigures::caloriesBurnedFromSteps(steps, preferences); };
     return sources;
 }
 

@@ -13,7 +13,6 @@
 class AnalyticsClient;
 class Clock;
 class HealthStore;
-class QTimeZone;
 class Preferences;
 class PersistenceController;
 
@@ -32,16 +31,11 @@ struct CalorieDaySources
     std::function<QHash<int, qint64>()> stepCountPastTwoWeeks;
     std::function<qint64(qint64 steps)> caloriesBurnedFromSteps;
 
-    // Foods and exercises from the store, workouts and steps from the health data, days
-    // in the clock's time zone. Steps burn nothing until their estimate is set.
-    static CalorieDaySources fromStore(PersistenceController &store, HealthStore &health, const Clock &clock);
-
-    // The health data's workouts that start within the calendar day of day, as external
-    // exercises carrying the energy they report.
-    static QList<Exercise> healthWorkouts(
-        const HealthStore &health, const QDateTime &day, const QTimeZone &zone);
-    // Step counts of the 14 days ending today by day index; days without steps are absent.
-    static QHash<int, qint64> healthStepCounts(const HealthStore &health, const Clock &clock);
+    // Foods and exercises from the store; workouts and steps through the health
+    // repository over health, days in the clock's time zone; the walking estimate from
+    // the user's unit, weight and height in preferences.
+    static CalorieDaySources fromStore(PersistenceController &store, HealthStore &health, const Clock &clock,
+        const Preferences &preferences);
 };
 
 // Judges the day before today: when what was eaten minus what was burned came within

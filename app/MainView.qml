@@ -57,6 +57,7 @@ Rectangle {
                 dailyLogs: AppContext.dailyLogs
                 streak: root.streakModel
                 widgets: AppContext.widgetCenter
+                services: AppContext.homeServices
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
                 AnalyticsPageTracker {
@@ -115,8 +116,9 @@ Rectangle {
                 console.warn("No page for a pushed route")
                 continue
             }
-            navStack.push(page.component, page.properties,
-                          j + 1 < push.length || !animated ? StackView.Immediate : StackView.PushTransition)
+            var item = navStack.push(page.component, page.properties,
+                                     j + 1 < push.length || !animated ? StackView.Immediate : StackView.PushTransition)
+            vm.pagePushed(item)
             if (page.vibrates)
                 vm.vibrateOnAppear()
         }

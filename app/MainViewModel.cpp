@@ -6,7 +6,9 @@
 #include "app/FoodAnalysisQueue.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
+#include "food/FixFoodViewModel.h"
 #include "food/FoodRoutes.h"
+#include "home/DailyLogsViewModel.h"
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
 #include "platform/Haptics.h"
@@ -254,8 +256,9 @@ void MainViewModel::firstAppear()
 
 void MainViewModel::checkCalorieGoal()
 {
-    if (m_deps.store && m_deps.health && m_deps.clock)
-        checkCalorieGoal(CalorieDaySources::fromStore(*m_deps.store, *m_deps.health, *m_deps.clock));
+    if (m_deps.store && m_deps.health && m_deps.clock && m_deps.preferences)
+        checkCalorieGoal(
+            CalorieDaySources::fromStore(*m_deps.store, *m_deps.health, *m_deps.clock, *m_deps.preferences));
 }
 
 void MainViewModel::checkCalorieGoal(const CalorieDaySources &sources)
@@ -275,6 +278,17 @@ bool MainViewModel::openAppStorePage()
         return false;
     return m_deps.urlOpener
         && m_deps.urlOpener->openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/id") + appId));
+}
+
+void MainViewModel::pagePushed(QObject *page)
+{
+    if (!page || !m_deps.dailyLogs)
+        return;
+    auto *fix = qobject_cast<FixFoodViewModel *>(page->property("viewModel").value<QObject *>());
+    if (!fix)
+        return;
+    connect(fix, &FixFoodViewModel::removeFromDayRequested, m_deps.dailyLogs,
+        qOverload<const QUuid &>(&DailyLogsViewModel::removeFood), Qt::UniqueConnection);
 }
 
 void MainViewModel::vibrateOnAppear()

@@ -13,6 +13,7 @@
 class AnalyticsClient;
 class AppContext;
 class Clock;
+class DailyLogsViewModel;
 class Haptics;
 class HealthStore;
 class PersistenceController;
@@ -60,6 +61,8 @@ public:
         RemoteConfigClient *remoteConfig = nullptr;
         AnalyticsClient *analytics = nullptr;
         const Clock *clock = nullptr;
+        // The selected day's log: a page that corrects an entry hides it there.
+        DailyLogsViewModel *dailyLogs = nullptr;
     };
 
     // Made by the main view, which then sets its context.
@@ -108,6 +111,10 @@ public:
 
     // The initial changes the food page of an analysed food opens with (null when none).
     Q_INVOKABLE QVariant initialDataFor(const QVariant &food) const;
+
+    // A page was pushed: ties what it reports to the app (a correction's food leaves the
+    // day's list at once).
+    Q_INVOKABLE void pagePushed(QObject *page);
 
     // The light tap of a page pushed with vibrate-on-appear.
     Q_INVOKABLE void vibrateOnAppear();

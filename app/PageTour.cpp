@@ -7,6 +7,7 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
 #include "food/SetLogViewModel.h"
+#include "home/DailyLogsViewModel.h"
 #include "home/HomePreviewData.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/Clock.h"
@@ -69,6 +70,12 @@ public:
         HomePreviewData::fill(m_context.store(), *m_context.pendingLogs(), Clock::current().now());
         settle();
         shoot(QStringLiteral("03-HomePage"));
+        // The steps card has shown its connect cover; now a week of steps and a workout.
+        HomePreviewData::fillHealth(
+            m_context.healthStore(), Clock::current().now(), Clock::current().timeZone());
+        m_context.dailyLogs()->refreshHealthData();
+        settle();
+        shoot(QStringLiteral("03-HomePage-steps"));
         vm->setTab(1);
         settle();
         shoot(QStringLiteral("04-InfoPage"));

@@ -3,6 +3,7 @@
 // summary and lists, against the same reads through the bare SQLite C API in this process;
 // and the streak over five years of daily streak rows. Medians of alternating runs; each
 // line prints the ratio to its reference.
+#include "activity/HealthDataRepository.h"
 #include "engagement/StreakDays.h"
 #include "engagement/StreakRules.h"
 #include "home/DailyLogsViewModel.h"
@@ -202,8 +203,9 @@ int main(int argc, char **argv)
     // The model's diagnostic lines would swamp the figures.
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}"));
 
-    const QTimeZone zone = Clock::current().timeZone();
-    const QDate today = Clock::current().date();
+    const Clock &clock = Clock::system();
+    const QTimeZone zone = clock.timeZone();
+    const QDate today = clock.date();
     PersistenceController controller(QStringLiteral("group.bench"), false);
     Shared<PersistenceController>::set(&controller);
     fillStore(controller.viewContext(), today, zone);
@@ -213,11 +215,12 @@ int main(int argc, char **argv)
 
     Preferences preferences;
     SelectedDayModel selected;
-    DailyLogsViewModel model;
+    HKHealthDataRepository repository(&health, &clock);
+    DailyLogsViewModel model(clock);
     model.setStore(&controller);
     model.setPreferences(&preferences);
     model.setSelectedDay(&selected);
-    model.setHealthStore(&health);
+    model.setHealthRepository(&repository);
     model.start();
     while (model.loading())
         QCoreApplication::processEvents();

@@ -1,9 +1,9 @@
 #include "home/DailyLogsViewModel.h"
 
+#include "activity/HealthDataRepository.h"
 #include "backend/PendingLogsViewModel.h"
 #include "home/DaySummary.h"
 #include "platform/Clock.h"
-#include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"
 #include "store/EntityConversions.h"
@@ -15,9 +15,35 @@
 
 #include <algorithm>
 
-DailyLogsViewModel::DailyLogsViewModel(QObject *parent)
+namespace {
+// Health data that cannot be reached: nobody asked, no steps, no workouts.
+class NoHealthData : public DayHealthSource
+{
+public:
+    using DayHealthSource::DayHealthSource;
+    void permissionStatus(std::function<void(StepsPermission)> done) override
+    {
+        later([done = std::move(done)] { done(StepsPermission::notRequested); });
+    }
+    void requestPermission(std::function<void()> done) override { later(std::move(done)); }
+    void stepCountPastFiveWeeks(std::function<void(QHash<int, qint64>)> done) override
+    {
+        later([done = std::move(done)] { done({}); });
+    }
+    void exercises(const QDateTime &, std::function<void(QList<Exercise>)> done) override
+    {
+        later([done = std::move(done)] { done({}); });
+    }
+
+private:
+    template<class F> void later(F f) { QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection); }
+};
+} // namespace
+
+DailyLogsViewModel::DailyLogsViewModel(const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_lastDate(Clock::currentDateTime())
+    , m_clock(clock)
+    , m_lastDate(clock.now())
 {
 }
 
@@ -55,13 +81,13 @@ void DailyLogsViewModel::setSelectedDay(SelectedDayModel *model)
     emit collaboratorsChanged();
 }
 
-void DailyLogsViewModel::setHealthStore(HealthStore *store)
+void DailyLogsViewModel::setHealthRepository(HealthDataRepository *repository)
 {
-    if (m_healthStore == store)
+    if (m_repository == repository)
         return;
-    m_healthStore = store;
+    m_repository = repository;
     delete m_ownSource;
-    m_ownSource = nullptr;
+    m_ownSource = repository ? new RepositoryDaySource(*repository, this) : nullptr;
     emit collaboratorsChanged();
 }
 
@@ -75,7 +101,7 @@ DayHealthSource *DailyLogsViewModel::health()
     if (m_externalSource)
         return m_externalSource;
     if (!m_ownSource)
-        m_ownSource = new HealthStoreDaySource(m_healthStore, this);
+        m_ownSource = new NoHealthData(this);
     return m_ownSource;
 }
 
@@ -125,9 +151,13 @@ int DailyLogsViewModel::selectedOffset() const
     return m_selectedDay ? m_selectedDay->dayOffset() : 0;
 }
 
-std::pair<QDateTime, QDateTime> DailyLogsViewModel::dayBounds(const QDateTime &date)
+QDateTime DailyLogsViewModel::selectedDate() const
 {
-    const QTimeZone zone = Clock::current().timeZone();
+    return SelectedDayModel::dateForDayOffset(selectedOffset(), m_clock);
+}
+
+std::pair<QDateTime, QDateTime> DailyLogsViewModel::dayBounds(const QDateTime &date, const QTimeZone &zone)
+{
     const QDate day = date.toTimeZone(zone).date();
     return { day.startOfDay(zone), day.addDays(1).startOfDay(zone) };
 }
@@ -177,12 +207,14 @@ void DailyLogsViewModel::start()
         self->m_stepsStatus = status;
         emit self->stepsChanged();
         if (generation == self->m_generation)
-            self->loadDay(SelectedDayModel::dateForDayOffset(self->selectedOffset()));
+            self->loadDay(self->selectedDate());
     });
 }
 
 void DailyLogsViewModel::selectedDayChanged()
 {
+    // The week's bars and the weekday follow the picked day at once.
+    emit stepsChanged();
     if (!m_started)
         return;
     const int offset = selectedOffset();
@@ -192,12 +224,12 @@ void DailyLogsViewModel::selectedDayChanged()
         // Today again reloads only when the calendar day moved on since the last load.
         if (offset != 0)
             return;
-        const QTimeZone zone = Clock::current().timeZone();
-        if (m_lastDate.toTimeZone(zone).date() == Clock::current().date())
+        const QTimeZone zone = m_clock.timeZone();
+        if (m_lastDate.toTimeZone(zone).date() == m_clock.date())
             return;
     }
     qInfo().noquote() << "new date" << offset;
-    loadDay(SelectedDayModel::dateForDayOffset(offset));
+    loadDay(selectedDate());
 }
 
 void DailyLogsViewModel::loadDay(const QDateTime &date)
@@ -241,7 +273,7 @@ bool DailyLogsViewModel::fetchStoredDay(QList<Food> &foods, QList<Exercise> &nat
 {
     if (!m_store)
         return true;
-    const auto [start, end] = dayBounds(m_lastDate);
+    const auto [start, end] = dayBounds(m_lastDate, m_clock.timeZone());
     const auto day = [&](FetchRequest request) {
         return request.where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
             .where(QStringLiteral("date"), end, Condition::Less)
@@ -265,6 +297,7 @@ void DailyLogsViewModel::applyStoredDay(const QList<Food> &foods, const QList<Ex
     m_exercises = mergeExercises(m_nativeExercises, m_externalExercises);
     m_foods = foods;
     m_logs.setEntries(mergeLogs(m_foods, m_exercises));
+    emit exercisesChanged();
     publish();
     setLoading(false);
 }
@@ -322,7 +355,7 @@ void DailyLogsViewModel::refreshHealthData()
         self->health()->stepCountPastFiveWeeks([self, generation](const QHash<int, qint64> &steps) {
             if (!self)
                 return;
-            const QDateTime date = SelectedDayModel::dateForDayOffset(self->selectedOffset());
+            const QDateTime date = self->selectedDate();
             self->health()->exercises(date, [self, generation, steps](const QList<Exercise> &workouts) {
                 // A day load started since then brings its own health data.
                 if (!self || generation != self->m_generation)
@@ -331,6 +364,7 @@ void DailyLogsViewModel::refreshHealthData()
                 self->m_externalExercises = workouts;
                 self->m_exercises = mergeExercises(self->m_nativeExercises, workouts);
                 self->m_logs.setEntries(mergeLogs(self->m_foods, self->m_exercises));
+                emit self->exercisesChanged();
                 self->publish();
             });
         });
@@ -369,7 +403,8 @@ void DailyLogsViewModel::removeExercise(const QUuid &id)
     QList<LogEntry> entries = m_logs.entries();
     entries.removeIf([&](const LogEntry &entry) { return entry.id() == id; });
     m_logs.setEntries(entries);
-    m_exercises.removeIf([&](const Exercise &exercise) { return exercise.id == id; });
+    if (m_exercises.removeIf([&](const Exercise &exercise) { return exercise.id == id; }) > 0)
+        emit exercisesChanged();
 }
 
 QVariantMap DailyLogsViewModel::summaryVariant() const
@@ -414,5 +449,41 @@ QVariantList DailyLogsViewModel::weekStepsVariant() const
     QVariantList list;
     for (qint64 steps : weekSteps())
         list.append(steps);
+    return list;
+}
+
+QString DailyLogsViewModel::stepsPermissionText() const
+{
+    switch (m_stepsStatus) {
+    case StepsPermission::granted:
+        return QStringLiteral("granted");
+    case StepsPermission::noData:
+        return QStringLiteral("noData");
+    case StepsPermission::notRequested:
+        break;
+    }
+    return QStringLiteral("notRequested");
+}
+
+std::optional<int> DailyLogsViewModel::selectedWeekdayIndex() const
+{
+    if (!m_selectedDay)
+        return std::nullopt;
+    // Qt counts Monday 1 to Sunday 7; the card counts Sunday 0 to Saturday 6.
+    return selectedDate().toTimeZone(m_clock.timeZone()).date().dayOfWeek() % 7;
+}
+
+QVariant DailyLogsViewModel::selectedWeekdayIndexVariant() const
+{
+    const std::optional<int> index = selectedWeekdayIndex();
+    return index ? QVariant(*index) : QVariant::fromValue(nullptr);
+}
+
+QVariantList DailyLogsViewModel::exercisesVariant() const
+{
+    QVariantList list;
+    list.reserve(m_exercises.size());
+    for (const Exercise &exercise : m_exercises)
+        list.append(QVariant::fromValue(exercise));
     return list;
 }

@@ -4,7 +4,6 @@
 #include "home/DayHealthSource.h"
 #include "home/LogsListModel.h"
 #include "model/SummaryData.h"
-#include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
 #include "ui/SelectedDayModel.h"
@@ -17,7 +16,8 @@
 
 #include <optional>
 
-class HealthStore;
+class Clock;
+class HealthDataRepository;
 class PendingLogsViewModel;
 class PersistenceController;
 class Preferences;
@@ -26,18 +26,17 @@ class SelectedDayModel;
 // The selected day's log: its foods and exercises from the store (a live query that
 // refetches when the store changes), the day's workouts and steps from the health data,
 // the merged newest-first list and the day's totals. Day loads are numbered: only the
-// newest one applies, so a slow answer for a day no longer selected is dropped.
-// GUI thread only (the store is not thread-safe).
+// newest one applies, so a slow answer for a day no longer selected is dropped. Days
+// follow the clock it is made with. GUI thread only (the store is not thread-safe).
 class DailyLogsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the day's log.")
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY collaboratorsChanged)
     Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences NOTIFY collaboratorsChanged)
     Q_PROPERTY(
         SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY collaboratorsChanged)
-    // The health data to read; a source over it is made when no other source was given.
-    Q_PROPERTY(HealthStore *healthStore READ healthStore WRITE setHealthStore NOTIFY collaboratorsChanged)
     // The analysis queue: a correction that fails or is dismissed brings its food back.
     Q_PROPERTY(
         PendingLogsViewModel *pendingLogs READ pendingLogs WRITE setPendingLogs NOTIFY collaboratorsChanged)
@@ -48,9 +47,16 @@ class DailyLogsViewModel : public QObject
     Q_PROPERTY(bool stepsGranted READ stepsGranted NOTIFY stepsChanged)
     Q_PROPERTY(qint64 selectedDaySteps READ selectedDaySteps NOTIFY stepsChanged)
     Q_PROPERTY(QVariantList weekSteps READ weekStepsVariant NOTIFY stepsChanged)
+    // Why steps cannot be shown: "notRequested" or "noData"; "granted" when they can.
+    Q_PROPERTY(QString stepsPermissionStatus READ stepsPermissionText NOTIFY stepsChanged)
+    // The selected day's weekday, 0 (Sunday) to 6 (Saturday); null without a selected day.
+    Q_PROPERTY(QVariant selectedWeekdayIndex READ selectedWeekdayIndexVariant NOTIFY stepsChanged)
+    // The day's exercises (Exercise values), native and from the health data, newest first.
+    Q_PROPERTY(QVariantList exercises READ exercisesVariant NOTIFY exercisesChanged)
 
 public:
-    explicit DailyLogsViewModel(QObject *parent = nullptr);
+    // clock is not owned and outlives the view model.
+    explicit DailyLogsViewModel(const Clock &clock, QObject *parent = nullptr);
     ~DailyLogsViewModel() override;
 
     PersistenceController *store() const { return m_store; }
@@ -59,10 +65,11 @@ public:
     void setPreferences(Preferences *preferences);
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);
-    HealthStore *healthStore() const { return m_healthStore; }
-    void setHealthStore(HealthStore *store);
-    // A health source of the caller's (tests); not owned.
+    // The health data, read through the app's repository (not owned); a source of the
+    // caller's (tests) takes its place when given.
+    void setHealthRepository(HealthDataRepository *repository);
     void setHealthSource(DayHealthSource *source);
+    const Clock &clock() const { return m_clock; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs; }
     void setPendingLogs(PendingLogsViewModel *queue);
 
@@ -96,12 +103,16 @@ public:
     qint64 selectedDaySteps() const;
     QList<qint64> weekSteps() const;
     QVariantList weekStepsVariant() const;
+    QString stepsPermissionText() const;
+    std::optional<int> selectedWeekdayIndex() const;
+    QVariant selectedWeekdayIndexVariant() const;
+    QVariantList exercisesVariant() const;
     // The day the lists show (the logging date of the selected day when it was loaded).
     QDateTime lastDate() const { return m_lastDate; }
 
-    // The first moment of date's day and of the next day, in the clock's time zone; a
-    // day's entries run from the first, included, to the second, excluded.
-    static std::pair<QDateTime, QDateTime> dayBounds(const QDateTime &date);
+    // The first moment of date's day and of the next day, in zone; a day's entries run
+    // from the first, included, to the second, excluded.
+    static std::pair<QDateTime, QDateTime> dayBounds(const QDateTime &date, const QTimeZone &zone);
     // Exercises newest first (native before external on equal dates), and the merged log
     // of foods and those exercises, newest first (a food before an exercise on equal dates).
     static QList<Exercise> mergeExercises(const QList<Exercise> &native, const QList<Exercise> &external);
@@ -113,6 +124,7 @@ signals:
     // Each time the day's totals are published (also when they did not change).
     void summaryDataChanged();
     void stepsChanged();
+    void exercisesChanged();
 
 private:
     DayHealthSource *health();
@@ -127,14 +139,16 @@ private:
     void refetchDay();
     void watchCorrections();
     int selectedOffset() const;
+    QDateTime selectedDate() const;
 
     QPointer<PersistenceController> m_store;
     QPointer<Preferences> m_preferences;
     QPointer<SelectedDayModel> m_selectedDay;
-    QPointer<HealthStore> m_healthStore;
+    const Clock &m_clock;
+    HealthDataRepository *m_repository = nullptr;
     QPointer<PendingLogsViewModel> m_pendingLogs;
     DayHealthSource *m_externalSource = nullptr;
-    HealthStoreDaySource *m_ownSource = nullptr;
+    DayHealthSource *m_ownSource = nullptr;
     QMetaObject::Connection m_storeConnection;
     QList<QMetaObject::Connection> m_queueConnections;
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class HealthStore;
+class HealthDataRepository;
 
 // Whether step data can be shown: granted, or refused because nobody asked yet or because
 // the past two weeks hold no step.
@@ -32,26 +32,20 @@ public:
     virtual void exercises(const QDateTime &day, std::function<void(QList<Exercise>)> done) = 0;
 };
 
-// The daily log's health data from the local health store.
-class HealthStoreDaySource : public DayHealthSource
+// The daily log's health data through the app's one health repository.
+class RepositoryDaySource : public DayHealthSource
 {
     Q_OBJECT
 
 public:
-    explicit HealthStoreDaySource(HealthStore *store, QObject *parent = nullptr);
+    // repository is not owned and outlives the source.
+    explicit RepositoryDaySource(HealthDataRepository &repository, QObject *parent = nullptr);
 
     void permissionStatus(std::function<void(StepsPermission)> done) override;
     void requestPermission(std::function<void()> done) override;
     void stepCountPastFiveWeeks(std::function<void(QHash<int, qint64>)> done) override;
     void exercises(const QDateTime &day, std::function<void(QList<Exercise>)> done) override;
 
-    // The synchronous reads behind the answers.
-    StepsPermission permissionNow() const;
-    QHash<int, qint64> stepCounts(int days) const;
-    QList<Exercise> exercisesNow(const QDateTime &day) const;
-
 private:
-    template<class F> void later(F f);
-
-    QPointer<HealthStore> m_store;
+    HealthDataRepository &m_repository;
 };

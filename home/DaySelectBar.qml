@@ -11,12 +11,15 @@ Item {
 
     required property SelectedDayModel currentDay
     required property var weekStrings
+    // The clock that says what today is, and the haptics of a pick.
+    property HomeServices services: null
 
     readonly property DaySelectBarModel model: bar
 
     DaySelectBarModel {
         id: bar
         selectedDay: root.currentDay
+        services: root.services
         weekStrings: root.weekStrings
     }
 

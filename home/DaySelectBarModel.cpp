@@ -1,18 +1,9 @@
 #include "home/DaySelectBarModel.h"
 
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
+#include "home/HomeServices.h"
 #include "ui/SelectedDayModel.h"
 
 #include <QLocale>
-
-namespace {
-// The cell's date: now plus the offset in days, in the clock's calendar.
-QDate cellDate(int offset)
-{
-    return Clock::current().date().addDays(offset);
-}
-} // namespace
 
 DaySelectBarModel::DaySelectBarModel(QObject *parent)
     : QObject(parent)
@@ -32,6 +23,20 @@ void DaySelectBarModel::setSelectedDay(SelectedDayModel *model)
     }
     emit selectedDayChanged();
     bump();
+}
+
+void DaySelectBarModel::setServices(HomeServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+    bump();
+}
+
+QDate DaySelectBarModel::cellDate(int offset) const
+{
+    return m_services ? m_services->today().addDays(offset) : QDate();
 }
 
 void DaySelectBarModel::setWeekStrings(const QStringList &strings)
@@ -74,7 +79,10 @@ int DaySelectBarModel::dayNumber(int page, int index) const
 
 QString DaySelectBarModel::letter(int page, int index) const
 {
-    const int weekday = cellDate(offset(page, index)).dayOfWeek() % 7; // 0 Sunday
+    const QDate date = cellDate(offset(page, index));
+    if (!date.isValid())
+        return QString();
+    const int weekday = date.dayOfWeek() % 7; // 0 Sunday
     return weekday < m_weekStrings.size() ? m_weekStrings.at(weekday) : QString();
 }
 
@@ -86,6 +94,8 @@ bool DaySelectBarModel::isSelected(int page, int index) const
 QString DaySelectBarModel::accessibleName(int page, int index) const
 {
     const QDate date = cellDate(offset(page, index));
+    if (!date.isValid())
+        return QString();
     return QLocale().dayName(date.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
         + QString::number(date.day());
 }
@@ -96,5 +106,6 @@ void DaySelectBarModel::select(int page, int index)
         return;
     m_selectedDay->setDayOffset(offset(page, index));
     m_selectedDay->setDayNumber(dayNumber(page, index));
-    Haptics::shared().impact(Haptics::Light);
+    if (m_services)
+        m_services->tap();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/HomeServices.h"
 #include "ui/SelectedDayModel.h"
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,8 @@ class DaySelectBarModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY selectedDayChanged)
+    // The clock that says what today is, and the haptics of a pick.
+    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QStringList weekStrings READ weekStrings WRITE setWeekStrings NOTIFY weekStringsChanged)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     // Changes whenever the cells may read differently (day picked, day number changed).
@@ -30,6 +33,8 @@ public:
 
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);
+    HomeServices *services() const { return m_services; }
+    void setServices(HomeServices *services);
     QStringList weekStrings() const { return m_weekStrings; }
     void setWeekStrings(const QStringList &strings);
     int currentPage() const { return m_currentPage; }
@@ -50,6 +55,7 @@ public:
 
 signals:
     void selectedDayChanged();
+    void servicesChanged();
     void weekStringsChanged();
     void currentPageChanged();
     void revisionChanged();
@@ -57,8 +63,11 @@ signals:
 private:
     void dayChanged();
     void bump();
+    // The cell's date: today plus the offset in days; invalid without a clock.
+    QDate cellDate(int offset) const;
 
     QPointer<SelectedDayModel> m_selectedDay;
+    QPointer<HomeServices> m_services;
     QStringList m_weekStrings { "S", "M", "T", "W", "T", "F", "S" };
     int m_currentPage = 3;
     int m_revision = 0;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brivo.Activity
 import Brivo.Backend
 import Brivo.Capture
 import Brivo.Engagement
@@ -19,6 +20,8 @@ Rectangle {
     required property DailyLogsViewModel dailyLogs
     required property StreakViewModel streak
     required property var widgets
+    // The clock, haptics, scheduler and health folder the page's logic works with.
+    required property HomeServices services
 
     // The summary page shown (0 or 1).
     property int currentPage: 0
@@ -34,6 +37,7 @@ Rectangle {
         selectedDay: page.selectedDay
         streak: page.streak
         widgets: page.widgets
+        services: page.services
     }
 
     Component.onCompleted: vm.pageShown()
@@ -141,6 +145,7 @@ Rectangle {
                 width: scroller.width
                 height: 100
                 currentDay: page.selectedDay
+                services: page.services
                 weekStrings: ["S", "M", "T", "W", "T", "F", "S"]
             }
 
@@ -150,7 +155,8 @@ Rectangle {
                 id: pager
                 x: -30
                 width: scroller.width
-                height: 302
+                // Tall enough for the taller page (the activity cards grow on narrow windows).
+                height: Math.max(302, stepsTab.implicitHeight + 16)
                 clip: true
                 focusPolicy: Qt.NoFocus
                 activeFocusOnTab: false
@@ -212,12 +218,23 @@ Rectangle {
                     }
                 }
                 Item {
-                    DayActivityTab {
-                        x: 30
+                    StepsAndExerciseTab {
+                        id: stepsTab
+                        objectName: "stepsAndExerciseTab"
+                        // The tab keeps its own side padding (24 and 17).
+                        x: 30 - 24
                         y: 8
-                        width: parent.width - 60
-                        height: 130 + 10 + 150
-                        dailyLogs: page.dailyLogs
+                        width: parent.width - 60 + 24 + 17
+                        stepsPermissionStatus: page.dailyLogs ? page.dailyLogs.stepsPermissionStatus : "notRequested"
+                        selectedDaySteps: page.dailyLogs ? page.dailyLogs.selectedDaySteps : 0
+                        weekSteps: page.dailyLogs ? page.dailyLogs.weekSteps : [0, 0, 0, 0, 0, 0, 0]
+                        selectedWeekdayIndex: page.dailyLogs ? page.dailyLogs.selectedWeekdayIndex : null
+                        summaryData: page.summary
+                        exercises: page.dailyLogs ? page.dailyLogs.exercises : []
+                        preferences: Preferences
+                        urlOpener: page.services ? page.services.urlOpener : null
+                        healthFilePath: page.services ? page.services.healthFilePath : ""
+                        onRequestStepsAccess: page.dailyLogs.requestStepsAccess()
                     }
                 }
             }
@@ -258,6 +275,7 @@ Rectangle {
                     model: PendingDayFilter {
                         sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingFoods : null
                         selectedDay: page.selectedDay
+                        services: page.services
                     }
                     PendingLogView {
                         required property var model
@@ -279,6 +297,7 @@ Rectangle {
                     model: PendingDayFilter {
                         sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingExercises : null
                         selectedDay: page.selectedDay
+                        services: page.services
                     }
                     PendingExerciseView {
                         required property var model

@@ -1,5 +1,7 @@
 #include "home/HomePreviewData.h"
 
+#include "activity/HealthDataRepository.h"
+
 #include "backend/APIClientHTTP.h"
 #include "backend/AnalysisServices.h"
 #include "backend/AppAnalysisStore.h"
@@ -8,6 +10,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
+#include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
@@ -117,6 +120,20 @@ void HomePreviewData::fill(PersistenceController &store, PendingLogsViewModel &q
     queue.pendingExercisesModel()->prepend(workout);
 }
 
+void HomePreviewData::fillHealth(HealthStore &health, const QDateTime &now, const QTimeZone &zone)
+{
+    health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
+    const QDate today = now.toTimeZone(zone).date();
+    const qint64 steps[] = { 6200, 8400, 3100, 10400, 7600, 5200, 9100 };
+    for (int i = 0; i < 7; ++i) {
+        const QDateTime start(today.addDays(i - 6), QTime(8, 0), zone);
+        health.recordSteps(start, start.addSecs(3600), steps[i]);
+    }
+    const QDateTime ride(today, QTime(7, 0), zone);
+    health.recordWorkout(
+        { QUuid::createUuid(), QStringLiteral("cycling"), ride, ride.addSecs(40 * 60), 310.0 });
+}
+
 struct HomePreview::QueueCollaborators
 {
     Scheduler scheduler;
@@ -149,7 +166,10 @@ HomePreview::HomePreview(QObject *parent)
     , m_store(std::make_unique<PersistenceController>(QStringLiteral("group.preview"), true))
     , m_previousStore(Shared<PersistenceController>::peek())
     , m_queue(std::make_unique<PendingLogsViewModel>(previewQueue(*m_collaborators, *m_store)))
-    , m_dailyLogs(std::make_unique<DailyLogsViewModel>())
+    , m_health(std::make_unique<HealthStore>(QStringLiteral(":memory:")))
+    , m_healthRepository(std::make_unique<HKHealthDataRepository>(m_health.get(), &Clock::system()))
+    , m_services(std::make_unique<HomeServices>())
+    , m_dailyLogs(std::make_unique<DailyLogsViewModel>(Clock::system()))
     , m_streak(std::make_unique<StreakViewModel>())
     , m_selectedDay(std::make_unique<SelectedDayModel>())
     , m_path(std::make_unique<PathModel>())
@@ -158,6 +178,10 @@ HomePreview::HomePreview(QObject *parent)
     m_dailyLogs->setStore(m_store.get());
     m_dailyLogs->setSelectedDay(m_selectedDay.get());
     m_dailyLogs->setPendingLogs(m_queue.get());
+    m_dailyLogs->setHealthRepository(m_healthRepository.get());
+    m_services->clock = &Clock::system();
+    m_services->haptics = &m_collaborators->haptics;
+    m_services->scheduler = &m_collaborators->scheduler;
     m_streak->setStore(m_store.get());
 }
 
@@ -172,8 +196,10 @@ HomePreview::~HomePreview()
 void HomePreview::componentComplete()
 {
     if (m_withSamples) {
-        HomePreviewData::fill(*m_store, *m_queue, Clock::currentDateTime());
+        HomePreviewData::fill(*m_store, *m_queue, Clock::system().now());
         m_streak->receiveStreak(-4);
     }
+    if (m_stepsAccess)
+        HomePreviewData::fillHealth(*m_health, Clock::system().now(), Clock::system().timeZone());
     m_dailyLogs->start();
 }

@@ -2,6 +2,7 @@
 
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
+#include "home/HomeServices.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -12,6 +13,8 @@
 
 #include <memory>
 
+class HKHealthDataRepository;
+class HealthStore;
 class PendingLogsViewModel;
 class PersistenceController;
 
@@ -24,16 +27,22 @@ public:
     // Writes the entries into the shared store (which must be store) and the cards into
     // queue, dated on now's day.
     static void fill(PersistenceController &store, PendingLogsViewModel &queue, const QDateTime &now);
+    // Allows reading health and records a week of steps ending on now's day (most today)
+    // and a cycling workout this morning, in zone.
+    static void fillHealth(HealthStore &health, const QDateTime &now, const QTimeZone &zone);
 };
 
 // The home page's collaborators over a private in-memory store, for renders of the page:
-// with `withSamples` the preview day above, else an empty day.
+// with `withSamples` the preview day above, else an empty day; with `stepsAccess` the
+// health data holds a week of steps, else nobody was asked for it.
 class HomePreview : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool withSamples MEMBER m_withSamples)
+    Q_PROPERTY(bool stepsAccess MEMBER m_stepsAccess)
+    Q_PROPERTY(HomeServices *services READ services CONSTANT)
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
     Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
     Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
@@ -52,16 +61,21 @@ public:
     StreakViewModel *streak() const { return m_streak.get(); }
     SelectedDayModel *selectedDay() const { return m_selectedDay.get(); }
     PathModel *pathModel() const { return m_path.get(); }
+    HomeServices *services() const { return m_services.get(); }
 
     void classBegin() override { }
     void componentComplete() override;
 
 private:
     bool m_withSamples = true;
+    bool m_stepsAccess = false;
     std::unique_ptr<QueueCollaborators> m_collaborators;
     std::unique_ptr<PersistenceController> m_store;
     PersistenceController *m_previousStore = nullptr;
     std::unique_ptr<PendingLogsViewModel> m_queue;
+    std::unique_ptr<HealthStore> m_health;
+    std::unique_ptr<HKHealthDataRepository> m_healthRepository;
+    std::unique_ptr<HomeServices> m_services;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<SelectedDayModel> m_selectedDay;

@@ -7,6 +7,7 @@
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
+#include "home/HomeServices.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/Scheduler.h"
@@ -131,8 +132,13 @@ HomeViewModel::Section HomeViewModel::section() const
 QString HomeViewModel::emptyStateText() const
 {
     const int offset = m_selectedDay ? m_selectedDay->dayOffset() : 0;
-    return QStringLiteral("Start tracking ") + SelectedDayModel::titleForDayOffset(offset)
-        + QStringLiteral("'s meals by taking a quick picture.");
+    // Without a clock only today and yesterday can be named.
+    QString day = offset == 0 ? QStringLiteral("today")
+        : offset == -1        ? QStringLiteral("yesterday")
+                              : QStringLiteral("that day");
+    if (m_services && m_services->clock)
+        day = SelectedDayModel::titleForDayOffset(offset, *m_services->clock);
+    return QStringLiteral("Start tracking ") + day + QStringLiteral("'s meals by taking a quick picture.");
 }
 
 int HomeViewModel::streakChipCount() const
@@ -198,17 +204,19 @@ void HomeViewModel::resubmitDescription(const QString &text)
 {
     if (!text.trimmed().isEmpty()) {
         if (m_pendingLogs)
-            m_pendingLogs->addFood(QImage(), PendingFoodItemType::text(text),
-                SelectedDayModel::dateForDayOffset(m_selectedDay ? m_selectedDay->dayOffset() : 0));
+            m_pendingLogs->addFood(QImage(), PendingFoodItemType::text(text), selectedDate());
         return;
     }
     // Nothing to analyse: the manual entry page instead, once the description page has gone.
     QPointer<PathModel> path(m_path);
-    Scheduler &scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
-    scheduler.schedule(std::chrono::milliseconds(nilFoodDelayMs), [path] {
+    const auto openManualEntry = [path] {
         if (path)
             path->append(RouteValue(NilFood {}));
-    });
+    };
+    if (m_services && m_services->scheduler)
+        m_services->scheduler->schedule(std::chrono::milliseconds(nilFoodDelayMs), openManualEntry);
+    else
+        openManualEntry();
 }
 
 void HomeViewModel::deleteFood(const QString &id)
@@ -241,7 +249,8 @@ void HomeViewModel::retryExercise(const QString &idText)
         exercise.type = ExerciseType::custom;
         exercise.text = item.text;
         exercise.id = item.id;
-        exercise.date = Clock::currentDateTime();
+        if (m_services && m_services->clock)
+            exercise.date = m_services->clock->now();
         exercise.source = Exercise::DataSource::native;
         m_path->append(RouteValue(LogExerciseWithTextViewLink { exercise, true }));
         return;
@@ -279,7 +288,8 @@ void HomeViewModel::openLogEntry(int row)
 
 void HomeViewModel::streakChipTapped()
 {
-    Haptics::shared().impact(Haptics::Light);
+    if (m_services)
+        m_services->tap();
     if (!m_streak)
         return;
     m_streak->updateStreak();
@@ -296,7 +306,8 @@ void HomeViewModel::appBecameActive()
 {
     if (m_selectedDay && (!m_pendingLogs || m_pendingLogs->pendingFoods().isEmpty())) {
         m_selectedDay->setDayOffset(0);
-        m_selectedDay->setDayNumber(Clock::current().date().day());
+        if (m_services && m_services->clock)
+            m_selectedDay->setDayNumber(m_services->clock->date().day());
     }
     if (m_dailyLogs)
         m_dailyLogs->refreshHealthData();
@@ -304,6 +315,22 @@ void HomeViewModel::appBecameActive()
         m_streak->updateStreak();
         m_streak->checkLostStreak();
     }
+}
+
+QDateTime HomeViewModel::selectedDate() const
+{
+    const int offset = m_selectedDay ? m_selectedDay->dayOffset() : 0;
+    if (m_services && m_services->clock)
+        return SelectedDayModel::dateForDayOffset(offset, *m_services->clock);
+    return {};
+}
+
+void HomeViewModel::setServices(HomeServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit collaboratorsChanged();
 }
 
 void HomeViewModel::pageShown()

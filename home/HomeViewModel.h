@@ -4,6 +4,7 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
+#include "home/HomeServices.h"
 #include "platform/WidgetCenter.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
@@ -16,7 +17,6 @@ class CameraOpenStatusViewModel;
 class DailyLogsViewModel;
 class PathModel;
 class PendingLogsViewModel;
-class Scheduler;
 class SelectedDayModel;
 class StreakViewModel;
 class WidgetCenter;
@@ -37,6 +37,8 @@ class HomeViewModel : public QObject
         SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY collaboratorsChanged)
     Q_PROPERTY(StreakViewModel *streak READ streak WRITE setStreak NOTIFY collaboratorsChanged)
     Q_PROPERTY(WidgetCenter *widgets READ widgets WRITE setWidgets NOTIFY collaboratorsChanged)
+    // The clock, haptics and the scheduler of the delayed manual entry page.
+    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY collaboratorsChanged)
     Q_PROPERTY(Section section READ section NOTIFY sectionChanged)
     Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY emptyStateTextChanged)
     Q_PROPERTY(int streakChipCount READ streakChipCount NOTIFY streakChipCountChanged)
@@ -63,8 +65,8 @@ public:
     void setStreak(StreakViewModel *streak);
     WidgetCenter *widgets() const { return m_widgets; }
     void setWidgets(WidgetCenter *widgets);
-    // Runs the delayed push of the manual entry page; the shared one when not set.
-    void setScheduler(Scheduler *scheduler) { m_scheduler = scheduler; }
+    HomeServices *services() const { return m_services; }
+    void setServices(HomeServices *services);
 
     Section section() const;
     static Section section(bool loading, bool logsEmpty, int pendingFoods, int pendingExercises);
@@ -101,6 +103,8 @@ signals:
 private:
     void reloadWidgets();
     void followCounts();
+    // The logging date of the selected day; invalid without a clock.
+    QDateTime selectedDate() const;
 
     QPointer<DailyLogsViewModel> m_dailyLogs;
     QPointer<PendingLogsViewModel> m_pendingLogs;
@@ -109,6 +113,6 @@ private:
     QPointer<SelectedDayModel> m_selectedDay;
     QPointer<StreakViewModel> m_streak;
     QPointer<WidgetCenter> m_widgets;
-    Scheduler *m_scheduler = nullptr;
+    QPointer<HomeServices> m_services;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -1,5 +1,6 @@
 #include "home/PendingDayFilter.h"
 
+#include "home/HomeServices.h"
 #include "platform/Clock.h"
 #include "ui/SelectedDayModel.h"
 
@@ -25,24 +26,34 @@ void PendingDayFilter::setSelectedDay(SelectedDayModel *model)
     refilter();
 }
 
+void PendingDayFilter::setServices(HomeServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+    refilter();
+}
+
 void PendingDayFilter::refilter()
 {
     invalidateFilter();
     emit countChanged();
 }
 
-bool PendingDayFilter::onSelectedDay(const QDateTime &date, int offset)
+bool PendingDayFilter::onSelectedDay(const QDateTime &date, int offset, const Clock &clock)
 {
-    const QTimeZone zone = Clock::current().timeZone();
+    const QTimeZone zone = clock.timeZone();
     return date.isValid()
-        && date.toTimeZone(zone).date() == SelectedDayModel::dateForDayOffset(offset).toTimeZone(zone).date();
+        && date.toTimeZone(zone).date()
+        == SelectedDayModel::dateForDayOffset(offset, clock).toTimeZone(zone).date();
 }
 
 bool PendingDayFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (!m_selectedDay || !sourceModel())
+    if (!m_selectedDay || !sourceModel() || !m_services || !m_services->clock)
         return false;
     const int role = sourceModel()->roleNames().key("date", -1);
     const QDateTime date = sourceModel()->index(sourceRow, 0, sourceParent).data(role).toDateTime();
-    return onSelectedDay(date, m_selectedDay->dayOffset());
+    return onSelectedDay(date, m_selectedDay->dayOffset(), *m_services->clock);
 }

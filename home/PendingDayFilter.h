@@ -1,10 +1,12 @@
 #pragma once
 
+#include "home/HomeServices.h"
 #include "ui/SelectedDayModel.h"
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+class Clock;
 class SelectedDayModel;
 
 // The pending cards of the selected day: the rows of a pending list (its "date" role)
@@ -14,6 +16,8 @@ class PendingDayFilter : public QSortFilterProxyModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY selectedDayChanged)
+    // The clock that says what today is; no row shows without one.
+    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -21,13 +25,16 @@ public:
 
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);
+    HomeServices *services() const { return m_services; }
+    void setServices(HomeServices *services);
     int count() const { return rowCount(); }
 
-    // Whether date lies on the calendar day of the logging date of offset.
-    static bool onSelectedDay(const QDateTime &date, int offset);
+    // Whether date lies on the calendar day of the logging date of offset, by clock.
+    static bool onSelectedDay(const QDateTime &date, int offset, const Clock &clock);
 
 signals:
     void selectedDayChanged();
+    void servicesChanged();
     void countChanged();
 
 protected:
@@ -37,4 +44,5 @@ private:
     void refilter();
 
     QPointer<SelectedDayModel> m_selectedDay;
+    QPointer<HomeServices> m_services;
 };

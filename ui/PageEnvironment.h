@@ -5,8 +5,10 @@
 
 #include <functional>
 
+class CaptureServices;
 class DailyLogsViewModel;
 class PathModel;
+class QObject;
 class PendingLogsViewModel;
 class PersistenceController;
 class Preferences;
@@ -29,7 +31,11 @@ struct PageEnvironment
     // The selected day's log (its removals hide an entry being corrected or re-described)
     // and the streak.
     DailyLogsViewModel *dailyLogs = nullptr;
+    // The same log as a plain object, for the pages of folders that cannot name its type.
+    QObject *dailyLogsObject = nullptr;
     StreakViewModel *streak = nullptr;
+    // What the capture side offers the description pages (the speech engine).
+    CaptureServices *captureServices = nullptr;
     QJSEngine *engine = nullptr;
 
     // A JavaScript function that calls f with its arguments, for a page property that

@@ -46,20 +46,30 @@ QDateTime firstLocalMoment(const QDate &date, const QTime &time, const QTimeZone
 
 QDateTime SelectedDayModel::dateForDayOffset(int offset)
 {
-    const QDateTime now = Clock::currentDateTime();
+    return dateForDayOffset(offset, Clock::current());
+}
+
+QDateTime SelectedDayModel::dateForDayOffset(int offset, const Clock &clock)
+{
+    const QDateTime now = clock.now();
     if (offset == 0)
         return now;
-    const QTimeZone zone = Clock::current().timeZone();
+    const QTimeZone zone = clock.timeZone();
     const QDate day = now.toTimeZone(zone).date().addDays(offset);
     return firstLocalMoment(day, QTime(23, 59, 0), zone);
 }
 
 QString SelectedDayModel::titleForDayOffset(int offset)
 {
+    return titleForDayOffset(offset, Clock::current());
+}
+
+QString SelectedDayModel::titleForDayOffset(int offset, const Clock &clock)
+{
     if (offset == -1)
         return QStringLiteral("yesterday");
     if (offset == 0)
         return QStringLiteral("today");
-    const QDateTime moment = dateForDayOffset(offset).toTimeZone(Clock::current().timeZone());
+    const QDateTime moment = dateForDayOffset(offset, clock).toTimeZone(clock.timeZone());
     return QLocale().dayName(moment.date().dayOfWeek(), QLocale::LongFormat);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+class Clock;
+
 // A day offset from today in the user's calendar: 0 today, -1 yesterday, 1 tomorrow.
 struct CurrentlySelectedDay
 {
@@ -40,8 +42,11 @@ public:
     // The time stamp of an entry logged on the day at offset: now for today,
     // 23:59:00 local time of that day otherwise.
     static QDateTime dateForDayOffset(int offset);
+    // The same, read from the given clock.
+    static QDateTime dateForDayOffset(int offset, const Clock &clock);
     // "yesterday", "today" or the full weekday name in the current locale.
     static QString titleForDayOffset(int offset);
+    static QString titleForDayOffset(int offset, const Clock &clock);
 
     Q_INVOKABLE QDateTime date(int offset) const { return dateForDayOffset(offset); }
     Q_INVOKABLE QString title(int offset) const { return titleForDayOffset(offset); }

@@ -5,12 +5,15 @@
 #include "activity/LogExerciseViewModel.h"
 #include "activity/LogExerciseWithTextViewModel.h"
 #include "activity/SetExerciseIntensityViewModel.h"
+#include "capture/CaptureServices.h"
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"
 #include "store/EntityConversions.h"
 #include "store/ExerciseActions.h"
+#include "ui/PageEnvironment.h"
 #include "ui/PathModel.h"
+#include "ui/RouteTable.h"
 #include "ui/SelectedDayModel.h"
 
 // The chooser, the intensity page and the description page: what they write to the
@@ -441,6 +444,26 @@ private slots:
         QVERIFY(!(SetExerciseIntensityViewLink { e } == SetExerciseIntensityViewLink { other }));
         // Not the same route as editing the same exercise.
         QVERIFY(!(RouteValue(SetExerciseIntensityViewLink { e }) == RouteValue(EditExerciseViewLink { e })));
+    }
+
+    // The describe page is handed the day's log (a re-described workout leaves it at once)
+    // and what its voice manager dictates with, for a new and a re-described workout.
+    void describePageGetsTheDayAndDictation()
+    {
+        RouteTable table;
+        ActivityRoutes::addPages(table);
+        QObject dailyLogs;
+        CaptureServices capture;
+        PageEnvironment env;
+        env.dailyLogsObject = &dailyLogs;
+        env.captureServices = &capture;
+        for (const LogExerciseWithTextViewLink &link :
+            { LogExerciseWithTextViewLink {}, LogExerciseWithTextViewLink { sampleExercise(), true } }) {
+            const std::optional<RouteTable::Page> page = table.page(RouteValue(link), env);
+            QVERIFY(page);
+            QCOMPARE(page->properties.value(QStringLiteral("dailyLogs")).value<QObject *>(), &dailyLogs);
+            QCOMPARE(page->properties.value(QStringLiteral("captureServices")).value<QObject *>(), &capture);
+        }
     }
 };
 

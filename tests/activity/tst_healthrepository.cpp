@@ -256,18 +256,23 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("requests");
         QTest::addColumn<bool>("opensFolder");
-        QTest::newRow("not requested") << "notRequested" << true << false;
-        QTest::newRow("no data") << "noData" << false << true;
+        QTest::addColumn<QString>("healthFile");
+        const QString file = QStringLiteral("/data/root/Health.sqlite");
+        QTest::newRow("not requested") << "notRequested" << true << false << file;
+        QTest::newRow("no data") << "noData" << false << true << file;
+        // Not the working directory in place of a folder that does not exist.
+        QTest::newRow("no data, store kept in memory") << "noData" << false << false << QString();
     }
     void connectCoverAction()
     {
         QFETCH(QString, status);
         QFETCH(bool, requests);
         QFETCH(bool, opensFolder);
+        QFETCH(QString, healthFile);
         RecordingUrlOpener opener;
         StepsAndExerciseModel model;
         model.setUrlOpener(&opener);
-        model.setHealthFilePath(QStringLiteral("/data/root/Health.sqlite"));
+        model.setHealthFilePath(healthFile);
         model.setPermissionStatus(status);
         QVERIFY(model.coverShown());
         QSignalSpy asks(&model, &StepsAndExerciseModel::requestStepsAccess);

@@ -178,7 +178,7 @@ private slots:
 
         HealthStore health; // no workouts, no steps
         const CalorieDaySources fromStore
-            = CalorieDaySources::fromStore(store.controller(), health, *m_clock);
+            = CalorieDaySources::fromStore(store.controller(), health, *m_clock, *m_preferences);
         // 1900 eaten - 349 burned (9.5 MET x 3.5 x 70 kg / 200 x 30 min) = 1551.
         QCOMPARE(run.calories(), 349);
         QCOMPARE(CalorieGoalCheck::run(fromStore, 1451, *m_preferences, *m_clock, analytics),

@@ -29,7 +29,9 @@ public:
 };
 } // namespace
 
-// The calorie check counts what the health data recorded: workouts and steps.
+// The calorie check counts what the health data recorded, read through the health
+// repository: yesterday's workouts and yesterday's steps turned into walking calories by
+// the user's height and weight.
 class TestHealthCalories : public QObject
 {
     Q_OBJECT
@@ -54,47 +56,12 @@ private slots:
         m_root.reset();
     }
 
-    void workoutsOfTheDayBecomeExternalExercises()
-    {
-        HealthStore health;
-        health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-        const QUuid id = QUuid::createUuid();
-        health.recordWorkout(
-            { id, "cycling", at(kYesterday, QTime(18, 0)), at(kYesterday, QTime(18, 50)), 412.6 });
-        health.recordWorkout(
-            { {}, "running", at(kYesterday, QTime(0, 0)).addSecs(-1), at(kYesterday, QTime(0, 30)), 100.0 });
-        health.recordWorkout({ {}, "walking", at(kToday, QTime(0, 0)), at(kToday, QTime(0, 20)), 80.0 });
-
-        const QList<Exercise> exercises
-            = CalorieDaySources::healthWorkouts(health, at(kYesterday, QTime(9, 0)), kZone);
-        QCOMPARE(exercises.size(), 1);
-        const Exercise &e = exercises.first();
-        QCOMPARE(e.id, id);
-        QCOMPARE(e.name, std::optional<QString>("cycling"));
-        QCOMPARE(e.duration, 50);
-        QVERIFY(e.isExternal());
-        QCOMPARE(e.calories(), 413);
-        QCOMPARE(e.date, at(kYesterday, QTime(18, 0)));
-    }
-
-    void stepCountsAreIndexedByDay()
-    {
-        HealthStore health;
-        health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-        health.recordSteps(at(kYesterday, QTime(8, 0)), at(kYesterday, QTime(9, 0)), 3000);
-        health.recordSteps(at(kYesterday, QTime(23, 0)), at(kToday, QTime(0, 10)), 500);
-        health.recordSteps(at(kToday, QTime(7, 0)), at(kToday, QTime(8, 0)), 800);
-        health.recordSteps(at(kToday.addDays(-13), QTime(12, 0)), at(kToday.addDays(-13), QTime(13, 0)), 40);
-        health.recordSteps(at(kToday.addDays(-14), QTime(12, 0)), at(kToday.addDays(-14), QTime(13, 0)), 99);
-        const QHash<int, qint64> expected { { 0, 40 }, { 12, 3500 }, { 13, 800 } };
-        QCOMPARE(CalorieDaySources::healthStepCounts(health, *m_clock), expected);
-    }
-
     void recordedWorkoutsCountAsBurned_data()
     {
         QTest::addColumn<bool>("authorised");
         QTest::addColumn<int>("outcome");
-        // 2500 eaten, goal 2000: only the 500-kilocalorie workout brings it within 100.
+        // 2863 eaten, goal 2000: only the 500-kilocalorie workout and the 363 kilocalories of
+        // 8000 steps (180 cm, 80 kg) together bring it within 100.
         QTest::newRow("health data read") << true << int(CalorieGoalCheck::Outcome::Hit);
         QTest::newRow("reading not allowed") << false << int(CalorieGoalCheck::Outcome::NotWithin);
     }
@@ -105,28 +72,28 @@ private slots:
         QFETCH(int, outcome);
         ScopedStore store;
         Preferences preferences(Preferences::Collaborators { .clock = m_clock.get() });
+        preferences.setMeasurementType(MeasurementType::metric);
+        preferences.setHeight(180);
+        preferences.setWeight(80);
         HealthStore health;
         health.setAuthorizationStatus(authorised ? HealthStore::AuthorizationStatus::sharingAuthorized
                                                  : HealthStore::AuthorizationStatus::sharingDenied);
         health.recordWorkout(
             { {}, "rowing", at(kYesterday, QTime(7, 0)), at(kYesterday, QTime(8, 0)), 500.0 });
-        health.recordSteps(at(kYesterday, QTime(8, 0)), at(kYesterday, QTime(9, 0)), 10000);
+        health.recordSteps(at(kYesterday, QTime(8, 0)), at(kYesterday, QTime(9, 0)), 8000);
+        health.recordSteps(at(kToday, QTime(8, 0)), at(kToday, QTime(9, 0)), 5000); // not yesterday's
         Food food;
         food.id = QUuid::createUuid();
         food.date = at(kYesterday, QTime(12, 0));
         food.name = QStringLiteral("Lunch");
-        food.servingCalories = 2500;
+        food.servingCalories = 2863;
         food.quantity = 1;
         FoodActionsCoreData::addFood(store, food);
 
-        CalorieDaySources sources = CalorieDaySources::fromStore(store.controller(), health, *m_clock);
-        qint64 stepsSeen = -1;
-        sources.caloriesBurnedFromSteps = [&](qint64 steps) {
-            stepsSeen = steps;
-            return qint64(0);
-        };
+        const CalorieDaySources sources
+            = CalorieDaySources::fromStore(store.controller(), health, *m_clock, preferences);
+        QCOMPARE(sources.caloriesBurnedFromSteps(8000), 363);
         QCOMPARE(int(CalorieGoalCheck::run(sources, 2000, preferences, *m_clock, m_analytics)), outcome);
-        QCOMPARE(stepsSeen, authorised ? 10000 : 0);
     }
 };
 

@@ -74,7 +74,6 @@ class TestDailyLogs : public QObject
     Q_OBJECT
 
     std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ScopedClock> m_installed;
     std::unique_ptr<ScopedStore> m_store;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SelectedDayModel> m_day;
@@ -93,12 +92,11 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<FixedClock>(kNow, kZone);
-        m_installed = std::make_unique<ScopedClock>(m_clock.get());
         m_store = std::make_unique<ScopedStore>();
         m_preferences = std::make_unique<Preferences>();
         m_day = std::make_unique<SelectedDayModel>();
         m_health = std::make_unique<HeldHealthSource>();
-        m_model = std::make_unique<DailyLogsViewModel>();
+        m_model = std::make_unique<DailyLogsViewModel>(*m_clock);
         m_model->setStore(&m_store->controller());
         m_model->setPreferences(m_preferences.get());
         m_model->setSelectedDay(m_day.get());
@@ -111,7 +109,6 @@ private slots:
         m_day.reset();
         m_preferences.reset();
         m_store.reset();
-        m_installed.reset();
         m_clock.reset();
     }
 
@@ -306,6 +303,55 @@ private slots:
         QCOMPARE(resets.size(), 0);
         QCOMPARE(ids(m_model->logs()), QList<QUuid> { second.id });
         QCOMPARE(rows->data(rows->index(0), LogsListModel::TitleRole).toString(), QStringLiteral("Second"));
+    }
+
+    // What the steps card reads: why steps cannot be shown, the selected day's weekday
+    // (14 December 2026 is a Monday) and the day's exercises, which follow a removal.
+    void publishesWhatTheStepsCardShows_data()
+    {
+        QTest::addColumn<int>("permission");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("weekday");
+        QTest::newRow("never asked, today") << int(StepsPermission::notRequested) << 0 << "notRequested" << 1;
+        QTest::newRow("no steps, yesterday") << int(StepsPermission::noData) << -1 << "noData" << 0;
+        QTest::newRow("granted, a week ago") << int(StepsPermission::granted) << -8 << "granted" << 0;
+        QTest::newRow("granted, Saturday") << int(StepsPermission::granted) << -2 << "granted" << 6;
+    }
+
+    void publishesWhatTheStepsCardShows()
+    {
+        QFETCH(int, permission);
+        QFETCH(int, offset);
+        QFETCH(QString, status);
+        QFETCH(int, weekday);
+        m_health->permission = StepsPermission(permission);
+        m_day->setDayOffset(offset);
+        const QDateTime day = SelectedDayModel::dateForDayOffset(offset, *m_clock);
+        const Exercise run = sampleExercise(day.addSecs(-3600));
+        Exercise workout = sampleExercise(day.addSecs(-60));
+        workout.source = Exercise::DataSource::external;
+        ExerciseActions::addExercise(*m_store, run);
+        m_health->workouts = { workout };
+        startModel();
+        QCOMPARE(m_model->property("stepsPermissionStatus").toString(), status);
+        QCOMPARE(m_model->property("selectedWeekdayIndex").toInt(), weekday);
+        QSignalSpy exercisesChanged(m_model.get(), &DailyLogsViewModel::exercisesChanged);
+        QVariantList exercises = m_model->property("exercises").toList();
+        QCOMPARE(exercises.size(), 2);
+        QCOMPARE(exercises.at(0).value<Exercise>().id, workout.id);
+        QCOMPARE(exercises.at(1).value<Exercise>().id, run.id);
+        m_model->removeExercise(run.id);
+        QCOMPARE(exercisesChanged.size(), 1);
+        exercises = m_model->property("exercises").toList();
+        QCOMPARE(exercises.size(), 1);
+        QCOMPARE(exercises.at(0).value<Exercise>().id, workout.id);
+    }
+
+    void noSelectedDayHasNoWeekday()
+    {
+        m_model->setSelectedDay(nullptr);
+        QVERIFY(m_model->property("selectedWeekdayIndex").isNull());
     }
 
     void removeUnknownIdChangesNothing()

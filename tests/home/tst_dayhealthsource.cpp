@@ -1,5 +1,6 @@
 #include "DrainEvents.h"
 
+#include "activity/HealthDataRepository.h"
 #include "home/DayHealthSource.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
@@ -9,28 +10,27 @@
 namespace {
 const QTimeZone kZone("Europe/Berlin");
 const QDateTime kNow(QDate(2026, 12, 14), QTime(15, 0), kZone);
+
+template<class T, class Call> T answer(Call call)
+{
+    std::optional<T> result;
+    call([&](T value) { result = std::move(value); });
+    if (!drainUntil([&] { return result.has_value(); }))
+        return T();
+    return *result;
+}
 } // namespace
 
-// The daily log's health data from the local health store: the steps permission, the
-// five-week step window by day index, and a day's workouts as external exercises.
+// The daily log's health data through the health repository over the local store, on
+// the clock it is given: the steps permission, the five-week step window by day index,
+// and a day's workouts as external exercises.
 class TestDayHealthSource : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<ScopedClock> m_installed;
+    FixedClock m_clock { kNow, kZone };
 
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<FixedClock>(kNow, kZone);
-        m_installed = std::make_unique<ScopedClock>(m_clock.get());
-    }
-    void cleanup()
-    {
-        m_installed.reset();
-        m_clock.reset();
-    }
 
     void permission_data()
     {
@@ -56,8 +56,8 @@ private slots:
             const QDateTime at = QDateTime(kNow.date().addDays(-stepsDaysAgo), QTime(9, 0), kZone);
             store.recordSteps(at, at.addSecs(600), 1);
         }
-        HealthStoreDaySource source(&store);
-        QCOMPARE(source.permissionNow(), expected);
+        HKHealthDataRepository repository(&store, &m_clock);
+        RepositoryDaySource source(repository);
         StepsPermission answered = StepsPermission::noData;
         bool called = false;
         source.permissionStatus([&](StepsPermission p) {
@@ -84,8 +84,10 @@ private slots:
             QDateTime(today.addDays(-34), QTime(13, 0), kZone), 42);
         store.recordSteps(QDateTime(today.addDays(-35), QTime(12, 0), kZone),
             QDateTime(today.addDays(-35), QTime(13, 0), kZone), 5);
-        HealthStoreDaySource source(&store);
-        const QHash<int, qint64> counts = source.stepCounts(35);
+        HKHealthDataRepository repository(&store, &m_clock);
+        RepositoryDaySource source(repository);
+        const auto counts = answer<QHash<int, qint64>>(
+            [&](auto done) { source.stepCountPastFiveWeeks(std::function<void(QHash<int, qint64>)>(done)); });
         QCOMPARE(counts.size(), 35);
         QCOMPARE(counts.value(34), 1007);
         QCOMPARE(counts.value(33), 300);
@@ -109,11 +111,14 @@ private slots:
         yesterday.end = yesterday.start.addSecs(3600);
         QVERIFY(store.recordWorkout(swim));
         QVERIFY(store.recordWorkout(yesterday));
-        HealthStoreDaySource source(&store);
-        const QList<Exercise> list = source.exercisesNow(kNow);
+        HKHealthDataRepository repository(&store, &m_clock);
+        RepositoryDaySource source(repository);
+        const auto list = answer<QList<Exercise>>(
+            [&](auto done) { source.exercises(kNow, std::function<void(QList<Exercise>)>(done)); });
         QCOMPARE(list.size(), 1);
         const Exercise &e = list.first();
         QCOMPARE(e.id, swim.id);
+        QCOMPARE(e.name, std::optional<QString>(QStringLiteral("Swimming")));
         QCOMPARE(e.source, Exercise::DataSource::external);
         QCOMPARE(e.duration, 1); // 119 seconds are one whole minute
         QCOMPARE(e.externalCalories, std::optional<qint64>(88));

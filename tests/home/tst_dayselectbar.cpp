@@ -1,6 +1,8 @@
 #include "home/DaySelectBarModel.h"
 
+#include "home/HomeServices.h"
 #include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "ui/SelectedDayModel.h"
 
 #include <QSignalSpy>
@@ -39,10 +41,14 @@ private slots:
     void selectingACell()
     {
         FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
-        ScopedClock installed(&clock);
+        Haptics haptics;
+        HomeServices services;
+        services.clock = &clock;
+        services.haptics = &haptics;
         SelectedDayModel day;
         DaySelectBarModel bar;
         bar.setSelectedDay(&day);
+        bar.setServices(&services);
 
         // A Wednesday: page 3 reads F, S, S, M, T, W, T.
         QStringList letters;
@@ -53,6 +59,7 @@ private slots:
         bar.select(0, 3);
         QCOMPARE(day.dayOffset(), -23);
         QCOMPARE(day.dayNumber(), QDate(2026, 11, 23).day());
+        QCOMPARE(haptics.count(), 1);
 
         // Tomorrow cannot be picked.
         bar.select(3, 6);
@@ -77,10 +84,12 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, index);
         FixedClock clock(QDateTime(today, QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
-        ScopedClock installed(&clock);
+        HomeServices services;
+        services.clock = &clock;
         SelectedDayModel day;
         DaySelectBarModel bar;
         bar.setSelectedDay(&day);
+        bar.setServices(&services);
         bar.select(page, index);
 
         int selected = 0;
@@ -104,6 +113,17 @@ private slots:
         QCOMPARE(bar.currentPage(), 1);
         day.setDayOffset(0);
         QCOMPARE(bar.currentPage(), 3);
+    }
+
+    // Without a clock no day is known: the cells are blank and none is selected.
+    void noClockNoDays()
+    {
+        SelectedDayModel day;
+        DaySelectBarModel bar;
+        bar.setSelectedDay(&day);
+        QCOMPARE(bar.letter(3, 5), QString());
+        QCOMPARE(bar.accessibleName(3, 5), QString());
+        QVERIFY(!bar.isSelected(3, 5));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
 #include "food/FoodRoutes.h"
+#include "home/HomeServices.h"
 #include "home/HomeViewModel.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
@@ -40,6 +41,7 @@ class TestHomeRecovery : public QObject, protected PendingLogsFixture
     CameraOpenStatusViewModel m_camera;
     PathModel m_path;
     SelectedDayModel m_day;
+    HomeServices m_services;
     std::unique_ptr<HomeViewModel> m_home;
 
     QString addFailedFood(
@@ -78,7 +80,10 @@ private slots:
         m_home->setCamera(&m_camera);
         m_home->setPathModel(&m_path);
         m_home->setSelectedDay(&m_day);
-        m_home->setScheduler(m_scheduler.get());
+        m_services.clock = m_clock.get();
+        m_services.scheduler = m_scheduler.get();
+        m_services.haptics = m_haptics.get();
+        m_home->setServices(&m_services);
     }
     void cleanup()
     {
@@ -220,7 +225,7 @@ private slots:
         QCOMPARE(m_queue->pendingFoods().size(), 1);
         const PendingFoodItem queued = m_queue->pendingFoods().first();
         QCOMPARE(queued.type, PendingFoodItemType::text(QStringLiteral(" tomato soup ")));
-        QCOMPARE(queued.date, SelectedDayModel::dateForDayOffset(-1));
+        QCOMPARE(queued.date, SelectedDayModel::dateForDayOffset(-1, *m_clock));
     }
 
     void exerciseRecovery()

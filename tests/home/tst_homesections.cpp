@@ -1,5 +1,6 @@
 #include "backend/PendingLogsViewModel.h"
 #include "engagement/StreakViewModel.h"
+#include "home/HomeServices.h"
 #include "home/HomeViewModel.h"
 #include "home/PendingDayFilter.h"
 #include "platform/Clock.h"
@@ -67,7 +68,8 @@ private slots:
     void pendingCardsOfTheSelectedDay()
     {
         FixedClock clock(kNow, kZone);
-        ScopedClock installed(&clock);
+        HomeServices services;
+        services.clock = &clock;
         SelectedDayModel day;
         PendingFoodsModel foods;
         const PendingFoodItem yesterdayLate
@@ -81,6 +83,8 @@ private slots:
         PendingDayFilter filter;
         filter.setSourceModel(&foods);
         filter.setSelectedDay(&day);
+        QCOMPARE(filter.count(), 0); // no day is known without a clock
+        filter.setServices(&services);
         const auto shownIds = [&] {
             QStringList list;
             for (int row = 0; row < filter.rowCount(); ++row)
@@ -113,10 +117,12 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, expected);
         FixedClock clock(kNow, kZone);
-        ScopedClock installed(&clock);
+        HomeServices services;
+        services.clock = &clock;
         SelectedDayModel day;
         HomeViewModel home;
         home.setSelectedDay(&day);
+        home.setServices(&services);
         day.setDayOffset(offset);
         QCOMPARE(home.emptyStateText(), expected);
     }
@@ -149,7 +155,8 @@ private slots:
         QFETCH(bool, pendingExercise);
         QFETCH(int, expectedOffset);
         FixedClock clock(kNow, kZone);
-        ScopedClock installed(&clock);
+        HomeServices services;
+        services.clock = &clock;
         PersistenceController store(QStringLiteral("group.test"), true);
         InertQueue inert(store, clock);
         PendingLogsViewModel &queue = inert.queue;
@@ -167,6 +174,7 @@ private slots:
         HomeViewModel home;
         home.setPendingLogs(&queue);
         home.setSelectedDay(&day);
+        home.setServices(&services);
         home.appBecameActive();
         QCOMPARE(day.dayOffset(), expectedOffset);
         QCOMPARE(day.dayNumber(), expectedOffset == 0 ? 14 : 13);

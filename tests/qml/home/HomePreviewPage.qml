@@ -1,12 +1,15 @@
 import QtQuick
 import Brivo.Home
 
-// Renders the home page over a preview day (brivo-render --qml this file).
+// Renders the home page over a preview day (brivo-render --qml this file); `page` 1
+// shows the steps and exercise card, `stepsAccess` false its connect cover.
 Item {
     id: root
     property bool withSamples: true
+    property bool stepsAccess: true
+    property int page: 0
 
-    HomePreview { id: preview; withSamples: root.withSamples }
+    HomePreview { id: preview; withSamples: root.withSamples; stepsAccess: root.stepsAccess }
 
     HomePage {
         anchors.fill: parent
@@ -16,5 +19,7 @@ Item {
         dailyLogs: preview.dailyLogs
         streak: preview.streak
         widgets: null
+        services: preview.services
+        currentPage: root.page
     }
 }

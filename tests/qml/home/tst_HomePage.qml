@@ -26,6 +26,30 @@ Item {
                 dailyLogs: preview.dailyLogs
                 streak: preview.streak
                 widgets: null
+                services: preview.services
+            }
+        }
+    }
+
+    Component {
+        id: withAccess
+        Item {
+            id: accessHolder
+            property bool access: false
+            property alias preview: accessPreview
+            property alias page: accessPage
+            anchors.fill: parent
+            HomePreview { id: accessPreview; stepsAccess: accessHolder.access }
+            HomePage {
+                id: accessPage
+                anchors.fill: parent
+                pendingViewModel: accessPreview.pendingLogs
+                pathModel: accessPreview.pathModel
+                selectedDay: accessPreview.selectedDay
+                dailyLogs: accessPreview.dailyLogs
+                streak: accessPreview.streak
+                widgets: null
+                services: accessPreview.services
             }
         }
     }
@@ -110,6 +134,26 @@ Item {
             keyClick(Qt.Key_Space)
             tryCompare(holder.preview.streak, "showPopup", true)
             compare(holder.preview.streak.streakCount, 4)
+        }
+
+        // The activity page of the pager is the steps and exercise card over the day's
+        // log: the cover while nobody asked for steps, the week's steps once recorded.
+        function test_stepsCardShowsTheDay_data() {
+            return [
+                { tag: "never asked", access: false, status: "notRequested", steps: 0, exercises: 2 },
+                { tag: "a week of steps", access: true, status: "granted", steps: 9100, exercises: 3 },
+            ]
+        }
+        function test_stepsCardShowsTheDay(data) {
+            const holder = createTemporaryObject(withAccess, top, { access: data.access })
+            tryVerify(() => !holder.preview.dailyLogs.loading)
+            const tab = findChild(holder.page, "stepsAndExerciseTab")
+            verify(tab)
+            tryCompare(tab, "stepsPermissionStatus", data.status)
+            compare(tab.selectedDaySteps, data.steps)
+            compare(tab.exercises.length, data.exercises)
+            compare(tab.selectedWeekdayIndex, new Date().getDay())
+            compare(tab.weekSteps.length, 7)
         }
     }
 }
