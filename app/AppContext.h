@@ -18,6 +18,8 @@ Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
 Q_MOC_INCLUDE("store/Persistence.h")
 Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
+Q_MOC_INCLUDE("capture/CameraOpenStatusViewModel.h")
+Q_MOC_INCLUDE("capture/CaptureServices.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -36,6 +38,7 @@ class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
+class FoodServices;
 class HealthStore;
 class NotificationCenter;
 class NotificationManager;
@@ -80,6 +83,9 @@ class AppContext : public QObject
     Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
     // What the onboarding flow works with.
     Q_PROPERTY(OnboardingContext *onboarding READ onboarding CONSTANT)
+    // Which logging entry point is up, and what the capture views work with.
+    Q_PROPERTY(CameraOpenStatusViewModel *camera READ cameraObject CONSTANT)
+    Q_PROPERTY(CaptureServices *captureServices READ captureServicesObject CONSTANT)
 
 public:
     struct Options
@@ -106,6 +112,9 @@ public:
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     CaptureServices &captureServices() const { return *m_capture; }
+    CameraOpenStatusViewModel *cameraObject() const { return m_camera.get(); }
+    CaptureServices *captureServicesObject() const { return m_capture.get(); }
+    FoodServices &foodServices() const { return *m_foodServices; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
@@ -150,6 +159,7 @@ private:
     std::unique_ptr<AppTermination> m_termination;
     std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
     std::unique_ptr<CaptureServices> m_capture;
+    std::unique_ptr<FoodServices> m_foodServices;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;

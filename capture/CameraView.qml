@@ -12,9 +12,14 @@ FocusScope {
     id: page
 
     required property var handoff
-    property var services: CaptureServices
-    // How the page closes; the presenter's state by default.
-    property var closeAction: function() { CameraOpenStatusViewModel.open = false }
+    // What the page works with: the composition root's own unless the presenter hands in
+    // others.
+    property CaptureServices services: CaptureServices
+    // How the page closes; the presenter's camera-open state by default.
+    property var closeAction: function() {
+        if (page.services && page.services.camera)
+            page.services.camera.open = false
+    }
 
     readonly property CameraModel camera: model
     readonly property bool granted: model.permissionGiven && !model.waitingForPermission
@@ -44,7 +49,8 @@ FocusScope {
 
     Component.onCompleted: {
         model.checkAuthorization()
-        model.option = CameraOpenStatusViewModel.initialOption
+        if (page.services && page.services.camera)
+            model.option = page.services.camera.initialOption
         forceActiveFocus()
     }
     Component.onDestruction: model.stopSession()

@@ -11,13 +11,15 @@ Rectangle {
     required property var initialText
     required property var submitAction
     required property var dismissAction
+    // The speech engine and microphone access, from the composition root.
+    required property CaptureServices services
 
     readonly property LogWithVoiceManager voiceManager: voice
     color: "white"
 
     LogWithVoiceManager {
         id: voice
-        services: CaptureServices
+        services: page.services
     }
 
     function submit() {

@@ -11,11 +11,14 @@ Item {
     required property var existingFood
     required property var contextAction
     required property var pathModel
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property AddContextViewModel viewModel: vm
 
     AddContextViewModel {
         id: vm
+        services: page.services
         onDismissRequested: page.close()
     }
 

@@ -20,11 +20,14 @@ Item {
     required property var preferences
     required property var pendingLogs
     required property var store
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property SetLogViewModel viewModel: vm
 
     SetLogViewModel {
         id: vm
+        services: page.services
         originalFood: page.originalFood
         initialData: page.initialData
         numPagesToPop: page.numPagesToPop
@@ -334,6 +337,7 @@ Item {
                                     name: parent.name
                                     calories: parent.calories
                                     isAdded: parent.isAdded
+                                    haptics: page.services ? page.services.haptics : null
                                     onToggleRequested: vm.toggleIngredient(parent.index)
                                 }
                             }

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class CaptureServices;
 class DailyLogsViewModel;
+class FoodServices;
 class PathModel;
 class PendingLogsViewModel;
 class PersistenceController;
@@ -30,6 +32,9 @@ struct PageEnvironment
     // and the streak.
     DailyLogsViewModel *dailyLogs = nullptr;
     StreakViewModel *streak = nullptr;
+    // What the capture and food pages need of the rest of the app.
+    CaptureServices *captureServices = nullptr;
+    FoodServices *foodServices = nullptr;
     QJSEngine *engine = nullptr;
 
     // A JavaScript function that calls f with its arguments, for a page property that

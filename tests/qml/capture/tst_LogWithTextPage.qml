@@ -17,6 +17,7 @@ Item {
             anchors.fill: parent
             submitAction: text => harness.submitted.push(text)
             dismissAction: () => harness.dismissals++
+            services: null
         }
     }
 
