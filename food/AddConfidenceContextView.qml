@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brivo.Ui
 import Brivo.Food
+import Brivo.Settings
 
 // "Add Context": extra words about a logged food for its confidence score. Confirm with
 // nothing typed closes the page; with text it shows a spinner for a while. Nothing is
@@ -35,10 +36,10 @@ Item {
     Column {
         width: page.width
         topPadding: 4
-        FoodTopBar {
+        ProfileTopBar {
             width: page.width
             title: "Add Context"
-            onBack: page.close()
+            dismissAction: () => page.close()
         }
         Item { width: 1; height: 50 }
         FoodField {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Brivo.Ui
 import Brivo.Platform
 import Brivo.Food
+import Brivo.Settings
 
 // "Select from Saved": the saved foods, by the time of day they were saved. A row logs
 // its food on the selected day and closes the page; the pencil opens the food for
@@ -53,10 +54,10 @@ Item {
         x: 8
         width: page.width - 16
         topPadding: 4
-        FoodTopBar {
+        ProfileTopBar {
             width: parent.width
             title: "Select from Saved"
-            onBack: page.close()
+            dismissAction: () => page.close()
         }
         Text {
             leftPadding: 16

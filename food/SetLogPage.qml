@@ -4,6 +4,7 @@ import Brivo.Ui
 import Brivo.Platform
 import Brivo.Services
 import Brivo.Activity
+import Brivo.Capture
 import Brivo.Food
 import Brivo.Engagement
 
