@@ -44,7 +44,7 @@ void SavedFoodListViewModel::setServices(FoodServices *services)
     if (m_services == services)
         return;
     m_services = services;
-    emit storeChanged();
+    emit servicesChanged();
     fetch();
 }
 

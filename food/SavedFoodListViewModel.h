@@ -19,7 +19,7 @@ class SavedFoodListViewModel : public QAbstractListModel
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY foodsChanged)
     // The clock whose zone orders the list.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY storeChanged)
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY servicesChanged)
 
 public:
     enum Role {
@@ -57,6 +57,7 @@ public:
 
 signals:
     void storeChanged();
+    void servicesChanged();
     void foodsChanged();
 
 private:
