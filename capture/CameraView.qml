@@ -316,6 +316,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingTipsOverlay
         practice: CaptureCatalog.food
+        haptics: page.services ? page.services.haptics : null
         onDismiss: model.showingTipsOverlay = false
     }
     ScanTipsOverlayView {
@@ -323,6 +324,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingLabelTips
         practice: CaptureCatalog.foodLabel
+        haptics: page.services ? page.services.haptics : null
         onDismiss: model.dismissLabelTips()
     }
 

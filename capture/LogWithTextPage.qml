@@ -13,6 +13,8 @@ Rectangle {
     required property var dismissAction
     // The speech engine and microphone access, from the composition root.
     required property CaptureServices services
+    // The haptics of "Add Food": the services' own unless handed others.
+    property var haptics: services ? services.haptics : null
 
     readonly property LogWithVoiceManager voiceManager: voice
     color: "white"
@@ -23,7 +25,8 @@ Rectangle {
     }
 
     function submit() {
-        Haptics.impact(Haptics.Light)
+        if (page.haptics)
+            page.haptics.tap()
         if (page.submitAction)
             page.submitAction(voice.prompt)
         if (page.dismissAction)
