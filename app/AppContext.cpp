@@ -18,6 +18,7 @@
 #include "engagement/ShareTargets.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
+#include "food/FoodServices.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeServices.h"
 #include "onboarding/OnboardingContext.h"
@@ -134,7 +135,14 @@ AppContext::AppContext(Options options, QObject *parent)
     m_capture->haptics = &Haptics::shared();
     m_capture->urlOpener = &UrlOpener::shared();
     m_capture->analytics = m_events.get();
+    m_capture->camera = m_camera.get();
+    m_capture->scheduler = &Scheduler::shared();
     Shared<CaptureServices>::set(m_capture.get());
+    m_foodServices = std::make_unique<FoodServices>();
+    m_foodServices->haptics = &Haptics::shared();
+    m_foodServices->analytics = m_analytics.get();
+    m_foodServices->scheduler = &Scheduler::shared();
+    m_foodServices->clock = &Clock::current();
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
@@ -308,8 +316,9 @@ PageEnvironment AppContext::pageEnvironment() const
     env.auth = m_auth.get();
     env.dailyLogs = m_dailyLogs.get();
     env.dailyLogsObject = m_dailyLogs.get();
-    env.captureServices = m_capture.get();
     env.streak = m_streak.get();
+    env.captureServices = m_capture.get();
+    env.foodServices = m_foodServices.get();
     return env;
 }
 

@@ -22,6 +22,8 @@ Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
 Q_MOC_INCLUDE("progress/DefaultWeightLogsViewModel.h")
 Q_MOC_INCLUDE("settings/SettingsServices.h")
 Q_MOC_INCLUDE("progress/ProgressServices.h")
+Q_MOC_INCLUDE("capture/CameraOpenStatusViewModel.h")
+Q_MOC_INCLUDE("capture/CaptureServices.h")
 
 class AdjustSystemDelegate;
 class Analytics;
@@ -43,6 +45,7 @@ class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
+class FoodServices;
 class HealthStore;
 class HKHealthDataRepository;
 class HomeServices;
@@ -95,6 +98,9 @@ class AppContext : public QObject
     Q_PROPERTY(DefaultWeightLogsViewModel *weightLogs READ weightLogs CONSTANT)
     Q_PROPERTY(SettingsServices *settings READ settings CONSTANT)
     Q_PROPERTY(ProgressServices *progress READ progress CONSTANT)
+    // Which logging entry point is up, and what the capture views work with.
+    Q_PROPERTY(CameraOpenStatusViewModel *camera READ cameraObject CONSTANT)
+    Q_PROPERTY(CaptureServices *captureServices READ captureServicesObject CONSTANT)
 
 public:
     struct Options
@@ -121,6 +127,9 @@ public:
     NotificationManager *notificationManager() const { return m_notifications.get(); }
     CameraOpenStatusViewModel &camera() const { return *m_camera; }
     CaptureServices &captureServices() const { return *m_capture; }
+    CameraOpenStatusViewModel *cameraObject() const { return m_camera.get(); }
+    CaptureServices *captureServicesObject() const { return m_capture.get(); }
+    FoodServices &foodServices() const { return *m_foodServices; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
@@ -172,6 +181,7 @@ private:
     std::unique_ptr<AppTermination> m_termination;
     std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
     std::unique_ptr<CaptureServices> m_capture;
+    std::unique_ptr<FoodServices> m_foodServices;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<HomeServices> m_homeServices;

@@ -8,7 +8,6 @@
 #include "food/SetLogViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Haptics.h"
-#include "platform/Shared.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 
@@ -83,14 +82,16 @@ void detailPage()
     const Food food = bowl();
     SilentAnalytics analytics;
     Haptics haptics;
+    FoodServices services;
+    services.analytics = &analytics;
+    services.haptics = &haptics;
     qint64 sink = 0;
 
     const double model = best(
         7, 300,
         [&] {
             SetLogViewModel vm;
-            vm.setAnalytics(&analytics);
-            vm.setHaptics(&haptics);
+            vm.setServices(&services);
             vm.setOriginalFood(std::optional<Food>(food));
             vm.load();
             qint64 sum = 0;
@@ -121,9 +122,8 @@ void detailPage()
         model / 1000, plain / 1000, model / plain, sink == 42 ? " " : "");
 }
 
-void savedFoods()
+void savedFoods(PersistenceController &store)
 {
-    PersistenceController &store = PersistenceController::shared();
     ManagedObjectContext &context = store.viewContext();
     for (int i = 0; i < 2000; ++i) {
         auto row = context.insertNew<SavedFoodEntity>();
@@ -172,7 +172,7 @@ void savedFoods()
         25, 1,
         [&] {
             QList<SavedFood> copy = foods;
-            SavedFoodListViewModel::sortByTimeOfDay(copy);
+            SavedFoodListViewModel::sortByTimeOfDay(copy, QTimeZone::systemTimeZone());
             return qint64(copy.size());
         },
         sink);
@@ -192,9 +192,7 @@ int main(int argc, char **argv)
     qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     PersistenceController store(QStringLiteral("group.bench"), true);
-    Shared<PersistenceController>::set(&store);
     detailPage();
-    savedFoods();
-    Shared<PersistenceController>::set(nullptr);
+    savedFoods(store);
     return 0;
 }

@@ -39,14 +39,9 @@ void CameraOpenStatusViewModel::openLabelScanner()
     setOpen(true);
 }
 
-CameraOpenStatusViewModel &CameraOpenStatusViewModel::shared()
-{
-    return Shared<CameraOpenStatusViewModel>::get();
-}
-
 CameraOpenStatusViewModel *CameraOpenStatusViewModelForeign::create(QQmlEngine *, QJSEngine *)
 {
-    CameraOpenStatusViewModel *model = &CameraOpenStatusViewModel::shared();
+    CameraOpenStatusViewModel *model = &Shared<CameraOpenStatusViewModel>::get();
     // The composition root owns the instance; QML must not delete it.
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;

@@ -45,8 +45,6 @@ public:
     Q_INVOKABLE void openLabelScanner();
     Q_INVOKABLE void resetInitialOption() { setInitialOption(CameraOption::scan); }
 
-    static CameraOpenStatusViewModel &shared();
-
 signals:
     // Every write is announced, also when the value stays the same.
     void openChanged();
@@ -61,7 +59,8 @@ private:
     CameraOption m_initialOption = CameraOption::scan;
 };
 
-// Makes the shared instance the QML singleton CameraOpenStatusViewModel. (A singleton type
+// Makes the composition root's instance the QML singleton CameraOpenStatusViewModel, for
+// the main view and its tab pages. (A singleton type
 // that can be default-constructed would be constructed anew by QML, not taken from create().)
 struct CameraOpenStatusViewModelForeign
 {

@@ -12,9 +12,14 @@ FocusScope {
     id: page
 
     required property var handoff
-    property var services: CaptureServices
-    // How the page closes; the presenter's state by default.
-    property var closeAction: function() { CameraOpenStatusViewModel.open = false }
+    // What the page works with: the composition root's own unless the presenter hands in
+    // others.
+    property CaptureServices services: CaptureServices
+    // How the page closes; the presenter's camera-open state by default.
+    property var closeAction: function() {
+        if (page.services && page.services.camera)
+            page.services.camera.open = false
+    }
 
     readonly property CameraModel camera: model
     readonly property bool granted: model.permissionGiven && !model.waitingForPermission
@@ -44,7 +49,8 @@ FocusScope {
 
     Component.onCompleted: {
         model.checkAuthorization()
-        model.option = CameraOpenStatusViewModel.initialOption
+        if (page.services && page.services.camera)
+            model.option = page.services.camera.initialOption
         forceActiveFocus()
     }
     Component.onDestruction: model.stopSession()
@@ -310,6 +316,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingTipsOverlay
         practice: CaptureCatalog.food
+        haptics: page.services ? page.services.haptics : null
         onDismiss: model.showingTipsOverlay = false
     }
     ScanTipsOverlayView {
@@ -317,6 +324,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingLabelTips
         practice: CaptureCatalog.foodLabel
+        haptics: page.services ? page.services.haptics : null
         onDismiss: model.dismissLabelTips()
     }
 

@@ -1,5 +1,6 @@
 #include "capture/CaptureRoutes.h"
 
+#include "capture/CaptureServices.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 
@@ -33,6 +34,7 @@ void CaptureRoutes::addPages(RouteTable &table)
                             [link](const QVariantList &args) { link.submit(args.value(0).toString()); })) },
                     { QStringLiteral("dismissAction"),
                         QVariant::fromValue(env.function([dismiss](const QVariantList &) { dismiss(); })) },
+                    { QStringLiteral("services"), QVariant::fromValue<QObject *>(env.captureServices) },
                 };
             },
         .vibrates = [](const LogWithTextPageLink &) { return false; },

@@ -25,14 +25,9 @@ void CaptureServices::useDesktopDevices()
     microphone = m_ownMicrophone.get();
 }
 
-CaptureServices &CaptureServices::shared()
-{
-    return Shared<CaptureServices>::get();
-}
-
 CaptureServices *CaptureServicesForeign::create(QQmlEngine *, QJSEngine *)
 {
-    CaptureServices *services = &CaptureServices::shared();
+    CaptureServices *services = &Shared<CaptureServices>::get();
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

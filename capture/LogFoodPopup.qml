@@ -9,12 +9,17 @@ import Brivo.Ui
 Item {
     id: popup
     required property var pathModel
+    // The camera-open state the popup answers to, and its haptics and scheduler: the
+    // composition root's own unless the presenter hands in others.
+    property CameraOpenStatusViewModel camera: CameraOpenStatusViewModel
+    property CaptureServices services: CaptureServices
 
     readonly property LogFoodPopupModel model: popupModel
 
     LogFoodPopupModel {
         id: popupModel
-        camera: CameraOpenStatusViewModel
+        camera: popup.camera
+        services: popup.services
         pathModel: popup.pathModel
         exerciseRoute: ActivityRoutes.logExerciseViewLink()
         savedFoodsRoute: FoodRoutes.savedFoodListViewLink()

@@ -5,6 +5,8 @@
 #include "platform/Scheduler.h"
 #include "ui/PathModel.h"
 
+#include <QTimer>
+
 QString rawValue(PopupOption option)
 {
     switch (option) {
@@ -34,14 +36,7 @@ QList<PopupOption> allPopupOptions()
 }
 
 LogFoodPopupModel::LogFoodPopupModel(QObject *parent)
-    : LogFoodPopupModel(nullptr, nullptr, parent)
-{
-}
-
-LogFoodPopupModel::LogFoodPopupModel(Scheduler *scheduler, Haptics *haptics, QObject *parent)
     : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_haptics(haptics)
 {
 }
 
@@ -93,14 +88,19 @@ void LogFoodPopupModel::dismiss()
 
 void LogFoodPopupModel::choose(PopupOption option)
 {
-    (m_haptics ? *m_haptics : Haptics::shared()).impact(Haptics::Light);
+    if (m_services && m_services->haptics)
+        m_services->haptics->impact(Haptics::Light);
     dismiss();
+    const std::chrono::milliseconds delay(actionDelayMs);
+    if (!m_services || !m_services->scheduler) {
+        QTimer::singleShot(delay, this, [this, option] { perform(option); });
+        return;
+    }
     QPointer<LogFoodPopupModel> self(this);
-    (m_scheduler ? *m_scheduler : Scheduler::shared())
-        .schedule(std::chrono::milliseconds(actionDelayMs), [self, option] {
-            if (self)
-                self->perform(option);
-        });
+    m_services->scheduler->schedule(delay, [self, option] {
+        if (self)
+            self->perform(option);
+    });
 }
 
 void LogFoodPopupModel::perform(PopupOption option)

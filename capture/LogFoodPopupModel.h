@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
 #include "ui/PathModel.h"
 
 #include <QObject>
@@ -9,9 +10,6 @@
 #include <QtQml/qqml.h>
 
 #include <optional>
-
-class Haptics;
-class Scheduler;
 
 // The log-food popup's four choices, in the order of its cards.
 namespace PopupOptions {
@@ -33,6 +31,9 @@ class LogFoodPopupModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(CameraOpenStatusViewModel *camera MEMBER m_camera NOTIFY changed)
+    // The haptic of a card and the scheduler of its delayed step. Without a scheduler the
+    // step runs on a timer of the popup's own; without haptics there is none.
+    Q_PROPERTY(CaptureServices *services MEMBER m_services NOTIFY changed)
     Q_PROPERTY(PathModel *pathModel MEMBER m_path NOTIFY changed)
     // The route values the exercise and saved-foods cards push.
     Q_PROPERTY(QVariant exerciseRoute MEMBER m_exerciseRoute NOTIFY changed)
@@ -42,8 +43,6 @@ class LogFoodPopupModel : public QObject
 
 public:
     explicit LogFoodPopupModel(QObject *parent = nullptr);
-    // Null scheduler or haptics: the app's shared ones.
-    LogFoodPopupModel(Scheduler *scheduler, Haptics *haptics, QObject *parent = nullptr);
 
     static constexpr int actionDelayMs = 300;
 
@@ -60,9 +59,8 @@ signals:
 private:
     void perform(PopupOption option);
 
-    Scheduler *m_scheduler = nullptr;
-    Haptics *m_haptics = nullptr;
     QPointer<CameraOpenStatusViewModel> m_camera;
+    QPointer<CaptureServices> m_services;
     QPointer<PathModel> m_path;
     QVariant m_exerciseRoute;
     QVariant m_savedFoodsRoute;

@@ -11,17 +11,22 @@ Rectangle {
     required property var initialText
     required property var submitAction
     required property var dismissAction
+    // The speech engine and microphone access, from the composition root.
+    required property CaptureServices services
+    // The haptics of "Add Food": the services' own unless handed others.
+    property var haptics: services ? services.haptics : null
 
     readonly property LogWithVoiceManager voiceManager: voice
     color: "white"
 
     LogWithVoiceManager {
         id: voice
-        services: CaptureServices
+        services: page.services
     }
 
     function submit() {
-        Haptics.impact(Haptics.Light)
+        if (page.haptics)
+            page.haptics.tap()
         if (page.submitAction)
             page.submitAction(voice.prompt)
         if (page.dismissAction)

@@ -9,6 +9,8 @@ Rectangle {
     id: view
 
     property int practice: CaptureCatalog.food
+    // The haptics "Scan now" gives; none when null.
+    property var haptics: null
     // The user closed the tips (close button or "Scan now").
     signal dismiss()
 
@@ -194,7 +196,8 @@ Rectangle {
             text: qsTr("Scan now")
             focusRadius: 30
             onClicked: {
-                Haptics.impact(Haptics.Light)
+                if (view.haptics)
+                    view.haptics.tap()
                 view.dismiss()
             }
             contentItem: Rectangle {

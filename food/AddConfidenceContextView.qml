@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brivo.Ui
 import Brivo.Food
+import Brivo.Settings
 
 // "Add Context": extra words about a logged food for its confidence score. Confirm with
 // nothing typed closes the page; with text it shows a spinner for a while. Nothing is
@@ -11,11 +12,14 @@ Item {
     required property var existingFood
     required property var contextAction
     required property var pathModel
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property AddContextViewModel viewModel: vm
 
     AddContextViewModel {
         id: vm
+        services: page.services
         onDismissRequested: page.close()
     }
 
@@ -32,10 +36,10 @@ Item {
     Column {
         width: page.width
         topPadding: 4
-        FoodTopBar {
+        ProfileTopBar {
             width: page.width
             title: "Add Context"
-            onBack: page.close()
+            dismissAction: () => page.close()
         }
         Item { width: 1; height: 50 }
         FoodField {

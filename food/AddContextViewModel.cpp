@@ -1,7 +1,5 @@
 #include "food/AddContextViewModel.h"
 
-#include "platform/Haptics.h"
-
 #include <QDebug>
 
 using namespace std::chrono_literals;
@@ -15,22 +13,20 @@ AddContextViewModel::~AddContextViewModel()
 {
     // The reset would touch a page that is gone.
     if (m_reset)
-        scheduler().cancel(*m_reset);
+        m_resetScheduler->cancel(*m_reset);
 }
 
-Haptics &AddContextViewModel::haptics() const
+void AddContextViewModel::setServices(FoodServices *services)
 {
-    return m_haptics ? *m_haptics : Haptics::shared();
-}
-
-Scheduler &AddContextViewModel::scheduler() const
-{
-    return m_scheduler ? *m_scheduler : Scheduler::shared();
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit changed();
 }
 
 void AddContextViewModel::confirm()
 {
-    haptics().impact(Haptics::Light);
+    FoodServices::tap(m_services);
     qInfo("Context provided");
     if (m_loading)
         return;
@@ -38,7 +34,11 @@ void AddContextViewModel::confirm()
         emit dismissRequested();
     m_loading = true;
     emit changed();
-    m_reset = scheduler().schedule(5000ms, [this] {
+    // Without a scheduler the spinner stays until the page goes.
+    if (!m_services || !m_services->scheduler)
+        return;
+    m_resetScheduler = m_services->scheduler;
+    m_reset = m_resetScheduler->schedule(5000ms, [this] {
         m_reset.reset();
         m_loading = false;
         emit changed();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "food/FoodServices.h"
 #include "platform/Scheduler.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
-
-class Haptics;
 
 // The add-context page: Confirm with a blank text closes the page; with text it shows
 // the spinner for five seconds and then the button again. Nothing is sent.
@@ -15,12 +15,14 @@ class AddContextViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString prompt MEMBER m_prompt NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // Haptics and the scheduler of the spinner's reset.
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
 
 public:
     explicit AddContextViewModel(QObject *parent = nullptr);
     ~AddContextViewModel() override;
-    void setHaptics(Haptics *haptics) { m_haptics = haptics; }
-    void setScheduler(Scheduler *scheduler) { m_scheduler = scheduler; }
+    FoodServices *services() const { return m_services; }
+    void setServices(FoodServices *services);
 
     bool loading() const { return m_loading; }
     Q_INVOKABLE void confirm();
@@ -30,12 +32,10 @@ signals:
     void dismissRequested();
 
 private:
-    Haptics &haptics() const;
-    Scheduler &scheduler() const;
-
     QString m_prompt;
     bool m_loading = false;
-    Haptics *m_haptics = nullptr;
-    Scheduler *m_scheduler = nullptr;
+    QPointer<FoodServices> m_services;
+    // The reset in flight, and the scheduler it was given to.
+    Scheduler *m_resetScheduler = nullptr;
     std::optional<Scheduler::TaskId> m_reset;
 };

@@ -10,11 +10,14 @@ Item {
     required property var existingFood
     required property var pathModel
     required property var pendingLogs
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property FixFoodViewModel viewModel: vm
 
     FixFoodViewModel {
         id: vm
+        services: page.services
         existingFood: page.existingFood
         pathModel: page.pathModel
         pendingLogs: page.pendingLogs

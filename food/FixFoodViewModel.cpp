@@ -1,11 +1,9 @@
 #include "food/FixFoodViewModel.h"
 
 #include "backend/PendingLogsViewModel.h"
-#include "platform/Haptics.h"
 #include "store/FoodImageUtil.h"
 #include "ui/PathModel.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
@@ -28,9 +26,12 @@ const QStringList &FixFoodViewModel::examples()
     return list;
 }
 
-Haptics &FixFoodViewModel::haptics() const
+void FixFoodViewModel::setServices(FoodServices *services)
 {
-    return m_haptics ? *m_haptics : Haptics::shared();
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit changed();
 }
 
 void FixFoodViewModel::setExistingFood(const QVariant &food)
@@ -56,7 +57,7 @@ void FixFoodViewModel::appear()
 
 void FixFoodViewModel::submit()
 {
-    haptics().impact(Haptics::Light);
+    FoodServices::tap(m_services);
     if (m_loading)
         return;
     if (m_prompt.trimmed().isEmpty()) {
@@ -67,7 +68,9 @@ void FixFoodViewModel::submit()
     emit changed();
     QFuture<std::optional<QImage>> photo = FoodImageUtil::loadImage(m_food.image);
     QPointer<FixFoodViewModel> self(this);
-    photo.then(QCoreApplication::instance(), [self](const std::optional<QImage> &image) {
+    // The queue is fed only while the page's view model lives: a correction of a page
+    // already closed is dropped.
+    photo.then(this, [self](const std::optional<QImage> &image) {
         if (self)
             self->queue(image.value_or(QImage()));
     });

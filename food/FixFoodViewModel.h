@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/PendingLogsViewModel.h"
+#include "food/FoodServices.h"
 #include "model/Food.h"
 #include "ui/PathModel.h"
 
@@ -11,8 +12,6 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
-
-class Haptics;
 
 // The fix-results page: what the user says is wrong with a logged food's analysis. Update
 // with a description hands photo, food and text (as typed) to the analysis queue, takes
@@ -28,6 +27,8 @@ class FixFoodViewModel : public QObject
     Q_PROPERTY(QString prompt MEMBER m_prompt NOTIFY changed)
     Q_PROPERTY(QString example READ example NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // Haptics.
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
 
 public:
     using CorrectionSink = std::function<void(const QImage &, const Food &, const QString &)>;
@@ -38,7 +39,8 @@ public:
 
     // Where corrections go; the analysis queue's fixFood when unset.
     void setCorrectionSink(CorrectionSink sink) { m_sink = std::move(sink); }
-    void setHaptics(Haptics *haptics) { m_haptics = haptics; }
+    FoodServices *services() const { return m_services; }
+    void setServices(FoodServices *services);
 
     void setExistingFood(const QVariant &food);
     QVariant existingFoodVariant() const { return QVariant::fromValue(m_food); }
@@ -60,7 +62,6 @@ signals:
     void removeFromDayRequested(const QUuid &foodId);
 
 private:
-    Haptics &haptics() const;
     void queue(const QImage &photo);
 
     Food m_food;
@@ -70,5 +71,5 @@ private:
     QString m_example;
     bool m_loading = false;
     CorrectionSink m_sink;
-    Haptics *m_haptics = nullptr;
+    QPointer<FoodServices> m_services;
 };

@@ -14,11 +14,14 @@ Item {
     required property string imageName
     required property real outOf
     required property var pathModel
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property FixMacroViewModel viewModel: vm
 
     FixMacroViewModel {
         id: vm
+        services: page.services
         macroVal: page.macroVal
         macroLabel: page.macroLabel
         outOf: page.outOf

@@ -1,16 +1,18 @@
 #include "food/FixMacroViewModel.h"
 
 #include "food/FoodInput.h"
-#include "platform/Haptics.h"
 
 FixMacroViewModel::FixMacroViewModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-Haptics &FixMacroViewModel::haptics() const
+void FixMacroViewModel::setServices(FoodServices *services)
 {
-    return m_haptics ? *m_haptics : Haptics::shared();
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit changed();
 }
 
 void FixMacroViewModel::setMacroVal(const IntBinding &binding)
@@ -53,13 +55,13 @@ void FixMacroViewModel::appear()
 
 void FixMacroViewModel::revert()
 {
-    haptics().impact(Haptics::Light);
+    FoodServices::tap(m_services);
     appear();
 }
 
 bool FixMacroViewModel::done()
 {
-    haptics().impact(Haptics::Light);
+    FoodServices::tap(m_services);
     const auto value = FoodInput::parseNutrient(m_text);
     if (!value) {
         m_error = FoodInput::nutrientError(m_text);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "food/FoodServices.h"
 #include "ui/RouteCallbacks.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
-
-class Haptics;
 
 // The single-nutrient edit page: a working copy of one value of the food open on the
 // detail page. Revert puts the bound value back into the field; Done writes the field
@@ -23,10 +23,13 @@ class FixMacroViewModel : public QObject
     Q_PROPERTY(QString valueLine READ valueLine NOTIFY changed)
     Q_PROPERTY(QString outOfLine READ outOfLine NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    // Haptics.
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
 
 public:
     explicit FixMacroViewModel(QObject *parent = nullptr);
-    void setHaptics(Haptics *haptics) { m_haptics = haptics; }
+    FoodServices *services() const { return m_services; }
+    void setServices(FoodServices *services);
 
     IntBinding macroVal() const { return m_macroVal; }
     void setMacroVal(const IntBinding &binding);
@@ -50,12 +53,10 @@ signals:
     void changed();
 
 private:
-    Haptics &haptics() const;
-
     IntBinding m_macroVal;
     QString m_macroLabel;
     qint64 m_outOf = 0;
     QString m_text;
     QString m_error;
-    Haptics *m_haptics = nullptr;
+    QPointer<FoodServices> m_services;
 };

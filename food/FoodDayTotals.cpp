@@ -16,13 +16,11 @@ FoodDayTotals FoodDayTotals::of(const QList<Food> &foods)
     return totals;
 }
 
-FoodDayTotals FoodDayTotals::forDay(const QDateTime &date)
+FoodDayTotals FoodDayTotals::forDay(PersistenceController &store, const Clock &clock, const QDate &day)
 {
-    const Clock &clock = Clock::current();
-    const QDate day = date.toTimeZone(clock.timeZone()).date();
     FetchRequest request = FoodEntity::fetchRequest();
     request.where(QStringLiteral("date"), clock.dayStart(day), Condition::GreaterOrEqual)
         .where(QStringLiteral("date"), clock.dayStart(day.addDays(1)), Condition::Less);
-    const auto rows = PersistenceController::shared().viewContext().fetch<FoodEntity>(request);
+    const auto rows = store.viewContext().fetch<FoodEntity>(request);
     return of(EntityConversions::foods(rows));
 }

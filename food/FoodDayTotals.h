@@ -2,8 +2,11 @@
 
 #include "model/Food.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QList>
+
+class Clock;
+class PersistenceController;
 
 // The calories, carbs, protein and fats of one day's logged foods: the sum of every
 // food's totals (servings applied, excluded ingredients left out).
@@ -15,9 +18,8 @@ struct FoodDayTotals
     qint64 fats = 0;
 
     static FoodDayTotals of(const QList<Food> &foods);
-    // The stored foods of the calendar day (in the clock's zone) that date falls on.
-    // Throws StoreError.
-    static FoodDayTotals forDay(const QDateTime &date);
+    // The foods in store on a calendar day in the clock's zone. Throws StoreError.
+    static FoodDayTotals forDay(PersistenceController &store, const Clock &clock, const QDate &day);
 
     bool operator==(const FoodDayTotals &) const = default;
 };

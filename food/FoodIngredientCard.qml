@@ -11,6 +11,8 @@ FoodButton {
     required property string name
     required property int calories
     required property bool isAdded
+    // The page's haptics; none when null.
+    property var haptics: null
     // Runs the toggle: flips the ingredient and clears the page's change badges.
     signal toggleRequested()
 
@@ -19,7 +21,8 @@ FoodButton {
     width: 100
     height: Math.min(128, Math.max(80, body.implicitHeight))
     onClicked: {
-        Haptics.impact(Haptics.Light)
+        if (card.haptics)
+            card.haptics.tap()
         card.toggleRequested()
     }
 

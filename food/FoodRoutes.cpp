@@ -1,6 +1,7 @@
 #include "food/FoodRoutes.h"
 
 #include "backend/PendingLogsViewModel.h"
+#include "food/FoodServices.h"
 #include "model/SavedFood.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
@@ -161,6 +162,7 @@ QVariantMap setLogProperties(const std::optional<Food> &food,
         { QStringLiteral("preferences"), object(env.preferences) },
         { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
         { QStringLiteral("store"), object(env.store) },
+        { QStringLiteral("services"), object(env.foodServices) },
     };
 }
 } // namespace
@@ -200,6 +202,7 @@ void FoodRoutes::addPages(RouteTable &table)
                     { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
                     { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
+                    { QStringLiteral("services"), object(env.foodServices) },
                 };
             },
         .samples = { FixFoodPageLink { sampleFood() } },
@@ -216,6 +219,7 @@ void FoodRoutes::addPages(RouteTable &table)
                     { QStringLiteral("imageName"), link.imageName },
                     { QStringLiteral("outOf"), link.outOf },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("services"), object(env.foodServices) },
                 };
             },
         .samples = { FixMacroPageLink { .color = QColor(QStringLiteral("#E05A47")),
@@ -244,6 +248,7 @@ void FoodRoutes::addPages(RouteTable &table)
                         })) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
                     { QStringLiteral("store"), object(env.store) },
+                    { QStringLiteral("services"), object(env.foodServices) },
                 };
             },
         .vibrates = [](const SavedFoodListViewLink &) { return false; },
@@ -259,6 +264,7 @@ void FoodRoutes::addPages(RouteTable &table)
                         link.hasContextCallback() ? QVariant::fromValue(link)
                                                   : QVariant::fromValue(nullptr) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("services"), object(env.foodServices) },
                 };
             },
         .vibrates = [](const AddContextForConfidenceLink &) { return false; },
@@ -271,6 +277,7 @@ void FoodRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("name"), QVariant::fromValue(link.name) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
+                    { QStringLiteral("services"), object(env.foodServices) },
                 };
             },
         .samples = { UpdateNamePageLink {} },

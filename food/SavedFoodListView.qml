@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Brivo.Ui
 import Brivo.Platform
 import Brivo.Food
+import Brivo.Settings
 
 // "Select from Saved": the saved foods, by the time of day they were saved. A row logs
 // its food on the selected day and closes the page; the pencil opens the food for
@@ -13,29 +14,35 @@ Item {
     required property var editSavedFoodAction
     required property var pathModel
     required property var store
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property SavedFoodListViewModel viewModel: vm
 
     SavedFoodListViewModel {
         id: vm
+        services: page.services
         store: page.store
-        Component.onCompleted: if (!page.store) useAppStore()
     }
     // Shown again after the edit page closes: read the list afresh.
     StackView.onActivated: vm.fetch()
 
+    function tap() {
+        if (page.services && page.services.haptics)
+            page.services.haptics.tap()
+    }
     function close() {
         if (page.pathModel)
             page.pathModel.popTop()
     }
     function logFood(food) {
-        Haptics.impact(Haptics.Light)
+        page.tap()
         page.close()
         if (typeof page.savedFoodSelectedAction === "function")
             page.savedFoodSelectedAction(food)
     }
     function editFood(food) {
-        Haptics.impact(Haptics.Light)
+        page.tap()
         if (typeof page.editSavedFoodAction === "function")
             page.editSavedFoodAction(food)
     }
@@ -47,10 +54,10 @@ Item {
         x: 8
         width: page.width - 16
         topPadding: 4
-        FoodTopBar {
+        ProfileTopBar {
             width: parent.width
             title: "Select from Saved"
-            onBack: page.close()
+            dismissAction: () => page.close()
         }
         Text {
             leftPadding: 16

@@ -39,16 +39,19 @@ void SavedFoodListViewModel::setStore(PersistenceController *store)
     fetch();
 }
 
-void SavedFoodListViewModel::useAppStore()
+void SavedFoodListViewModel::setServices(FoodServices *services)
 {
-    setStore(&PersistenceController::shared());
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+    fetch();
 }
 
-void SavedFoodListViewModel::sortByTimeOfDay(QList<SavedFood> &foods)
+void SavedFoodListViewModel::sortByTimeOfDay(QList<SavedFood> &foods, const QTimeZone &zone)
 {
     // The second of the day of each food, worked out once: converting dates inside the
     // comparison would repeat it for every comparison.
-    const QTimeZone zone = Clock::current().timeZone();
     QList<std::pair<int, qsizetype>> keys;
     keys.reserve(foods.size());
     for (qsizetype i = 0; i < foods.size(); ++i) {
@@ -105,7 +108,7 @@ void SavedFoodListViewModel::fetch()
         qWarning().noquote() << QStringLiteral("Error fetching saved foods: ") + error.localizedDescription();
         return;
     }
-    sortByTimeOfDay(fetched);
+    sortByTimeOfDay(fetched, FoodServices::clockOf(m_services).timeZone());
     beginResetModel();
     m_foods = std::move(fetched);
     endResetModel();
@@ -150,7 +153,7 @@ QVariant SavedFoodListViewModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return food.nameText();
     case TimeTextRole:
-        return Formatting::timeString(food.bookmarkedDate.value_or(Clock::currentDateTime()));
+        return Formatting::timeString(food.bookmarkedDate.value_or(FoodServices::clockOf(m_services).now()));
     case HasImageRole:
         return food.image.has_value();
     case PhotoSourceRole: {

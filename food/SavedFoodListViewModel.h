@@ -1,5 +1,6 @@
 #pragma once
 
+#include "food/FoodServices.h"
 #include "model/SavedFood.h"
 #include "store/Persistence.h"
 
@@ -17,6 +18,8 @@ class SavedFoodListViewModel : public QAbstractListModel
     QML_ELEMENT
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY foodsChanged)
+    // The clock whose zone orders the list.
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY servicesChanged)
 
 public:
     enum Role {
@@ -35,8 +38,9 @@ public:
     const QList<SavedFood> &foods() const { return m_foods; }
     int count() const { return int(m_foods.size()); }
 
-    // For a page opened without a store (a preview): the process's own store.
-    Q_INVOKABLE void useAppStore();
+    FoodServices *services() const { return m_services; }
+    void setServices(FoodServices *services);
+
     Q_INVOKABLE void fetch();
     void remove(const SavedFood &food);
     Q_INVOKABLE void removeAt(int row);
@@ -44,8 +48,8 @@ public:
 
     // Every saved food in the store, oldest bookmark first. Throws StoreError.
     static QList<SavedFood> readSavedFoods(ManagedObjectContext &context);
-    // Time-of-day order, stable; foods without a bookmark date go last.
-    static void sortByTimeOfDay(QList<SavedFood> &foods);
+    // Time-of-day order in zone, stable; foods without a bookmark date go last.
+    static void sortByTimeOfDay(QList<SavedFood> &foods, const QTimeZone &zone);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,10 +57,12 @@ public:
 
 signals:
     void storeChanged();
+    void servicesChanged();
     void foodsChanged();
 
 private:
     QPointer<PersistenceController> m_store;
+    QPointer<FoodServices> m_services;
     QMetaObject::Connection m_connection;
     QList<SavedFood> m_foods;
 };

@@ -4,6 +4,7 @@ import Brivo.Ui
 import Brivo.Platform
 import Brivo.Services
 import Brivo.Activity
+import Brivo.Capture
 import Brivo.Food
 import Brivo.Engagement
 
@@ -20,11 +21,14 @@ Item {
     required property var preferences
     required property var pendingLogs
     required property var store
+    // Haptics, analytics, the scheduler and the clock, from the composition root.
+    required property var services
 
     readonly property SetLogViewModel viewModel: vm
 
     SetLogViewModel {
         id: vm
+        services: page.services
         originalFood: page.originalFood
         initialData: page.initialData
         numPagesToPop: page.numPagesToPop
@@ -334,6 +338,7 @@ Item {
                                     name: parent.name
                                     calories: parent.calories
                                     isAdded: parent.isAdded
+                                    haptics: page.services ? page.services.haptics : null
                                     onToggleRequested: vm.toggleIngredient(parent.index)
                                 }
                             }

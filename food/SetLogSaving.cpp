@@ -13,19 +13,19 @@
 #include "store/SavedFoodActions.h"
 #include "ui/PathModel.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 
 namespace {
-// Runs then once future has finished: at once when it already has.
-void afterward(QFuture<void> future, std::function<void()> then)
+// Runs then on context's thread once future has finished: at once when it already has.
+// Not after context is gone.
+void afterward(QFuture<void> future, QObject *context, std::function<void()> then)
 {
     if (future.isFinished()) {
         then();
         return;
     }
-    future.then(QCoreApplication::instance(), std::move(then));
+    future.then(context, std::move(then));
 }
 } // namespace
 
@@ -33,18 +33,20 @@ void SetLogViewModel::save()
 {
     if (!m_store)
         return;
-    haptics().impact(Haptics::Light);
+    tap();
     const bool newlyBookmarked = m_original ? (!m_original->isBookmarked && m_isBookmarked) : m_isBookmarked;
     if (newlyBookmarked)
-        analytics().track(QStringLiteral("food_saved"));
+        track(QStringLiteral("food_saved"));
 
     if (!m_original) {
-        analytics().track(QStringLiteral("food_logged_manually"));
+        track(QStringLiteral("food_logged_manually"));
         const Food food = makeFood();
         // Adding writes an unbookmarked original; a food saved with its bookmark on is
         // then marked and gets its saved food, so the bookmark is not silently dropped.
         QPointer<PersistenceController> store(m_store);
-        afterward(FoodActions::addFood(*m_store, food), [store, food] {
+        // The store, not this page, carries the step: the page closes before the add is
+        // done, and the step only writes to the store.
+        afterward(FoodActions::addFood(*m_store, food), m_store, [store, food] {
             if (food.isBookmarked && store)
                 FoodActionsCoreData::updateFood(*store, food.id, food);
         });
@@ -58,7 +60,7 @@ void SetLogViewModel::save()
             else
                 SavedFoodActions::deleteSavedFood(*m_store, m_original->id);
         } else if (m_original->isOriginal) {
-            analytics().track(QStringLiteral("food_edited"));
+            track(QStringLiteral("food_edited"));
             FoodActions::updateFood(
                 *m_store, m_original->id, makeFood(), FoodHistoryItem::EditType::manually());
         } else {
@@ -83,7 +85,7 @@ void SetLogViewModel::deleteFood()
 {
     if (!m_store)
         return;
-    haptics().impact(Haptics::Light);
+    tap();
     if (m_original) {
         if (m_original->isForEdtingSavedFood)
             SavedFoodRemoval::remove(*m_store, m_original->id, m_original->originalId);

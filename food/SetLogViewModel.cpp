@@ -45,14 +45,18 @@ SetLogViewModel::SetLogViewModel(QObject *parent)
     connect(m_ingredients, &IngredientsViewModel::ingredientsChanged, this, &SetLogViewModel::stateChanged);
 }
 
-Haptics &SetLogViewModel::haptics() const
+void SetLogViewModel::setServices(FoodServices *services)
 {
-    return m_haptics ? *m_haptics : Haptics::shared();
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit stateChanged();
 }
 
-AnalyticsClient &SetLogViewModel::analytics() const
+void SetLogViewModel::track(const QString &event) const
 {
-    return m_analytics ? *m_analytics : AnalyticsClient::shared();
+    if (m_services && m_services->analytics)
+        m_services->analytics->track(event);
 }
 
 void SetLogViewModel::setOriginalFood(const QVariant &food)
@@ -117,9 +121,10 @@ void SetLogViewModel::refreshDayTotals()
 {
     if (m_dayTotalsGiven || !m_store)
         return;
-    const QDateTime day = SelectedDayModel::dateForDayOffset(m_selectedDay ? m_selectedDay->dayOffset() : 0);
+    const Clock &clock = FoodServices::clockOf(m_services);
+    const QDate day = clock.date().addDays(m_selectedDay ? m_selectedDay->dayOffset() : 0);
     try {
-        m_dayTotals = FoodDayTotals::forDay(day);
+        m_dayTotals = FoodDayTotals::forDay(*m_store, clock, day);
     } catch (const StoreError &error) {
         // Only the "left today" figures depend on it; they then count the day as empty.
         qWarning().noquote() << QStringLiteral("Error fetching data: ") + error.localizedDescription();
@@ -133,7 +138,8 @@ void SetLogViewModel::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    analytics().logScreenView(QStringLiteral("SetLogPage"));
+    if (m_services && m_services->analytics)
+        m_services->analytics->logScreenView(QStringLiteral("SetLogPage"));
     if (m_original) {
         m_values[Calories] = m_original->servingCalories;
         m_values[Carbs] = m_original->carbs;
@@ -210,21 +216,21 @@ void SetLogViewModel::setQuantity(double quantity)
 void SetLogViewModel::increaseServings()
 {
     setQuantity(ServingQuantity::increased(m_quantity));
-    haptics().impact(Haptics::Light);
+    tap();
 }
 
 void SetLogViewModel::decreaseServings()
 {
     setQuantity(ServingQuantity::decreased(m_quantity));
-    haptics().impact(Haptics::Light);
+    tap();
 }
 
 void SetLogViewModel::toggleBookmark()
 {
     if (m_isBookmarked)
-        haptics().impact(Haptics::Light);
-    else
-        haptics().notify(Haptics::Success);
+        tap();
+    else if (m_services && m_services->haptics)
+        m_services->haptics->notify(Haptics::Success);
     qInfo("Bookmark icon tapped");
     m_isBookmarked = !m_isBookmarked;
     qInfo("Currently bookmarked: %s", m_isBookmarked ? "true" : "false");
@@ -319,7 +325,7 @@ QString SetLogViewModel::titleText() const
 
 QString SetLogViewModel::timeText() const
 {
-    return Formatting::timeString(m_original ? m_original->date : Clock::currentDateTime());
+    return Formatting::timeString(m_original ? m_original->date : FoodServices::clockOf(m_services).now());
 }
 
 QVariant SetLogViewModel::healthRatingVariant() const
@@ -354,7 +360,7 @@ bool SetLogViewModel::offersFixResults() const
 
 void SetLogViewModel::share()
 {
-    haptics().impact(Haptics::Light);
+    tap();
     m_showingShareSheet = !m_showingShareSheet;
     emit stateChanged();
     if (m_showingShareSheet)

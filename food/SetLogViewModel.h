@@ -3,6 +3,7 @@
 #include "backend/PendingLogsViewModel.h"
 #include "backend/SetLogPageInitialData.h"
 #include "food/FoodDayTotals.h"
+#include "food/FoodServices.h"
 #include "food/IngredientsViewModel.h"
 #include "model/Food.h"
 #include "services/Preferences.h"
@@ -17,9 +18,6 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
-
-class AnalyticsClient;
-class Haptics;
 
 // The food detail page's state and actions. It serves four kinds of food, told apart by
 // the food it opens with: none (a new food typed in by hand), a logged original, a
@@ -41,6 +39,8 @@ class SetLogViewModel : public QObject
     Q_PROPERTY(Preferences *preferences MEMBER m_preferences NOTIFY stateChanged)
     Q_PROPERTY(PendingLogsViewModel *pendingLogs MEMBER m_pendingLogs NOTIFY stateChanged)
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY stateChanged)
+    // Haptics, analytics and the clock.
+    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY stateChanged)
 
     // Page state.
     Q_PROPERTY(bool hasFood READ hasFood NOTIFY stateChanged)
@@ -87,9 +87,8 @@ public:
 
     explicit SetLogViewModel(QObject *parent = nullptr);
 
-    // Collaborators a test may replace; the app's own when left unset.
-    void setHaptics(Haptics *haptics) { m_haptics = haptics; }
-    void setAnalytics(AnalyticsClient *analytics) { m_analytics = analytics; }
+    FoodServices *services() const { return m_services; }
+    void setServices(FoodServices *services);
     // The selected day's totals for the amounts left today; when never set, they are
     // read from the store (when one is given) on loading and after every store change.
     void setDayTotals(const std::optional<FoodDayTotals> &totals);
@@ -189,8 +188,8 @@ signals:
     void shareRequested(const QVariantMap &preview);
 
 private:
-    Haptics &haptics() const;
-    AnalyticsClient &analytics() const;
+    void tap() const { FoodServices::tap(m_services); }
+    void track(const QString &event) const;
     void refreshDayTotals();
     void leave();
     qint64 excluded(Nutrient nutrient) const;
@@ -204,8 +203,7 @@ private:
     QPointer<PendingLogsViewModel> m_pendingLogs;
     QPointer<PersistenceController> m_store;
     QMetaObject::Connection m_storeConnection;
-    Haptics *m_haptics = nullptr;
-    AnalyticsClient *m_analytics = nullptr;
+    QPointer<FoodServices> m_services;
     std::optional<FoodDayTotals> m_dayTotals;
     bool m_dayTotalsGiven = false;
 

@@ -11,6 +11,8 @@ Item {
     id: page
     required property var name
     required property var pathModel
+    // Haptics, from the composition root.
+    required property var services
 
     property string errorText: ""
 
@@ -19,7 +21,8 @@ Item {
             page.pathModel.popTop()
     }
     function update() {
-        Haptics.impact(Haptics.Light)
+        if (page.services && page.services.haptics)
+            page.services.haptics.tap()
         page.errorText = FoodInput.nameError(field.text)
         if (page.errorText.length > 0)
             return

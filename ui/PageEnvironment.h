@@ -7,6 +7,7 @@
 
 class CaptureServices;
 class DailyLogsViewModel;
+class FoodServices;
 class PathModel;
 class QObject;
 class PendingLogsViewModel;
@@ -34,8 +35,9 @@ struct PageEnvironment
     // The same log as a plain object, for the pages of folders that cannot name its type.
     QObject *dailyLogsObject = nullptr;
     StreakViewModel *streak = nullptr;
-    // What the capture side offers the description pages (the speech engine).
+    // What the capture and food pages need of the rest of the app.
     CaptureServices *captureServices = nullptr;
+    FoodServices *foodServices = nullptr;
     QJSEngine *engine = nullptr;
 
     // A JavaScript function that calls f with its arguments, for a page property that

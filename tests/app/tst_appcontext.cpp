@@ -1,7 +1,9 @@
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
 #include "engagement/NotificationManager.h"
+#include "food/FoodServices.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
 #include "platform/HealthStore.h"
@@ -12,6 +14,7 @@
 #include "services/UserAuthModel.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "ui/PageEnvironment.h"
 
 #include <QTest>
 
@@ -30,7 +33,15 @@ private slots:
             QCOMPARE(&Preferences::shared(), &context.preferences());
             QCOMPARE(&PersistenceController::shared(), &context.store());
             QVERIFY(context.store().isInMemory());
-            QCOMPARE(&CameraOpenStatusViewModel::shared(), &context.camera());
+            QCOMPARE(Shared<CameraOpenStatusViewModel>::peek(), &context.camera());
+            // The capture and food pages are handed the context's own collaborators.
+            const PageEnvironment env = context.pageEnvironment();
+            QCOMPARE(env.captureServices, &context.captureServices());
+            QCOMPARE(context.captureServices().camera, &context.camera());
+            QVERIFY(context.captureServices().scheduler);
+            QCOMPARE(env.foodServices, &context.foodServices());
+            QVERIFY(context.foodServices().haptics && context.foodServices().analytics);
+            QVERIFY(context.foodServices().scheduler && context.foodServices().clock);
             QVERIFY(context.auth());
             QVERIFY(!context.auth()->isSignedIn());
             QVERIFY(context.notificationManager());

@@ -56,7 +56,6 @@ private:
     std::unique_ptr<FakeCameraPermission> m_permission;
     std::unique_ptr<CaptureServices> m_services;
     std::unique_ptr<CameraOpenStatusViewModel> m_state;
-    std::unique_ptr<ScopedShared<CameraOpenStatusViewModel>> m_sharedState;
     Haptics m_haptics;
     RecordingFoodQueue m_queue;
     std::unique_ptr<MainViewModel> m_main;
@@ -136,7 +135,7 @@ private slots:
             return device;
         };
         m_state = std::make_unique<CameraOpenStatusViewModel>();
-        m_sharedState = std::make_unique<ScopedShared<CameraOpenStatusViewModel>>(m_state.get());
+        m_services->camera = m_state.get();
         m_queue = RecordingFoodQueue();
         MainViewModel::Dependencies deps;
         deps.queue = &m_queue;
@@ -148,7 +147,6 @@ private slots:
     {
         m_window.reset();
         m_engine.reset();
-        m_sharedState.reset();
         m_device = nullptr;
     }
 

@@ -1,6 +1,7 @@
 #include "ManualScheduler.h"
 #include "activity/ActivityRoutes.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
 #include "capture/LogFoodPopupModel.h"
 #include "food/FoodRoutes.h"
 #include "platform/Haptics.h"
@@ -73,7 +74,11 @@ private slots:
         Haptics haptics;
         CameraOpenStatusViewModel state;
         PathModel path;
-        LogFoodPopupModel model(&scheduler, &haptics);
+        CaptureServices services;
+        services.scheduler = &scheduler;
+        services.haptics = &haptics;
+        LogFoodPopupModel model;
+        model.setProperty("services", QVariant::fromValue(&services));
         model.setProperty("camera", QVariant::fromValue(&state));
         model.setProperty("pathModel", QVariant::fromValue(&path));
         model.setProperty("exerciseRoute", ActivityRoutes().logExerciseViewLink());
@@ -104,7 +109,11 @@ private slots:
         Haptics haptics;
         CameraOpenStatusViewModel state;
         PathModel path;
-        LogFoodPopupModel model(&scheduler, &haptics);
+        CaptureServices services;
+        services.scheduler = &scheduler;
+        services.haptics = &haptics;
+        LogFoodPopupModel model;
+        model.setProperty("services", QVariant::fromValue(&services));
         model.setProperty("camera", QVariant::fromValue(&state));
         model.setProperty("pathModel", QVariant::fromValue(&path));
         state.setShowPopup(true);
@@ -123,7 +132,11 @@ private slots:
         ManualScheduler scheduler;
         Haptics haptics;
         CameraOpenStatusViewModel state;
-        auto model = std::make_unique<LogFoodPopupModel>(&scheduler, &haptics);
+        CaptureServices services;
+        services.scheduler = &scheduler;
+        services.haptics = &haptics;
+        auto model = std::make_unique<LogFoodPopupModel>();
+        model->setProperty("services", QVariant::fromValue(&services));
         model->setProperty("camera", QVariant::fromValue(&state));
         model->choose(PopupOption::scan);
         model.reset();

@@ -5,6 +5,7 @@
 #include "food/FixFoodViewModel.h"
 #include "food/FixMacroViewModel.h"
 #include "food/FoodRoutes.h"
+#include "food/FoodServices.h"
 #include "ui/PathModel.h"
 
 #include <QSignalSpy>
@@ -24,11 +25,13 @@ private:
         QString issue;
     };
     Haptics m_haptics;
+    ManualScheduler m_scheduler;
+    FoodServices m_services;
 
     std::unique_ptr<FixFoodViewModel> fixPage(const Food &food, PathModel &path, QList<Correction> &sent)
     {
         auto vm = std::make_unique<FixFoodViewModel>();
-        vm->setHaptics(&m_haptics);
+        vm->setServices(&m_services);
         vm->setExistingFood(QVariant::fromValue(food));
         vm->setProperty("pathModel", QVariant::fromValue(&path));
         vm->setCorrectionSink([&sent](const QImage &photo, const Food &f, const QString &issue) {
@@ -39,7 +42,12 @@ private:
     }
 
 private slots:
-    void init() { m_haptics.clear(); }
+    void init()
+    {
+        m_haptics.clear();
+        m_services.haptics = &m_haptics;
+        m_services.scheduler = &m_scheduler;
+    }
 
     // Done writes the field through the binding; bad text writes nothing and says why.
     void macroDone_data()
@@ -61,7 +69,7 @@ private slots:
         qint64 value = 55;
         int writes = 0;
         FixMacroViewModel vm;
-        vm.setHaptics(&m_haptics);
+        vm.setServices(&m_services);
         vm.setMacroVal(IntBinding { [&] { return value; },
             [&](qint64 v) {
                 value = v;
@@ -81,7 +89,7 @@ private slots:
     {
         qint64 value = 42;
         FixMacroViewModel vm;
-        vm.setHaptics(&m_haptics);
+        vm.setServices(&m_services);
         vm.setMacroVal(IntBinding { [&] { return value; }, [&](qint64 v) { value = v; } });
         vm.setProperty("macroLabel", QStringLiteral("Carbs"));
         vm.setProperty("outOf", qint64(-1250));
@@ -179,10 +187,9 @@ private slots:
     {
         QFETCH(QString, prompt);
         QFETCH(bool, closes);
-        ManualScheduler scheduler;
+        ManualScheduler &scheduler = m_scheduler;
         AddContextViewModel vm;
-        vm.setHaptics(&m_haptics);
-        vm.setScheduler(&scheduler);
+        vm.setServices(&m_services);
         QSignalSpy dismissed(&vm, &AddContextViewModel::dismissRequested);
         vm.setProperty("prompt", prompt);
         vm.confirm();
@@ -198,6 +205,25 @@ private slots:
         QCOMPARE(vm.property("prompt").toString(), prompt); // the text stays
         vm.confirm();
         QVERIFY(vm.loading());
+    }
+
+    // A page closed while its spinner shows leaves no reset behind; a page handed no
+    // services still takes the text and shows the spinner.
+    void addContextClosedDuringTheSpinner()
+    {
+        auto vm = std::make_unique<AddContextViewModel>();
+        vm->setServices(&m_services);
+        vm->setProperty("prompt", QStringLiteral("homemade"));
+        vm->confirm();
+        QCOMPARE(m_scheduler.pendingCount(), 1);
+        vm.reset();
+        QCOMPARE(m_scheduler.pendingCount(), 0);
+
+        AddContextViewModel bare;
+        bare.setProperty("prompt", QStringLiteral("homemade"));
+        bare.confirm();
+        QVERIFY(bare.loading());
+        QCOMPARE(m_haptics.count(), 1); // only the first page's
     }
 
     void addContextRouteIgnoresItsAction()

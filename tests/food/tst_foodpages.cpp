@@ -5,6 +5,7 @@
 
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
+#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
 #include "store/EntityConversions.h"
@@ -31,6 +32,8 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_harness;
     QList<QQmlError> m_warnings;
+    Haptics m_haptics;
+    FoodServices m_services;
 
     QObject *stackPush(const QString &file, const QVariantMap &properties)
     {
@@ -56,6 +59,8 @@ private:
 private slots:
     void init()
     {
+        m_haptics.clear();
+        m_services.haptics = &m_haptics;
         m_store = std::make_unique<ScopedStore>();
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -94,7 +99,7 @@ private slots:
         saved.originalId = QUuid::createUuid();
         saved.name = QStringLiteral("Granola");
         saved.bookmarkedDate = fixtureNow();
-        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), saved);
+        SavedFoodActions::addSavedFood(m_store->controller(), saved);
         Food food = Food::fromSavedFood(saved, true);
         food.isForEdtingSavedFood = true;
 
@@ -104,7 +109,8 @@ private slots:
                 { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
                 { "preferences", QVariant::fromValue<QObject *>(nullptr) },
                 { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
-                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) } });
+                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
+                { "services", QVariant::fromValue<QObject *>(&m_services) } });
         QVERIFY(page);
         auto *vm = page->property("viewModel").value<SetLogViewModel *>();
         QVERIFY(vm);
@@ -136,7 +142,8 @@ private slots:
                 { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
                 { "preferences", QVariant::fromValue<QObject *>(nullptr) },
                 { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
-                { "store", QVariant::fromValue<QObject *>(nullptr) } });
+                { "store", QVariant::fromValue<QObject *>(nullptr) },
+                { "services", QVariant::fromValue<QObject *>(&m_services) } });
         QVERIFY(page);
         auto *vm = page->property("viewModel").value<SetLogViewModel *>();
         auto click = [&](const char *name) {
@@ -187,6 +194,7 @@ private slots:
                     anchors.fill: parent
                     originalFood: null; initialData: null; numPagesToPop: 1; pathModel: null
                     selectedDay: null; preferences: null; pendingLogs: null; store: null
+                    services: null
                 }
             })",
             QUrl());
@@ -241,7 +249,8 @@ private slots:
 
         QObject *page = stackPush(QStringLiteral("UpdateNamePage.qml"),
             { { "name", QVariant::fromValue(link->name) },
-                { "pathModel", QVariant::fromValue<QObject *>(&path) } });
+                { "pathModel", QVariant::fromValue<QObject *>(&path) },
+                { "services", QVariant::fromValue<QObject *>(&m_services) } });
         QVERIFY(page);
         QObject *field = page->findChild<QObject *>(QStringLiteral("nameField"));
         QVERIFY(field);
@@ -249,6 +258,7 @@ private slots:
         field->setProperty("text", typed);
         QMetaObject::invokeMethod(page, "update");
         QCOMPARE(detail.name(), name);
+        QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 1); // the page's own haptics
         QCOMPARE(path.count(), closes ? 1 : 2);
         QCOMPARE(page->property("errorText").toString().isEmpty(), closes);
     }
@@ -274,6 +284,7 @@ private slots:
         PageEnvironment env;
         env.pathModel = &path;
         env.store = &m_store->controller();
+        env.foodServices = &m_services;
         env.engine = m_engine.get();
         QStringList kinds;
         for (const RouteValue &sample : table.samples()) {

@@ -4,6 +4,7 @@
 #include "store/Persistence.h"
 
 #include "food/FoodRoutes.h"
+#include "food/FoodServices.h"
 #include "food/SavedFoodListViewModel.h"
 #include "store/CopyLogActions.h"
 #include "store/EntityConversions.h"
@@ -23,6 +24,7 @@ private:
     std::unique_ptr<ScopedStore> m_store;
     std::unique_ptr<FixedClock> m_clock;
     std::unique_ptr<ScopedClock> m_scopedClock;
+    FoodServices m_services;
 
     static SavedFood saved(const QString &name, const std::optional<QDateTime> &when)
     {
@@ -61,7 +63,9 @@ private slots:
     {
         m_store = std::make_unique<ScopedStore>();
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
+        // The row times are still formatted in the installed clock's zone.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
+        m_services.clock = m_clock.get();
     }
     void cleanup()
     {
@@ -92,12 +96,31 @@ private slots:
         QFETCH(QList<SavedFood>, stored);
         QFETCH(QStringList, order);
         for (const SavedFood &food : stored)
-            SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
+            SavedFoodActions::addSavedFood(m_store->controller(), food);
         SavedFoodListViewModel vm;
+        vm.setServices(&m_services);
         vm.setStore(&m_store->controller());
         QCOMPARE(names(vm.foods()), order);
         QCOMPARE(vm.rowCount(), order.size());
         QCOMPARE(vm.data(vm.index(0), SavedFoodListViewModel::NameRole).toString(), order.first());
+    }
+
+    // The time of day is read in the zone of the clock the list is handed.
+    void orderFollowsTheHandedClock()
+    {
+        SavedFoodActions::addSavedFood(m_store->controller(), saved("morning utc", at(3, 9)));
+        SavedFoodActions::addSavedFood(m_store->controller(), saved("evening utc", at(4, 20)));
+        const QTimeZone east(10 * 3600);
+        FixedClock eastClock(fixtureNow(), east);
+        FoodServices services;
+        services.clock = &eastClock;
+        SavedFoodListViewModel vm;
+        vm.setServices(&services);
+        vm.setStore(&m_store->controller());
+        // 20:00 UTC is 06:00 at UTC+10; 09:00 UTC is 19:00.
+        QCOMPARE(names(vm.foods()), QStringList({ "evening utc", "morning utc" }));
+        vm.setServices(&m_services);
+        QCOMPARE(names(vm.foods()), QStringList({ "morning utc", "evening utc" }));
     }
 
     // Delete takes the saved food off and unmarks the food it was saved from and every
@@ -105,18 +128,19 @@ private slots:
     void deleteUnmarksOriginalAndCopies()
     {
         Food original = foodRow(true);
-        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), original);
-        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), original.id, original);
+        FoodActionsCoreData::addFood(m_store->controller(), original);
+        FoodActionsCoreData::updateFood(m_store->controller(), original.id, original);
         const SavedFood savedFood = EntityConversions::savedFoods(
             m_store->context().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()))
                                         .first();
         const Food copy = Food::fromSavedFood(savedFood, false, fixtureNow());
-        CopyLogActions::insertFoodEntity(*Shared<PersistenceController>::peek(), copy);
+        CopyLogActions::insertFoodEntity(m_store->controller(), copy);
         Food other = foodRow(true);
-        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), other);
-        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), other.id, other);
+        FoodActionsCoreData::addFood(m_store->controller(), other);
+        FoodActionsCoreData::updateFood(m_store->controller(), other.id, other);
 
         SavedFoodListViewModel vm;
+        vm.setServices(&m_services);
         vm.setStore(&m_store->controller());
         QCOMPARE(vm.count(), 2);
         const int row = vm.foods().indexOf(savedFood);
@@ -124,8 +148,8 @@ private slots:
         vm.removeAt(row);
         QCOMPARE(vm.count(), 1);
         QVERIFY(!vm.foods().contains(savedFood));
-        auto bookmarked = [](const QUuid &id) {
-            return CopyLogActions::fetchFoodEntity(*Shared<PersistenceController>::peek(), id)->isBookmarked;
+        auto bookmarked = [this](const QUuid &id) {
+            return CopyLogActions::fetchFoodEntity(m_store->controller(), id)->isBookmarked;
         };
         QVERIFY(!bookmarked(original.id));
         QVERIFY(!bookmarked(copy.id));
@@ -148,8 +172,9 @@ private slots:
             food.id.reset();
         if (!withOriginalId)
             food.originalId.reset();
-        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
+        SavedFoodActions::addSavedFood(m_store->controller(), food);
         SavedFoodListViewModel vm;
+        vm.setServices(&m_services);
         vm.setStore(&m_store->controller());
         vm.removeAt(0);
         QCOMPARE(vm.count(), 1);
@@ -160,13 +185,14 @@ private slots:
     void followsTheStore()
     {
         SavedFoodListViewModel vm;
+        vm.setServices(&m_services);
         vm.setStore(&m_store->controller());
         QCOMPARE(vm.count(), 0);
         QSignalSpy changed(&vm, &SavedFoodListViewModel::foodsChanged);
         const SavedFood food = saved("new", at(2, 10));
-        SavedFoodActions::addSavedFood(*Shared<PersistenceController>::peek(), food);
+        SavedFoodActions::addSavedFood(m_store->controller(), food);
         QTRY_COMPARE(vm.count(), 1);
-        SavedFoodActions::deleteSavedFood(*Shared<PersistenceController>::peek(), *food.id);
+        SavedFoodActions::deleteSavedFood(m_store->controller(), *food.id);
         QTRY_COMPARE(vm.count(), 0);
         QVERIFY(changed.count() >= 2);
     }

@@ -3,6 +3,7 @@
 #include "platform/Shared.h"
 #include "store/Persistence.h"
 
+#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
 #include "store/CopyLogActions.h"
@@ -27,14 +28,14 @@ private:
     std::unique_ptr<ScopedClock> m_scopedClock;
     Haptics m_haptics;
     EventLog m_events;
+    FoodServices m_services;
     PathModel m_path;
 
     std::unique_ptr<SetLogViewModel> page(const std::optional<Food> &food, int numPagesToPop = 1)
     {
         auto vm = std::make_unique<SetLogViewModel>();
-        vm->setHaptics(&m_haptics);
-        vm->setAnalytics(&m_events);
-        vm->setStore(Shared<PersistenceController>::peek());
+        vm->setServices(&m_services);
+        vm->setStore(&m_store->controller());
         vm->setOriginalFood(food);
         vm->setProperty("numPagesToPop", numPagesToPop);
         vm->setProperty("pathModel", QVariant::fromValue(&m_path));
@@ -44,7 +45,7 @@ private:
 
     std::optional<Food> storedFood(const QUuid &id)
     {
-        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(*Shared<PersistenceController>::peek(), id);
+        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(m_store->controller(), id);
         return row ? EntityConversions::food(*row) : std::nullopt;
     }
     QList<SavedFood> savedFoods()
@@ -65,12 +66,12 @@ private:
         Family f;
         f.original = loggedFood();
         f.original.isBookmarked = true;
-        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), f.original);
-        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), f.original.id,
+        FoodActionsCoreData::addFood(m_store->controller(), f.original);
+        FoodActionsCoreData::updateFood(m_store->controller(), f.original.id,
             f.original); // marks it and makes the saved food
         f.saved = savedFoods().first();
         f.copy = Food::fromSavedFood(f.saved, false, fixtureNow());
-        CopyLogActions::insertFoodEntity(*Shared<PersistenceController>::peek(), f.copy);
+        CopyLogActions::insertFoodEntity(m_store->controller(), f.copy);
         return f;
     }
 
@@ -93,7 +94,11 @@ private slots:
     {
         m_store = std::make_unique<ScopedStore>();
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
+        // The selected day and the time formats still read the installed clock.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
+        m_services.haptics = &m_haptics;
+        m_services.analytics = &m_events;
+        m_services.clock = m_clock.get();
         m_haptics.clear();
         m_events.events.clear();
         m_path.clear();
@@ -163,8 +168,8 @@ private slots:
         QFETCH(int, savedFoods);
         Food food = loggedFood();
         food.isBookmarked = wasBookmarked;
-        FoodActionsCoreData::addFood(*Shared<PersistenceController>::peek(), food);
-        FoodActionsCoreData::updateFood(*Shared<PersistenceController>::peek(), food.id, food);
+        FoodActionsCoreData::addFood(m_store->controller(), food);
+        FoodActionsCoreData::updateFood(m_store->controller(), food.id, food);
         const auto vm = page(food);
         vm->setName(QStringLiteral("Edited"));
         if (wasBookmarked != bookmarked)

@@ -1,5 +1,6 @@
 #include "FoodPageFixture.h"
 
+#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
@@ -19,13 +20,13 @@ private:
     std::unique_ptr<ScopedClock> m_scopedClock;
     Haptics m_haptics;
     EventLog m_events;
+    FoodServices m_services;
 
     std::unique_ptr<SetLogViewModel> page(
         const std::optional<Food> &food, const std::optional<SetLogPageInitialData> &initial = std::nullopt)
     {
         auto vm = std::make_unique<SetLogViewModel>();
-        vm->setHaptics(&m_haptics);
-        vm->setAnalytics(&m_events);
+        vm->setServices(&m_services);
         vm->setOriginalFood(food);
         vm->setInitialData(initial);
         vm->load();
@@ -45,7 +46,11 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
+        // The selected day and the time formats still read the installed clock.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
+        m_services.haptics = &m_haptics;
+        m_services.analytics = &m_events;
+        m_services.clock = m_clock.get();
         m_haptics.clear();
         m_events.events.clear();
         m_events.screens.clear();

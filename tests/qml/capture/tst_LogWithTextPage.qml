@@ -11,12 +11,21 @@ Item {
     property var submitted: []
     property int dismissals: 0
 
+    // Counts the taps the page gives.
+    QtObject {
+        id: fakeHaptics
+        property int taps: 0
+        function tap() { taps += 1 }
+    }
+
     Component {
         id: pageComponent
         LogWithTextPage {
             anchors.fill: parent
             submitAction: text => harness.submitted.push(text)
             dismissAction: () => harness.dismissals++
+            services: null
+            haptics: fakeHaptics
         }
     }
 
@@ -27,7 +36,7 @@ Item {
         function init() {
             harness.submitted = []
             harness.dismissals = 0
-            Haptics.clear()
+            fakeHaptics.taps = 0
         }
 
         function test_opensFocusedWithItsText_data() {
@@ -58,7 +67,7 @@ Item {
             mouseClick(findChild(page, "addFoodButton"))
             compare(harness.submitted, [data.text])
             compare(harness.dismissals, 1)
-            compare(Haptics.countOf(Haptics.LightImpact), 1)
+            compare(fakeHaptics.taps, 1)
         }
 
         function test_typingEditsTheDescription() {

@@ -8,7 +8,13 @@ Item {
     width: 390
     height: 844
 
-    Component { id: tips; ScanTipsOverlayView { height: 844; width: 390 } }
+    // Counts the taps the view gives.
+    QtObject {
+        id: fakeHaptics
+        property int taps: 0
+        function tap() { taps += 1 }
+    }
+    Component { id: tips; ScanTipsOverlayView { height: 844; width: 390; haptics: fakeHaptics } }
 
     SignalSpy { id: dismissed; signalName: "dismiss" }
 
@@ -17,7 +23,7 @@ Item {
         when: windowShown
 
         function init() {
-            Haptics.clear()
+            fakeHaptics.taps = 0
             dismissed.clear()
         }
 
@@ -51,7 +57,7 @@ Item {
             verify(button.Accessible.name.length > 0)
             mouseClick(button)
             compare(dismissed.count, 1)
-            compare(Haptics.countOf(Haptics.LightImpact), data.haptics)
+            compare(fakeHaptics.taps, data.haptics)
         }
 
         function test_tipsBoxIsAsWideAsItsLongestLine() {

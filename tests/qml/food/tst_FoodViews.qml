@@ -12,7 +12,13 @@ Item {
 
     Component { id: macroStat; MacroStat {} }
     Component { id: healthPanel; HealthRatingPanel { width: 330 } }
-    Component { id: ingredientCard; FoodIngredientCard {} }
+    // Counts the taps a view gives.
+    QtObject {
+        id: fakeHaptics
+        property int taps: 0
+        function tap() { taps += 1 }
+    }
+    Component { id: ingredientCard; FoodIngredientCard { haptics: fakeHaptics } }
 
     TestCase {
         name: "FoodViews"
@@ -72,8 +78,10 @@ Item {
             verify(!child(card, "ingredientCalories").font.strikeout)
             let toggles = 0
             card.toggleRequested.connect(() => { toggles += 1; card.isAdded = !card.isAdded })
+            fakeHaptics.taps = 0
             mouseClick(card)
             compare(toggles, 1)
+            compare(fakeHaptics.taps, 1)
             verify(!child(card, "removeMark").visible)
             verify(child(card, "addStrip").visible)
             verify(child(card, "ingredientCalories").font.strikeout)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+Q_MOC_INCLUDE("platform/Haptics.h")
+
+class AnalyticsClient;
+class Clock;
+class Haptics;
+class Scheduler;
+
+// What the food pages need of the rest of the app besides the store and the queue,
+// handed to them by the composition root through the route table: haptics, the
+// analytics client, the scheduler and the clock. Tests fill their own. Without one a
+// page gives no haptic, reports nothing, runs no delayed step and reads the system clock.
+class FoodServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root hands the pages its own.")
+    Q_PROPERTY(Haptics *haptics MEMBER haptics CONSTANT)
+
+public:
+    explicit FoodServices(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    // The clock of services, or the system clock when there are none or they hold none.
+    static const Clock &clockOf(const FoodServices *services);
+    // A light impact, when there are haptics to give it.
+    static void tap(const FoodServices *services);
+
+    Haptics *haptics = nullptr;
+    AnalyticsClient *analytics = nullptr;
+    Scheduler *scheduler = nullptr;
+    const Clock *clock = nullptr;
+};
