@@ -18,7 +18,9 @@ Q_MOC_INCLUDE("engagement/StreakViewModel.h")
 Q_MOC_INCLUDE("platform/WidgetCenter.h")
 Q_MOC_INCLUDE("store/Persistence.h")
 Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
+Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
 
+class AccountDeletion;
 class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
@@ -80,6 +82,8 @@ class AppContext : public QObject
     Q_PROPERTY(PersistenceController *store READ storeObject CONSTANT)
     // What the onboarding flow works with.
     Q_PROPERTY(OnboardingContext *onboarding READ onboarding CONSTANT)
+    // The deletion of the signed-in account, which outlives the main view that starts it.
+    Q_PROPERTY(AccountDeletion *accountDeletion READ accountDeletion CONSTANT)
 
 public:
     struct Options
@@ -127,6 +131,7 @@ public:
     CameraPermission &cameraPermission() const;
     OnboardingContext *onboarding() const { return m_onboarding.get(); }
     OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
+    AccountDeletion *accountDeletion() const { return m_accountDeletion.get(); }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -162,6 +167,7 @@ private:
     std::unique_ptr<ReferralCodes> m_referrals;
     std::unique_ptr<OnboardingFinisher> m_onboardingFinisher;
     std::unique_ptr<OnboardingContext> m_onboarding;
+    std::unique_ptr<AccountDeletion> m_accountDeletion;
     bool m_mainViewShown = false;
 };
 

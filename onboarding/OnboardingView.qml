@@ -2,6 +2,7 @@ import QtQuick
 import Brivo.Ui
 import Brivo.Services
 import Brivo.Onboarding
+import Brivo.Settings as Settings
 
 // The first-run questionnaire. Until the page list has arrived it shows the banner; then
 // the header (back button and progress), the page of the current step and the Next bar.
@@ -143,13 +144,13 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: root.editing !== null
-        sourceComponent: EditPlanMacroPage {
-            macroVal: vm[root.editing.field]
-            tint: root.editing.tint
-            macroLabel: root.editing.label
-            imageName: root.editing.imageName
-            onDone: (value) => { vm[root.editing.field] = value; root.editing = null }
-            onDismissed: root.editing = null
+        // The settings' value editor writes the figure straight into the state object.
+        sourceComponent: Settings.EditPlanMacroPage {
+            link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
+                                                                root.editing.label, root.editing.imageName)
+            services: Settings.SettingsRoutes.services(null)
+            pathModel: null
+            dismissAction: () => root.editing = null
         }
     }
 
