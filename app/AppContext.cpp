@@ -21,6 +21,7 @@
 #include "food/FoodServices.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeServices.h"
+#include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AnalyticsClient.h"
@@ -51,6 +52,7 @@
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
+#include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
 #include "store/WeightLogActions.h"
@@ -250,12 +252,21 @@ AppContext::AppContext(Options options, QObject *parent)
     m_onboarding = std::make_unique<OnboardingContext>(std::move(onboarding));
     if (options.startServices)
         m_onboardingFinisher->retryReferral();
+    m_accountDeletion = std::make_unique<AccountDeletion>(AccountDeletion::Collaborators {
+        .documents = &DocumentStore::shared(),
+        .objects = &ObjectStore::shared(),
+        .auth = m_auth.get(),
+        .store = m_store.get(),
+        .preferences = m_preferences.get(),
+        .photosDirectory = FoodImageUtil::documentsDirectory(),
+    });
     s_instance = this;
 }
 
 AppContext::~AppContext()
 {
     // The view models go before the store, queue and repository they follow.
+    m_accountDeletion.reset();
     m_streak.reset();
     m_dailyLogs.reset();
     m_settings.reset();

@@ -24,7 +24,9 @@ Q_MOC_INCLUDE("settings/SettingsServices.h")
 Q_MOC_INCLUDE("progress/ProgressServices.h")
 Q_MOC_INCLUDE("capture/CameraOpenStatusViewModel.h")
 Q_MOC_INCLUDE("capture/CaptureServices.h")
+Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
 
+class AccountDeletion;
 class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
@@ -101,6 +103,8 @@ class AppContext : public QObject
     // Which logging entry point is up, and what the capture views work with.
     Q_PROPERTY(CameraOpenStatusViewModel *camera READ cameraObject CONSTANT)
     Q_PROPERTY(CaptureServices *captureServices READ captureServicesObject CONSTANT)
+    // The deletion of the signed-in account, which outlives the main view that starts it.
+    Q_PROPERTY(AccountDeletion *accountDeletion READ accountDeletion CONSTANT)
 
 public:
     struct Options
@@ -157,6 +161,7 @@ public:
     CameraPermission &cameraPermission() const;
     OnboardingContext *onboarding() const { return m_onboarding.get(); }
     OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
+    AccountDeletion *accountDeletion() const { return m_accountDeletion.get(); }
 
     // The context main() built; null before.
     static AppContext *instance();
@@ -198,6 +203,7 @@ private:
     std::unique_ptr<ReferralCodes> m_referrals;
     std::unique_ptr<OnboardingFinisher> m_onboardingFinisher;
     std::unique_ptr<OnboardingContext> m_onboarding;
+    std::unique_ptr<AccountDeletion> m_accountDeletion;
     bool m_mainViewShown = false;
 };
 

@@ -2,6 +2,7 @@ import QtQuick
 import Brivo.App
 import Brivo.Onboarding
 import Brivo.Services
+import Brivo.Ui
 
 // The window's root: onboarding, the sign-up page or the main view, by the onboarded
 // flag and the sign-in state. Switching screens drops the state of the one left.
@@ -22,7 +23,7 @@ Item {
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
     }
 
-    Component { id: onboarding; OnboardingView { context: AppContext.onboarding } }
+    Component { id: onboarding; OnboardingView { context: AppContext.onboarding; settingsServices: AppContext.settings } }
     Component {
         id: signUp
         SignUpView {
@@ -32,6 +33,30 @@ Item {
         }
     }
     Component { id: main; MainView { auth: root.auth } }
+
+    // An account deletion goes on while the screens change under it; its progress and any
+    // failure show above whichever screen is up.
+    readonly property AccountDeletion deletion: AppContext.accountDeletion
+    LoadingOverlay { objectName: "deletionProgress"; visible: root.deletion.running }
+    AppAlert {
+        id: deletionFailed
+        objectName: "deletionFailedAlert"
+        title: qsTr("Your account was not deleted completely")
+        message: root.deletion.errorMessage
+        cancelText: qsTr("Close")
+        confirmText: qsTr("Try again")
+        onCancelled: root.deletion.dismissError()
+        onConfirmed: root.deletion.retry()
+    }
+    Connections {
+        target: root.deletion
+        function onStateChanged() {
+            if (root.deletion.failed)
+                deletionFailed.open()
+            else if (deletionFailed.opened)
+                deletionFailed.close()
+        }
+    }
 
     Component.onCompleted: container.appeared()
 }

@@ -208,7 +208,7 @@ Rectangle {
             cancelAction: () => deleteAccountModel.showingOverlay = false
             deleteAction: () => {
                 deleteAccountModel.showingOverlay = false
-                root.auth.signOut()
+                AppContext.accountDeletion.start()
             }
         }
     }

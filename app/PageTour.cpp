@@ -9,6 +9,7 @@
 #include "food/SetLogViewModel.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomePreviewData.h"
+#include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
@@ -148,12 +149,15 @@ public:
         if (stackDepth() != 1 || screen() != ContainerViewModel::Main)
             return fail(QStringLiteral("the back button went beyond the root"));
 
-        // Signed out, the user meets the onboarding again: this time the other page list,
-        // keeping the weight, and the sign-up page of the root view after it.
+        // With the account deleted, the user meets the onboarding again: this time the other
+        // page list, and the sign-up page of the root view after it.
         const std::optional<Segment> walked = m_context.preferences().segment();
         m_context.preferences().setSegment(
             walked == Segment::original ? Segment::testLonger : Segment::original);
-        m_context.auth()->performSignOut();
+        AccountDeletion *deletion = m_context.accountDeletion();
+        deletion->start();
+        if (!waitFor([&] { return !deletion->running(); }) || deletion->failed())
+            return fail(QStringLiteral("deleting the account failed: %1").arg(deletion->errorMessage()));
         if (!expectScreen(ContainerViewModel::Onboarding))
             return false;
         settle();

@@ -2,6 +2,7 @@ import QtQuick
 import Brivo.Ui
 import Brivo.Services
 import Brivo.Onboarding
+import Brivo.Settings as Settings
 
 // The first-run questionnaire. Until the page list has arrived it shows the banner; then
 // the header (back button and progress), the page of the current step and the Next bar.
@@ -16,6 +17,8 @@ FocusScope {
     readonly property var months: ["January", "February", "March", "April", "May", "June", "July",
         "August", "September", "October", "November", "December"]
     // The card being edited on the plan page: { field, label, tint, imageName }, or null.
+    // What the goal editor works with (haptics, clock), from the composition root.
+    property var settingsServices: null
     property var editing: null
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
@@ -143,13 +146,13 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: root.editing !== null
-        sourceComponent: EditPlanMacroPage {
-            macroVal: vm[root.editing.field]
-            tint: root.editing.tint
-            macroLabel: root.editing.label
-            imageName: root.editing.imageName
-            onDone: (value) => { vm[root.editing.field] = value; root.editing = null }
-            onDismissed: root.editing = null
+        // The settings' value editor writes the figure straight into the state object.
+        sourceComponent: Settings.EditPlanMacroPage {
+            link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
+                                                                root.editing.label, root.editing.imageName)
+            services: root.settingsServices
+            pathModel: null
+            dismissAction: () => root.editing = null
         }
     }
 

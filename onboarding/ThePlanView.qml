@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Brivo.Platform
 import Brivo.Ui
 import Brivo.Onboarding
+import Brivo.Settings as Settings
+import Brivo.Activity as Activity
 
 // The plan page: the goal and its date, the four daily values as cards that open the
 // value editor, the health score, the tips and the sources. The plan is computed when
@@ -105,16 +107,16 @@ Flickable {
                             width: (recommendation.width - 10) / 2
                             Accessible.name: qsTr("Edit %1").arg(modelData.title)
                             onClicked: page.editRequested(modelData.field, modelData.title, modelData.tint, modelData.image)
-                            MacroNutrientPlanView {
+                            Settings.MacroNutrientPlanView {
                                 width: (recommendation.width - 10) / 2
                                 title: card.modelData.title
-                                tint: card.modelData.tint
+                                color: card.modelData.tint
                                 goal: page.viewModel[card.modelData.field]
                             }
                         }
                     }
                 }
-                HealthRatingPanel { width: parent.width; healthScore: 7 }
+                Activity.HealthRatingPanel { width: parent.width; healthScore: 7 }
             }
         }
 

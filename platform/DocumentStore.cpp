@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTimestampKey = QStringLiteral("$timestamp");
@@ -211,6 +213,15 @@ DocumentError DocumentStore::invalidPath(const DocumentPath &path)
     return { DocumentError::Code::InvalidArgument, QStringLiteral("The document path is not valid.") };
 }
 
+QString DocumentStore::collectionDirectory(const DocumentPath &collection) const
+{
+    QString path = Sandbox::dataRoot() + QStringLiteral("/clouddb");
+    const QStringList segments = collection.segments();
+    for (const QString &segment : segments)
+        path += QLatin1Char('/') + encodeSegment(segment);
+    return path;
+}
+
 QString DocumentStore::filePath(const DocumentPath &document) const
 {
     QString path = Sandbox::dataRoot() + QStringLiteral("/clouddb");
@@ -306,4 +317,36 @@ void DocumentStore::deleteDocument(const DocumentPath &document, Completion comp
     }
     if (completion)
         deliver([completion = std::move(completion), error] { completion(error); });
+}
+
+void DocumentStore::listDocuments(const DocumentPath &collection, ListCompletion completion)
+{
+    QList<DocumentSnapshot> documents;
+    std::optional<DocumentError> error;
+    if (!collection.isCollection()) {
+        error = invalidPath(collection);
+    } else {
+        const QString suffix = QStringLiteral(".json");
+        QStringList files
+            = QDir(collectionDirectory(collection)).entryList({ QLatin1Char('*') + suffix }, QDir::Files);
+        for (const QString &file : std::as_const(files)) {
+            const QString id = QUrl::fromPercentEncoding(file.chopped(suffix.size()).toLatin1());
+            const DocumentPath document = collection.document(id);
+            QString readError;
+            const std::optional<QJsonObject> stored = readFile(filePath(document), &readError);
+            if (!readError.isEmpty()) {
+                error = DocumentError { DocumentError::Code::Internal, readError };
+                documents.clear();
+                break;
+            }
+            if (stored)
+                documents.append({ document, true, decodeValue(*stored).toMap() });
+        }
+        std::sort(
+            documents.begin(), documents.end(), [](const DocumentSnapshot &a, const DocumentSnapshot &b) {
+                return a.documentId() < b.documentId();
+            });
+    }
+    if (completion)
+        deliver([completion = std::move(completion), documents, error] { completion(documents, error); });
 }

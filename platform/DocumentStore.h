@@ -77,6 +77,8 @@ public:
     using Completion = std::function<void(const std::optional<DocumentError> &)>;
     using GetCompletion = std::function<void(const DocumentSnapshot &, const std::optional<DocumentError> &)>;
     using AddCompletion = std::function<void(const DocumentPath &, const std::optional<DocumentError> &)>;
+    using ListCompletion
+        = std::function<void(const QList<DocumentSnapshot> &, const std::optional<DocumentError> &)>;
 
     explicit DocumentStore(QObject *parent = nullptr);
 
@@ -91,6 +93,8 @@ public:
         const DocumentPath &collection, const QVariantMap &fields, AddCompletion completion = {});
     // Deleting a document that does not exist succeeds.
     virtual void deleteDocument(const DocumentPath &document, Completion completion = {});
+    // The documents of collection, ordered by id; none for a collection that holds none.
+    virtual void listDocuments(const DocumentPath &collection, ListCompletion completion);
 
     static QVariant serverTimestamp();
     static bool isServerTimestamp(const QVariant &value);
@@ -109,5 +113,6 @@ public:
 
 private:
     QString filePath(const DocumentPath &document) const;
+    QString collectionDirectory(const DocumentPath &collection) const;
     const Clock *m_clock = &Clock::system();
 };

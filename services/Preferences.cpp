@@ -374,6 +374,19 @@ void Preferences::setRemoteProperty(const QString &key, const QVariant &value)
         m_with.analytics->setProfileProperty(key, value);
 }
 
+bool Preferences::removeValues(const QStringList &properties)
+{
+#define BRIVO_REMOVE(Type, name, Name, storedKey, fallback, mirror, inProfile, copyPass, form)               \
+    if (properties.contains(QLatin1String(#name))) {                                                         \
+        m_store->remove(m_storages->name.key());                                                             \
+        announce(#name, &Preferences::name##Changed);                                                        \
+    }
+    BRIVO_PREFERENCES(BRIVO_REMOVE)
+#undef BRIVO_REMOVE
+    // A write that failed on the way leaves the store marked unwritten; this tries once more.
+    return m_store->synchronize();
+}
+
 void Preferences::announceAll()
 {
 #define BRIVO_ANNOUNCE(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)                   \

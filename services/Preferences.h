@@ -107,6 +107,12 @@ public:
     BRIVO_PREFERENCE_FORM_##form(Type, name, Name)
     BRIVO_PREFERENCES(BRIVO_PREFERENCE_FORM)
 
+    // Removes the stored values of the named properties, so that each reads as its default
+    // again, and announces each; nothing is mirrored. Unknown names are ignored. False when
+    // the store could not be written (the values read as defaults all the same, and a
+    // later call or write tries again).
+    bool removeValues(const QStringList &properties);
+
     // Sets one property of the analytics user profile and logs it (personal values redacted).
     void setRemoteProperty(const QString &key, const QVariant &value);
 

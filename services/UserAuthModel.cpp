@@ -258,15 +258,16 @@ void UserAuthModel::signOut()
         this, [this] { performSignOut(); }, Qt::QueuedConnection);
 }
 
-void UserAuthModel::performSignOut()
+std::optional<AuthError> UserAuthModel::performSignOut()
 {
     if (const std::optional<AuthError> error = m_auth->signOut()) {
         log(error->localizedDescription);
-        return;
+        return error;
     }
     m_preferences->setOnboarded(false);
     setUser(std::nullopt);
     emit userChanged();
     if (m_wipeStore)
         m_wipeStore();
+    return std::nullopt;
 }

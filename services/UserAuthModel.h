@@ -56,8 +56,8 @@ public:
     // Schedules performSignOut on the main thread and returns at once.
     Q_INVOKABLE void signOut();
     // Signs out of the authentication client; only when that succeeds: onboarded set
-    // to false, user cleared, local store wiped.
-    void performSignOut();
+    // to false, user cleared, local store wiped. The client's refusal, if it refused.
+    std::optional<AuthError> performSignOut();
 
     // length characters from a 64-character token-safe alphabet, from the system's
     // secure random generator.

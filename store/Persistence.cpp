@@ -287,7 +287,7 @@ void PersistenceController::migrateStores()
         log(QStringLiteral("❌ Unable to delete the old store"));
 }
 
-void PersistenceController::deleteAll()
+bool PersistenceController::deleteAll()
 {
     const QStringList names = entityNames();
     QStringList quotedNames;
@@ -300,17 +300,21 @@ void PersistenceController::deleteAll()
     if (!db.transaction()) {
         qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
-        return;
+        return false;
     }
+    bool deleted = true;
     {
         QSqlQuery query(db);
         for (const QString &name : names) {
-            if (!query.exec(QStringLiteral("DELETE FROM ") + quoted(name)))
+            if (!query.exec(QStringLiteral("DELETE FROM ") + quoted(name))) {
+                deleted = false;
                 qCWarning(lcStore).noquote()
                     << QStringLiteral("Error deleting %1: %2").arg(name, query.lastError().text());
+            }
         }
     }
     if (!db.commit()) {
+        deleted = false;
         qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
         db.rollback();
@@ -322,4 +326,5 @@ void PersistenceController::deleteAll()
     for (const auto *entity : entities())
         changes.addAll(entity->kind);
     emit changed(changes.build());
+    return deleted;
 }

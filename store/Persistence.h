@@ -53,8 +53,9 @@ public:
     static QStringList entityNames();
     static QList<const EntityDescription *> entities();
 
-    // Removes every row of every entity in one transaction; failures are only logged.
-    void deleteAll();
+    // Removes every row of every entity in one transaction; failures are logged. True when
+    // the transaction was committed.
+    bool deleteAll();
 
     // "Now" and the time zone of days for every store operation (not owned); the
     // system clock until one is set.

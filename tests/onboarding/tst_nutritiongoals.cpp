@@ -35,6 +35,10 @@ private slots:
         QTest::newRow("steep loss on a small body stops at the calorie floor")
             << 50 << Gender::female << WorkoutAmount::low << 80 << 60.0 << 50.0 << 3.0 << qint64(23)
             << QList<qint64> { 1000, 57, 129, 27, 746 };
+        // Protein and fats alone would take more than the day's calories (carbs -40).
+        QTest::newRow("heavy body keeps its carbs at zero")
+            << 60 << Gender::male << WorkoutAmount::low << 80 << 700.0 << 600.0 << 3.0 << qint64(233)
+            << QList<qint64> { 3119, 625, 0, 86, 4619 };
     }
 
     void plan()

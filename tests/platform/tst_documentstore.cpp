@@ -215,6 +215,48 @@ private slots:
         QVERIFY(!error);
     }
 
+    void listsOneCollection()
+    {
+        // Ids come back as written (even ones the files escape); sub-collections and
+        // sibling collections are not part of the list.
+        ScopedDataRoot root;
+        DocumentStore store;
+        const DocumentPath foods = DocumentPath::root().collection("users").document("U").collection("foods");
+        const auto list = [&](const DocumentPath &collection, std::optional<DocumentError> *error = nullptr) {
+            QList<DocumentSnapshot> result;
+            bool done = false;
+            store.listDocuments(collection, [&](const auto &documents, const auto &e) {
+                result = documents;
+                if (error)
+                    *error = e;
+                done = true;
+            });
+            [&] { QVERIFY(drainUntil([&] { return done; })); }();
+            return result;
+        };
+        QVERIFY(list(foods).isEmpty());
+        QVERIFY(!set(store, foods.document("B"), { { "v", 2 } }, false));
+        QVERIFY(!set(store, foods.document("a.json"), { { "v", 1 } }, false));
+        QVERIFY(!set(store, foods.document("B").collection("sub").document("x"), { { "v", 3 } }, false));
+        QVERIFY(!set(store, food("V", "C"), { { "v", 4 } }, false));
+        const QList<DocumentSnapshot> listed = list(foods);
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed.at(0).documentId(), QString("B"));
+        QCOMPARE(listed.at(0).data.value("v").toInt(), 2);
+        QCOMPARE(listed.at(1).documentId(), QString("a.json"));
+        QCOMPARE(listed.at(1).path, foods.document("a.json"));
+
+        std::optional<DocumentError> error;
+        QVERIFY(list(foods.document("B"), &error).isEmpty());
+        QCOMPARE(error->code, DocumentError::Code::InvalidArgument);
+        QFile damaged(root.path() + "/clouddb/users/U/foods/B.json");
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{not json");
+        damaged.close();
+        QVERIFY(list(foods, &error).isEmpty());
+        QVERIFY(error);
+    }
+
     void damagedDocumentIsAnError()
     {
         ScopedDataRoot root;

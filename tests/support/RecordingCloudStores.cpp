@@ -97,6 +97,21 @@ void RecordingDocumentStore::deleteDocument(const DocumentPath &document, Comple
     });
 }
 
+void RecordingDocumentStore::listDocuments(const DocumentPath &collection, ListCompletion completion)
+{
+    journal->append(QStringLiteral("doc.list ") + collection.toString());
+    held.run([this, collection, completion] {
+        if (failWith) {
+            if (auto error = failWith(QStringLiteral("list"), collection)) {
+                if (completion)
+                    deliver([completion, error] { completion({}, error); });
+                return;
+            }
+        }
+        DocumentStore::listDocuments(collection, completion);
+    });
+}
+
 std::optional<QVariantMap> RecordingDocumentStore::stored(const DocumentPath &document)
 {
     std::optional<QVariantMap> out;

@@ -45,13 +45,14 @@ public:
     void addDocument(
         const DocumentPath &collection, const QVariantMap &fields, AddCompletion completion = {}) override;
     void deleteDocument(const DocumentPath &document, Completion completion = {}) override;
+    void listDocuments(const DocumentPath &collection, ListCompletion completion) override;
 
     // Reads a stored document synchronously (for checks); empty when there is none.
     std::optional<QVariantMap> stored(const DocumentPath &document);
 
     CloudJournal journal;
     HeldOperations held;
-    // Returns the error an operation ("set", "get", "add", "delete") on path fails with.
+    // Returns the error an operation ("set", "get", "add", "delete", "list") on path fails with.
     std::function<std::optional<DocumentError>(const QString &op, const DocumentPath &path)> failWith;
 };
 

@@ -1,0 +1,298 @@
+#include "onboarding/AccountDeletion.h"
+
+#include "model/JsonCoding.h"
+#include "platform/DocumentStore.h"
+#include "platform/ObjectStore.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/Entities.h"
+#include "store/FoodActionsFirebase.h"
+#include "store/Persistence.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+const QString kUsers = QStringLiteral("users");
+const QString kFoods = QStringLiteral("foods");
+
+DocumentPath pathOf(const QStringList &segments)
+{
+    DocumentPath path = DocumentPath::root();
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        path = i % 2 == 0 ? path.collection(segments.at(i)) : path.document(segments.at(i));
+    return path;
+}
+
+// A photo file is named by its food's id; nothing else in the folder is touched.
+bool isPhotoFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".png")) && !QUuid::fromString(name.chopped(4)).isNull();
+}
+
+} // namespace
+
+AccountDeletion::AccountDeletion(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_with(std::move(collaborators))
+{
+}
+
+AccountDeletion::~AccountDeletion() = default;
+
+QStringList AccountDeletion::profileProperties()
+{
+    return { QStringLiteral("gender"), QStringLiteral("workoutAmount"), QStringLiteral("birthday"),
+        QStringLiteral("weight"), QStringLiteral("goal"), QStringLiteral("measurementType"),
+        QStringLiteral("heightFt"), QStringLiteral("heightIn"), QStringLiteral("height"),
+        QStringLiteral("calorieGoal"), QStringLiteral("proteinGoal"), QStringLiteral("carbsGoal"),
+        QStringLiteral("fatsGoal"), QStringLiteral("weightLossRate"), QStringLiteral("promoCode"),
+        QStringLiteral("hasLoggedPromoCode"), QStringLiteral("otherAppOption"),
+        QStringLiteral("targetWantToAchieve"), QStringLiteral("specificDiet"),
+        QStringLiteral("reasonNotToReachGoal"), QStringLiteral("onboarded") };
+}
+
+void AccountDeletion::start()
+{
+    if (m_running)
+        return;
+    m_steps.clear();
+    m_localFoodIds.clear();
+    m_localPhotoNames.clear();
+    // What the local store knows is read now: the sign-out empties it, and a photo
+    // uploaded for a food whose document never made it is found only through it.
+    if (m_with.store) {
+        const auto foods = m_with.store->viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest());
+        for (const auto &food : foods) {
+            if (food->id)
+                m_localFoodIds.insert(Coding::uuidText(*food->id));
+            if (food->image)
+                m_localPhotoNames.insert(*food->image);
+        }
+        const auto saved
+            = m_with.store->viewContext().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest());
+        for (const auto &food : saved) {
+            if (food->image)
+                m_localPhotoNames.insert(*food->image);
+        }
+    }
+    const QString uid = m_with.auth ? m_with.auth->userId() : QString();
+    if (!uid.isEmpty()) {
+        m_steps.append({ [this, uid](StepDone done) { listCloudFoods(uid, std::move(done)); } });
+        m_steps.append({ [this, uid](StepDone done) { deleteDocument({ kUsers, uid }, std::move(done)); } });
+    }
+    m_steps.append({ [this](StepDone done) { signOut(std::move(done)); } });
+    m_steps.append({ [this](StepDone done) { wipeStore(std::move(done)); } });
+    m_steps.append({ [this](StepDone done) { deleteLocalPhotos(std::move(done)); } });
+    m_steps.append({ [this](StepDone done) { removeProfile(std::move(done)); } });
+    setState(true, {});
+    // The confirmation closes first; the deletion follows.
+    QMetaObject::invokeMethod(
+        this, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void AccountDeletion::retry()
+{
+    if (m_running || !failed() || m_steps.isEmpty())
+        return;
+    setState(true, {});
+    QMetaObject::invokeMethod(
+        this, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void AccountDeletion::dismissError()
+{
+    if (m_running)
+        return;
+    m_steps.clear();
+    setState(false, {});
+}
+
+void AccountDeletion::setState(bool running, const QString &error)
+{
+    if (m_running == running && m_error == error)
+        return;
+    m_running = running;
+    m_error = error;
+    emit stateChanged();
+}
+
+void AccountDeletion::runNext()
+{
+    if (!m_running)
+        return;
+    if (m_steps.isEmpty()) {
+        qInfo().noquote() << "The account and its data were deleted";
+        setState(false, {});
+        emit finished(true);
+        return;
+    }
+    const quint64 run = ++m_run;
+    const Step step = m_steps.first();
+    step.run([self = QPointer(this), run](const std::optional<QString> &error) {
+        if (self)
+            self->stepFinished(run, error);
+    });
+}
+
+void AccountDeletion::stepFinished(quint64 run, const std::optional<QString> &error)
+{
+    // A step answers once; an answer of an earlier run is ignored.
+    if (run != m_run || !m_running)
+        return;
+    ++m_run;
+    if (error) {
+        qWarning().noquote() << "Account deletion stopped:" << *error;
+        setState(false, *error);
+        emit finished(false);
+        return;
+    }
+    if (!m_steps.isEmpty())
+        m_steps.removeFirst();
+    runNext();
+}
+
+// --- Cloud --------------------------------------------------------------------------
+
+void AccountDeletion::listCloudFoods(const QString &uid, StepDone done)
+{
+    if (!m_with.documents) {
+        done(std::nullopt);
+        return;
+    }
+    const DocumentPath foods = DocumentPath::root().collection(kUsers).document(uid).collection(kFoods);
+    m_with.documents->listDocuments(foods,
+        [this, self = QPointer(this), uid, done](
+            const QList<DocumentSnapshot> &documents, const std::optional<DocumentError> &error) {
+            if (!self)
+                return;
+            if (error) {
+                done(tr("Your online food log could not be read: %1").arg(error->localizedDescription));
+                return;
+            }
+            // Each food's photo goes before its document, so that a photo is never left
+            // without the document that names it.
+            QSet<QString> ids = m_localFoodIds;
+            for (const DocumentSnapshot &document : documents)
+                ids.insert(document.documentId());
+            QStringList ordered(ids.begin(), ids.end());
+            ordered.sort();
+            QList<Step> steps;
+            for (const QString &id : std::as_const(ordered)) {
+                steps.append({ [this, id](StepDone next) { deletePhotoObject(id, std::move(next)); } });
+                steps.append({ [this, uid, id](StepDone next) {
+                    deleteDocument({ kUsers, uid, kFoods, id }, std::move(next));
+                } });
+            }
+            // They run right after this step.
+            for (qsizetype i = 0; i < steps.size(); ++i)
+                m_steps.insert(1 + i, steps.at(i));
+            done(std::nullopt);
+        });
+}
+
+void AccountDeletion::deletePhotoObject(const QString &foodId, StepDone done)
+{
+    const QUuid id = QUuid::fromString(foodId);
+    if (!m_with.objects || id.isNull()) {
+        done(std::nullopt);
+        return;
+    }
+    m_with.objects->deleteObject(
+        FoodActionsFirebase::photoPath(id), [done](const std::optional<ObjectStoreError> &error) {
+            // A photo that is not there is as good as deleted.
+            if (error && error->code != ObjectStoreError::Code::NotFound)
+                done(tr("A food photo could not be deleted online: %1").arg(error->localizedDescription));
+            else
+                done(std::nullopt);
+        });
+}
+
+void AccountDeletion::deleteDocument(const QStringList &path, StepDone done)
+{
+    const DocumentPath document = pathOf(path);
+    if (!m_with.documents || !document.isDocument()) {
+        done(std::nullopt);
+        return;
+    }
+    const bool isFood = path.size() > 2;
+    m_with.documents->deleteDocument(document, [done, isFood](const std::optional<DocumentError> &error) {
+        if (!error)
+            done(std::nullopt);
+        else if (isFood)
+            done(tr("A food entry could not be deleted online: %1").arg(error->localizedDescription));
+        else
+            done(tr("Your online profile could not be deleted: %1").arg(error->localizedDescription));
+    });
+}
+
+// --- This device --------------------------------------------------------------------
+
+void AccountDeletion::signOut(StepDone done)
+{
+    if (!m_with.auth) {
+        done(std::nullopt);
+        return;
+    }
+    if (const std::optional<AuthError> error = m_with.auth->performSignOut())
+        done(tr("You could not be signed out: %1").arg(error->localizedDescription));
+    else
+        done(std::nullopt);
+}
+
+void AccountDeletion::wipeStore(StepDone done)
+{
+    // The sign-out has emptied the store already; this makes sure it worked.
+    if (m_with.store && !m_with.store->deleteAll())
+        done(tr("The food log on this device could not be deleted."));
+    else
+        done(std::nullopt);
+}
+
+void AccountDeletion::deleteLocalPhotos(StepDone done)
+{
+    if (m_with.photosDirectory.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    const QDir dir(m_with.photosDirectory);
+    QSet<QString> names;
+    for (const QString &name :
+        dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (isPhotoFileName(name))
+            names.insert(name);
+    }
+    for (const QString &name : std::as_const(m_localPhotoNames)) {
+        // Only a bare file name names a photo; anything else never was one.
+        if (!name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String(".")
+            && name != QLatin1String(".."))
+            names.insert(name);
+    }
+    QStringList failed;
+    for (const QString &name : std::as_const(names)) {
+        QFile file(dir.filePath(name));
+        if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
+            continue;
+        if (!file.remove())
+            failed.append(name);
+    }
+    if (failed.isEmpty()) {
+        m_localPhotoNames.clear();
+        done(std::nullopt);
+    } else {
+        done(tr("%n food photo(s) on this device could not be deleted.", nullptr, int(failed.size())));
+    }
+}
+
+void AccountDeletion::removeProfile(StepDone done)
+{
+    if (m_with.preferences && !m_with.preferences->removeValues(profileProperties()))
+        done(tr("Your profile settings on this device could not be deleted."));
+    else
+        done(std::nullopt);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class DocumentStore;
+class ObjectStore;
+class PersistenceController;
+class Preferences;
+class UserAuthModel;
+
+// Deletes the signed-in user's account: their food documents and profile document in the
+// document store with the food photos in the object store, then signs them out (which
+// clears the onboarded flag and the local store), then the local food photos and the
+// profile preferences. The steps run one after another; the first that fails stops the
+// deletion and is reported, and retry() carries on from that step, so nothing a later
+// step needs is gone before that step has run. The app owns one instance, so the
+// deletion outlives the main view that asked for it.
+class AccountDeletion : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The app owns the account deletion.")
+    Q_PROPERTY(bool running READ running NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    // What failed, for the user; empty while nothing has.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+
+public:
+    struct Collaborators
+    {
+        DocumentStore *documents = nullptr;
+        ObjectStore *objects = nullptr;
+        UserAuthModel *auth = nullptr;
+        PersistenceController *store = nullptr;
+        Preferences *preferences = nullptr;
+        // The folder the food photos are kept in.
+        QString photosDirectory;
+    };
+
+    explicit AccountDeletion(Collaborators collaborators, QObject *parent = nullptr);
+    ~AccountDeletion() override;
+
+    bool running() const { return m_running; }
+    bool failed() const { return !m_error.isEmpty(); }
+    QString errorMessage() const { return m_error; }
+
+    // Starts a deletion of the account signed in now; the first step runs once the caller
+    // has returned to the event loop. Ignored while one runs.
+    Q_INVOKABLE void start();
+    // Runs the failed step again and the ones after it.
+    Q_INVOKABLE void retry();
+    // Hides the failure; a later start() runs every step again.
+    Q_INVOKABLE void dismissError();
+
+    // The preferences that make up the user's profile, removed by the last step.
+    static QStringList profileProperties();
+
+signals:
+    void stateChanged();
+    // Once per run that ends: every step done, or one failed.
+    void finished(bool succeeded);
+
+private:
+    using StepDone = std::function<void(const std::optional<QString> &error)>;
+    struct Step
+    {
+        std::function<void(StepDone)> run;
+    };
+
+    void runNext();
+    void stepFinished(quint64 run, const std::optional<QString> &error);
+    void setState(bool running, const QString &error);
+
+    // The steps, by what they delete.
+    void listCloudFoods(const QString &uid, StepDone done);
+    void deletePhotoObject(const QString &foodId, StepDone done);
+    void deleteDocument(const QStringList &path, StepDone done);
+    void signOut(StepDone done);
+    void wipeStore(StepDone done);
+    void deleteLocalPhotos(StepDone done);
+    void removeProfile(StepDone done);
+
+    Collaborators m_with;
+    QList<Step> m_steps;
+    // Food ids and photo file names the local store held when the deletion started.
+    QSet<QString> m_localFoodIds;
+    QSet<QString> m_localPhotoNames;
+    quint64 m_run = 0;
+    bool m_running = false;
+    QString m_error;
+};

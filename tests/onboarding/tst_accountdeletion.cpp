@@ -1,0 +1,288 @@
+#include <QtTest>
+
+#include "DrainEvents.h"
+#include "FakeAuthClient.h"
+#include "RecordingCloudStores.h"
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "onboarding/AccountDeletion.h"
+#include "platform/KeyValueSuite.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/FoodActionsFirebase.h"
+
+// Deleting the account over the embedded document and object stores, a real store and
+// real photo files: what goes, what another user keeps, and that a step that fails stops
+// the deletion with a message and leaves what the retry needs.
+class TestAccountDeletion : public QObject
+{
+    Q_OBJECT
+
+    // One signed-in user with foods in the cloud and on this device.
+    struct World
+    {
+        ScopedDataRoot root;
+        ScopedStore store;
+        std::shared_ptr<KeyValueSuite> suite = KeyValueSuite::atPath(root.path() + "/suite.json");
+        Preferences preferences { suite };
+        FakeAuthClient authClient;
+        FakeSignInFlow flow;
+        std::unique_ptr<UserAuthModel> auth;
+        CloudJournal journal = std::make_shared<QStringList>();
+        RecordingDocumentStore documents { journal };
+        RecordingObjectStore objects { journal };
+        QString photos = root.path() + "/Documents";
+        std::unique_ptr<AccountDeletion> deletion;
+        QList<bool> finished;
+
+        // A food both here and in the cloud, one only in the cloud (another device's),
+        // one here whose document never made it (its photo did), another user's.
+        Food both = sampleFood("Both");
+        QUuid cloudOnly = QUuid::createUuid();
+        Food localOnly = sampleFood("Local only");
+        QUuid othersFood = QUuid::createUuid();
+
+        World()
+        {
+            authClient.user = FakeAuthClient::makeUser("UID-1");
+            auth = std::make_unique<UserAuthModel>(
+                [this] { store.controller().deleteAll(); }, authClient, flow, preferences);
+            deletion = std::make_unique<AccountDeletion>(AccountDeletion::Collaborators {
+                .documents = &documents,
+                .objects = &objects,
+                .auth = auth.get(),
+                .store = &store.controller(),
+                .preferences = &preferences,
+                .photosDirectory = photos,
+            });
+            QObject::connect(deletion.get(), &AccountDeletion::finished,
+                [this](bool succeeded) { finished.append(succeeded); });
+
+            preferences.setOnboarded(true);
+            preferences.setCalorieGoal(1650);
+            preferences.setGender(Gender::female);
+            preferences.setPromoCode("FRIEND1");
+            preferences.setSegment(Segment::testLonger);
+
+            both.image = text(both.id) + ".png";
+            localOnly.image = text(localOnly.id) + ".png";
+            FoodActionsCoreData::addFood(store, both);
+            FoodActionsCoreData::addFood(store, localOnly);
+
+            QDir().mkpath(photos);
+            writeFile(photos + "/" + *both.image);
+            writeFile(photos + "/" + *localOnly.image);
+            writeFile(photos + "/notes.txt");
+
+            for (const QUuid &id : { both.id, cloudOnly })
+                put(foodDoc("UID-1", id));
+            put(userDoc("UID-1"));
+            put(foodDoc("UID-2", othersFood));
+            for (const QUuid &id : { both.id, cloudOnly, localOnly.id, othersFood })
+                writeFile(ObjectStore::localFilePath(FoodActionsFirebase::photoPath(id)));
+            journal->clear();
+        }
+
+        static QString text(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+        static DocumentPath userDoc(const QString &uid)
+        {
+            return DocumentPath::root().collection("users").document(uid);
+        }
+        static DocumentPath foodDoc(const QString &uid, const QUuid &id)
+        {
+            return userDoc(uid).collection("foods").document(text(id));
+        }
+        static void writeFile(const QString &path)
+        {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("bytes");
+        }
+        void put(const DocumentPath &path)
+        {
+            bool done = false;
+            documents.setData(path, { { "name", "x" } }, false, [&](const auto &) { done = true; });
+            QVERIFY(drainUntil([&] { return done; }));
+        }
+        bool hasDoc(const DocumentPath &path) { return documents.stored(path).has_value(); }
+        bool hasObject(const QUuid &id)
+        {
+            return QFile::exists(ObjectStore::localFilePath(FoodActionsFirebase::photoPath(id)));
+        }
+        bool hasPhoto(const Food &food) { return QFile::exists(photos + "/" + *food.image); }
+        bool runToEnd()
+        {
+            return drainUntil([this] { return !deletion->running(); });
+        }
+
+        // Everything of the user is still where it was, on this device.
+        void checkDeviceUntouched()
+        {
+            QVERIFY(auth->isSignedIn());
+            QVERIFY(preferences.onboarded());
+            QCOMPARE(store.rows("FoodEntity"), 2);
+            QVERIFY(hasPhoto(both));
+            QVERIFY(hasPhoto(localOnly));
+            QCOMPARE(preferences.calorieGoal(), 1650);
+        }
+    };
+
+private slots:
+    void deletesWhatTheUserHas()
+    {
+        World w;
+        w.deletion->start();
+        // The confirmation closes before anything is deleted.
+        QVERIFY(w.deletion->running());
+        QVERIFY(w.journal->isEmpty());
+        QVERIFY(w.runToEnd());
+
+        QCOMPARE(w.finished, QList<bool> { true });
+        QVERIFY(!w.deletion->failed());
+        QVERIFY(w.deletion->errorMessage().isEmpty());
+        for (const QUuid &id : { w.both.id, w.cloudOnly })
+            QVERIFY(!w.hasDoc(World::foodDoc("UID-1", id)));
+        QVERIFY(!w.hasDoc(World::userDoc("UID-1")));
+        for (const QUuid &id : { w.both.id, w.cloudOnly, w.localOnly.id })
+            QVERIFY(!w.hasObject(id));
+        QVERIFY(!w.auth->isSignedIn());
+        QCOMPARE(w.authClient.signOutCalls, 1);
+        QCOMPARE(w.store.rows("FoodEntity"), 0);
+        QVERIFY(!w.hasPhoto(w.both));
+        QVERIFY(!w.hasPhoto(w.localOnly));
+        QVERIFY(!w.preferences.onboarded());
+        QCOMPARE(w.preferences.calorieGoal(), 2000);
+        QCOMPARE(w.preferences.gender(), Gender::male);
+        QVERIFY(w.preferences.promoCode().isEmpty());
+        QVERIFY(!w.suite->contains("calorieGoal"));
+        // Another user's data, the install's segment and files that are no photos stay.
+        QVERIFY(w.hasDoc(World::foodDoc("UID-2", w.othersFood)));
+        QVERIFY(w.hasObject(w.othersFood));
+        QCOMPARE(w.preferences.segment(), Segment::testLonger);
+        QVERIFY(QFile::exists(w.photos + "/notes.txt"));
+        // Each photo goes before the document that names it, and the cloud before the sign-out.
+        const QString both = World::text(w.both.id);
+        QVERIFY(w.journal->indexOf("object.delete food_images/" + both)
+            < w.journal->indexOf("doc.delete users/UID-1/foods/" + both));
+
+        // A second deletion has nothing left to do and still succeeds.
+        w.deletion->start();
+        QVERIFY(w.runToEnd());
+        QCOMPARE(w.finished, (QList<bool> { true, true }));
+    }
+
+    void failedStepStopsAndRetryFinishes_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("food list unreadable") << "list"
+                                              << "online food log" << false;
+        QTest::newRow("photo object stays") << "object"
+                                            << "food photo could not be deleted online" << false;
+        QTest::newRow("food document stays") << "food"
+                                             << "food entry" << false;
+        QTest::newRow("profile document stays") << "user"
+                                                << "online profile" << false;
+        QTest::newRow("sign-out refused") << "signOut"
+                                          << "could not be signed out: Network error." << false;
+        QTest::newRow("local photo stays") << "photo"
+                                           << "food photo(s) on this device" << true;
+    }
+    void failedStepStopsAndRetryFinishes()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, message);
+        QFETCH(bool, signedOut);
+        World w;
+        bool fail = true;
+        const DocumentError refused { DocumentError::Code::Unavailable, "offline" };
+        w.documents.failWith
+            = [&](const QString &op, const DocumentPath &path) -> std::optional<DocumentError> {
+            const bool food = path.segments().size() == 4;
+            if (fail
+                && ((failing == "list" && op == "list") || (failing == "food" && op == "delete" && food)
+                    || (failing == "user" && op == "delete" && !food)))
+                return refused;
+            return std::nullopt;
+        };
+        w.objects.failWith = [&](const QString &op, const QString &) -> std::optional<ObjectStoreError> {
+            if (fail && failing == "object" && op == "delete")
+                return ObjectStoreError { ObjectStoreError::Code::Unavailable, "offline" };
+            return std::nullopt;
+        };
+        if (failing == "signOut")
+            w.authClient.signOutError = AuthError { "Network error." };
+        // A directory under a photo's name cannot be removed as a file.
+        const QString stuck = w.photos + "/" + World::text(QUuid::createUuid()) + ".png";
+        if (failing == "photo")
+            World::writeFile(stuck + "/inside");
+
+        w.deletion->start();
+        QVERIFY(w.runToEnd());
+        QCOMPARE(w.finished, QList<bool> { false });
+        QVERIFY(w.deletion->failed());
+        QVERIFY2(w.deletion->errorMessage().contains(message), qPrintable(w.deletion->errorMessage()));
+        QCOMPARE(!w.auth->isSignedIn(), signedOut);
+        if (!signedOut) {
+            // Nothing on this device is gone while the user is signed in.
+            w.checkDeviceUntouched();
+        } else {
+            // Signed out and the store emptied, but the profile waits for the retry.
+            QCOMPARE(w.store.rows("FoodEntity"), 0);
+            QCOMPARE(w.preferences.calorieGoal(), 1650);
+        }
+        if (failing == "signOut") {
+            // The cloud part was done; the refusal was not passed off as a deletion.
+            QVERIFY(!w.hasDoc(World::foodDoc("UID-1", w.both.id)));
+            QCOMPARE(w.authClient.signOutCalls, 1);
+        }
+
+        fail = false;
+        w.authClient.signOutError.reset();
+        if (failing == "photo")
+            QVERIFY(QDir(stuck).removeRecursively());
+        w.deletion->retry();
+        QVERIFY(w.deletion->running());
+        QVERIFY(!w.deletion->failed());
+        QVERIFY(w.runToEnd());
+        QCOMPARE(w.finished, (QList<bool> { false, true }));
+        QVERIFY(!w.hasDoc(World::foodDoc("UID-1", w.both.id)));
+        QVERIFY(!w.hasDoc(World::foodDoc("UID-1", w.cloudOnly)));
+        QVERIFY(!w.hasDoc(World::userDoc("UID-1")));
+        QVERIFY(!w.hasObject(w.localOnly.id));
+        QVERIFY(!w.auth->isSignedIn());
+        QCOMPARE(w.store.rows("FoodEntity"), 0);
+        QVERIFY(!w.hasPhoto(w.both));
+        QCOMPARE(w.preferences.calorieGoal(), 2000);
+        QVERIFY(!w.preferences.onboarded());
+    }
+
+    void dismissedFailureStartsOverAndOneRunAtATime()
+    {
+        World w;
+        w.authClient.signOutError = AuthError { "Network error." };
+        w.deletion->start();
+        w.deletion->start();
+        QVERIFY(w.runToEnd());
+        QCOMPARE(w.finished, QList<bool> { false });
+        QCOMPARE(w.authClient.signOutCalls, 1);
+        w.deletion->dismissError();
+        QVERIFY(!w.deletion->failed());
+        // Nothing to carry on from once dismissed.
+        w.deletion->retry();
+        QVERIFY(!w.deletion->running());
+
+        w.authClient.signOutError.reset();
+        w.deletion->start();
+        QVERIFY(w.runToEnd());
+        QCOMPARE(w.finished, (QList<bool> { false, true }));
+        QVERIFY(!w.auth->isSignedIn());
+        QVERIFY(!w.hasPhoto(w.localOnly));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccountDeletion)
+#include "tst_accountdeletion.moc"
