@@ -1,11 +1,12 @@
 import QtQuick
 import Brivo.App
-import Brivo.Onboarding
 import Brivo.Services
 import Brivo.Ui
 
 // The window's root: onboarding, the sign-up page or the main view, by the onboarded
-// flag and the sign-in state. Switching screens drops the state of the one left.
+// flag and the sign-in state. Switching screens drops the state of the one left. Each
+// screen is built from its file when it is shown, so the first frame compiles and
+// creates only that one; it shows at once, and only a switch fades the new one in.
 Item {
     id: root
     required property UserAuthModel auth
@@ -17,26 +18,32 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: container.screen === ContainerViewModel.Onboarding ? onboarding
-                         : container.screen === ContainerViewModel.SignUp ? signUp : main
-        onLoaded: fadeIn.restart()
+        property bool switched: false
+        onLoaded: if (switched) fadeIn.restart()
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
-    }
 
-    Component { id: onboarding; OnboardingView { context: AppContext.onboarding; settingsServices: AppContext.settings } }
-    Component {
-        id: signUp
-        SignUpView {
-            auth: root.auth
-            signUpAction: null
-            loading: false
+        function show(screen) {
+            if (screen === ContainerViewModel.Onboarding)
+                setSource("qrc:/qt/qml/Brivo/Onboarding/OnboardingView.qml",
+                          { context: AppContext.onboarding, settingsServices: AppContext.settings })
+            else if (screen === ContainerViewModel.SignUp)
+                setSource("qrc:/qt/qml/Brivo/Onboarding/SignUpView.qml",
+                          { auth: root.auth, signUpAction: null, loading: false })
+            else
+                setSource("qrc:/qt/qml/Brivo/App/MainView.qml", { auth: root.auth })
         }
     }
-    Component { id: main; MainView { auth: root.auth } }
+    Connections {
+        target: root.container
+        function onScreenChanged() {
+            loader.switched = true
+            loader.show(root.container.screen)
+        }
+    }
 
     // An account deletion goes on while the screens change under it; its progress and any
     // failure show above whichever screen is up.
-    readonly property AccountDeletion deletion: AppContext.accountDeletion
+    readonly property var deletion: AppContext.accountDeletion
     LoadingOverlay { objectName: "deletionProgress"; visible: root.deletion.running }
     AppAlert {
         id: deletionFailed
@@ -58,5 +65,8 @@ Item {
         }
     }
 
-    Component.onCompleted: container.appeared()
+    Component.onCompleted: {
+        loader.show(container.screen)
+        container.appeared()
+    }
 }

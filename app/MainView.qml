@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brivo.App
 import Brivo.Activity
 import Brivo.Capture
@@ -29,6 +30,7 @@ Rectangle {
 
     MainViewModel { id: vm; context: AppContext }
     DeleteAccountViewModel { id: deleteAccountModel }
+    readonly property DeleteAccountViewModel deleteAccount: deleteAccountModel
     readonly property StreakViewModel streakModel: AppContext.streak
 
     // The day's log follows this view's selected day from the moment it shows.
@@ -66,24 +68,35 @@ Rectangle {
                     active: navStack.depth === 1 && !CameraOpenStatusViewModel.showLogWithText
                 }
             }
-            InfoPage {
-                objectName: "infoPage"
+            // The other tabs, the streak popup and the sheets below are built the first
+            // time they are wanted, from their files: the first frame builds the home
+            // tab and the bar only. Each tab page takes its inputs as it is created.
+            OnDemandLoader {
                 anchors.fill: parent
-                pathModel: vm.pathModel
-                weightModel: root.weightLogs
-                preferences: AppContext.preferences
-                store: AppContext.store
-                services: AppContext.progress
+                page: "qrc:/qt/qml/Brivo/Progress/InfoPage.qml"
+                inputs: ({
+                    objectName: "infoPage",
+                    pathModel: vm.pathModel,
+                    weightModel: root.weightLogs,
+                    preferences: AppContext.preferences,
+                    store: AppContext.store,
+                    services: AppContext.progress
+                })
+                wanted: vm.tab === 1
                 opacity: vm.tab === 1 ? 1 : 0
                 enabled: vm.tab === 1
             }
-            ProfilePage {
+            OnDemandLoader {
                 anchors.fill: parent
-                auth: root.auth
-                deleteAccount: deleteAccountModel
-                pathModel: vm.pathModel
-                services: AppContext.settings
-                summaryData: AppContext.dailyLogs.summary
+                page: "qrc:/qt/qml/Brivo/Settings/ProfilePage.qml"
+                inputs: ({
+                    auth: root.auth,
+                    deleteAccount: deleteAccountModel,
+                    pathModel: vm.pathModel,
+                    services: AppContext.settings,
+                    summaryData: AppContext.dailyLogs.summary
+                })
+                wanted: vm.tab === 2
                 opacity: vm.tab === 2 ? 1 : 0
                 enabled: vm.tab === 2
             }
@@ -91,11 +104,15 @@ Rectangle {
                 anchors.fill: parent
                 viewModel: vm
             }
-            StreakPopup {
+            OnDemandLoader {
                 anchors.fill: parent
-                awardText: root.awardText
-                lostText: root.lostText
-                streak: root.streakModel
+                page: "qrc:/qt/qml/Brivo/Engagement/StreakPopup.qml"
+                inputs: ({
+                    awardText: root.awardText,
+                    lostText: root.lostText,
+                    streak: root.streakModel
+                })
+                wanted: root.streakModel.showPopup
                 opacity: root.streakModel.showPopup ? 1 : 0
                 enabled: root.streakModel.showPopup
                 visible: opacity > 0
@@ -173,9 +190,11 @@ Rectangle {
 
     // The log-food popup stands above whatever page is open, so a link that opens it
     // while a page is pushed shows it at once.
-    LogFoodPopup {
+    OnDemandLoader {
         anchors.fill: parent
-        pathModel: vm.pathModel
+        page: "qrc:/qt/qml/Brivo/Capture/LogFoodPopup.qml"
+        inputs: ({ pathModel: vm.pathModel })
+        wanted: CameraOpenStatusViewModel.showPopup
         opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
         enabled: CameraOpenStatusViewModel.showPopup
         visible: opacity > 0
@@ -184,33 +203,37 @@ Rectangle {
 
     // The camera, presented as a sheet while the camera-open state asks for it.
     property bool cameraShown: false
-    Loader {
+    OnDemandLoader {
         id: cameraSheet
         anchors.fill: parent
-        active: CameraOpenStatusViewModel.open
-        sourceComponent: CameraView { handoff: vm }
+        page: "qrc:/qt/qml/Brivo/Capture/CameraView.qml"
+        inputs: ({ handoff: vm })
+        wanted: CameraOpenStatusViewModel.open
+        keep: false
         onLoaded: {
             root.cameraShown = true
             vm.cameraAppeared()
         }
-        onActiveChanged: {
-            if (!active && root.cameraShown) {
+        onItemChanged: {
+            if (!item && root.cameraShown) {
                 root.cameraShown = false
                 vm.cameraDismissed()
             }
         }
     }
 
-    Loader {
+    OnDemandLoader {
         anchors.fill: parent
-        active: deleteAccountModel.showingOverlay
-        sourceComponent: DeleteAccountOverlay {
-            cancelAction: () => deleteAccountModel.showingOverlay = false
+        page: "qrc:/qt/qml/Brivo/Onboarding/DeleteAccountOverlay.qml"
+        inputs: ({
+            cancelAction: () => deleteAccountModel.showingOverlay = false,
             deleteAction: () => {
                 deleteAccountModel.showingOverlay = false
                 AppContext.accountDeletion.start()
             }
-        }
+        })
+        wanted: deleteAccountModel.showingOverlay
+        keep: false
     }
 
     AppAlert {

@@ -85,7 +85,13 @@ public:
         vm->setTab(2);
         settle();
         shoot(QStringLiteral("05-ProfilePage"));
+        // The overlays built on first use, each shown once.
+        if (!showOverlay(QStringLiteral("05-DeleteAccountOverlay"),
+                mainView()->property("deleteAccount").value<QObject *>(), "showingOverlay"))
+            return false;
         vm->setTab(0);
+        if (!showOverlay(QStringLiteral("05-StreakPopup"), m_context.streak(), "showPopup"))
+            return false;
 
         CameraOpenStatusViewModel &camera = m_context.camera();
         tap(QPointF(m_window->width() - 60, m_window->height() - 42)); // the log button
@@ -346,6 +352,19 @@ private:
     {
         QObject *stack = mainView() ? mainView()->property("stack").value<QObject *>() : nullptr;
         return stack ? stack->property("depth").toInt() : -1;
+    }
+
+    // Turns flag on model on, looks at the screen, and turns it off again.
+    bool showOverlay(const QString &name, QObject *model, const char *flag)
+    {
+        if (!model)
+            return fail(QStringLiteral("no model for %1").arg(name));
+        model->setProperty(flag, true);
+        settle();
+        shoot(name);
+        model->setProperty(flag, false);
+        settle();
+        return true;
     }
 
     void tap(QPointF pos)

@@ -30,11 +30,26 @@ function(brivo_module folder)
   if(res)
     list(APPEND qmlargs RESOURCES ${res})
   endif()
+  # qmlcachegen finds the project's other modules (their qmldir and types) under the
+  # build's qml folder (IMPORT_PATH), and each module names those it uses and QtQuick
+  # (which declares the value types C++ properties use: color, size, ...), so bindings
+  # that touch them compile to C++ instead of staying interpreted.
+  set(imports QtQuick)
+  foreach(dep ${M_DEPS})
+    if(dep MATCHES "^brivo_(.+)$")
+      string(SUBSTRING ${CMAKE_MATCH_1} 0 1 depfirst)
+      string(TOUPPER ${depfirst} depfirst)
+      string(SUBSTRING ${CMAKE_MATCH_1} 1 -1 deprest)
+      list(APPEND imports Brivo.${depfirst}${deprest})
+    endif()
+  endforeach()
+  list(APPEND qmlargs DEPENDENCIES ${imports})
   qt_add_qml_module(${target}
     URI Brivo.${name}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brivo/${name}
+    IMPORT_PATH ${CMAKE_BINARY_DIR}/qml
     SOURCES ${cpp}
     ${qmlargs}
     NO_LINT)

@@ -67,13 +67,23 @@ const EntityDescription &ManagedObjectContext::describe(const QString &entityNam
     return *entity;
 }
 
+StoreError ManagedObjectContext::sqlError(const QSqlError &error) const
+{
+    // SQLITE_CORRUPT and SQLITE_NOTADB, also as extended codes.
+    bool ok = false;
+    const int primary = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok && (primary == 11 || primary == 26) && m_onCorruption)
+        m_onCorruption(error.text());
+    return StoreError::fromSql(error);
+}
+
 QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery query(database());
         if (!query.prepare(sql))
-            throw StoreError::fromSql(query.lastError());
+            throw sqlError(query.lastError());
         it = m_statements.insert(sql, query);
     }
     return it.value();
@@ -137,7 +147,7 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
     for (int i = 0; i < bindings.size(); ++i)
         query.bindValue(i, bindings.at(i));
     if (!query.exec()) {
-        const StoreError error = StoreError::fromSql(query.lastError());
+        const StoreError error = sqlError(query.lastError());
         query.finish();
         throw error;
     }
@@ -164,6 +174,12 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
         registered.insert(pk, object);
         result.append(object);
     }
+    // A row that cannot be read ends the loop like the last one did.
+    if (query.lastError().isValid()) {
+        const StoreError error = sqlError(query.lastError());
+        query.finish();
+        throw error;
+    }
     query.finish();
     return result;
 }
@@ -178,7 +194,7 @@ int ManagedObjectContext::count(const FetchRequest &request)
     for (int i = 0; i < bindings.size(); ++i)
         query.bindValue(i, bindings.at(i));
     if (!query.exec() || !query.next()) {
-        const StoreError error = StoreError::fromSql(query.lastError());
+        const StoreError error = sqlError(query.lastError());
         query.finish();
         throw error;
     }
@@ -252,7 +268,7 @@ void ManagedObjectContext::save()
 
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        const StoreError error = StoreError::fromSql(db.lastError());
+        const StoreError error = sqlError(db.lastError());
         rollback();
         throw error;
     }
@@ -273,7 +289,7 @@ void ManagedObjectContext::save()
                     QLatin1String("DELETE FROM ") + quoted(entity.name) + QLatin1String(" WHERE \"pk\" = ?"));
                 query.bindValue(0, write.object->m_pk);
                 if (!query.exec())
-                    throw StoreError::fromSql(query.lastError());
+                    throw sqlError(query.lastError());
             } else {
                 QStringList sets;
                 for (const auto &attribute : entity.attributes)
@@ -285,7 +301,7 @@ void ManagedObjectContext::save()
                     query.bindValue(i, write.columns.at(i));
                 query.bindValue(write.columns.size(), write.object->m_pk);
                 if (!query.exec())
-                    throw StoreError::fromSql(query.lastError());
+                    throw sqlError(query.lastError());
                 touch(entity, write.columns);
             }
             // A deleted or edited row leaves what it was before.
@@ -303,12 +319,12 @@ void ManagedObjectContext::save()
             for (int i = 0; i < columns.size(); ++i)
                 query.bindValue(i, columns.at(i));
             if (!query.exec())
-                throw StoreError::fromSql(query.lastError());
+                throw sqlError(query.lastError());
             touch(entity, columns);
             insertedRows.append({ query.lastInsertId().toLongLong(), std::move(columns) });
         }
         if (!db.commit())
-            throw StoreError::fromSql(db.lastError());
+            throw sqlError(db.lastError());
     } catch (const StoreError &) {
         db.rollback();
         rollback();
@@ -383,7 +399,7 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
     const QString where = whereClause(entity, conditions, bindings);
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw StoreError::fromSql(db.lastError());
+        throw sqlError(db.lastError());
     QList<qint64> keys;
     StoreChangesBuilder changes(timeZone());
     try {
@@ -397,7 +413,7 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         for (int i = 0; i < bindings.size(); ++i)
             select.bindValue(i, bindings.at(i));
         if (!select.exec())
-            throw StoreError::fromSql(select.lastError());
+            throw sqlError(select.lastError());
         while (select.next()) {
             keys.append(select.value(0).toLongLong());
             changes.addRow(entity.kind, select.value(1), select.value(2));
@@ -410,9 +426,9 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         for (int i = 0; i < bindings.size(); ++i)
             update.bindValue(i + 1, bindings.at(i));
         if (!update.exec())
-            throw StoreError::fromSql(update.lastError());
+            throw sqlError(update.lastError());
         if (!db.commit())
-            throw StoreError::fromSql(db.lastError());
+            throw sqlError(db.lastError());
     } catch (const StoreError &) {
         db.rollback();
         throw;

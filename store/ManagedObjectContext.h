@@ -80,6 +80,13 @@ public:
     int batchUpdate(const QString &entityName, const QString &attribute, const QVariant &value,
         const QList<Condition> &conditions);
 
+    // Called with SQLite's description when it finds the file corrupt or not a database
+    // while fetching or saving, before the error is thrown.
+    void setCorruptionHandler(std::function<void(const QString &description)> handler)
+    {
+        m_onCorruption = std::move(handler);
+    }
+
     // Called after the connection was closed and opened again (prepared statements
     // belong to the old one).
     void connectionReopened();
@@ -96,6 +103,8 @@ private:
     void registerInserted(const std::shared_ptr<ManagedObject> &object);
     const EntityDescription &describe(const QString &entityName) const;
     QSqlQuery &prepared(const QString &sql);
+    // The error to throw for error, reporting corruption first.
+    StoreError sqlError(const QSqlError &error) const;
     QString whereClause(
         const EntityDescription &entity, const QList<Condition> &conditions, QVariantList &bindings) const;
     void prune();
@@ -108,4 +117,5 @@ private:
     // Objects held per entity, by primary key.
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;
+    std::function<void(const QString &)> m_onCorruption;
 };

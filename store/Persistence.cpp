@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -71,6 +74,12 @@ void log(const QString &line)
     qCInfo(lcStore).noquote() << line;
 }
 
+PersistenceController::LoadFailureHandler &loadFailureHandler()
+{
+    static PersistenceController::LoadFailureHandler handler;
+    return handler;
+}
+
 } // namespace
 
 PersistenceController::PersistenceController(const QString &appGroup, bool inMemory, QObject *parent)
@@ -95,6 +104,7 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     open(m_storePath);
     m_context = new ManagedObjectContext(m_connectionName, entities(), this);
     m_context->setClock(m_clock);
+    m_context->setCorruptionHandler([this](const QString &description) { fatalLoadError(description); });
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
     connect(m_context, &ManagedObjectContext::didChange, this, &PersistenceController::changed);
 
@@ -162,10 +172,25 @@ QStringList PersistenceController::entityNames()
     return names;
 }
 
+PersistenceController::LoadFailureHandler PersistenceController::setLoadFailureHandler(
+    LoadFailureHandler handler)
+{
+    return std::exchange(loadFailureHandler(), std::move(handler));
+}
+
 void PersistenceController::fatalLoadError(const QString &description) const
 {
-    qFatal("Unresolved error %s, %s", qUtf8Printable(description),
-        qUtf8Printable(QStringLiteral("{store: %1}").arg(m_storePath)));
+    const QString message = QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath);
+    const LoadFailureHandler handler = loadFailureHandler();
+    if (!handler)
+        qFatal("%s", qUtf8Printable(message));
+    qCCritical(lcStore).noquote() << message;
+    handler(message);
+    // Going on would read or write a store that cannot be trusted: end here, without
+    // running destructors that could still write to it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 void PersistenceController::open(const QString &path)
@@ -183,6 +208,9 @@ void PersistenceController::open(const QString &path)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         fatalLoadError(db.lastError().text());
+    // Before anything could write: switching to the write-ahead log rewrites the header
+    // of a store made by a newer version.
+    refuseNewerSchema();
     if (!m_inMemory)
         Sandbox::restrictFile(path);
     configureConnection();
@@ -200,6 +228,20 @@ void PersistenceController::configureConnection()
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+void PersistenceController::refuseNewerSchema()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        fatalLoadError(query.lastError().text());
+    const int version = query.value(0).toInt();
+    if (version > schemaVersion)
+        fatalLoadError(
+            QStringLiteral("The model used to open the store (version %1) is incompatible with the "
+                           "one used to create the store (version %2)")
+                .arg(schemaVersion)
+                .arg(version));
+}
+
 void PersistenceController::createOrUpgradeSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -210,12 +252,6 @@ void PersistenceController::createOrUpgradeSchema()
     query.finish();
     if (version == schemaVersion)
         return;
-    if (version > schemaVersion)
-        fatalLoadError(
-            QStringLiteral("The model used to open the store (version %1) is incompatible with the "
-                           "one used to create the store (version %2)")
-                .arg(schemaVersion)
-                .arg(version));
 
     if (!db.transaction())
         fatalLoadError(db.lastError().text());

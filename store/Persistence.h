@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AuthClient;
@@ -35,6 +36,13 @@ public:
     static PersistenceController &shared();
 
     static constexpr int schemaVersion = 1;
+
+    // What is done when the store cannot be opened, or SQLite later finds it corrupt:
+    // called with the message, which names the file; the process ends when it returns
+    // (a handler may also throw to leave). The file is left as it is. Without a handler
+    // the message goes to standard error and the process aborts. Returns the previous one.
+    using LoadFailureHandler = std::function<void(const QString &message)>;
+    static LoadFailureHandler setLoadFailureHandler(LoadFailureHandler handler);
 
     QString datebaseName() const { return m_datebaseName; }
     QString appGroup() const { return m_appGroup; }
@@ -85,6 +93,7 @@ signals:
 private:
     void open(const QString &path);
     void configureConnection();
+    void refuseNewerSchema();
     void createOrUpgradeSchema();
     void migrateStores();
     [[noreturn]] void fatalLoadError(const QString &description) const;

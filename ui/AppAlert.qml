@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brivo.Ui
 
 // An alert in the app's own look: a rounded card over a dimmed screen with a title, a

@@ -3,11 +3,13 @@
 #include "app/AppLog.h"
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
+#include "app/StoreFailureWindow.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "platform/LogOutput.h"
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
+#include "store/Persistence.h"
 #include "ui/Fonts.h"
 
 #include <QCommandLineParser>
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
@@ -42,13 +45,16 @@ struct CommandLine
         QStringLiteral("Save every page as PNG to <folder>."), QStringLiteral("folder") };
     QCommandLineOption action { QStringLiteral("quick-action"), QStringLiteral("Run a quick action."),
         QStringLiteral("type") };
+    QCommandLineOption firstFrame { QStringLiteral("first-frame"),
+        QStringLiteral("Print \"first-frame\", the screen shown and whether its content is fully "
+                       "visible once the window has drawn its first frame.") };
 
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Brivo, a calorie and nutrition tracker."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({ selfTest, render, action });
+        parser.addOptions({ selfTest, render, action, firstFrame });
         parser.addPositionalArgument(
             QStringLiteral("url"), QStringLiteral("Deep links to open."), QStringLiteral("[url...]"));
     }
@@ -157,6 +163,9 @@ int main(int argc, char *argv[])
     Fonts::install();
     // Every text, placeholders included, is drawn in the app's own family.
     QGuiApplication::setFont(QFont(Fonts::family()));
+    // A store that cannot be opened, or turns out corrupt, is explained in a window
+    // before the app quits: started from the desktop, nobody reads standard error.
+    PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showAndWait);
     AppContext context(AppContext::Options { .inMemoryStore = tour, .startServices = true });
 
     QQmlApplicationEngine engine;
@@ -206,6 +215,22 @@ int main(int argc, char *argv[])
             window->requestActivate();
         }
     });
+
+    if (window && parser.isSet(line.firstFrame)) {
+        // What a start-up measurement waits for: the frame, and that it shows the screen.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection
+            = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, connection] {
+                  QObject::disconnect(*connection);
+                  auto *container = window->property("container").value<QQuickItem *>();
+                  auto *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
+                  QTextStream(stdout)
+                      << "first-frame screen " << (container ? container->property("screen").toInt() : -1)
+                      << (content && content->isVisible() && content->opacity() >= 1.0 ? " content"
+                                                                                       : " no-content")
+                      << Qt::endl;
+              });
+    }
 
     if (tour) {
         const bool ok = PageTour::run(engine, context, renderFolder);

@@ -1,6 +1,7 @@
 #include "platform/LocalSockets.h"
 #include "platform/SingleInstance.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,6 +79,34 @@ private slots:
         QVERIFY2((result.out + result.err).contains(printed), qPrintable(result.out + result.err));
         if (exitCode == 2)
             QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0); // one line
+    }
+
+    // A store the app cannot open ends it with the message naming the file (shown in a
+    // window where one can be seen; offscreen nobody could dismiss it, so it is skipped),
+    // and the file keeps its bytes.
+    void unopenableStoreEndsTheAppUntouched()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/AppGroup/group.com.ostrel.Brivo");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Model.sqlite");
+        const QByteArray garbage = QByteArray("not a store at all ").repeated(400);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        const Run result = run({}, env, 30000);
+        QCOMPARE(result.status, QProcess::NormalExit);
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.contains(QStringLiteral("Unresolved error")) && result.err.contains(path),
+            qPrintable(result.err));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
     }
 
     // Two data roots run side by side; a link goes to the app of its own data root.

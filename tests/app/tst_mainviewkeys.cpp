@@ -92,6 +92,30 @@ private slots:
         QVERIFY(mainView());
     }
 
+    // At start the main view shows in the first frame, fully, with only what that frame
+    // shows built; a later switch of screens fades the new one in.
+    void firstFrameShowsTheMainViewAtOnce()
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QQuickItem *first = mainView();
+        QVERIFY(first);
+        QCOMPARE(first->opacity(), 1.0);
+        QVERIFY(first->isVisible());
+
+        QVERIFY(!m_window->findChild<QObject *>(QStringLiteral("infoPage")));
+        first->property("viewModel").value<MainViewModel *>()->setTab(1);
+        QTRY_VERIFY(m_window->findChild<QObject *>(QStringLiteral("infoPage")));
+
+        m_context->auth()->performSignOut();
+        QTRY_VERIFY(mainView() && mainView() != first);
+        QVERIFY(mainView()->opacity() < 1.0);
+        QTRY_COMPARE(mainView()->opacity(), 1.0);
+    }
+
     void popupKeepsThePagesUnderIt()
     {
         path()->append(PersonalDetailsPageLink {});

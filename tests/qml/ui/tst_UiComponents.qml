@@ -33,6 +33,7 @@ Item {
                 {tag: "FocusRing", props: {shown: true}},
                 {tag: "AppAlert", props: {title: "Title", message: "Message", cancelText: "Later", confirmText: "Update"}},
                 {tag: "VibrateOnAppearModifier", props: {shouldVibrate: false}},
+                {tag: "OnDemandLoader", props: {page: "qrc:/qt/qml/Brivo/Ui/TabDots.qml", inputs: {currentPage: 1, totalPage: 3}, wanted: true}},
             ]
         }
 

@@ -1,0 +1,201 @@
+// The app's start-up, whole process against whole process: from starting the program to
+// the first frame of the main view (offscreen, a signed-in user with a day of foods),
+// against a bare Qt Quick window built with the same Qt and measured the same way in the
+// same run (alternating runs, medians; goal: ratio at most 1.3, with the main view's
+// content fully visible in that first frame); and resident memory 3 s after start against
+// the same bare window (goal: ratio at most 1.3).
+#include "model/Food.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// A bare Qt Quick window the size of the app's, with one white rectangle, loaded by the
+// QML engine: what any Qt Quick program pays. It prints "first-frame" after its first
+// frame and keeps running, as the app does.
+int bareWindow(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 390; height: 844; visible: true\n"
+                    "Rectangle { anchors.fill: parent; color: \"white\" } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [connection] {
+        QObject::disconnect(*connection);
+        QTextStream(stdout) << "first-frame" << Qt::endl;
+    });
+    return app.exec();
+}
+
+struct Start
+{
+    double firstFrameMs = -1;
+    qint64 residentKb = -1;
+    QString line;
+};
+
+qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts program, times its "first-frame" line and, with sampleAfterMs, reads its
+// resident memory that long after the start; then ends it.
+Start run(const QString &program, const QStringList &arguments, int sampleAfterMs = 0)
+{
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Start result;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    QByteArray output;
+    while (process.waitForReadyRead(20000)) {
+        output += process.readAllStandardOutput();
+        const qsizetype at = output.indexOf("first-frame");
+        if (at >= 0 && output.indexOf('\n', at) > at) {
+            result.firstFrameMs = timer.nsecsElapsed() / 1e6;
+            result.line = QString::fromUtf8(output.mid(at, output.indexOf('\n', at) - at));
+            break;
+        }
+    }
+    if (sampleAfterMs > 0 && result.firstFrameMs >= 0) {
+        const qint64 left = sampleAfterMs - timer.elapsed();
+        if (left > 0)
+            QThread::msleep(left);
+        result.residentKb = residentKilobytes(process.processId());
+    }
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
+        return bareWindow(argc, argv);
+
+    QTemporaryDir root;
+    QTemporaryDir runtime;
+    QTemporaryDir config;
+    QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    const QString brivo = QStringLiteral(BRIVO_APP_PATH);
+    const QString self = QCoreApplication::applicationFilePath();
+
+    // A returning user: onboarded, signed in on this device, with today's foods.
+    const QString group = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier());
+    QDir().mkpath(group + "/Library/Preferences");
+    {
+        QFile suite(group + "/Library/Preferences/" + AppConfig::appGroupIdentifier() + ".json");
+        suite.open(QIODevice::WriteOnly);
+        suite.write(R"({"onboarded":true,"migratedToAppGroup":true})");
+    }
+    {
+        QDir().mkpath(root.path() + "/auth");
+        QFile accounts(root.path() + "/auth/accounts.json");
+        accounts.open(QIODevice::WriteOnly);
+        accounts.write(R"({"signedIn":"apple.com","accounts":{"apple.com":{"uid":"bench-user"}}})");
+    }
+    {
+        PersistenceController store(AppConfig::appGroupIdentifier());
+        for (int i = 0; i < 4; ++i) {
+            Food food;
+            food.id = QUuid::createUuid();
+            food.date = QDateTime::currentDateTime().addSecs(-600 * i);
+            food.name = QStringLiteral("Meal %1").arg(i + 1);
+            food.servingCalories = 250 + 50 * i;
+            food.protein = 20;
+            food.carbs = 30;
+            food.fats = 10;
+            food.quantity = 1;
+            FoodActionsCoreData::addFood(store, food);
+        }
+    }
+
+    // Warm the file cache for both, then alternate.
+    const Start check = run(brivo, { "--first-frame" });
+    run(self, { "--bare-window" });
+    if (check.firstFrameMs < 0 || !check.line.startsWith(QLatin1String("first-frame screen 2"))) {
+        out << "the app did not show the main view: "
+            << (check.line.isEmpty() ? "no first frame" : check.line) << Qt::endl;
+        return 1;
+    }
+    const bool contentShown = check.line.endsWith(QLatin1String(" content"));
+
+    constexpr int rounds = 11;
+    QList<double> appStarts, bareStarts;
+    for (int i = 0; i < rounds; ++i) {
+        appStarts.append(run(brivo, { "--first-frame" }).firstFrameMs);
+        bareStarts.append(run(self, { "--bare-window" }).firstFrameMs);
+    }
+    const double appStart = median(appStarts);
+    const double bareStart = median(bareStarts);
+    out << QStringLiteral("start to first frame, main view: app %1 ms, bare Qt Quick window %2 ms, "
+                          "ratio %3 (goal <= 1.3); content fully visible in that frame: %4")
+               .arg(appStart, 0, 'f', 1)
+               .arg(bareStart, 0, 'f', 1)
+               .arg(appStart / bareStart, 0, 'f', 2)
+               .arg(contentShown ? "yes" : "no")
+        << Qt::endl;
+
+    constexpr int memoryRounds = 3;
+    QList<double> appMemory, bareMemory;
+    for (int i = 0; i < memoryRounds; ++i) {
+        appMemory.append(run(brivo, { "--first-frame" }, 3000).residentKb / 1024.0);
+        bareMemory.append(run(self, { "--bare-window" }, 3000).residentKb / 1024.0);
+    }
+    const double appMb = median(appMemory);
+    const double bareMb = median(bareMemory);
+    out << QStringLiteral("resident memory 3 s after start, main view: app %1 MiB, bare Qt Quick window "
+                          "%2 MiB, ratio %3 (goal <= 1.3)")
+               .arg(appMb, 0, 'f', 1)
+               .arg(bareMb, 0, 'f', 1)
+               .arg(appMb / bareMb, 0, 'f', 2)
+        << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,228 @@
+#include <QtTest>
+
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "platform/Sandbox.h"
+#include "store/FoodActionsCoreData.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <unistd.h>
+
+namespace {
+
+// Thrown by the test's failure handler, so the test gets control back where the app
+// would end.
+struct StoreFailed
+{
+    QString message;
+};
+
+// Installs a handler that records the message and leaves by throwing, for the life of
+// a scope.
+class RecordingFailureHandler
+{
+public:
+    RecordingFailureHandler()
+        : m_previous(PersistenceController::setLoadFailureHandler([this](const QString &message) {
+            m_messages.append(message);
+            throw StoreFailed { message };
+        }))
+    {
+    }
+    ~RecordingFailureHandler() { PersistenceController::setLoadFailureHandler(std::move(m_previous)); }
+    const QStringList &messages() const { return m_messages; }
+
+private:
+    QStringList m_messages;
+    PersistenceController::LoadFailureHandler m_previous;
+};
+
+QString sharedPath()
+{
+    return Sandbox::appGroupContainer(kTestAppGroup) + QStringLiteral("/Model.sqlite");
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a statement list on the file through a connection of its own, in the rollback
+// journal mode SQLite starts with.
+void runOn(const QString &path, const QStringList &statements, QVariant *firstValue = nullptr)
+{
+    const QString name = QStringLiteral("direct");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement : statements) {
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+            if (firstValue && query.next())
+                *firstValue = query.value(0);
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+// A store that cannot be opened, or that SQLite finds corrupt later, reaches the
+// failure handler with a message naming the file, and the file keeps its bytes.
+class TestStoreLoadFailure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unopenableStoreIsReportedUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("garbage file") << "garbage"
+                                      << "file is not a database";
+        QTest::newRow("folder in place of the file") << "folder"
+                                                     << "";
+        QTest::newRow("newer schema") << "newer"
+                                      << "(version 7)";
+        QTest::newRow("data root that cannot hold folders") << "root is a file"
+                                                            << "";
+        QTest::newRow("read-only data root") << "read-only root"
+                                             << "";
+    }
+    void unopenableStoreIsReportedUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        ScopedDataRoot root;
+        QString path;
+        if (kind == QLatin1String("root is a file") || kind == QLatin1String("read-only root")) {
+            path = root.path() + QStringLiteral("/AppGroup/") + kTestAppGroup
+                + QStringLiteral("/Model.sqlite");
+        } else {
+            path = sharedPath();
+        }
+
+        if (kind == QLatin1String("garbage")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray garbage;
+            for (int i = 0; i < 8192; ++i)
+                garbage.append(char((i * 7919) % 251));
+            file.write(garbage);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+            QFile inside(path + QStringLiteral("/keep"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+            inside.write("kept");
+        } else if (kind == QLatin1String("newer")) {
+            runOn(path,
+                { QStringLiteral("CREATE TABLE Later (x INTEGER)"),
+                    QStringLiteral("INSERT INTO Later VALUES (42)"),
+                    QStringLiteral("PRAGMA user_version = 7") });
+        } else if (kind == QLatin1String("root is a file")) {
+            QFile file(root.path() + QStringLiteral("/AppGroup"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder");
+        } else if (kind == QLatin1String("read-only root")) {
+            if (::geteuid() == 0)
+                QSKIP("folder modes do not bind the superuser");
+            QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QByteArray before = bytesOf(path);
+        const QStringList entriesBefore
+            = QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+        RecordingFailureHandler handler;
+        try {
+            PersistenceController controller(kTestAppGroup, false);
+            QFAIL("the store opened");
+        } catch (const StoreFailed &) {
+        }
+        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(handler.messages().size(), 1);
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+        QVERIFY2(message.contains(expected), qPrintable(message));
+        QCOMPARE(bytesOf(path), before);
+        if (kind == QLatin1String("folder"))
+            QCOMPARE(bytesOf(path + QStringLiteral("/keep")), QByteArray("kept"));
+        if (kind == QLatin1String("newer")) {
+            QVariant version;
+            runOn(path, { QStringLiteral("PRAGMA user_version") }, &version);
+            QCOMPARE(version.toInt(), 7);
+            QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        }
+        // Nothing was made beside it either (no journal, no log, no store where none was).
+        QCOMPARE(
+            QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entriesBefore);
+    }
+
+    // A store that opens but whose table of foods is damaged is reported on the first
+    // read or write that meets the damage, not taken for an empty day.
+    void corruptionMetLaterIsReportedUntouched_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("fetch") << false;
+        QTest::newRow("save") << true;
+    }
+    void corruptionMetLaterIsReportedUntouched()
+    {
+        QFETCH(bool, write);
+        ScopedDataRoot root;
+        {
+            ScopedStore store(false);
+            for (int i = 0; i < 200; ++i)
+                FoodActionsCoreData::addFood(store, sampleFood());
+        }
+        const QString path = sharedPath();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QVariant rootPage;
+        runOn(path, { QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'FoodEntity'") },
+            &rootPage);
+        QVariant pageSize;
+        runOn(path, { QStringLiteral("PRAGMA page_size") }, &pageSize);
+        QVERIFY(rootPage.toInt() > 1);
+        {
+            // The page's type byte and header: no valid b-tree page looks like this.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(rootPage.toInt() - 1) * pageSize.toInt()));
+            file.write(QByteArray(12, char(0x7f)));
+        }
+        const QByteArray before = bytesOf(path);
+
+        RecordingFailureHandler handler;
+        {
+            PersistenceController controller(kTestAppGroup, false);
+            QVERIFY(handler.messages().isEmpty());
+            try {
+                if (write) {
+                    FoodActionsCoreData::addFood(controller, sampleFood());
+                } else {
+                    FetchRequest request { QStringLiteral("FoodEntity") };
+                    controller.viewContext().fetch<FoodEntity>(request);
+                }
+                QFAIL("the damaged table was used without a report");
+            } catch (const StoreFailed &) {
+            }
+        }
+        QCOMPARE(handler.messages().size(), 1);
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("malformed")), qPrintable(message));
+        QCOMPARE(bytesOf(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreLoadFailure)
+#include "tst_storeloadfailure.moc"
