@@ -52,12 +52,13 @@ int main(int argc, char *argv[])
 
     Fonts::install();
     QGuiApplication::setFont(QFont(Fonts::family()));
-    // The first frame needs the desktop's font configuration and the decoder of the tiles'
-    // icons, which do not depend on the views: reading them on a thread of their own while
-    // the views load takes them off the way to the first frame.
+    // The first frame needs the desktop's font configuration and the image decoders (for
+    // the tiles' icons), which do not depend on the views: reading them on a thread of
+    // their own while the views load takes them off the way to the first frame.
     QFuture<void> warmedUp = QtConcurrent::run([] {
         QFontDatabase::families();
-        QImageReader(QStringLiteral(":/qt/qml/Brivo/Widget/assets/ScanFoodIcon.svg")).read();
+        // Qt Quick asks every image decoder what it reads before the first image.
+        QImageReader::supportedImageFormats();
     });
 
     WidgetViewModel model;
