@@ -159,6 +159,7 @@ HomePreview::HomePreview(QObject *parent)
     m_dailyLogs->setSelectedDay(m_selectedDay.get());
     m_dailyLogs->setPendingLogs(m_queue.get());
     m_streak->setStore(m_store.get());
+    m_streak->setClock(&Clock::current());
 }
 
 HomePreview::~HomePreview()
