@@ -60,6 +60,7 @@
 #include "ui/RouteTable.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJSEngine>
 
 namespace {
@@ -113,7 +114,8 @@ AppContext::AppContext(Options options, QObject *parent)
     m_notifications
         = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
     // What the share sheet can reach on this desktop, reporting shares to analytics.
-    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get());
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), gui ? gui->clipboard() : nullptr);
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     m_auth = std::make_unique<UserAuthModel>(
@@ -182,6 +184,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_homeServices->opener = &UrlOpener::shared();
     m_homeServices->healthFile = options.inMemoryStore ? QString() : HealthStore::defaultFilePath();
     m_streak = std::make_unique<StreakViewModel>();
+    m_streak->setClock(&Clock::current());
     m_streak->setStore(m_store.get());
     m_streak->setPreferences(m_preferences.get());
     m_streak->setRepository(m_streaks.get());

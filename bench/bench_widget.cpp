@@ -185,9 +185,10 @@ int main(int argc, char **argv)
                .arg(worst, 0, 'f', 1)
         << Qt::endl;
 
-    // Cold start to the first frame, alternating with the bare window.
+    // Cold start to the first frame, alternating with the bare window; enough rounds for
+    // the medians to hold on a machine that other work keeps busy.
     QList<double> widgetStarts, bareStarts;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < 21; ++round) {
         widgetStarts.append(timeToFirstFrame(widget, { "--kind", "medium", "--first-frame" }));
         bareStarts.append(timeToFirstFrame(QCoreApplication::applicationFilePath(), { "--bare-window" }));
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Brivo.Ui
 import Brivo.Platform
@@ -8,7 +9,7 @@ import Brivo.Engagement
 // The sheet that shares one logged meal as an image card: a preview of the card and a
 // row of the share targets that work here. A target gets the card drawn at 800 by 1500
 // pixels; the sheet closes once the share has worked and stays open with the reason when
-// it has not.
+// it has not. "Other" first asks where to save the card.
 Rectangle {
     id: sheet
     // The meal: name, image, calories, carbs, protein, fat, quantity, healthScore.
@@ -34,6 +35,22 @@ Rectangle {
         preview: sheet.foodPreview
         desktop: sheet.desktop
         onCloseRequested: sheet.dismissed()
+        onFileRequested: (suggestedName, folder) => {
+            saveDialog.currentFolder = folder
+            saveDialog.selectedFile = folder + "/" + suggestedName
+            saveDialog.open()
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "saveDialog"
+        title: "Save the meal card"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["PNG image (*.png)"]
+        defaultSuffix: "png"
+        onAccepted: vm.saveTo(selectedFile)
+        onRejected: vm.cancelSave()
     }
     Component.onCompleted: vm.loadPlatforms()
     onVisibleChanged: if (visible) vm.loadPlatforms()

@@ -102,13 +102,19 @@ void ShareSheetViewModel::loadPlatforms()
     emit platformsChanged();
 }
 
-bool ShareSheetViewModel::share(const QString &platformId, const QImage &card)
+ShareablePlatform *ShareSheetViewModel::target(const QString &platformId) const
 {
-    ShareablePlatform *target = nullptr;
     for (const auto &platform : m_platforms)
         if (platform->id() == platformId)
-            target = platform.get();
-    if (!target || !m_desktop) {
+            return platform.get();
+    return nullptr;
+}
+
+bool ShareSheetViewModel::share(const QString &platformId, const QImage &card)
+{
+    clearPending();
+    ShareablePlatform *chosen = target(platformId);
+    if (!chosen || !m_desktop) {
         setMessage(QStringLiteral("This way of sharing is not available."));
         return false;
     }
@@ -116,15 +122,61 @@ bool ShareSheetViewModel::share(const QString &platformId, const QImage &card)
         renderFailed();
         return false;
     }
-    const ShareOutcome outcome = target->share(card, *m_desktop);
+    if (chosen->savesToChosenFile()) {
+        m_pendingTarget = chosen->id();
+        m_pendingCard = card;
+        setMessage({});
+        emit choosingFileChanged();
+        emit fileRequested(
+            NativeShare::suggestedFileName(m_preview.name), QUrl::fromLocalFile(m_desktop->picturesFolder()));
+        return false;
+    }
+    return finish(*chosen, chosen->share(card, *m_desktop));
+}
+
+bool ShareSheetViewModel::saveTo(const QUrl &file)
+{
+    ShareablePlatform *chosen = target(m_pendingTarget);
+    const QImage card = m_pendingCard;
+    clearPending();
+    if (!chosen || !m_desktop) {
+        setMessage(QStringLiteral("This way of sharing is not available."));
+        return false;
+    }
+    if (!file.isLocalFile()) {
+        setMessage(QStringLiteral("The card can only be saved to a folder on this computer."));
+        return false;
+    }
+    return finish(*chosen, chosen->shareToFile(card, file.toLocalFile(), *m_desktop));
+}
+
+void ShareSheetViewModel::cancelSave()
+{
+    if (m_pendingTarget.isEmpty())
+        return;
+    clearPending();
+    setMessage(QStringLiteral("The card was not saved."));
+}
+
+bool ShareSheetViewModel::finish(ShareablePlatform &chosen, const ShareOutcome &outcome)
+{
     setMessage(outcome.message);
     if (!outcome.shared)
         return false;
     if (AnalyticsClient *analytics = m_desktop->analytics())
-        analytics->track(QStringLiteral("food_shared"), { { QStringLiteral("platform"), target->id() } });
-    emit shared(target->id(), outcome.message);
+        analytics->track(QStringLiteral("food_shared"), { { QStringLiteral("platform"), chosen.id() } });
+    emit shared(chosen.id(), outcome.message);
     emit closeRequested();
     return true;
+}
+
+void ShareSheetViewModel::clearPending()
+{
+    const bool was = choosingFile();
+    m_pendingTarget.clear();
+    m_pendingCard = QImage();
+    if (was)
+        emit choosingFileChanged();
 }
 
 void ShareSheetViewModel::renderFailed()

@@ -53,6 +53,8 @@ class ShareSheetViewModel : public QObject
     Q_PROPERTY(QStringList unavailable READ unavailable NOTIFY platformsChanged)
     // The last share's line for the user (an error, or where the card went).
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    // A drawn card waits for the user to choose the file it is saved to.
+    Q_PROPERTY(bool choosingFile READ choosingFile NOTIFY choosingFileChanged)
 
 public:
     // The shared bitmap's size: the 400 by 750 point card drawn at scale 2.
@@ -80,13 +82,20 @@ public:
     QVariantList platforms() const;
     QStringList unavailable() const { return m_unavailable; }
     QString message() const { return m_message; }
+    bool choosingFile() const { return !m_pendingTarget.isEmpty(); }
 
     // Asks the desktop again which targets work; each time the sheet is shown.
     Q_INVOKABLE void loadPlatforms();
     // Hands the drawn card to the target with that id. A card that was not drawn at the
     // full size, or a target that failed, shares nothing, keeps the sheet open and says
-    // why; a share that worked sends "food_shared" and asks to close the sheet.
+    // why; a share that worked sends "food_shared" and asks to close the sheet. A target
+    // that saves to a file the user chooses first asks for it (fileRequested) and shares
+    // nothing yet.
     Q_INVOKABLE bool share(const QString &platformId, const QImage &card);
+    // The file chosen for the waiting card; the share then goes on as above.
+    Q_INVOKABLE bool saveTo(const QUrl &file);
+    // The choice of a file was given up: nothing is shared and the sheet stays.
+    Q_INVOKABLE void cancelSave();
     // The drawing of the card failed before anything could be shared.
     Q_INVOKABLE void renderFailed();
 
@@ -95,11 +104,17 @@ signals:
     void desktopChanged();
     void platformsChanged();
     void messageChanged();
+    void choosingFileChanged();
+    // Ask the user for a file, offering suggestedName in folder.
+    void fileRequested(const QString &suggestedName, const QUrl &folder);
     void shared(const QString &platformId, const QString &message);
     void closeRequested();
 
 private:
     void setMessage(const QString &message);
+    ShareablePlatform *target(const QString &platformId) const;
+    bool finish(ShareablePlatform &target, const ShareOutcome &outcome);
+    void clearPending();
 
     QVariantMap m_previewMap;
     FoodPreview m_preview;
@@ -107,4 +122,6 @@ private:
     std::vector<std::unique_ptr<ShareablePlatform>> m_platforms;
     QStringList m_unavailable;
     QString m_message;
+    QString m_pendingTarget;
+    QImage m_pendingCard;
 };

@@ -9,23 +9,19 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QMimeData>
-#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtDebug>
 
 namespace {
-
-bool clipboardUsable()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::clipboard();
-}
 
 // Whether a mimeapps.list or mimeinfo.cache in one of dirs names a handler for type.
 bool declaresHandler(const QStringList &files, const QString &type)
@@ -46,9 +42,10 @@ bool declaresHandler(const QStringList &files, const QString &type)
 
 } // namespace
 
-ShareDesktop::ShareDesktop(AnalyticsClient *analytics, QObject *parent)
+ShareDesktop::ShareDesktop(AnalyticsClient *analytics, QClipboard *clipboard, QObject *parent)
     : QObject(parent)
     , m_analytics(analytics)
+    , m_clipboard(clipboard)
 {
 }
 
@@ -86,6 +83,9 @@ QString ShareDesktop::picturesFolder() const
 
 ShareDesktop *ShareDesktopForeign::create(QQmlEngine *, QJSEngine *)
 {
+    // The app installs its own; a QML test without one gets this desktop's clipboard.
+    if (!Shared<ShareDesktop>::isSet())
+        Shared<ShareDesktop>::set(new ShareDesktop(nullptr, QGuiApplication::clipboard()));
     ShareDesktop *desktop = &Shared<ShareDesktop>::get();
     QJSEngine::setObjectOwnership(desktop, QJSEngine::CppOwnership);
     return desktop;
@@ -96,6 +96,11 @@ bool Snapchat::isAvailable(const ShareDesktop &, QString *whyNot) const
     if (whyNot)
         *whyNot = QStringLiteral("Snapchat has no way to take a card from this computer.");
     return false;
+}
+
+ShareOutcome ShareablePlatform::shareToFile(const QImage &, const QString &, ShareDesktop &)
+{
+    return { false, QStringLiteral("This way of sharing does not save files.") };
 }
 
 ShareOutcome Snapchat::share(const QImage &, ShareDesktop &)
@@ -125,13 +130,13 @@ ShareOutcome InstagramStory::share(const QImage &image, ShareDesktop &desktop)
         return { false, QStringLiteral("Instagram is not installed on this computer.") };
     }
     const QByteArray png = FoodImageUtil::pngData(image);
-    if (png.isEmpty() || !clipboardUsable())
+    QClipboard *clipboard = desktop.clipboard();
+    if (png.isEmpty() || !clipboard)
         return { false, QStringLiteral("The card could not be handed to Instagram.") };
     auto *sticker = new QMimeData;
     sticker->setData(stickerImageType, png);
     sticker->setData(topColorType, QByteArrayLiteral("#c9bcb0"));
     sticker->setData(bottomColorType, QByteArrayLiteral("#f5dddd"));
-    QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(sticker);
     // The sticker leaves the clipboard after its lifetime, unless something else has
     // replaced it by then.
@@ -173,31 +178,58 @@ ShareOutcome MessagesApp::share(const QImage &image, ShareDesktop &desktop)
     return { true, {} };
 }
 
-ShareOutcome CopyToClipboard::share(const QImage &image, ShareDesktop &)
+ShareOutcome CopyToClipboard::share(const QImage &image, ShareDesktop &desktop)
 {
     const QByteArray png = FoodImageUtil::pngData(image);
-    if (png.isEmpty() || !clipboardUsable()) {
+    QClipboard *clipboard = desktop.clipboard();
+    if (png.isEmpty() || !clipboard) {
         qInfo().noquote() << QStringLiteral("Failed to convert image to data");
         return { false, QStringLiteral("The card could not be copied.") };
     }
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), png);
-    QGuiApplication::clipboard()->setMimeData(data);
+    clipboard->setMimeData(data);
     return { true, QStringLiteral("Copied to the clipboard.") };
 }
 
-ShareOutcome NativeShare::share(const QImage &image, ShareDesktop &desktop)
+QString NativeShare::suggestedFileName(const QString &mealName)
 {
-    const QString folder = desktop.picturesFolder();
-    const QString path = folder + QStringLiteral("/Brivo meal ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
-        + QStringLiteral(".png");
+    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString name = mealName;
+    name.replace(refused, QStringLiteral(" "));
+    name = name.simplified();
+    // A name of dots alone would be no name, or a hidden file.
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    name = name.left(80).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Brivo meal");
+    return name + QStringLiteral(".png");
+}
+
+QString NativeShare::pngPath(const QString &path)
+{
+    if (QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".png");
+}
+
+ShareOutcome NativeShare::share(const QImage &, ShareDesktop &)
+{
+    return { false, QStringLiteral("Choose where to save the card.") };
+}
+
+ShareOutcome NativeShare::shareToFile(const QImage &image, const QString &chosenPath, ShareDesktop &desktop)
+{
+    if (chosenPath.isEmpty())
+        return { false, QStringLiteral("The card was not saved.") };
+    const QString path = pngPath(chosenPath);
     const QByteArray png = FoodImageUtil::pngData(image);
-    QFile file(path);
-    if (png.isEmpty() || !QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
-        || file.write(png) != png.size())
-        return { false, QStringLiteral("The card could not be saved.") };
-    file.close();
+    // Written beside the target and renamed over it when complete: a failed write leaves
+    // a file that was there before untouched.
+    QSaveFile file(path);
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+        return { false, QStringLiteral("The card could not be saved to ") + QDir::toNativeSeparators(path) };
     // Saved is shared: a desktop without an image viewer still has the file.
     desktop.openUrl(QUrl::fromLocalFile(path));
     return { true, QStringLiteral("Saved to ") + QDir::toNativeSeparators(path) };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QClipboard>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqml.h>
@@ -21,7 +23,8 @@ class ShareDesktop : public QObject
     Q_OBJECT
 
 public:
-    explicit ShareDesktop(AnalyticsClient *analytics = nullptr, QObject *parent = nullptr);
+    explicit ShareDesktop(
+        AnalyticsClient *analytics = nullptr, QClipboard *clipboard = nullptr, QObject *parent = nullptr);
 
     // Whether an installed application declares itself the handler of scheme.
     virtual bool hasSchemeHandler(const QString &scheme) const;
@@ -31,13 +34,16 @@ public:
     virtual bool openUrl(const QUrl &url);
     // Opens a mail draft with the file attached.
     virtual bool composeMail(const QString &attachmentPath);
-    // The folder the card is saved in.
+    // The folder the save dialog starts in.
     virtual QString picturesFolder() const;
 
     AnalyticsClient *analytics() const { return m_analytics; }
+    // The desktop's clipboard; null where there is none (targets that need it fail).
+    QClipboard *clipboard() const { return m_clipboard; }
 
 private:
     AnalyticsClient *m_analytics;
+    QPointer<QClipboard> m_clipboard;
 };
 
 struct ShareDesktopForeign
@@ -67,6 +73,10 @@ public:
     // Whether the target can be used here now; when not, why (shown to the user).
     virtual bool isAvailable(const ShareDesktop &desktop, QString *whyNot = nullptr) const = 0;
     virtual ShareOutcome share(const QImage &image, ShareDesktop &desktop) = 0;
+    // Whether the user first picks the file the card goes to; such a target shares through
+    // shareToFile() once a file has been chosen.
+    virtual bool savesToChosenFile() const { return false; }
+    virtual ShareOutcome shareToFile(const QImage &image, const QString &path, ShareDesktop &desktop);
     virtual QString icon() const = 0;
     virtual QString name() const = 0;
     // Sent as "platform" with the "food_shared" event.
@@ -124,13 +134,22 @@ public:
     QString id() const override { return QStringLiteral("copy"); }
 };
 
-// The desktop's own way: the card saved as a PNG in the pictures folder and opened with
-// the default image application, from where the user takes it on.
+// The desktop's own way: the card saved as a PNG where the user chooses in the save
+// dialog, then opened with the default image application, from where the user takes it on.
 class NativeShare : public ShareablePlatform
 {
 public:
+    // The file name the save dialog offers: the meal's name, without characters that file
+    // systems refuse, or a general name.
+    static QString suggestedFileName(const QString &mealName);
+    // The chosen path with the ".png" suffix the saved bytes need.
+    static QString pngPath(const QString &path);
+
     bool isAvailable(const ShareDesktop &, QString *) const override { return true; }
+    // Nothing is saved before a file has been chosen.
     ShareOutcome share(const QImage &image, ShareDesktop &desktop) override;
+    bool savesToChosenFile() const override { return true; }
+    ShareOutcome shareToFile(const QImage &image, const QString &path, ShareDesktop &desktop) override;
     QString icon() const override { return QStringLiteral("OtherShareLogo"); }
     QString name() const override { return QStringLiteral("Other"); }
     QString id() const override { return QStringLiteral("native"); }

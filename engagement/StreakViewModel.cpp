@@ -83,26 +83,26 @@ void StreakViewModel::setRepository(SDRepository *repository)
 
 QDate StreakViewModel::today() const
 {
-    const Clock &clock = m_clock ? *m_clock : Clock::current();
-    return clock.date();
+    return m_clock ? m_clock->date() : QDate();
 }
 
 QList<QDate> StreakViewModel::days() const
 {
-    if (!m_store)
+    if (!m_store || !m_clock)
         return {};
-    const Clock &clock = m_clock ? *m_clock : Clock::current();
-    return StreakRules::loggedDays(StreakDays::rowDates(*m_store), clock.date(), clock.timeZone());
+    return StreakRules::loggedDays(StreakDays::rowDates(*m_store), m_clock->date(), m_clock->timeZone());
 }
 
 int StreakViewModel::calculateStreak(bool includeLost) const
 {
+    if (!m_clock)
+        return 0;
     return StreakRules::calculateStreak(days(), today(), includeLost);
 }
 
 bool StreakViewModel::checkStreakLost()
 {
-    if (!m_preferences || m_preferences->isShowedLost())
+    if (!m_preferences || !m_clock || m_preferences->isShowedLost())
         return false;
     if (!StreakRules::isBroken(days(), today()))
         return false;
@@ -112,6 +112,8 @@ bool StreakViewModel::checkStreakLost()
 
 void StreakViewModel::updateMarks()
 {
+    if (!m_clock)
+        return;
     const QDate day = today();
     const QList<StreakMark> marks = StreakRules::weekMarks(days(), day);
     const int weekday = StreakRules::weekday(day);

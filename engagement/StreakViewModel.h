@@ -55,7 +55,8 @@ public:
     void setPreferences(Preferences *preferences);
     SDRepository *repository() const { return m_repository; }
     void setRepository(SDRepository *repository);
-    // The clock "today" is read from; the installed one when none is set.
+    // The clock "today" is read from. Until one is set there is no today: the count and
+    // the marks stay as they are and no break is announced.
     void setClock(const Clock *clock) { m_clock = clock; }
 
     // A value of the repository: n >= 1 celebrates a new streak day of n; 0 or -n updates

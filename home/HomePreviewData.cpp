@@ -183,6 +183,7 @@ HomePreview::HomePreview(QObject *parent)
     m_services->haptics = &m_collaborators->haptics;
     m_services->scheduler = &m_collaborators->scheduler;
     m_streak->setStore(m_store.get());
+    m_streak->setClock(&Clock::current());
 }
 
 HomePreview::~HomePreview()

@@ -16,11 +16,9 @@ Row {
         width: 80
         height: 80
         anchors.verticalCenter: parent.verticalCenter
-        CircularProgressView {
+        PlaceholderRing {
             anchors.fill: parent
-            progress: 0
             thickness: 9
-            color: "black"
         }
         Text {
             anchors.centerIn: parent

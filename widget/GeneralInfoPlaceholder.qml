@@ -1,5 +1,6 @@
 import QtQuick
 import Brivo.Ui
+import Brivo.Widget
 
 // The small widget's skeleton: an empty black ring with "-" and a pill that opens nothing.
 Column {
@@ -14,11 +15,9 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 80
         height: 80
-        CircularProgressView {
+        PlaceholderRing {
             anchors.fill: parent
-            progress: 0
             thickness: 9
-            color: "black"
         }
         Text {
             anchors.centerIn: parent

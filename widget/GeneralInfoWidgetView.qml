@@ -28,11 +28,12 @@ Rectangle {
         Accessible.name: text
     }
 
-    // Only the state shown is built.
+    // Only the state shown is built, and the figures' view is loaded only once there are
+    // figures: the skeleton comes first and draws sooner without it.
     Loader {
         anchors.fill: parent
         active: root.widget.state === "active"
-        sourceComponent: GeneralInfoWidgetDataView { widget: root.widget }
+        Component.onCompleted: setSource("GeneralInfoWidgetDataView.qml", { widget: root.widget })
     }
 
     Loader {

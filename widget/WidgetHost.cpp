@@ -66,20 +66,16 @@ void WidgetHost::reload()
         return;
     }
     m_loading = true;
-    // A load still running when the host goes away finds nobody to publish to.
-    const QPointer<WidgetHost> self(this);
+    // The host is the answer's context: a load still running when the host goes away finds
+    // nobody to publish to.
     if (m_kind == Kind::small) {
         GeneralInfoWidgetProvider(m_loader, m_sources.clock)
-            .getTimeline([self](const WidgetTimeline<GeneralInfoData> &timeline) {
-                if (self)
-                    self->publish(timeline);
-            });
+            .getTimeline(
+                this, [this](const WidgetTimeline<GeneralInfoData> &timeline) { publish(timeline); });
     } else {
         DetailInfoWidgetProvider(m_loader, m_sources.clock)
-            .getTimeline([self](const WidgetTimeline<DetailInfoWidgetData> &timeline) {
-                if (self)
-                    self->publish(timeline);
-            });
+            .getTimeline(
+                this, [this](const WidgetTimeline<DetailInfoWidgetData> &timeline) { publish(timeline); });
     }
 }
 

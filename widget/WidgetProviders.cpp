@@ -2,9 +2,7 @@
 
 #include "platform/Clock.h"
 
-#include <QCoreApplication>
 #include <QFuture>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 template<class T>
@@ -30,19 +28,23 @@ template<class T> typename WidgetProvider<T>::Entry WidgetProvider<T>::loadEntry
     return { now(), std::move(state) };
 }
 
-template<class T> void WidgetProvider<T>::getSnapshot(std::function<void(Entry)> completion) const
+template<class T>
+void WidgetProvider<T>::getSnapshot(QObject *context, std::function<void(Entry)> completion) const
 {
-    // The loader and clock are copied into the task, which never outlives its data.
+    // The loader and clock are copied into the task, which never outlives its data; the
+    // answer goes to the context's thread and is dropped if the context went meanwhile.
     QtConcurrent::run([provider = *this] {
         return provider.loadEntryNow();
-    }).then(QCoreApplication::instance(), [completion = std::move(completion)](Entry entry) {
-        completion(std::move(entry));
+    }).then(context, [context = QPointer<QObject>(context), completion = std::move(completion)](Entry entry) {
+        if (context)
+            completion(std::move(entry));
     });
 }
 
-template<class T> void WidgetProvider<T>::getTimeline(std::function<void(Timeline)> completion) const
+template<class T>
+void WidgetProvider<T>::getTimeline(QObject *context, std::function<void(Timeline)> completion) const
 {
-    getSnapshot([completion = std::move(completion)](Entry entry) {
+    getSnapshot(context, [completion = std::move(completion)](Entry entry) {
         Timeline timeline;
         timeline.entries.append(std::move(entry));
         completion(std::move(timeline));

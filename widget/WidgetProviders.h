@@ -4,6 +4,7 @@
 #include "widget/WidgetState.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <functional>
 
@@ -11,7 +12,8 @@ class Clock;
 
 // Answers the host's requests for one widget kind: a placeholder at once, and a snapshot
 // or a timeline of exactly one entry from a fresh load. Loads run on the thread pool and
-// every completion comes back on the GUI thread, exactly once per request.
+// every completion comes back on the thread of the requester's context object, exactly
+// once per request, or not at all once that object is gone.
 template<class T> class WidgetProvider
 {
 public:
@@ -24,8 +26,8 @@ public:
     // An entry dated now in the placeholder state; reads nothing.
     Entry placeholder() const;
     // One entry dated when its load finished.
-    void getSnapshot(std::function<void(Entry)> completion) const;
-    void getTimeline(std::function<void(Timeline)> completion) const;
+    void getSnapshot(QObject *context, std::function<void(Entry)> completion) const;
+    void getTimeline(QObject *context, std::function<void(Timeline)> completion) const;
 
     // The synchronous load behind both (for tests and the benchmark).
     Entry loadEntryNow() const;

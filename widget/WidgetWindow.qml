@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Brivo.Ui
 import Brivo.Widget
 
@@ -19,18 +18,13 @@ Window {
     maximumHeight: height
     color: Colors.widgetBackground
 
+    // Only the view of this kind is loaded: the other one and what it imports would only
+    // hold up the first frame.
     Loader {
         id: loader
         anchors.fill: parent
         focus: true
-        sourceComponent: window.kind === "small" ? small : medium
-    }
-    Component {
-        id: small
-        GeneralInfoWidgetView { widget: window.widget; focus: true }
-    }
-    Component {
-        id: medium
-        DetailWidgetView { widget: window.widget; focus: true }
+        Component.onCompleted: setSource(window.kind === "small" ? "GeneralInfoWidgetView.qml" : "DetailWidgetView.qml",
+                                         { widget: window.widget, focus: true })
     }
 }

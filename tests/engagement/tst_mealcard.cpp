@@ -30,7 +30,10 @@ public:
 class BareDesktop : public ShareDesktop
 {
 public:
-    using ShareDesktop::ShareDesktop;
+    explicit BareDesktop(AnalyticsClient *analytics = nullptr)
+        : ShareDesktop(analytics, QGuiApplication::clipboard())
+    {
+    }
     bool hasSchemeHandler(const QString &) const override { return false; }
     bool hasMailHandoff() const override { return false; }
     bool openUrl(const QUrl &) override { return false; }

@@ -3,6 +3,7 @@
 #include "platform/AnalyticsClient.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,7 +29,10 @@ public:
 class StubDesktop : public ShareDesktop
 {
 public:
-    using ShareDesktop::ShareDesktop;
+    explicit StubDesktop(AnalyticsClient *analytics = nullptr, bool withClipboard = true)
+        : ShareDesktop(analytics, withClipboard ? QGuiApplication::clipboard() : nullptr)
+    {
+    }
     bool hasSchemeHandler(const QString &scheme) const override { return schemes.contains(scheme); }
     bool hasMailHandoff() const override { return mail; }
     bool openUrl(const QUrl &url) override
@@ -132,18 +136,25 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QImage>("image");
         QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("clipboard");
         QTest::addColumn<bool>("expectShared");
 
-        QTest::newRow("copy") << QStringLiteral("copy") << card() << true << true;
-        QTest::newRow("instagram") << QStringLiteral("instagram_story") << card() << true << true;
-        QTest::newRow("messages") << QStringLiteral("messages") << card() << true << true;
-        QTest::newRow("other") << QStringLiteral("native") << card() << true << true;
-        QTest::newRow("card not drawn") << QStringLiteral("copy") << QImage() << true << false;
+        QTest::newRow("copy") << QStringLiteral("copy") << card() << true << true << true;
+        QTest::newRow("instagram") << QStringLiteral("instagram_story") << card() << true << true << true;
+        QTest::newRow("messages") << QStringLiteral("messages") << card() << true << true << true;
+        QTest::newRow("card not drawn") << QStringLiteral("copy") << QImage() << true << true << false;
         QTest::newRow("card drawn at screen scale")
-            << QStringLiteral("copy") << card().scaled(400, 750) << true << false;
+            << QStringLiteral("copy") << card().scaled(400, 750) << true << true << false;
         QTest::newRow("story app refuses the URL")
-            << QStringLiteral("instagram_story") << card() << false << false;
-        QTest::newRow("target not listed") << QStringLiteral("snapchat") << card() << true << false;
+            << QStringLiteral("instagram_story") << card() << false << true << false;
+        QTest::newRow("target not listed") << QStringLiteral("snapchat") << card() << true << true << false;
+        QTest::newRow("copy without a clipboard")
+            << QStringLiteral("copy") << card() << true << false << false;
+        QTest::newRow("story without a clipboard")
+            << QStringLiteral("instagram_story") << card() << true << false << false;
+        // Nothing is shared before the user has chosen a file.
+        QTest::newRow("other before a file is chosen")
+            << QStringLiteral("native") << card() << true << true << false;
     }
 
     void shareStep()
@@ -151,11 +162,12 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(QImage, image);
         QFETCH(bool, opens);
+        QFETCH(bool, clipboard);
         QFETCH(bool, expectShared);
 
         QTemporaryDir pictures;
         EventRecorder analytics;
-        StubDesktop desktop(&analytics);
+        StubDesktop desktop(&analytics, clipboard);
         desktop.schemes = { QStringLiteral("instagram"), QStringLiteral("instagram-stories") };
         desktop.mail = true;
         desktop.opens = opens;
@@ -176,7 +188,7 @@ private slots:
                 analytics.events.first().second, (QVariantMap { { QStringLiteral("platform"), platform } }));
         } else {
             QVERIFY(analytics.events.isEmpty());
-            QVERIFY(!vm.message().isEmpty());
+            QVERIFY(vm.choosingFile() || !vm.message().isEmpty());
             // A failed render hands nothing to any target.
             if (image.size() != card().size()) {
                 QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
@@ -227,21 +239,98 @@ private slots:
         QFile::remove(path);
     }
 
-    void otherSavesAndOpensThePng()
+    // "Other" asks for a file, then saves the card there and opens it with the image
+    // application; only a saved card counts as shared. A test answers in place of the dialog.
+    void otherSavesToTheChosenFile_data()
     {
-        QTemporaryDir pictures;
-        StubDesktop desktop;
-        desktop.pictures = pictures.path();
+        QTest::addColumn<QString>("chosen"); // relative to a temporary folder; empty: cancelled
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<bool>("expectShared");
+
+        QTest::newRow("png chosen") << QStringLiteral("card.png") << QStringLiteral("card.png") << true
+                                    << true;
+        QTest::newRow("suffix added") << QStringLiteral("card") << QStringLiteral("card.png") << true << true;
+        QTest::newRow("upper-case suffix kept")
+            << QStringLiteral("card.PNG") << QStringLiteral("card.PNG") << true << true;
         // No image viewer: the card is still saved, which is the share.
-        desktop.opens = false;
-        NativeShare other;
-        const ShareOutcome outcome = other.share(card(), desktop);
-        QVERIFY(outcome.shared);
-        QCOMPARE(desktop.opened.size(), 1);
-        const QString path = desktop.opened.first().toLocalFile();
-        QVERIFY(path.startsWith(pictures.path()));
-        QVERIFY(outcome.message.contains(QFileInfo(path).fileName()));
-        QCOMPARE(QImage(path).size(), QSize(800, 1500));
+        QTest::newRow("no image viewer")
+            << QStringLiteral("card.png") << QStringLiteral("card.png") << false << true;
+        QTest::newRow("cancelled") << QString() << QString() << true << false;
+        QTest::newRow("folder missing") << QStringLiteral("gone/card.png") << QString() << true << false;
+        QTest::newRow("not on this computer")
+            << QStringLiteral("https://example.com/card.png") << QString() << true << false;
+    }
+
+    void otherSavesToTheChosenFile()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QFETCH(bool, viewer);
+        QFETCH(bool, expectShared);
+
+        QTemporaryDir folder;
+        EventRecorder analytics;
+        StubDesktop desktop(&analytics);
+        desktop.opens = viewer;
+        desktop.pictures = folder.path();
+        ShareSheetViewModel vm;
+        vm.setPreview({ { QStringLiteral("name"), QStringLiteral("Soup/Stew") } });
+        vm.setDesktop(&desktop);
+        vm.loadPlatforms();
+        QSignalSpy asked(&vm, &ShareSheetViewModel::fileRequested);
+        QSignalSpy close(&vm, &ShareSheetViewModel::closeRequested);
+
+        QVERIFY(!vm.share(QStringLiteral("native"), card()));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().at(0).toString(), QStringLiteral("Soup Stew.png"));
+        QCOMPARE(asked.first().at(1).toUrl(), QUrl::fromLocalFile(folder.path()));
+        QVERIFY(vm.choosingFile());
+        QVERIFY(desktop.opened.isEmpty());
+
+        if (chosen.isEmpty()) {
+            vm.cancelSave();
+        } else {
+            const QUrl url = chosen.contains(QStringLiteral("://"))
+                ? QUrl(chosen)
+                : QUrl::fromLocalFile(folder.filePath(chosen));
+            QCOMPARE(vm.saveTo(url), expectShared);
+        }
+        QVERIFY(!vm.choosingFile());
+        QCOMPARE(close.size(), expectShared ? 1 : 0);
+        QVERIFY(!vm.message().isEmpty());
+        if (expectShared) {
+            const QString path = folder.filePath(saved);
+            QCOMPARE(QImage(path).size(), QSize(800, 1500));
+            QCOMPARE(desktop.opened, QList<QUrl> { QUrl::fromLocalFile(path) });
+            QCOMPARE(analytics.events.size(), 1);
+            QCOMPARE(
+                analytics.events.first().second.value(QStringLiteral("platform")), QStringLiteral("native"));
+        } else {
+            QVERIFY(analytics.events.isEmpty());
+            QVERIFY(desktop.opened.isEmpty());
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {});
+        }
+        // The waiting card is gone: a late answer shares nothing.
+        QVERIFY(!vm.saveTo(QUrl::fromLocalFile(folder.filePath(QStringLiteral("late.png")))));
+        QCOMPARE(analytics.events.size(), expectShared ? 1 : 0);
+    }
+
+    void suggestedFileName_data()
+    {
+        QTest::addColumn<QString>("meal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Oats") << QStringLiteral("Oats.png");
+        QTest::newRow("refused characters") << QStringLiteral("a/b:c*\\d") << QStringLiteral("a b c d.png");
+        QTest::newRow("hidden-file dots") << QStringLiteral("..rc") << QStringLiteral("rc.png");
+        QTest::newRow("no name") << QStringLiteral("  ") << QStringLiteral("Brivo meal.png");
+    }
+
+    void suggestedFileName()
+    {
+        QFETCH(QString, meal);
+        QFETCH(QString, expected);
+        QCOMPARE(NativeShare::suggestedFileName(meal), expected);
     }
 
     void snapchatDoesNothing()

@@ -98,6 +98,7 @@ private slots:
         Preferences preferences;
         SDRepository repository(store.controller());
         StreakViewModel model;
+        model.setClock(&clock);
         model.setStore(&store.controller());
         model.setPreferences(&preferences);
         model.setRepository(&repository);

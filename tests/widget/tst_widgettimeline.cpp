@@ -57,7 +57,8 @@ private slots:
             &clock);
         std::optional<WidgetTimeline<GeneralInfoData>> timeline;
         int completions = 0;
-        provider.getTimeline([&](WidgetTimeline<GeneralInfoData> t) {
+        QObject context;
+        provider.getTimeline(&context, [&](WidgetTimeline<GeneralInfoData> t) {
             ++completions;
             timeline = t;
         });
@@ -68,11 +69,20 @@ private slots:
         QCOMPARE(timeline->entries.first().date, m_clock.now().addSecs(5));
 
         std::optional<WidgetEntry<GeneralInfoData>> snapshot;
-        provider.getSnapshot([&](WidgetEntry<GeneralInfoData> e) { snapshot = e; });
+        provider.getSnapshot(&context, [&](WidgetEntry<GeneralInfoData> e) { snapshot = e; });
         QTRY_VERIFY(snapshot);
         QCOMPARE(int(snapshot->state.kind), loaded);
         QTest::qWait(20);
         QCOMPARE(completions, 1);
+
+        // A requester gone before the load finished is not called back.
+        bool called = false;
+        {
+            QObject gone;
+            provider.getSnapshot(&gone, [&](WidgetEntry<GeneralInfoData>) { called = true; });
+        }
+        QTest::qWait(50);
+        QVERIFY(!called);
     }
 
     void nextRequestAtTheNextDaysStart_data()

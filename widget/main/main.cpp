@@ -4,11 +4,15 @@
 
 #include <QCommandLineParser>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFuture>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(Brivo_PlatformPlugin)
@@ -48,6 +52,14 @@ int main(int argc, char *argv[])
 
     Fonts::install();
     QGuiApplication::setFont(QFont(Fonts::family()));
+    // The first frame needs the desktop's font configuration and the image decoders (for
+    // the tiles' icons), which do not depend on the views: reading them on a thread of
+    // their own while the views load takes them off the way to the first frame.
+    QFuture<void> warmedUp = QtConcurrent::run([] {
+        QFontDatabase::families();
+        // Qt Quick asks every image decoder what it reads before the first image.
+        QImageReader::supportedImageFormats();
+    });
 
     WidgetViewModel model;
     model.setLauncher(WidgetLinks::launchApp);

@@ -72,6 +72,22 @@ Item {
             }
         }
 
+        // A closed save dialog is no share: the sheet stays and says so.
+        function test_otherCancelled() {
+            const sheet = makeSheet({name: "Tea"})
+            const other = findChild(sheet, "share_native")
+            verify(other)
+            mouseClick(other)
+            tryCompare(sheet.viewModel, "choosingFile", true)
+            const dialog = findChild(sheet, "saveDialog")
+            verify(dialog)
+            verify(String(dialog.selectedFile).endsWith("/Tea.png"), String(dialog.selectedFile))
+            dialog.reject()
+            compare(sheet.viewModel.choosingFile, false)
+            compare(sheet.viewModel.message, "The card was not saved.")
+            compare(dismissedSpy.count, 0)
+        }
+
         // Every target button and the close button can be named by a screen reader.
         function test_controlsNamed() {
             const sheet = makeSheet({name: "Tea"})
