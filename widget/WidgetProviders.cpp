@@ -36,8 +36,18 @@ void WidgetProvider<T>::getSnapshot(QObject *context, std::function<void(Entry)>
     QtConcurrent::run([provider = *this] {
         return provider.loadEntryNow();
     }).then(context, [context = QPointer<QObject>(context), completion = std::move(completion)](Entry entry) {
-        if (context)
-            completion(std::move(entry));
+        // A load that finished before this continuation was attached runs it at once, inside
+        // the request: the answer is posted instead, so it always arrives later and never to
+        // a requester that went in between.
+        if (!context)
+            return;
+        QMetaObject::invokeMethod(
+            context.data(),
+            [context, completion, entry = std::move(entry)]() mutable {
+                if (context)
+                    completion(std::move(entry));
+            },
+            Qt::QueuedConnection);
     });
 }
 
