@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Brivo.Ui
+import Brivo.Ring
 import Brivo.Widget
 
 // The small widget's figures: the calories-left ring and the "Log your food" pill. The
@@ -32,43 +33,18 @@ Item {
 
         Item { Layout.fillHeight: true }
 
-        Item {
+        CaloriesLeftRing {
             id: ring
             objectName: "calorieRing"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
             Layout.preferredWidth: Math.max(0, Math.min(root.width - 16, root.height - 62))
             Layout.preferredHeight: Layout.preferredWidth
-
-            CircularProgressView {
-                anchors.fill: parent
-                progress: root.widget.progress
-                thickness: 7
-                color: Colors.accentColor
-            }
-            Column {
-                anchors.centerIn: parent
-                height: 33
-                spacing: 0
-                Text {
-                    objectName: "caloriesNumber"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.widget.caloriesText
-                    font.family: Fonts.family
-                    font.pixelSize: Fonts.title1 * 0.8
-                    font.bold: true
-                    color: Colors.accentColor
-                }
-                Text {
-                    objectName: "caloriesLabel"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    textFormat: Text.StyledText
-                    text: qsTr("Calories ") + (root.widget.isOver ? "<b>over</b>" : "left")
-                    font.family: Fonts.family
-                    font.pixelSize: 10
-                    color: Colors.darkerGrayText
-                }
-            }
+            totalCaloriesGoal: root.widget.caloriesGoal
+            caloriesLeft: root.widget.caloriesLeft
+            numberPixelSize: Fonts.title1 * 0.8
+            // The whole tile is the button and says what the ring shows.
+            Accessible.ignored: true
         }
 
         Rectangle {

@@ -10,6 +10,8 @@ Item {
 
     required property real totalCaloriesGoal
     required property real caloriesLeft
+    // The widget's small ring draws its figure a size smaller.
+    property real numberPixelSize: Fonts.title1
     readonly property alias figures: figures
 
     implicitWidth: 100
@@ -36,14 +38,16 @@ Item {
         height: 33
 
         Text {
+            objectName: "caloriesNumber"
             anchors.horizontalCenter: parent.horizontalCenter
             text: figures.caloriesText
             font.family: Fonts.family
-            font.pixelSize: Fonts.title1
+            font.pixelSize: root.numberPixelSize
             font.bold: true
             color: Colors.accentColor
         }
         Text {
+            objectName: "caloriesLabel"
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.StyledText
             text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
