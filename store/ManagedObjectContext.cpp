@@ -1,8 +1,12 @@
 #include "store/ManagedObjectContext.h"
 
 #include "platform/Clock.h"
+#include "store/RowReader.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,6 +42,49 @@ const char *sqlOperator(Condition::Op op)
     return "=";
 }
 
+StoreError sqliteError(sqlite3 *handle, int code)
+{
+    return StoreError(QStringLiteral("SQLite"), code, QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+// Binds a column value as Qt's SQLite driver would: numbers as numbers, bytes as a blob,
+// anything else as text.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(
+            statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Leaves a statement ready for its next use, whatever happened to this one: a statement
+// left mid-way would keep its read transaction open.
+struct ResetOnExit
+{
+    sqlite3_stmt *statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+};
+
 } // namespace
 
 ManagedObjectContext::ManagedObjectContext(
@@ -52,6 +99,43 @@ ManagedObjectContext::ManagedObjectContext(
 ManagedObjectContext::~ManagedObjectContext()
 {
     m_statements.clear();
+    finalizeReads();
+}
+
+sqlite3 *ManagedObjectContext::connectionHandle() const
+{
+    const QSqlDatabase db = database();
+    const QSqlDriver *driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store has no SQLite connection"));
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store's connection is closed"));
+    return connection;
+}
+
+sqlite3_stmt *ManagedObjectContext::preparedRead(const QString &sql)
+{
+    if (sqlite3_stmt *statement = m_reads.value(sql))
+        return statement;
+    sqlite3 *connection = connectionHandle();
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare16_v3(connection, sql.utf16(), int(sql.size() * sizeof(QChar)),
+        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw sqliteError(connection, code);
+    }
+    m_reads.insert(sql, statement);
+    return statement;
+}
+
+void ManagedObjectContext::finalizeReads()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_reads))
+        sqlite3_finalize(statement);
+    m_reads.clear();
 }
 
 QSqlDatabase ManagedObjectContext::database() const
@@ -72,6 +156,8 @@ QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery query(database());
+        // Rows are read once, in order: Qt need not keep them for going back.
+        query.setForwardOnly(true);
         if (!query.prepare(sql))
             throw StoreError::fromSql(query.lastError());
         it = m_statements.insert(sql, query);
@@ -82,6 +168,7 @@ QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
 void ManagedObjectContext::connectionReopened()
 {
     m_statements.clear();
+    finalizeReads();
 }
 
 QString ManagedObjectContext::whereClause(
@@ -106,19 +193,23 @@ QString ManagedObjectContext::whereClause(
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
-    const FetchRequest &request, const Factory &make)
+ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
+    const FetchRequest &request, const Factory &make, bool track)
 {
     const EntityDescription &entity = describe(request.entityName);
-    int held = 0;
+    qsizetype heldCount = 0;
     for (const auto &objects : std::as_const(m_registered))
-        held += objects.size();
-    if (held > 512)
+        heldCount += objects.size();
+    if (heldCount > 512)
         prune();
 
     QVariantList bindings;
-    QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
-        + quoted(entity.name) + whereClause(entity, request.conditions, bindings);
+    auto select = m_selects.constFind(&entity);
+    if (select == m_selects.constEnd())
+        select = m_selects.insert(&entity,
+            QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
+                + quoted(entity.name));
+    QString sql = *select + whereClause(entity, request.conditions, bindings);
     if (!request.sortDescriptors.isEmpty()) {
         QStringList order;
         for (const auto &sort : request.sortDescriptors) {
@@ -133,38 +224,46 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
     if (request.fetchLimit > 0)
         sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
 
-    QSqlQuery &query = prepared(sql);
-    for (int i = 0; i < bindings.size(); ++i)
-        query.bindValue(i, bindings.at(i));
-    if (!query.exec()) {
-        const StoreError error = StoreError::fromSql(query.lastError());
-        query.finish();
-        throw error;
+    sqlite3_stmt *statement = preparedRead(sql);
+    ResetOnExit reset { statement };
+    for (int i = 0; i < bindings.size(); ++i) {
+        const int code = bindValue(statement, i + 1, bindings.at(i));
+        if (code != SQLITE_OK)
+            throw sqliteError(sqlite3_db_handle(statement), code);
     }
 
-    auto &registered = m_registered[entity.name];
-    const int attributeCount = entity.attributes.size();
-    QList<std::shared_ptr<ManagedObject>> result;
-    while (query.next()) {
-        const qint64 pk = query.value(0).toLongLong();
-        if (auto existing = registered.value(pk)) {
-            if (!existing->isDeleted())
-                result.append(existing);
-            continue;
-        }
-        QVariantList columns;
-        columns.reserve(attributeCount);
-        for (int i = 0; i < attributeCount; ++i)
-            columns.append(query.value(i + 1));
-        auto object = make();
-        object->setValues(columns);
-        object->m_committed = object->values();
-        object->m_pk = pk;
-        object->m_inContext = true;
-        registered.insert(pk, object);
-        result.append(object);
+    // Objects held here win over their rows; a read-only fetch adds none.
+    QHash<qint64, std::shared_ptr<ManagedObject>> *held = nullptr;
+    if (track) {
+        held = &m_registered[entity.name];
+    } else if (auto it = m_registered.find(entity.name); it != m_registered.end()) {
+        held = &it.value();
     }
-    query.finish();
+    const bool anyHeld = held && !held->isEmpty();
+    const RowReader reader(statement, 1);
+    Objects result;
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const qint64 pk = sqlite3_column_int64(statement, 0);
+        if (anyHeld) {
+            if (const auto existing = held->value(pk)) {
+                if (!existing->isDeleted())
+                    result.append(existing);
+                continue;
+            }
+        }
+        auto object = make();
+        object->readRow(reader);
+        object->m_pk = pk;
+        if (track) {
+            object->m_committed = object->values();
+            object->m_inContext = true;
+            held->insert(pk, object);
+        }
+        result.append(std::move(object));
+    }
+    if (code != SQLITE_DONE)
+        throw sqliteError(sqlite3_db_handle(statement), code);
     return result;
 }
 
@@ -196,8 +295,21 @@ void ManagedObjectContext::registerInserted(const std::shared_ptr<ManagedObject>
 
 void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject> &object)
 {
-    if (!object || !object->m_inContext)
+    if (!object)
         return;
+    if (!object->m_inContext) {
+        // Fetched for reading: the held object of its row is deleted, or it is taken in.
+        if (object->m_pk < 0)
+            return;
+        auto &held = m_registered[object->entity().name];
+        if (const auto existing = held.value(object->m_pk)) {
+            existing->m_deleted = true;
+            return;
+        }
+        object->m_committed = object->values();
+        object->m_inContext = true;
+        held.insert(object->m_pk, object);
+    }
     if (object->m_pk < 0) {
         m_inserted.removeAll(object);
         object->m_inContext = false;
@@ -336,6 +448,17 @@ void ManagedObjectContext::save()
     m_inserted.clear();
     prune();
     emit didSave(touched);
+    emit didChange(changes.build());
+}
+
+void ManagedObjectContext::announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    StoreChangesBuilder changes(timeZone());
+    for (const QVariantList &columns : rows)
+        changes.addRow(entity.kind, columns, entity.idColumn, entity.dateColumn);
+    emit didSave({ entity.name });
     emit didChange(changes.build());
 }
 
