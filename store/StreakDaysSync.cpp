@@ -5,6 +5,7 @@
 #include "store/ManagedObjectContext.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
@@ -106,30 +107,12 @@ std::optional<WrittenRows> rebuildOnOwnConnection(
     return written;
 }
 
-// Whether the food table has at least rows rows, judged by its largest key (one index
-// step, where counting would read the whole table).
-bool foodRowsAtLeast(ManagedObjectContext &context, int rows)
+// Whether the store's file holds at least bytes bytes: one stat, where asking the database
+// would prepare a statement before the first frame. Saved rows reach the file at each
+// checkpoint, so its size follows the number of foods.
+bool storeAtLeast(const QString &path, qint64 bytes)
 {
-    if (rows <= 0)
-        return true;
-    try {
-        const QString sql
-            = QStringLiteral("SELECT max(\"pk\") FROM \"%1\"").arg(FoodEntity::entityDescription().name);
-        sqlite3 *connection = context.connectionHandle();
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare16_v2(
-                connection, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr)
-            != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return false;
-        }
-        const bool large
-            = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) >= rows;
-        sqlite3_finalize(statement);
-        return large;
-    } catch (const StoreError &) {
-        return false;
-    }
+    return bytes <= 0 || QFileInfo(path).size() >= bytes;
 }
 
 void writeDays(ManagedObjectContext &context, const QList<QDateTime> &dates, const QTimeZone &zone,
@@ -224,8 +207,8 @@ QList<QDateTime> StreakDaysSync::streakDates(
     return dates;
 }
 
-void StreakDaysSync::syncStreakDays(
-    ManagedObjectContext &context, const Clock &clock, std::function<void(int)> done, int backgroundFrom)
+void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
+    std::function<void(int)> done, qint64 backgroundFromBytes)
 {
     const QDate today = clock.date();
     const QTimeZone zone = clock.timeZone();
@@ -254,7 +237,7 @@ void StreakDaysSync::syncStreakDays(
     const QString path = context.database().databaseName();
     const bool ownConnection = !path.isEmpty() && path != QLatin1String(":memory:")
         && !path.startsWith(QLatin1String("file:")) && QCoreApplication::instance()
-        && foodRowsAtLeast(context, backgroundFrom);
+        && storeAtLeast(path, backgroundFromBytes);
     if (!ownConnection) {
         QMetaObject::invokeMethod(
             &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);

@@ -22,14 +22,14 @@ public:
 
     // Reads the food dates and writes the rows, then calls done on context's thread with
     // the number of days written; today and its time zone are clock's as of this call.
-    // When the store is a file of at least backgroundFrom foods, a worker thread does both
-    // on a connection of its own (committed with the store's durability) and context then
-    // announces the new rows as its own saves would; otherwise context's thread does them
-    // once it is back in its event loop. Either way the caller does not wait. A day that
-    // already has a streak row (recorded while the dates were read) gets no second one. A
-    // failed read or save is fatal (the worker's failure hands the work to context first).
+    // When the store is a file of at least backgroundFromBytes (2 MiB: some 6,000 foods), a
+    // worker thread does both on a connection of its own (committed with the store's
+    // durability) and context then announces the new rows as its own saves would; otherwise
+    // context's thread does them once it is back in its event loop. Either way the caller does not wait. A
+    // day that already has a streak row (recorded while the dates were read) gets no second one. A failed
+    // read or save is fatal (the worker's failure hands the work to context first).
     static void syncStreakDays(ManagedObjectContext &context, const Clock &clock,
-        std::function<void(int)> done = {}, int backgroundFrom = 2000);
+        std::function<void(int)> done = {}, qint64 backgroundFromBytes = 2 << 20);
 
     // The dates of every dated food on connection, newest first, in milliseconds since the
     // epoch: the one column the rebuild needs. Throws StoreError.

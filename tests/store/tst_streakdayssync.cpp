@@ -113,21 +113,21 @@ private slots:
     void rebuildWritesTheRuleDays_data()
     {
         QTest::addColumn<bool>("inMemory");
-        QTest::addColumn<int>("backgroundFrom");
-        QTest::newRow("in memory, in place") << true << 0;
-        QTest::newRow("file, in place") << false << 1000000;
-        QTest::newRow("file, worker thread") << false << 0;
+        QTest::addColumn<qint64>("backgroundFromBytes");
+        QTest::newRow("in memory, in place") << true << qint64(0);
+        QTest::newRow("file, in place") << false << (qint64(1) << 40);
+        QTest::newRow("file, worker thread") << false << qint64(0);
     }
 
     void rebuildWritesTheRuleDays()
     {
         QFETCH(bool, inMemory);
-        QFETCH(int, backgroundFrom);
+        QFETCH(qint64, backgroundFromBytes);
         ScopedStore store(inMemory, m_clock.get());
         addFoods(store, fixtureDates());
         std::optional<int> synced;
         StreakDaysSync::syncStreakDays(
-            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFrom);
+            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFromBytes);
         QVERIFY(!synced);
         QTRY_VERIFY(synced.has_value());
         const QList<QDateTime> expected = expectedDays(fixtureDates());
@@ -139,21 +139,21 @@ private slots:
     // the day gets one row.
     void dayRecordedMeanwhileIsNotWrittenTwice_data()
     {
-        QTest::addColumn<int>("backgroundFrom");
-        QTest::newRow("in place") << 1000000;
-        QTest::newRow("worker thread") << 0;
+        QTest::addColumn<qint64>("backgroundFromBytes");
+        QTest::newRow("in place") << (qint64(1) << 40);
+        QTest::newRow("worker thread") << qint64(0);
     }
 
     void dayRecordedMeanwhileIsNotWrittenTwice()
     {
-        QFETCH(int, backgroundFrom);
+        QFETCH(qint64, backgroundFromBytes);
         ScopedStore store(false, m_clock.get());
         addFoods(store, fixtureDates());
         SDRepository repository(store);
         QSignalSpy recorded(&repository, &SDRepository::loggedDayRecorded);
         std::optional<int> synced;
         StreakDaysSync::syncStreakDays(
-            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFrom);
+            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFromBytes);
         repository.recordLoggedDay(local(kToday, 18));
         QTRY_VERIFY(synced.has_value());
         const QList<QDateTime> expected = expectedDays(fixtureDates());
