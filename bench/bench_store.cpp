@@ -362,7 +362,7 @@ void compareAddFood(Setup &setup)
         sqlite3_reset(insert);
         execBare(db, "COMMIT");
     };
-    const auto [app, reference] = alternate(Timing::Wall, 15, 10, appAdd, bareAdd);
+    const auto [app, reference] = alternate(Timing::Wall, 41, 10, appAdd, bareAdd);
     printRow("adding one food (journal_mode=WAL, synchronous=FULL)", app, reference, "(durability cost)");
 
     // What waiting for the disk costs: the store's add with synchronous=NORMAL instead.

@@ -133,6 +133,7 @@ sqlite3_stmt *ManagedObjectContext::preparedRead(const QString &sql)
 
 void ManagedObjectContext::finalizeReads()
 {
+    m_fetches.clear();
     for (sqlite3_stmt *statement : std::as_const(m_reads))
         sqlite3_finalize(statement);
     m_reads.clear();
@@ -203,28 +204,51 @@ ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
     if (heldCount > 512)
         prune();
 
+    // The request's form (attributes, comparisons, order, limit) names its statement; only
+    // the values differ between fetches of one form.
+    FetchShape shape { &entity, {} };
     QVariantList bindings;
-    auto select = m_selects.constFind(&entity);
-    if (select == m_selects.constEnd())
-        select = m_selects.insert(&entity,
-            QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
-                + quoted(entity.name));
-    QString sql = *select + whereClause(entity, request.conditions, bindings);
-    if (!request.sortDescriptors.isEmpty()) {
-        QStringList order;
-        for (const auto &sort : request.sortDescriptors) {
-            if (entity.indexOf(sort.attribute) < 0)
-                throw StoreError(
-                    QStringLiteral("Store"), 1, QStringLiteral("Unknown sort attribute ") + sort.attribute);
-            order.append(
-                quoted(sort.attribute) + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
-        }
-        sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", ")) + QLatin1String(", \"pk\" ASC");
+    for (const auto &condition : request.conditions) {
+        const int index = entity.indexOf(condition.attribute);
+        if (index < 0)
+            throw StoreError(QStringLiteral("Store"), 1,
+                QStringLiteral("Unknown attribute %1 of %2").arg(condition.attribute, entity.name));
+        const QVariant column = StoreValue::toColumn(entity.attributes.at(index).type, condition.value);
+        const bool nullTest
+            = column.isNull() && (condition.op == Condition::Equal || condition.op == Condition::NotEqual);
+        shape.parts.append(index * 16 + condition.op * 2 + (nullTest ? 1 : 0));
+        if (!nullTest)
+            bindings.append(column);
     }
-    if (request.fetchLimit > 0)
-        sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
+    shape.parts.append(-1);
+    for (const auto &sort : request.sortDescriptors) {
+        const int index = entity.indexOf(sort.attribute);
+        if (index < 0)
+            throw StoreError(
+                QStringLiteral("Store"), 1, QStringLiteral("Unknown sort attribute ") + sort.attribute);
+        shape.parts.append(index * 2 + (sort.ascending ? 1 : 0));
+    }
+    shape.parts.append(-1);
+    shape.parts.append(qMax(0, request.fetchLimit));
 
-    sqlite3_stmt *statement = preparedRead(sql);
+    sqlite3_stmt *statement = m_fetches.value(shape);
+    if (!statement) {
+        QVariantList unused;
+        QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
+            + quoted(entity.name) + whereClause(entity, request.conditions, unused);
+        if (!request.sortDescriptors.isEmpty()) {
+            QStringList order;
+            for (const auto &sort : request.sortDescriptors)
+                order.append(quoted(sort.attribute)
+                    + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
+            sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", "))
+                + QLatin1String(", \"pk\" ASC");
+        }
+        if (request.fetchLimit > 0)
+            sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
+        statement = preparedRead(sql);
+        m_fetches.insert(shape, statement);
+    }
     ResetOnExit reset { statement };
     for (int i = 0; i < bindings.size(); ++i) {
         const int code = bindValue(statement, i + 1, bindings.at(i));

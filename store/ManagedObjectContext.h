@@ -146,8 +146,20 @@ private:
     // Fetch statements on SQLite's handle, by their SQL; finalized before the connection
     // closes.
     QHash<QString, sqlite3_stmt *> m_reads;
-    // The select list and table of each entity's fetches.
-    QHash<const EntityDescription *, QString> m_selects;
+    // The form of a fetch without its values: per condition its attribute, comparison and
+    // whether it tests for NULL; then the order and the limit.
+    struct FetchShape
+    {
+        const EntityDescription *entity = nullptr;
+        QList<int> parts;
+        bool operator==(const FetchShape &other) const = default;
+        friend size_t qHash(const FetchShape &shape, size_t seed = 0)
+        {
+            return qHashMulti(seed, shape.entity, qHashRange(shape.parts.cbegin(), shape.parts.cend()));
+        }
+    };
+    // Fetch statements (of m_reads) by the form of their requests.
+    QHash<FetchShape, sqlite3_stmt *> m_fetches;
     // Objects held per entity, by primary key.
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;
