@@ -99,6 +99,10 @@ public:
 private:
     friend class ManagedObjectContext;
     qint64 m_pk = -1;
+    // The context that read the row and its generation then: a row read before a reset
+    // (a wipe) no longer names a row it may delete.
+    const void *m_readBy = nullptr;
+    quint64 m_generation = 0;
     bool m_inContext = false;
     bool m_deleted = false;
     QVariantList m_committed;

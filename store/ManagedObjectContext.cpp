@@ -279,6 +279,8 @@ ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
         auto object = make();
         object->readRow(reader);
         object->m_pk = pk;
+        object->m_readBy = this;
+        object->m_generation = m_generation;
         if (track) {
             object->m_committed = object->values();
             object->m_inContext = true;
@@ -323,7 +325,7 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject> &ob
         return;
     if (!object->m_inContext) {
         // Fetched for reading: the held object of its row is deleted, or it is taken in.
-        if (object->m_pk < 0)
+        if (object->m_pk < 0 || object->m_readBy != this || object->m_generation != m_generation)
             return;
         auto &held = m_registered[object->entity().name];
         if (const auto existing = held.value(object->m_pk)) {
@@ -504,6 +506,7 @@ void ManagedObjectContext::rollback()
 
 void ManagedObjectContext::reset()
 {
+    ++m_generation;
     for (const auto &object : std::as_const(m_inserted))
         object->m_inContext = false;
     m_inserted.clear();

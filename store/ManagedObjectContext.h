@@ -163,4 +163,6 @@ private:
     // Objects held per entity, by primary key.
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;
+    // Counts resets: objects read before one are not taken in by deleteObject().
+    quint64 m_generation = 0;
 };

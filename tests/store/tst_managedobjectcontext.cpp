@@ -92,6 +92,13 @@ private slots:
         QVERIFY(store.context().fetch<FoodEntity>(FoodEntity::fetchRequest()).isEmpty());
         store.context().save();
         QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
+
+        // A row read before a reset (the wipe) names no row to delete any more.
+        FoodActionsCoreData::addFood(store, sampleFood());
+        const auto stale = store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest());
+        store.context().reset();
+        store.context().deleteObject(stale);
+        QVERIFY(!store.context().hasChanges());
     }
 
     // Fetches read columns straight from SQLite; whatever a column holds, the fields must
