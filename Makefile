@@ -28,8 +28,12 @@ test: build
 install: build
 	@cmake --install $(BUILD)
 
+# Runs every benchmark program (regular executable files only: the build also leaves
+# bench_*_autogen folders there); a failing one is named and fails the target at the end.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@status=0; for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b failed" >&2; status=1; }; fi; \
+	done; exit $$status
 
 clean:
 	@rm -rf $(BUILD)

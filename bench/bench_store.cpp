@@ -1,45 +1,42 @@
-// Store timings on five years of entries (about 20 foods and 2 exercises a day):
-// fetching one day's foods and exercises, and adding one food. The day's foods and the
-// added food are each set against a floor on the same connection in the same run: plain
-// prepared SQL that reads the same rows straight into records, or inserts the same row,
-// without the context, its column tables or its change tracking. The ratios are printed
-// at the end.
-#include "platform/Clock.h"
+// Store timings on five years of entries (20 foods a day, 36,520 foods), each set against
+// its reference in the same run and printed with the ratio:
+// - one day's, one week's and one month's foods read into records, against the same SQL
+//   (taken from the store's own connection) stepped through the bare SQLite C API on its
+//   own connection to the same file, every column read with its sqlite3_column_* call;
+// - the streak rebuild's read (every food's date and the days they give), against the
+//   same SQL stepped bare; its goal is an absolute 20 ms;
+// - a first start that rebuilds the streak days: opening the store and asking for the
+//   rebuild (what stands before the first frame), against a bare open that runs the same
+//   statements the store opens with; the whole rebuild's time is printed beside it;
+// - adding one food with the store's durability setting, against the same INSERT in its
+//   own transaction on a bare connection with the same setting.
+// Figures are medians of alternating runs: reads in the thread's CPU time (a busy machine
+// would otherwise mostly measure the wait for a core), the first start and the add in
+// wall time (they wait for a worker thread and for the disk).
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
-#include "store/IngredientsTransformer.h"
 #include "store/Persistence.h"
+#include "store/StreakDaysSync.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
-#include <unistd.h>
+#include <functional>
+#include <time.h>
+#include <vector>
 
 namespace {
 
 constexpr int kDays = 5 * 365 + 1;
 constexpr int kFoodsPerDay = 20;
-constexpr int kExercisesPerDay = 2;
 const QDate kFirstDay(2021, 12, 14);
-
-PersistenceController *g_store = nullptr;
-
-PersistenceController &store()
-{
-    return *g_store;
-}
-
-ManagedObjectContext &context()
-{
-    return store().viewContext();
-}
 
 Food makeFood(const QDateTime &date, int n)
 {
@@ -56,7 +53,7 @@ Food makeFood(const QDateTime &date, int n)
         QStringLiteral("tip three") };
     food.ingredients
         = QList<FoodIngredient> { { QUuid::createUuid(), QStringLiteral("rice"), 3, 40, 1, 180, true },
-              { QUuid::createUuid(), QStringLiteral("beans"), 7, 20, 1, 120, true } };
+              { QUuid::createUuid(), QStringLiteral("beans"), 7, 20, 1, 120, false } };
     return food;
 }
 
@@ -70,241 +67,321 @@ void fill(ManagedObjectContext &context)
             FoodActionsCoreData::writeCommon(*row, food);
             EntityConversions::writeIngredients(*row, food.ingredients);
         }
-        for (int i = 0; i < kExercisesPerDay; ++i) {
-            auto row = context.insertNew<ExerciseEntity>();
-            row->id = QUuid::createUuid();
-            row->date = start.addSecs(7 * 3600 + i * 36000);
-            row->name = QStringLiteral("Run");
-            row->type = QStringLiteral("running");
-            row->duration = 30;
-            row->met = 9.5;
-            row->weight = 70;
-            row->intensity = 0.5;
-        }
-        if (day % 50 == 49 || day == kDays - 1)
+        if (day % 100 == 99 || day == kDays - 1)
             context.save();
     }
 }
 
-FetchRequest dayRequest(const FetchRequest &base, const QDate &day)
+double median(std::vector<double> values)
 {
-    FetchRequest request = base;
-    const QDateTime start(day, QTime(0, 0), Qt::UTC);
-    request.where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
-        .where(QStringLiteral("date"), start.addDays(1), Condition::Less)
-        .sortedBy(QStringLiteral("date"));
-    return request;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_FetchDayFoods(benchmark::State &state)
+// The calling thread's CPU time in nanoseconds: on a busy machine, what the reads
+// themselves cost, without the time the thread waits for a core.
+qint64 threadCpuNanos()
 {
-    int n = 0;
-    for (auto _ : state) {
-        const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
-        const auto foods = EntityConversions::foods(
-            context().fetch<FoodEntity>(dayRequest(FoodEntity::fetchRequest(), day)));
-        if (foods.size() != kFoodsPerDay)
-            state.SkipWithError("wrong number of foods");
-        benchmark::DoNotOptimize(foods);
-    }
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
-BENCHMARK(BM_FetchDayFoods)->Unit(benchmark::kMicrosecond);
 
-// The floor of a day's foods: one prepared query, columns read by their known positions
-// straight into records.
-void BM_FetchDayFoodsFloor(benchmark::State &state)
+enum class Timing { Cpu, Wall };
+
+// Microseconds per call of each side, medians over rounds that alternate the sides.
+std::pair<double, double> alternate(Timing timing, int rounds, int calls, const std::function<void(int)> &app,
+    const std::function<void(int)> &reference)
 {
-    QSqlQuery query(context().database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral(
-            "SELECT barcode, bookmarkedDate, carbs, date, fats, ethanolCarbRatio, id, image, ingredients, "
-            "isBookmarked, isOriginal, name, protein, quantity, rating, servingCalories, tip1, tip2, tip3, "
-            "originalId FROM FoodEntity WHERE date >= ? AND date < ? ORDER BY date ASC, pk ASC"))) {
-        state.SkipWithError(qPrintable(query.lastError().text()));
-        return;
-    }
+    std::vector<double> a, r;
     int n = 0;
-    for (auto _ : state) {
-        const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
-        const QDateTime start(day, QTime(0, 0), Qt::UTC);
-        query.bindValue(0, start.toMSecsSinceEpoch());
-        query.bindValue(1, start.addDays(1).toMSecsSinceEpoch());
-        query.exec();
-        QList<Food> foods;
-        while (query.next()) {
-            Food food;
-            food.barcode = StoreValue::toText(query.value(0));
-            food.bookmarkedDate = StoreValue::toDate(query.value(1));
-            food.carbs = query.value(2).toLongLong();
-            food.date = *StoreValue::toDate(query.value(3));
-            food.fats = query.value(4).toLongLong();
-            food.ethanolCarbRatio = EntityConversions::ratioFromStored(query.value(5).toDouble());
-            food.id = StoreValue::toUuid(query.value(6)).value_or(QUuid());
-            food.image = StoreValue::toText(query.value(7));
-            food.ingredients = IngredientsTransformer::fromColumn(query.value(8));
-            food.isBookmarked = query.value(9).toLongLong() != 0;
-            food.isOriginal = query.value(10).toLongLong() != 0;
-            food.name = query.value(11).toString();
-            food.protein = query.value(12).toLongLong();
-            food.quantity = query.value(13).toDouble();
-            food.healthRating
-                = HealthRating::fromParts(query.value(14).toInt(), StoreValue::toText(query.value(16)),
-                    StoreValue::toText(query.value(17)), StoreValue::toText(query.value(18)));
-            food.servingCalories = query.value(15).toLongLong();
-            food.originalId = StoreValue::toUuid(query.value(19));
-            foods.append(std::move(food));
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool isApp : { true, false }) {
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 cpu = threadCpuNanos();
+            for (int i = 0; i < calls; ++i)
+                (isApp ? app : reference)(n + i);
+            const qint64 spent = timing == Timing::Cpu ? threadCpuNanos() - cpu : timer.nsecsElapsed();
+            (isApp ? a : r).push_back(double(spent) / 1000.0 / calls);
         }
-        query.finish();
-        if (foods.size() != kFoodsPerDay)
-            state.SkipWithError("wrong number of foods");
-        benchmark::DoNotOptimize(foods);
+        n += calls;
     }
+    return { median(a), median(r) };
 }
-BENCHMARK(BM_FetchDayFoodsFloor)->Unit(benchmark::kMicrosecond);
 
-void BM_FetchDayExercises(benchmark::State &state)
+QString formatTime(double us)
 {
-    int n = 0;
-    for (auto _ : state) {
-        const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
-        const auto exercises = EntityConversions::exercises(
-            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)),
-            store().clock());
-        if (exercises.size() != kExercisesPerDay)
-            state.SkipWithError("wrong number of exercises");
-        benchmark::DoNotOptimize(exercises);
+    if (us >= 1000.0)
+        return QString::number(us / 1000.0, 'f', 2) + QStringLiteral(" ms");
+    return QString::number(us, 'f', 1) + QStringLiteral(" µs");
+}
+
+void printRow(const char *measure, double app, double reference, const char *goal)
+{
+    std::printf("%-58s app %10s   reference %10s   ratio %5.2f   goal %s\n", measure,
+        qUtf8Printable(formatTime(app)), qUtf8Printable(formatTime(reference)), app / reference, goal);
+    std::fflush(stdout);
+}
+
+sqlite3 *openBare(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qUtf8Printable(path));
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+void execBare(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+}
+
+sqlite3_stmt *prepareBare(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    return statement;
+}
+
+// The SQL texts the store's connection prepares while f runs.
+QList<QByteArray> statementsOf(ManagedObjectContext &context, const std::function<void()> &f)
+{
+    QList<QByteArray> seen;
+    sqlite3 *db = context.connectionHandle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *list, void *statement, void *) {
+            static_cast<QList<QByteArray> *>(list)->append(
+                sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+            return 0;
+        },
+        &seen);
+    f();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return seen;
+}
+
+QByteArray firstStarting(const QList<QByteArray> &statements, const char *prefix)
+{
+    for (const QByteArray &sql : statements) {
+        if (sql.startsWith(prefix))
+            return sql;
     }
+    qFatal("no statement starting with %s", prefix);
 }
-BENCHMARK(BM_FetchDayExercises)->Unit(benchmark::kMicrosecond);
 
-void BM_FetchDayFoodsAndExercises(benchmark::State &state)
+// Steps a statement and reads every column of every row with its own call; answers the rows.
+int stepAll(sqlite3_stmt *statement, qint64 &sink)
 {
-    int n = 0;
-    for (auto _ : state) {
-        const QDate day = kFirstDay.addDays((n++ * 37) % kDays);
-        const auto foods = EntityConversions::foods(
-            context().fetch<FoodEntity>(dayRequest(FoodEntity::fetchRequest(), day)));
-        const auto exercises = EntityConversions::exercises(
-            context().fetch<ExerciseEntity>(dayRequest(ExerciseEntity::fetchRequest(), day)),
-            store().clock());
-        benchmark::DoNotOptimize(foods);
-        benchmark::DoNotOptimize(exercises);
-    }
-}
-BENCHMARK(BM_FetchDayFoodsAndExercises)->Unit(benchmark::kMicrosecond);
-
-// Adding one food: one transaction, and the change it announces.
-void BM_AddFood(benchmark::State &state)
-{
-    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
-    int n = 0;
-    for (auto _ : state)
-        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
-}
-BENCHMARK(BM_AddFood)->Unit(benchmark::kMicrosecond);
-
-// The cost of durable saves: adding one food as above, but with the store's commits
-// waiting only for the operating system (synchronous=NORMAL), which a power loss can
-// undo. The store itself commits with FULL; wall time shows what the disk wait costs.
-void BM_AddFoodDurable(benchmark::State &state)
-{
-    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
-    int n = 0;
-    for (auto _ : state)
-        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
-}
-BENCHMARK(BM_AddFoodDurable)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_AddFoodNormalSync(benchmark::State &state)
-{
-    QSqlQuery pragma(context().database());
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
-    int n = 0;
-    for (auto _ : state)
-        FoodActionsCoreData::addFood(store(), makeFood(today, n++));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-}
-BENCHMARK(BM_AddFoodNormalSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor of adding one food: the same row inserted by one prepared statement in its
-// own transaction.
-void BM_AddFoodFloor(benchmark::State &state)
-{
-    QSqlDatabase db = context().database();
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO FoodEntity (barcode, bookmarkedDate, carbs, date, fats, ethanolCarbRatio, id, "
-            "image, ingredients, isBookmarked, isOriginal, name, protein, quantity, rating, servingCalories, "
-            "tip1, tip2, tip3, originalId) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
-        state.SkipWithError(qPrintable(insert.lastError().text()));
-        return;
-    }
-    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
-    int n = 0;
-    for (auto _ : state) {
-        const Food food = makeFood(today, n++);
-        db.transaction();
-        const QVariantList values { StoreValue::fromText(food.barcode), StoreValue::fromDate(std::nullopt),
-            qlonglong(food.carbs), StoreValue::fromDate(food.date), qlonglong(food.fats),
-            EntityConversions::storedRatio(food.ethanolCarbRatio), StoreValue::fromUuid(food.id),
-            StoreValue::fromText(food.image), IngredientsTransformer::encode(*food.ingredients), 0LL, 1LL,
-            food.name, qlonglong(food.protein), food.quantity, qlonglong(food.healthRating->rating),
-            qlonglong(food.servingCalories), food.healthRating->tip1, food.healthRating->tip2,
-            food.healthRating->tip3, StoreValue::fromUuid(std::nullopt) };
-        for (int i = 0; i < values.size(); ++i)
-            insert.bindValue(i, values.at(i));
-        if (!insert.exec() || !db.commit())
-            state.SkipWithError("insert failed");
-    }
-}
-BENCHMARK(BM_AddFoodFloor)->Unit(benchmark::kMicrosecond);
-
-// Prints the runs as usual and keeps each one's CPU time per iteration for the ratios (the
-// machine may be busy with other work; CPU time is what the store itself spends).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                wallTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    int rows = 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                sink += sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                sink += qint64(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+                sink += *sqlite3_column_text(statement, i) + sqlite3_column_bytes(statement, i);
+                break;
+            case SQLITE_BLOB:
+                sink += static_cast<const char *>(sqlite3_column_blob(statement, i))[0]
+                    + sqlite3_column_bytes(statement, i);
+                break;
+            default:
+                break;
             }
         }
     }
+    sqlite3_reset(statement);
+    return rows;
+}
 
-    void printRatio(const char *label, const std::string &measured, const std::string &floor) const
-    {
-        const auto m = times.find(measured);
-        const auto f = times.find(floor);
-        if (m == times.end() || f == times.end() || f->second <= 0)
-            return;
-        std::printf("%s, CPU time: store %.1f us, floor %.1f us, ratio %.2f\n", label, m->second, f->second,
-            m->second / f->second);
-    }
-
-    void printWallRatio(const char *label, const std::string &measured, const std::string &floor) const
-    {
-        const auto m = wallTimes.find(measured);
-        const auto f = wallTimes.find(floor);
-        if (m == wallTimes.end() || f == wallTimes.end() || f->second <= 0)
-            return;
-        std::printf("%s, wall time: store %.1f us, floor %.1f us, ratio %.2f\n", label, m->second, f->second,
-            m->second / f->second);
-    }
-
-    std::map<std::string, double> times;
-    std::map<std::string, double> wallTimes;
+struct Setup
+{
+    PersistenceController *store = nullptr;
+    QString path;
+    qint64 sink = 0;
 };
+
+FetchRequest rangeRequest(const QDate &first, int days)
+{
+    const QDateTime start(first, QTime(0, 0), Qt::UTC);
+    return FoodEntity::fetchRequest()
+        .where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
+        .where(QStringLiteral("date"), start.addDays(days), Condition::Less)
+        .sortedBy(QStringLiteral("date"));
+}
+
+void compareRange(Setup &setup, const char *measure, int days, int rounds, int calls, const char *goal)
+{
+    ManagedObjectContext &context = setup.store->viewContext();
+    const auto firstDay = [days](int n) { return kFirstDay.addDays((n * 37) % (kDays - days)); };
+    const auto appRead = [&](int n) {
+        const QList<Food> foods
+            = EntityConversions::foods(context.fetch<FoodEntity>(rangeRequest(firstDay(n), days)));
+        if (foods.size() != days * kFoodsPerDay)
+            qFatal("%s: %lld foods", measure, qlonglong(foods.size()));
+        setup.sink += foods.constFirst().totalCalories();
+    };
+    const QByteArray sql = firstStarting(statementsOf(context, [&] { appRead(0); }), "SELECT");
+    sqlite3 *db = openBare(setup.path);
+    sqlite3_stmt *statement = prepareBare(db, sql);
+    const auto bareRead = [&](int n) {
+        const QDateTime start(firstDay(n), QTime(0, 0), Qt::UTC);
+        sqlite3_bind_int64(statement, 1, start.toMSecsSinceEpoch());
+        sqlite3_bind_int64(statement, 2, start.addDays(days).toMSecsSinceEpoch());
+        if (stepAll(statement, setup.sink) != days * kFoodsPerDay)
+            qFatal("%s: bare read found other rows", measure);
+    };
+    const auto [app, reference] = alternate(Timing::Cpu, rounds, calls, appRead, bareRead);
+    printRow(measure, app, reference, goal);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+void compareStreakRead(Setup &setup)
+{
+    const QDate today = kFirstDay.addDays(kDays - 1);
+    const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
+    sqlite3 *db = openBare(setup.path);
+    int days = 0;
+    const auto appRead = [&](int) {
+        days = int(StreakDaysSync::streakDates(StreakDaysSync::foodDates(db), today, zone).size());
+    };
+    QList<QByteArray> statements;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *list, void *statement, void *) {
+            static_cast<QList<QByteArray> *>(list)->append(
+                sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+            return 0;
+        },
+        &statements);
+    appRead(0);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    sqlite3 *bare = openBare(setup.path);
+    sqlite3_stmt *statement = prepareBare(bare, firstStarting(statements, "SELECT"));
+    const auto bareRead = [&](int) { stepAll(statement, setup.sink); };
+    const auto [app, reference] = alternate(Timing::Cpu, 7, 1, appRead, bareRead);
+    printRow("all foods' dates, the streak rebuild's read (36,520 rows)", app, reference, "<= 20 ms");
+    std::printf("  (%d streak days found; reading whole rows as before would decode every food)\n", days);
+    sqlite3_finalize(statement);
+    sqlite3_close(bare);
+    sqlite3_close(db);
+}
+
+void compareFirstStart(Setup &setup)
+{
+    sqlite3 *cleaner = openBare(setup.path);
+    std::vector<double> app, full, reference;
+    for (int round = 0; round < 21; ++round) {
+        execBare(cleaner, "DELETE FROM \"StreaksDayEnity\"");
+        {
+            QElapsedTimer timer;
+            timer.start();
+            PersistenceController store(QStringLiteral("group.com.ostrel.Brivo"));
+            store.rebuildStreakDays();
+            app.push_back(double(timer.nsecsElapsed()) / 1000.0);
+            QEventLoop loop;
+            int synced = -1;
+            QObject::connect(&store, &PersistenceController::streakDaysSynced, &loop, [&](int days) {
+                synced = days;
+                loop.quit();
+            });
+            loop.exec();
+            full.push_back(double(timer.nsecsElapsed()) / 1000.0);
+            if (synced != kDays)
+                qFatal("rebuild wrote %d days", synced);
+        }
+        {
+            // The statements the store runs when it opens, on a bare connection.
+            QElapsedTimer timer;
+            timer.start();
+            sqlite3 *db = openBare(setup.path);
+            execBare(db, "PRAGMA journal_mode=WAL");
+            execBare(db, "PRAGMA synchronous=FULL");
+            execBare(db, "PRAGMA user_version");
+            reference.push_back(double(timer.nsecsElapsed()) / 1000.0);
+            sqlite3_close(db);
+        }
+    }
+    execBare(cleaner, "DELETE FROM \"StreaksDayEnity\"");
+    sqlite3_close(cleaner);
+    printRow(
+        "first start with streak rebuild: open + rebuild asked", median(app), median(reference), "<= 1.5");
+    std::printf("  (the rebuild itself, read in the background and %d rows written: %s from the start)\n",
+        kDays, qUtf8Printable(formatTime(median(full))));
+}
+
+void compareAddFood(Setup &setup)
+{
+    ManagedObjectContext &context = setup.store->viewContext();
+    const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
+    const QByteArray insertSql = firstStarting(
+        statementsOf(context, [&] { FoodActionsCoreData::addFood(*setup.store, makeFood(today, 0)); }),
+        "INSERT");
+    sqlite3 *db = openBare(setup.path);
+    execBare(db, "PRAGMA journal_mode=WAL");
+    execBare(db, "PRAGMA synchronous=FULL");
+    sqlite3_stmt *insert = prepareBare(db, insertSql);
+    const auto appAdd = [&](int n) { FoodActionsCoreData::addFood(*setup.store, makeFood(today, n)); };
+    const auto bareAdd = [&](int n) {
+        // The same row's column values, bound as the store binds them.
+        const Food food = makeFood(today, n);
+        FoodEntity row;
+        FoodActionsCoreData::writeCommon(row, food);
+        EntityConversions::writeIngredients(row, food.ingredients);
+        const QVariantList values = row.values();
+        execBare(db, "BEGIN");
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &v = values.at(i);
+            if (v.isNull())
+                sqlite3_bind_null(insert, i + 1);
+            else if (v.metaType() == QMetaType::fromType<qlonglong>())
+                sqlite3_bind_int64(insert, i + 1, v.toLongLong());
+            else if (v.metaType() == QMetaType::fromType<double>())
+                sqlite3_bind_double(insert, i + 1, v.toDouble());
+            else if (v.metaType() == QMetaType::fromType<QByteArray>())
+                sqlite3_bind_blob(insert, i + 1, v.toByteArray().constData(), int(v.toByteArray().size()),
+                    SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text16(
+                    insert, i + 1, v.toString().utf16(), int(v.toString().size() * 2), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            qFatal("bare insert: %s", sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+        execBare(db, "COMMIT");
+    };
+    const auto [app, reference] = alternate(Timing::Wall, 41, 10, appAdd, bareAdd);
+    printRow("adding one food (journal_mode=WAL, synchronous=FULL)", app, reference, "(durability cost)");
+
+    // What waiting for the disk costs: the store's add with synchronous=NORMAL instead.
+    QSqlQuery pragma(context.database());
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    std::vector<double> normal;
+    for (int round = 0; round < 15; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 10; ++i)
+            appAdd(i);
+        normal.push_back(double(timer.nsecsElapsed()) / 1000.0 / 10);
+    }
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    std::printf("  (the same add with synchronous=NORMAL, which a power loss can undo: %s)\n",
+        qUtf8Printable(formatTime(median(normal))));
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
 
 } // namespace
 
@@ -316,18 +393,27 @@ int main(int argc, char **argv)
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
 
     PersistenceController controller(QStringLiteral("group.com.ostrel.Brivo"));
-    g_store = &controller;
     fill(controller.viewContext());
     controller.viewContext().reset();
+    Setup setup { &controller, controller.storePath() };
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("one day's foods", "BM_FetchDayFoods", "BM_FetchDayFoodsFloor");
-    reporter.printRatio("adding one food", "BM_AddFood", "BM_AddFoodFloor");
-    reporter.printWallRatio("adding one food, durable (FULL) vs NORMAL sync", "BM_AddFoodDurable/real_time",
-        "BM_AddFoodNormalSync/real_time");
-    benchmark::Shutdown();
-    g_store = nullptr;
+    // Arguments pick the rows to run: day, week, month, streak, start, add (all without).
+    const QStringList only = app.arguments().mid(1);
+    const auto runs = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    std::printf(
+        "Store, five years of entries (%d foods), medians of alternating runs\n", kDays * kFoodsPerDay);
+    if (runs("day"))
+        compareRange(setup, "one day's foods (20 rows)", 1, 41, 200, "<= 1.3");
+    if (runs("week"))
+        compareRange(setup, "one week's foods (140 rows)", 7, 31, 40, "<= 1.5");
+    if (runs("month"))
+        compareRange(setup, "one month's foods (600 rows)", 30, 31, 10, "<= 1.5");
+    if (runs("streak"))
+        compareStreakRead(setup);
+    if (runs("start"))
+        compareFirstStart(setup);
+    if (runs("add"))
+        compareAddFood(setup);
+    std::printf("(checksum %lld)\n", qlonglong(setup.sink));
     return 0;
 }

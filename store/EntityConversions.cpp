@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "store/StoreLog.h"
 
+#include <type_traits>
+
 namespace EntityConversions {
 
 namespace {
@@ -43,23 +45,37 @@ std::optional<double> ratioFromStored(double stored)
     return stored;
 }
 
-std::optional<Food> food(const FoodEntity &entity)
+namespace {
+
+// The record of a stored food; Entity is const for a shared row and movable for one the
+// caller alone holds, whose values are then taken over.
+template<class Entity> std::optional<Food> foodOf(Entity &entity)
 {
     if (!entity.date || !entity.name)
         return std::nullopt;
+    constexpr bool take = !std::is_const_v<Entity>;
+    const auto pass = [](auto &value) -> decltype(auto) {
+        if constexpr (take)
+            return std::move(value);
+        else
+            return static_cast<const std::remove_reference_t<decltype(value)> &>(value);
+    };
     Food food;
-    food.id = entity.id.value_or(QUuid::createUuid());
+    // Not value_or: a fresh id draws on the system's random source, for rows without one only.
+    food.id = entity.id ? *entity.id : QUuid::createUuid();
     food.date = *entity.date;
-    food.name = *entity.name;
+    food.name = pass(*entity.name);
     food.carbs = entity.carbs;
     food.protein = entity.protein;
     food.fats = entity.fats;
     food.ethanolCarbRatio = ratioFromStored(entity.ethanolCarbRatio);
     food.servingCalories = entity.servingCalories;
-    food.image = entity.image;
+    food.image = pass(entity.image);
     food.quantity = entity.quantity;
-    food.barcode = entity.barcode;
-    food.healthRating = HealthRating::fromParts(entity.rating, entity.tip1, entity.tip2, entity.tip3);
+    food.barcode = pass(entity.barcode);
+    if (entity.tip1 && entity.tip2 && entity.tip3)
+        food.healthRating
+            = HealthRating { entity.rating, pass(*entity.tip1), pass(*entity.tip2), pass(*entity.tip3) };
     food.ingredients = IngredientsTransformer::fromColumn(entity.ingredients);
     food.isBookmarked = entity.isBookmarked;
     food.bookmarkedDate = entity.bookmarkedDate;
@@ -69,9 +85,30 @@ std::optional<Food> food(const FoodEntity &entity)
     return food;
 }
 
+} // namespace
+
+std::optional<Food> food(const FoodEntity &entity)
+{
+    return foodOf(entity);
+}
+
 QList<Food> foods(const QList<FoodEntityPtr> &entities)
 {
     return convertAll<Food>(entities, &food);
+}
+
+QList<Food> foods(QList<FoodEntityPtr> &&entities)
+{
+    QList<Food> result;
+    result.reserve(entities.size());
+    for (auto &entity : entities) {
+        std::optional<Food> record
+            = entity.use_count() == 1 ? foodOf(*entity) : foodOf(std::as_const(*entity));
+        if (record)
+            result.append(std::move(*record));
+    }
+    entities.clear();
+    return result;
 }
 
 static QString ingredientsText(const std::optional<QList<FoodIngredient>> &ingredients)
@@ -121,7 +158,7 @@ Exercise exercise(const ExerciseEntity &entity, const Clock &clock)
     exercise.intensity = entity.intensity;
     exercise.met = entity.met;
     exercise.weight = entity.weight;
-    exercise.id = entity.id.value_or(QUuid::createUuid());
+    exercise.id = entity.id ? *entity.id : QUuid::createUuid();
     exercise.date = entity.date ? *entity.date : clock.now();
     exercise.source = Exercise::DataSource::native;
     exercise.externalCalories.reset();

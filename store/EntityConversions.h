@@ -21,6 +21,9 @@ namespace EntityConversions {
 // A stored food; a missing id reads as a fresh one on every conversion.
 std::optional<Food> food(const FoodEntity &entity);
 QList<Food> foods(const QList<FoodEntityPtr> &entities);
+// As above; rows nobody else holds (a fetch made for this call) hand their values over
+// instead of sharing them.
+QList<Food> foods(QList<FoodEntityPtr> &&entities);
 
 // A stored saved food. Prints "Ingredients -> " with the list read.
 SavedFood savedFood(const SavedFoodEntity &entity);

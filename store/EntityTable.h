@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ManagedObject.h"
+#include "store/RowReader.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,6 +15,8 @@
 
 // How a field type of a stored row is kept in its column. The type of a column follows
 // from the field that holds it, so a column is declared by naming its field only.
+// fromRow reads the usual column type straight from the row and hands anything else to
+// fromColumn, so both give the same field for the same stored value.
 template<class Field> struct ColumnTraits;
 
 template<> struct ColumnTraits<std::optional<QString>>
@@ -23,6 +26,17 @@ template<> struct ColumnTraits<std::optional<QString>>
     static std::optional<QString> fromColumn(const QVariant &column, const std::optional<QString> &)
     {
         return StoreValue::toText(column);
+    }
+    static std::optional<QString> fromRow(const StoredValue &value, const std::optional<QString> &)
+    {
+        switch (value.type()) {
+        case StoredValue::Type::Null:
+            return std::nullopt;
+        case StoredValue::Type::Text:
+            return value.text();
+        default:
+            return StoreValue::toText(value.variant());
+        }
     }
 };
 
@@ -34,6 +48,12 @@ template<> struct ColumnTraits<std::optional<QDateTime>>
     {
         return StoreValue::toDate(column);
     }
+    static std::optional<QDateTime> fromRow(const StoredValue &value, const std::optional<QDateTime> &)
+    {
+        if (value.type() == StoredValue::Type::Integer)
+            return QDateTime::fromMSecsSinceEpoch(value.integer(), Qt::UTC);
+        return StoreValue::toDate(value.variant());
+    }
 };
 
 template<> struct ColumnTraits<std::optional<QUuid>>
@@ -44,6 +64,12 @@ template<> struct ColumnTraits<std::optional<QUuid>>
     {
         return StoreValue::toUuid(column);
     }
+    static std::optional<QUuid> fromRow(const StoredValue &value, const std::optional<QUuid> &)
+    {
+        if (value.type() == StoredValue::Type::Text)
+            return StoreValue::uuidFromUtf8(value.utf8());
+        return StoreValue::toUuid(value.variant());
+    }
 };
 
 template<> struct ColumnTraits<qint32>
@@ -51,6 +77,12 @@ template<> struct ColumnTraits<qint32>
     static constexpr AttributeType type = AttributeType::Int32;
     static QVariant toColumn(qint32 value) { return StoreValue::fromInt32(value); }
     static qint32 fromColumn(const QVariant &column, qint32) { return StoreValue::toInt32(column); }
+    static qint32 fromRow(const StoredValue &value, qint32)
+    {
+        if (value.type() == StoredValue::Type::Integer)
+            return StoreValue::boundedInt32(value.integer());
+        return StoreValue::toInt32(value.variant());
+    }
 };
 
 template<> struct ColumnTraits<double>
@@ -61,6 +93,17 @@ template<> struct ColumnTraits<double>
     {
         return StoreValue::toDouble(column, fresh);
     }
+    static double fromRow(const StoredValue &value, double fresh)
+    {
+        switch (value.type()) {
+        case StoredValue::Type::Float:
+            return value.real();
+        case StoredValue::Type::Integer:
+            return double(value.integer());
+        default:
+            return StoreValue::toDouble(value.variant(), fresh);
+        }
+    }
 };
 
 template<> struct ColumnTraits<bool>
@@ -68,6 +111,12 @@ template<> struct ColumnTraits<bool>
     static constexpr AttributeType type = AttributeType::Boolean;
     static QVariant toColumn(bool value) { return StoreValue::fromBool(value); }
     static bool fromColumn(const QVariant &column, bool fresh) { return StoreValue::toBool(column, fresh); }
+    static bool fromRow(const StoredValue &value, bool fresh)
+    {
+        if (value.type() == StoredValue::Type::Integer)
+            return value.integer() != 0;
+        return StoreValue::toBool(value.variant(), fresh);
+    }
 };
 
 // Bytes (the ingredient list): whatever the column holds is kept as read, so readers can
@@ -83,6 +132,17 @@ template<> struct ColumnTraits<QVariant>
     {
         return column.isNull() ? QVariant() : column;
     }
+    static QVariant fromRow(const StoredValue &value, const QVariant &fresh)
+    {
+        switch (value.type()) {
+        case StoredValue::Type::Blob:
+            return value.blob();
+        case StoredValue::Type::Null:
+            return QVariant();
+        default:
+            return fromColumn(value.variant(), fresh);
+        }
+    }
 };
 
 // One column of a stored row: its description and how its field is read and written.
@@ -91,6 +151,8 @@ template<class Row> struct Column
     AttributeDescription attribute;
     QVariant (*read)(const Row &row);
     void (*write)(Row &row, const QVariant &column);
+    // Reads the field from column i of a fetched row.
+    void (*readRow)(Row &row, const RowReader &reader, int i);
 };
 
 namespace EntityTableDetail {
@@ -124,6 +186,9 @@ template<class Row, auto Member> Column<Row> storedColumn(const QString &name)
         [](const Row &row) { return Traits::toColumn(row.*Member); },
         [](Row &row, const QVariant &column) {
             row.*Member = Traits::fromColumn(column, EntityTableDetail::fresh<Row, Member>());
+        },
+        [](Row &row, const RowReader &reader, int i) {
+            row.*Member = Traits::fromRow(reader.value(i), EntityTableDetail::fresh<Row, Member>());
         } };
 }
 
@@ -162,6 +227,14 @@ public:
             m_columns.at(i).write(row, columns.value(i));
     }
 
+    // Every column of the table from a fetched row, in its order.
+    void read(Row &row, const RowReader &reader) const
+    {
+        const qsizetype count = m_columns.size();
+        for (qsizetype i = 0; i < count; ++i)
+            m_columns.at(i).readRow(row, reader, int(i));
+    }
+
 private:
     QList<Column<Row>> m_columns;
     EntityDescription m_description;
@@ -179,4 +252,5 @@ public:
     {
         Row::table().setValues(static_cast<Row &>(*this), columns);
     }
+    void readRow(const RowReader &reader) override { Row::table().read(static_cast<Row &>(*this), reader); }
 };

@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 #include "store/StoreLog.h"
 
+#include <array>
 #include <limits>
 
 EntityDescription::EntityDescription(QString name, EntityKind kind, QList<AttributeDescription> attributes)
@@ -89,6 +90,52 @@ std::optional<QDateTime> toDate(const QVariant &column)
     if (!ok)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+namespace {
+
+// Hex digit values by byte, -1 for any other byte.
+constexpr std::array<qint8, 256> hexDigits = [] {
+    std::array<qint8, 256> table {};
+    for (auto &digit : table)
+        digit = -1;
+    for (int c = 0; c < 10; ++c)
+        table['0' + c] = qint8(c);
+    for (int c = 0; c < 6; ++c) {
+        table['a' + c] = qint8(10 + c);
+        table['A' + c] = qint8(10 + c);
+    }
+    return table;
+}();
+
+// Where each byte of a UUID starts in its 36-character text.
+constexpr std::array<int, 16> byteStarts { 0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34 };
+
+} // namespace
+
+std::optional<QUuid> uuidFromUtf8(QByteArrayView text)
+{
+    // 8-4-4-4-12 hex digits, either case: the form every id is stored in.
+    if (text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-') {
+        const auto *chars = reinterpret_cast<const uchar *>(text.data());
+        char bytes[16];
+        int bad = 0;
+        for (int i = 0; i < 16; ++i) {
+            const int high = hexDigits[chars[byteStarts[i]]];
+            const int low = hexDigits[chars[byteStarts[i] + 1]];
+            bad |= high | low;
+            bytes[i] = char(high << 4 | low);
+        }
+        if (bad >= 0)
+            return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+    }
+    return Coding::uuidFromText(QString::fromUtf8(text));
+}
+
+qint32 boundedInt32(qint64 value)
+{
+    return qint32(qBound(
+        qint64(std::numeric_limits<qint32>::min()), value, qint64(std::numeric_limits<qint32>::max())));
 }
 
 std::optional<QString> toText(const QVariant &column)

@@ -2,6 +2,7 @@
 
 #include "store/StoreChanges.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,6 +10,8 @@
 #include <QVariant>
 
 #include <optional>
+
+class RowReader;
 
 // How one attribute is kept in its SQLite column.
 enum class AttributeType { Text, Date, Uuid, Int32, Double, Boolean, Binary };
@@ -53,6 +56,11 @@ QVariant fromDouble(double value);
 QVariant fromBool(bool value);
 
 std::optional<QUuid> toUuid(const QVariant &column);
+// A UUID column as SQLite keeps it (UTF-8): the stored form (36 hex digits and dashes) is
+// read by hand; any other text as toUuid reads it.
+std::optional<QUuid> uuidFromUtf8(QByteArrayView text);
+// A whole number bounded to the 32-bit range, as toInt32 reads it.
+qint32 boundedInt32(qint64 value);
 std::optional<QDateTime> toDate(const QVariant &column);
 std::optional<QString> toText(const QVariant &column);
 qint32 toInt32(const QVariant &column);
@@ -68,9 +76,10 @@ QVariant toColumn(AttributeType type, const QVariant &value);
 qint32 clampToInt32(qint64 value, const char *attribute);
 } // namespace StoreValue
 
-// One row of an entity as the context holds it. Subclasses keep the attributes as
-// plain fields; the context compares their column values with the last saved ones
-// to know what to write.
+// One row of an entity. Subclasses keep the attributes as plain fields. An object the
+// context tracks (inserted, or fetched for editing) keeps the column values it was last
+// saved with, and the context compares them with the current ones to know what to write;
+// an object fetched only for reading keeps nothing beside its fields.
 class ManagedObject
 {
 public:
@@ -79,15 +88,21 @@ public:
     // Column values in the entity's attribute order.
     virtual QVariantList values() const = 0;
     virtual void setValues(const QVariantList &columns) = 0;
+    // Every attribute from a fetched row (columns in the entity's attribute order).
+    virtual void readRow(const RowReader &reader) = 0;
 
     bool isInserted() const { return m_pk < 0 && m_inContext; }
     bool isDeleted() const { return m_deleted; }
-    bool isUpdated() const { return m_pk >= 0 && !m_deleted && values() != m_committed; }
+    bool isUpdated() const { return m_pk >= 0 && m_inContext && !m_deleted && values() != m_committed; }
     bool hasChanges() const { return isInserted() || isDeleted() || isUpdated(); }
 
 private:
     friend class ManagedObjectContext;
     qint64 m_pk = -1;
+    // The context that read the row and its generation then: a row read before a reset
+    // (a wipe) no longer names a row it may delete.
+    const void *m_readBy = nullptr;
+    quint64 m_generation = 0;
     bool m_inContext = false;
     bool m_deleted = false;
     QVariantList m_committed;

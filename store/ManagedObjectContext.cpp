@@ -1,8 +1,12 @@
 #include "store/ManagedObjectContext.h"
 
 #include "platform/Clock.h"
+#include "store/RowReader.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,6 +42,49 @@ const char *sqlOperator(Condition::Op op)
     return "=";
 }
 
+StoreError plainSqliteError(sqlite3 *handle, int code)
+{
+    return StoreError(QStringLiteral("SQLite"), code, QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+// Binds a column value as Qt's SQLite driver would: numbers as numbers, bytes as a blob,
+// anything else as text.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(
+            statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Leaves a statement ready for its next use, whatever happened to this one: a statement
+// left mid-way would keep its read transaction open.
+struct ResetOnExit
+{
+    sqlite3_stmt *statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+};
+
 } // namespace
 
 ManagedObjectContext::ManagedObjectContext(
@@ -52,6 +99,44 @@ ManagedObjectContext::ManagedObjectContext(
 ManagedObjectContext::~ManagedObjectContext()
 {
     m_statements.clear();
+    finalizeReads();
+}
+
+sqlite3 *ManagedObjectContext::connectionHandle() const
+{
+    const QSqlDatabase db = database();
+    const QSqlDriver *driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store has no SQLite connection"));
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store's connection is closed"));
+    return connection;
+}
+
+sqlite3_stmt *ManagedObjectContext::preparedRead(const QString &sql)
+{
+    if (sqlite3_stmt *statement = m_reads.value(sql))
+        return statement;
+    sqlite3 *connection = connectionHandle();
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare16_v3(connection, sql.utf16(), int(sql.size() * sizeof(QChar)),
+        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw sqliteError(connection, code);
+    }
+    m_reads.insert(sql, statement);
+    return statement;
+}
+
+void ManagedObjectContext::finalizeReads()
+{
+    m_fetches.clear();
+    for (sqlite3_stmt *statement : std::as_const(m_reads))
+        sqlite3_finalize(statement);
+    m_reads.clear();
 }
 
 QSqlDatabase ManagedObjectContext::database() const
@@ -65,6 +150,14 @@ const EntityDescription &ManagedObjectContext::describe(const QString &entityNam
     if (!entity)
         throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("Unknown entity ") + entityName);
     return *entity;
+}
+
+StoreError ManagedObjectContext::sqliteError(sqlite3 *handle, int code) const
+{
+    StoreError error = plainSqliteError(handle, code);
+    if (((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) && m_onCorruption)
+        m_onCorruption(error.localizedDescription());
+    return error;
 }
 
 StoreError ManagedObjectContext::sqlError(const QSqlError &error) const
@@ -82,6 +175,8 @@ QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery query(database());
+        // Rows are read once, in order: Qt need not keep them for going back.
+        query.setForwardOnly(true);
         if (!query.prepare(sql))
             throw sqlError(query.lastError());
         it = m_statements.insert(sql, query);
@@ -92,6 +187,7 @@ QSqlQuery &ManagedObjectContext::prepared(const QString &sql)
 void ManagedObjectContext::connectionReopened()
 {
     m_statements.clear();
+    finalizeReads();
 }
 
 QString ManagedObjectContext::whereClause(
@@ -116,71 +212,102 @@ QString ManagedObjectContext::whereClause(
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchObjects(
-    const FetchRequest &request, const Factory &make)
+ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
+    const FetchRequest &request, const Factory &make, bool track)
 {
     const EntityDescription &entity = describe(request.entityName);
-    int held = 0;
+    qsizetype heldCount = 0;
     for (const auto &objects : std::as_const(m_registered))
-        held += objects.size();
-    if (held > 512)
+        heldCount += objects.size();
+    if (heldCount > 512)
         prune();
 
+    // The request's form (attributes, comparisons, order, limit) names its statement; only
+    // the values differ between fetches of one form.
+    FetchShape shape { &entity, {} };
     QVariantList bindings;
-    QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
-        + quoted(entity.name) + whereClause(entity, request.conditions, bindings);
-    if (!request.sortDescriptors.isEmpty()) {
-        QStringList order;
-        for (const auto &sort : request.sortDescriptors) {
-            if (entity.indexOf(sort.attribute) < 0)
-                throw StoreError(
-                    QStringLiteral("Store"), 1, QStringLiteral("Unknown sort attribute ") + sort.attribute);
-            order.append(
-                quoted(sort.attribute) + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
-        }
-        sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", ")) + QLatin1String(", \"pk\" ASC");
+    for (const auto &condition : request.conditions) {
+        const int index = entity.indexOf(condition.attribute);
+        if (index < 0)
+            throw StoreError(QStringLiteral("Store"), 1,
+                QStringLiteral("Unknown attribute %1 of %2").arg(condition.attribute, entity.name));
+        const QVariant column = StoreValue::toColumn(entity.attributes.at(index).type, condition.value);
+        const bool nullTest
+            = column.isNull() && (condition.op == Condition::Equal || condition.op == Condition::NotEqual);
+        shape.parts.append(index * 16 + condition.op * 2 + (nullTest ? 1 : 0));
+        if (!nullTest)
+            bindings.append(column);
     }
-    if (request.fetchLimit > 0)
-        sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
+    shape.parts.append(-1);
+    for (const auto &sort : request.sortDescriptors) {
+        const int index = entity.indexOf(sort.attribute);
+        if (index < 0)
+            throw StoreError(
+                QStringLiteral("Store"), 1, QStringLiteral("Unknown sort attribute ") + sort.attribute);
+        shape.parts.append(index * 2 + (sort.ascending ? 1 : 0));
+    }
+    shape.parts.append(-1);
+    shape.parts.append(qMax(0, request.fetchLimit));
 
-    QSqlQuery &query = prepared(sql);
-    for (int i = 0; i < bindings.size(); ++i)
-        query.bindValue(i, bindings.at(i));
-    if (!query.exec()) {
-        const StoreError error = sqlError(query.lastError());
-        query.finish();
-        throw error;
+    sqlite3_stmt *statement = m_fetches.value(shape);
+    if (!statement) {
+        QVariantList unused;
+        QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
+            + quoted(entity.name) + whereClause(entity, request.conditions, unused);
+        if (!request.sortDescriptors.isEmpty()) {
+            QStringList order;
+            for (const auto &sort : request.sortDescriptors)
+                order.append(quoted(sort.attribute)
+                    + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
+            sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", "))
+                + QLatin1String(", \"pk\" ASC");
+        }
+        if (request.fetchLimit > 0)
+            sql += QLatin1String(" LIMIT ") + QString::number(request.fetchLimit);
+        statement = preparedRead(sql);
+        m_fetches.insert(shape, statement);
+    }
+    ResetOnExit reset { statement };
+    for (int i = 0; i < bindings.size(); ++i) {
+        const int code = bindValue(statement, i + 1, bindings.at(i));
+        if (code != SQLITE_OK)
+            throw sqliteError(sqlite3_db_handle(statement), code);
     }
 
-    auto &registered = m_registered[entity.name];
-    const int attributeCount = entity.attributes.size();
-    QList<std::shared_ptr<ManagedObject>> result;
-    while (query.next()) {
-        const qint64 pk = query.value(0).toLongLong();
-        if (auto existing = registered.value(pk)) {
-            if (!existing->isDeleted())
-                result.append(existing);
-            continue;
+    // Objects held here win over their rows; a read-only fetch adds none.
+    QHash<qint64, std::shared_ptr<ManagedObject>> *held = nullptr;
+    if (track) {
+        held = &m_registered[entity.name];
+    } else if (auto it = m_registered.find(entity.name); it != m_registered.end()) {
+        held = &it.value();
+    }
+    const bool anyHeld = held && !held->isEmpty();
+    const RowReader reader(statement, 1);
+    Objects result;
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const qint64 pk = sqlite3_column_int64(statement, 0);
+        if (anyHeld) {
+            if (const auto existing = held->value(pk)) {
+                if (!existing->isDeleted())
+                    result.append(existing);
+                continue;
+            }
         }
-        QVariantList columns;
-        columns.reserve(attributeCount);
-        for (int i = 0; i < attributeCount; ++i)
-            columns.append(query.value(i + 1));
         auto object = make();
-        object->setValues(columns);
-        object->m_committed = object->values();
+        object->readRow(reader);
         object->m_pk = pk;
-        object->m_inContext = true;
-        registered.insert(pk, object);
-        result.append(object);
+        object->m_readBy = this;
+        object->m_generation = m_generation;
+        if (track) {
+            object->m_committed = object->values();
+            object->m_inContext = true;
+            held->insert(pk, object);
+        }
+        result.append(std::move(object));
     }
-    // A row that cannot be read ends the loop like the last one did.
-    if (query.lastError().isValid()) {
-        const StoreError error = sqlError(query.lastError());
-        query.finish();
-        throw error;
-    }
-    query.finish();
+    if (code != SQLITE_DONE)
+        throw sqliteError(sqlite3_db_handle(statement), code);
     return result;
 }
 
@@ -212,8 +339,21 @@ void ManagedObjectContext::registerInserted(const std::shared_ptr<ManagedObject>
 
 void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject> &object)
 {
-    if (!object || !object->m_inContext)
+    if (!object)
         return;
+    if (!object->m_inContext) {
+        // Fetched for reading: the held object of its row is deleted, or it is taken in.
+        if (object->m_pk < 0 || object->m_readBy != this || object->m_generation != m_generation)
+            return;
+        auto &held = m_registered[object->entity().name];
+        if (const auto existing = held.value(object->m_pk)) {
+            existing->m_deleted = true;
+            return;
+        }
+        object->m_committed = object->values();
+        object->m_inContext = true;
+        held.insert(object->m_pk, object);
+    }
     if (object->m_pk < 0) {
         m_inserted.removeAll(object);
         object->m_inContext = false;
@@ -355,6 +495,17 @@ void ManagedObjectContext::save()
     emit didChange(changes.build());
 }
 
+void ManagedObjectContext::announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    StoreChangesBuilder changes(timeZone());
+    for (const QVariantList &columns : rows)
+        changes.addRow(entity.kind, columns, entity.idColumn, entity.dateColumn);
+    emit didSave({ entity.name });
+    emit didChange(changes.build());
+}
+
 void ManagedObjectContext::rollback()
 {
     for (const auto &object : std::as_const(m_inserted))
@@ -373,6 +524,7 @@ void ManagedObjectContext::rollback()
 
 void ManagedObjectContext::reset()
 {
+    ++m_generation;
     for (const auto &object : std::as_const(m_inserted))
         object->m_inContext = false;
     m_inserted.clear();

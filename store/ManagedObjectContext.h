@@ -14,11 +14,13 @@
 #include <memory>
 
 class Clock;
+struct sqlite3;
+struct sqlite3_stmt;
 
-// The main-thread working set over the store: objects fetched or inserted here keep
-// their unsaved changes until save() writes them in one transaction. A failed save
-// rolls the transaction and the pending changes back, so nothing is half written and
-// a retry does not write twice.
+// The main-thread working set over the store: objects inserted here, or fetched for
+// editing, keep their unsaved changes until save() writes them in one transaction. A failed
+// save rolls the transaction and the pending changes back, so nothing is half written and
+// a retry does not write twice. Fetches read rows straight from SQLite, forward only.
 class ManagedObjectContext : public QObject
 {
     Q_OBJECT
@@ -41,19 +43,26 @@ public:
         return object;
     }
 
-    // Rows matching the request as objects of T; an object this context already holds
-    // is returned as held (with its unsaved changes); objects deleted here are left out.
+    // Rows matching the request as objects of T, for reading: an object this context
+    // already holds is returned as held (with its unsaved changes) and objects deleted here
+    // are left out; the others are built from their rows and not tracked, so edits of them
+    // are not saved (deleteObject() still deletes them). Fetch what is to be changed with
+    // fetchForEditing().
     template<class T> QList<std::shared_ptr<T>> fetch(const FetchRequest &request)
     {
-        QList<std::shared_ptr<T>> result;
-        const auto objects = fetchObjects(request, [] { return std::make_shared<T>(); });
-        result.reserve(objects.size());
-        for (const auto &object : objects)
-            result.append(std::static_pointer_cast<T>(object));
-        return result;
+        return cast<T>(fetchObjects(
+            request, [] { return std::make_shared<T>(); }, false));
     }
 
-    // The first match of request (limit 1), or nullptr.
+    // As fetch(), but every object returned is tracked: edits of it are written by the
+    // next save().
+    template<class T> QList<std::shared_ptr<T>> fetchForEditing(const FetchRequest &request)
+    {
+        return cast<T>(fetchObjects(
+            request, [] { return std::make_shared<T>(); }, true));
+    }
+
+    // The first match of request (limit 1), or nullptr; fetched for reading.
     template<class T> std::shared_ptr<T> fetchFirst(FetchRequest request)
     {
         request.fetchLimit = 1;
@@ -61,9 +70,19 @@ public:
         return objects.isEmpty() ? nullptr : objects.first();
     }
 
+    // The first match of request (limit 1), tracked for editing, or nullptr.
+    template<class T> std::shared_ptr<T> fetchFirstForEditing(FetchRequest request)
+    {
+        request.fetchLimit = 1;
+        const auto objects = fetchForEditing<T>(request);
+        return objects.isEmpty() ? nullptr : objects.first();
+    }
+
     // Number of stored rows matching request.
     int count(const FetchRequest &request);
 
+    // Marks a fetched object (tracked or not) for deletion by the next save; an inserted
+    // one is forgotten.
     void deleteObject(const std::shared_ptr<ManagedObject> &object);
     bool hasChanges() const;
     // Writes every pending change in one transaction. Throws StoreError; on failure
@@ -91,6 +110,14 @@ public:
     // belong to the old one).
     void connectionReopened();
 
+    // Announces rows of entity that another connection to the same store inserted and
+    // committed (column values in the entity's order): didSave, then didChange.
+    void announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows);
+
+    // SQLite's own handle of the store's connection (owned by the connection); throws
+    // StoreError when the connection has none.
+    sqlite3 *connectionHandle() const;
+
 signals:
     // After a committed save or batch update, with the entities it touched.
     void didSave(const QStringList &entities);
@@ -99,12 +126,24 @@ signals:
 
 private:
     using Factory = std::function<std::shared_ptr<ManagedObject>()>;
-    QList<std::shared_ptr<ManagedObject>> fetchObjects(const FetchRequest &request, const Factory &make);
+    using Objects = QList<std::shared_ptr<ManagedObject>>;
+    Objects fetchObjects(const FetchRequest &request, const Factory &make, bool track);
+    template<class T> static QList<std::shared_ptr<T>> cast(Objects &&objects)
+    {
+        QList<std::shared_ptr<T>> result;
+        result.reserve(objects.size());
+        for (auto &object : objects)
+            result.append(std::static_pointer_cast<T>(std::move(object)));
+        return result;
+    }
+    sqlite3_stmt *preparedRead(const QString &sql);
+    void finalizeReads();
     void registerInserted(const std::shared_ptr<ManagedObject> &object);
     const EntityDescription &describe(const QString &entityName) const;
     QSqlQuery &prepared(const QString &sql);
     // The error to throw for error, reporting corruption first.
     StoreError sqlError(const QSqlError &error) const;
+    StoreError sqliteError(sqlite3 *handle, int code) const;
     QString whereClause(
         const EntityDescription &entity, const QList<Condition> &conditions, QVariantList &bindings) const;
     void prune();
@@ -114,8 +153,27 @@ private:
     const Clock *m_clock = nullptr;
     QHash<QString, const EntityDescription *> m_entities;
     QHash<QString, QSqlQuery> m_statements;
+    // Fetch statements on SQLite's handle, by their SQL; finalized before the connection
+    // closes.
+    QHash<QString, sqlite3_stmt *> m_reads;
+    // The form of a fetch without its values: per condition its attribute, comparison and
+    // whether it tests for NULL; then the order and the limit.
+    struct FetchShape
+    {
+        const EntityDescription *entity = nullptr;
+        QList<int> parts;
+        bool operator==(const FetchShape &other) const = default;
+        friend size_t qHash(const FetchShape &shape, size_t seed = 0)
+        {
+            return qHashMulti(seed, shape.entity, qHashRange(shape.parts.cbegin(), shape.parts.cend()));
+        }
+    };
+    // Fetch statements (of m_reads) by the form of their requests.
+    QHash<FetchShape, sqlite3_stmt *> m_fetches;
     // Objects held per entity, by primary key.
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;
     std::function<void(const QString &)> m_onCorruption;
+    // Counts resets: objects read before one are not taken in by deleteObject().
+    quint64 m_generation = 0;
 };

@@ -76,9 +76,10 @@ public:
     void setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth);
     FoodActionsFirebase *cloud() const { return m_cloud.get(); }
 
-    // Rebuilds the streak days from the stored foods, once the caller returns to the
-    // event loop; streakDaysSynced reports the number of days. The composition root
-    // asks for it on the first start with streaks.
+    // Rebuilds the streak days from the stored foods: their dates are read in the
+    // background (the caller does not wait for them) and the days are written once the
+    // caller's thread is back in its event loop; streakDaysSynced reports the number of
+    // days. The composition root asks for it on the first start with streaks.
     void rebuildStreakDays();
 
 signals:

@@ -25,12 +25,11 @@ bool SDRepository::isLoggedDay(const QDate &day)
 {
     const QTimeZone zone = m_store.clock().timeZone();
     try {
-        return !m_store.viewContext()
-                    .fetch<StreaksDayEnity>(
-                        StreaksDayEnity::fetchRequest()
-                            .where(QStringLiteral("date"), day.startOfDay(zone), Condition::GreaterOrEqual)
-                            .where(QStringLiteral("date"), day.addDays(1).startOfDay(zone), Condition::Less))
-                    .isEmpty();
+        return m_store.viewContext().count(
+                   StreaksDayEnity::fetchRequest()
+                       .where(QStringLiteral("date"), day.startOfDay(zone), Condition::GreaterOrEqual)
+                       .where(QStringLiteral("date"), day.addDays(1).startOfDay(zone), Condition::Less))
+            > 0;
     } catch (const StoreError &error) {
         qFatal("%s", qUtf8Printable(error.localizedDescription()));
     }

@@ -44,7 +44,7 @@ void SavedFoodActions::addSavedFood(PersistenceController &store, const SavedFoo
 QList<SavedFoodEntityPtr> SavedFoodActions::fetchSavedFoods(
     PersistenceController &store, const QUuid &originalId)
 {
-    return store.viewContext().fetch<SavedFoodEntity>(
+    return store.viewContext().fetchForEditing<SavedFoodEntity>(
         SavedFoodEntity::fetchRequest().where(QStringLiteral("originalId"), originalId).limit(1));
 }
 

@@ -26,10 +26,11 @@ namespace ViewContextSupport {
     fatal(error);
 }
 
-// The first row of the entity with the given id, or null.
+// The first row of the entity with the given id, or null; tracked, since the actions fetch
+// a row by id to change or delete it.
 template<class Row> std::shared_ptr<Row> fetchById(ManagedObjectContext &context, const QUuid &id)
 {
-    return context.fetchFirst<Row>(Row::fetchRequest().where(QStringLiteral("id"), id));
+    return context.fetchFirstForEditing<Row>(Row::fetchRequest().where(QStringLiteral("id"), id));
 }
 
 // Like fetchById; a failed fetch ends the process through onFailure.

@@ -64,6 +64,122 @@ private slots:
         QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 1);
     }
 
+    // Rows fetched for reading carry no saved copy: edits of them are not tracked, while the
+    // same row fetched for editing saves its edits; a held object wins over its row, and a
+    // row fetched for reading can still be deleted.
+    void readFetchesTrackNothingEditingFetchesDo()
+    {
+        ScopedStore store;
+        FoodActionsCoreData::addFood(store, sampleFood());
+        store.context().reset();
+        const auto read = store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest());
+        read->name = QStringLiteral("read only");
+        QVERIFY(!read->hasChanges());
+        QVERIFY(!store.context().hasChanges());
+
+        const auto edited = store.context().fetchFirstForEditing<FoodEntity>(FoodEntity::fetchRequest());
+        QVERIFY(edited.get() != read.get());
+        edited->name = QStringLiteral("edited");
+        QVERIFY(store.context().hasChanges());
+        QCOMPARE(store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest()).get(), edited.get());
+        store.context().save();
+        QCOMPARE(
+            store.scalar(QStringLiteral("SELECT name FROM FoodEntity")).toString(), QStringLiteral("edited"));
+
+        store.context().reset();
+        const auto toDelete = store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest());
+        store.context().deleteObject(toDelete);
+        QVERIFY(store.context().fetch<FoodEntity>(FoodEntity::fetchRequest()).isEmpty());
+        store.context().save();
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), 0);
+
+        // A row read before a reset (the wipe) names no row to delete any more.
+        FoodActionsCoreData::addFood(store, sampleFood());
+        const auto stale = store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest());
+        store.context().reset();
+        store.context().deleteObject(stale);
+        QVERIFY(!store.context().hasChanges());
+    }
+
+    // Fetches read columns straight from SQLite; whatever a column holds, the fields must
+    // come out as the column conversions make them from the values Qt's driver reads.
+    void rowsReadAsTheirColumnValuesConvert_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("number as text") << "carbs"
+                                        << "'abc'";
+        QTest::newRow("fraction in whole number") << "carbs"
+                                                  << "3.7";
+        QTest::newRow("whole number out of range") << "protein"
+                                                   << "99999999999";
+        QTest::newRow("whole number in fraction") << "quantity"
+                                                  << "2";
+        QTest::newRow("text in fraction") << "quantity"
+                                          << "'x'";
+        QTest::newRow("date as text") << "date"
+                                      << "'soon'";
+        QTest::newRow("date as fraction") << "date"
+                                          << "1765700000000.5";
+        QTest::newRow("lower-case id") << "id"
+                                       << "'abcdef01-2345-6789-abcd-ef0123456789'";
+        QTest::newRow("braced id") << "id"
+                                   << "'{ABCDEF01-2345-6789-ABCD-EF0123456789}'";
+        QTest::newRow("nil id") << "id"
+                                << "'00000000-0000-0000-0000-000000000000'";
+        QTest::newRow("id that is no id") << "id"
+                                          << "'abcdef01-2345-6789-abcd-ef012345678g'";
+        QTest::newRow("id as bytes") << "id"
+                                     << "X'41'";
+        QTest::newRow("name as bytes") << "name"
+                                       << "X'486921'";
+        QTest::newRow("name beyond ASCII") << "name"
+                                           << "'Crème brûlée 🍮'";
+        QTest::newRow("absent barcode") << "barcode"
+                                        << "NULL";
+        QTest::newRow("flag of two") << "isBookmarked"
+                                     << "2";
+        QTest::newRow("flag as text") << "isBookmarked"
+                                      << "'yes'";
+        QTest::newRow("flag as fraction") << "isOriginal"
+                                          << "0.5";
+        QTest::newRow("ingredients as text") << "ingredients"
+                                             << "'[]'";
+        QTest::newRow("ingredients as number") << "ingredients"
+                                               << "3";
+        QTest::newRow("absent ingredients") << "ingredients"
+                                            << "NULL";
+    }
+
+    void rowsReadAsTheirColumnValuesConvert()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, literal);
+        ScopedStore store;
+        Food food = sampleFood();
+        food.barcode = QStringLiteral("4006381333931");
+        food.ingredients
+            = QList<FoodIngredient> { { QUuid::createUuid(), QStringLiteral("oats"), 5, 30, 3, 160 } };
+        FoodActionsCoreData::addFood(store, food);
+        QVERIFY(store.exec(QStringLiteral("UPDATE FoodEntity SET \"%1\" = %2").arg(column, literal)));
+        store.context().reset();
+
+        const auto fetched = store.context().fetchFirst<FoodEntity>(FoodEntity::fetchRequest());
+        QVERIFY(fetched);
+        QStringList names;
+        for (const auto &attribute : FoodEntity::entityDescription().attributes)
+            names.append(QLatin1Char('"') + attribute.name + QLatin1Char('"'));
+        QSqlQuery query(store.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM FoodEntity").arg(names.join(QLatin1Char(',')))));
+        QVERIFY(query.next());
+        QVariantList columns;
+        for (int i = 0; i < names.size(); ++i)
+            columns.append(query.value(i));
+        FoodEntity expected;
+        expected.setValues(columns);
+        QCOMPARE(fetched->values(), expected.values());
+    }
+
     void unknownAttributeIsAnError()
     {
         ScopedStore store;
