@@ -54,7 +54,7 @@ Exercise LogExerciseViewModel::newExercise(ExerciseType type) const
     exercise.weight
         = m_preferences ? double(LogExerciseWithTextViewModel::weightInKilograms(*m_preferences)) : 0.0;
     exercise.id = QUuid::createUuid();
-    exercise.date = SelectedDayModel::dateForDayOffset(m_selectedDay ? m_selectedDay->dayOffset() : 0);
+    exercise.date = m_selectedDay ? m_selectedDay->selectedDate() : SelectedDayModel::dateForDayOffset(0);
     exercise.source = Exercise::DataSource::native;
     return exercise;
 }

@@ -185,8 +185,8 @@ void LogExerciseWithTextViewModel::submit()
     if (isSubmittable()) {
         if (m_exercise && m_dailyLogs)
             QMetaObject::invokeMethod(m_dailyLogs, "removeExercise", Q_ARG(QString, m_exercise->idText()));
-        const QDateTime date = m_selectedDay ? SelectedDayModel::dateForDayOffset(m_selectedDay->dayOffset())
-                                             : SelectedDayModel::dateForDayOffset(0);
+        const QDateTime date
+            = m_selectedDay ? m_selectedDay->selectedDate() : SelectedDayModel::dateForDayOffset(0);
         const qint64 weight = m_preferences ? weightInKilograms(*m_preferences) : 0;
         if (m_submit)
             m_submit(m_prompt, date, weight, m_exercise);

@@ -39,7 +39,7 @@ class LogExerciseWithTextViewModel : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(PathModel *pathModel READ pathModel WRITE setPathModel NOTIFY collaboratorsChanged)
     // Where the page's own logger writes (a logger set by a test needs none).
-    Q_PROPERTY(PersistenceController *store WRITE setStore)
+    Q_PROPERTY(PersistenceController *store READ store WRITE setStore)
     Q_PROPERTY(
         PendingLogsViewModel *pendingLogs READ pendingLogs WRITE setPendingLogs NOTIFY collaboratorsChanged)
     Q_PROPERTY(
@@ -87,7 +87,12 @@ public:
     void setHaptics(Haptics *haptics);
     // Not owned; the default forwards to the exercise actions.
     void setLogger(ExerciseLogger *logger);
-    void setStore(PersistenceController *store) { m_ownLogger->setStore(store); }
+    PersistenceController *store() const { return m_store; }
+    void setStore(PersistenceController *store)
+    {
+        m_store = store;
+        m_ownLogger->setStore(store);
+    }
     // Replaces the analysis queue as the receiver of a submitted description (tests).
     void setSubmit(Submit submit) { m_submit = std::move(submit); }
     // The example picker; the default picks uniformly at random.
@@ -133,6 +138,7 @@ private:
     QPointer<QObject> m_dailyLogs;
     QPointer<Haptics> m_haptics;
     std::unique_ptr<ExerciseLogger> m_ownLogger;
+    PersistenceController *m_store = nullptr;
     ExerciseLogger *m_logger = nullptr;
     Submit m_submit;
     std::function<int(int)> m_pick;

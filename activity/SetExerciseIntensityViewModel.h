@@ -27,7 +27,7 @@ class SetExerciseIntensityViewModel : public QObject
     Q_PROPERTY(bool isHereForEditing READ isHereForEditing WRITE setIsHereForEditing NOTIFY stateChanged)
     Q_PROPERTY(PathModel *pathModel READ pathModel WRITE setPathModel NOTIFY collaboratorsChanged)
     // Where the page's own logger writes (a logger set by a test needs none).
-    Q_PROPERTY(PersistenceController *store WRITE setStore)
+    Q_PROPERTY(PersistenceController *store READ store WRITE setStore)
     Q_PROPERTY(Haptics *haptics READ haptics WRITE setHaptics NOTIFY collaboratorsChanged)
     Q_PROPERTY(double sliderValue READ sliderValue NOTIFY stateChanged)
     Q_PROPERTY(QString minutesUserInput READ minutesUserInput NOTIFY stateChanged)
@@ -60,7 +60,12 @@ public:
     void setHaptics(Haptics *haptics);
     // The store writer; the default forwards to the exercise actions. Not owned.
     void setLogger(ExerciseLogger *logger);
-    void setStore(PersistenceController *store) { m_ownLogger->setStore(store); }
+    PersistenceController *store() const { return m_store; }
+    void setStore(PersistenceController *store)
+    {
+        m_store = store;
+        m_ownLogger->setStore(store);
+    }
 
     double sliderValue() const { return m_sliderValue; }
     QString minutesUserInput() const { return m_minutes; }
@@ -112,5 +117,6 @@ private:
     QPointer<PathModel> m_pathModel;
     QPointer<Haptics> m_haptics;
     std::unique_ptr<ExerciseLogger> m_ownLogger;
+    PersistenceController *m_store = nullptr;
     ExerciseLogger *m_logger = nullptr;
 };

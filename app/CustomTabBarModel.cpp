@@ -37,6 +37,7 @@ void CustomTabBarModel::setContext(AppContext *context)
 {
     if (!context)
         return;
+    m_context = context;
     m_camera = &context->camera();
     m_analytics = context->analytics();
     m_haptics = &context->haptics();

@@ -20,7 +20,7 @@ class CustomTabBarModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     // The composition root the bar takes its collaborators from.
-    Q_PROPERTY(AppContext *context WRITE setContext)
+    Q_PROPERTY(AppContext *context READ context WRITE setContext)
 
 public:
     explicit CustomTabBarModel(QObject *parent = nullptr)
@@ -36,6 +36,7 @@ public:
     Q_INVOKABLE void selectTab(int tab);
     // popupOpened is announced once showPopup was set; the view animates it.
     Q_INVOKABLE void logButtonTapped();
+    AppContext *context() const { return m_context; }
     void setContext(AppContext *context);
     // The collaborators one by one (tests hand in their own).
     void setCamera(CameraOpenStatusViewModel *camera) { m_camera = camera; }
@@ -49,6 +50,7 @@ signals:
 
 private:
     int m_tab = 0;
+    AppContext *m_context = nullptr;
     CameraOpenStatusViewModel *m_camera = nullptr;
     Analytics *m_analytics = nullptr;
     Haptics *m_haptics = nullptr;

@@ -62,6 +62,7 @@ void MainViewModel::setDependencies(const Dependencies &dependencies)
     if (m_deps.camera)
         disconnect(m_deps.camera, nullptr, this, nullptr);
     m_deps = dependencies;
+    m_selectedDay.setClock(m_deps.clock);
     if (m_deps.camera)
         followCamera();
 }

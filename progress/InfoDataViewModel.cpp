@@ -14,7 +14,7 @@ const QString kFoodEntity = QStringLiteral("FoodEntity");
 constexpr int kChartMarks = 4;
 
 // The totals of one stored entry, as the food record computes them.
-FoodDayTotals totals(const FoodEntity &row)
+FoodEntryTotals totals(const FoodEntity &row)
 {
     Food food;
     food.quantity = row.quantity;
@@ -79,7 +79,7 @@ void InfoDataViewModel::fetchWeeklyData()
     const QDateTime from = startDay.addDays(-7).startOfDay(zone);
     const QDateTime to = startDay.addDays(7).startOfDay(zone);
 
-    QList<FoodDayTotals> foods;
+    QList<FoodEntryTotals> foods;
     try {
         const auto rows = m_store->viewContext().fetch<FoodEntity>(
             FoodEntity::fetchRequest()

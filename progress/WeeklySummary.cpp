@@ -71,8 +71,8 @@ std::optional<qint64> percentChange(qint64 average, qint64 previousAverage)
     return (average - previousAverage) * 100 / previousAverage;
 }
 
-WeeklySummaryData calculate(
-    const QList<FoodDayTotals> &foods, const QDateTime &weekDate, const QDateTime &now, const QTimeZone &zone)
+WeeklySummaryData calculate(const QList<FoodEntryTotals> &foods, const QDateTime &weekDate,
+    const QDateTime &now, const QTimeZone &zone)
 {
     const QDate startDay = WeekCalendar::weekStart(weekDate, zone);
     const QDateTime start = startDay.startOfDay(zone);
@@ -85,7 +85,7 @@ WeeklySummaryData calculate(
     qint64 weekTotal = 0;
     qint64 previousTotal = 0;
 
-    for (const FoodDayTotals &food : foods) {
+    for (const FoodEntryTotals &food : foods) {
         if (!food.date.isValid())
             continue;
         const QDate day = food.date.toTimeZone(zone).date();

@@ -80,7 +80,7 @@ public:
 };
 
 // A food entry's totals, as the summary adds them up.
-struct FoodDayTotals
+struct FoodEntryTotals
 {
     QDateTime date;
     qint64 calories = 0;
@@ -105,6 +105,6 @@ QString description(qint64 weeksAgo);
 std::optional<qint64> percentChange(qint64 average, qint64 previousAverage);
 // The summary of the week holding weekDate from entries of that week and the one
 // before; entries elsewhere are ignored. Averages count the days with any entry.
-WeeklySummaryData calculate(const QList<FoodDayTotals> &foods, const QDateTime &weekDate,
+WeeklySummaryData calculate(const QList<FoodEntryTotals> &foods, const QDateTime &weekDate,
     const QDateTime &now, const QTimeZone &zone);
 } // namespace WeeklySummary

@@ -10,6 +10,29 @@ SelectedDayModel::SelectedDayModel(QObject *parent)
 {
 }
 
+void SelectedDayModel::setClock(const Clock *clock)
+{
+    m_clock = clock;
+    if (clock)
+        setDayNumber(clock->date().day());
+}
+
+const Clock &SelectedDayModel::readClock() const
+{
+    // A model made in QML without an owner reads the process clock.
+    return m_clock ? *m_clock : Clock::current();
+}
+
+QDateTime SelectedDayModel::date(int offset) const
+{
+    return dateForDayOffset(offset, readClock());
+}
+
+QString SelectedDayModel::title(int offset) const
+{
+    return titleForDayOffset(offset, readClock());
+}
+
 void SelectedDayModel::setDay(CurrentlySelectedDay day)
 {
     m_day = day;

@@ -48,18 +48,25 @@ public:
     static QString titleForDayOffset(int offset);
     static QString titleForDayOffset(int offset, const Clock &clock);
 
-    Q_INVOKABLE QDateTime date(int offset) const { return dateForDayOffset(offset); }
-    Q_INVOKABLE QString title(int offset) const { return titleForDayOffset(offset); }
+    // The clock the day is read from, handed in by whoever owns the model.
+    void setClock(const Clock *clock);
+    const Clock *clock() const { return m_clock; }
+
+    Q_INVOKABLE QDateTime date(int offset) const;
+    Q_INVOKABLE QString title(int offset) const;
     // The time stamp for the currently selected day.
-    Q_INVOKABLE QDateTime selectedDate() const { return dateForDayOffset(m_day.value); }
+    Q_INVOKABLE QDateTime selectedDate() const { return date(m_day.value); }
 
 signals:
     void dayChanged();
     void dayNumberChanged();
 
 private:
+    const Clock &readClock() const;
+
     CurrentlySelectedDay m_day;
     int m_dayNumber = 1;
+    const Clock *m_clock = nullptr;
 };
 
 // The first moment whose wall-clock reading in zone is date and time: the earlier one

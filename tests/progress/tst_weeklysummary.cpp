@@ -19,7 +19,7 @@ class TestWeeklySummary : public QObject
     {
         return QDateTime(QDate(2026, 12, 13).addDays(dayOffset), time, zone);
     }
-    static FoodDayTotals food(const QDateTime &date, qint64 calories, qint64 grams = 10)
+    static FoodEntryTotals food(const QDateTime &date, qint64 calories, qint64 grams = 10)
     {
         return { date, calories, grams, grams, grams };
     }
@@ -76,28 +76,28 @@ private slots:
 
     void averagesAndChange_data()
     {
-        QTest::addColumn<QList<FoodDayTotals>>("foods");
+        QTest::addColumn<QList<FoodEntryTotals>>("foods");
         QTest::addColumn<qint64>("total");
         QTest::addColumn<qint64>("average");
         QTest::addColumn<QVariant>("change");
         const auto f = [this](int day, qint64 kcal) { return food(at(day), kcal); };
-        QTest::newRow("nothing at all") << QList<FoodDayTotals> {} << qint64(0) << qint64(0) << QVariant();
+        QTest::newRow("nothing at all") << QList<FoodEntryTotals> {} << qint64(0) << qint64(0) << QVariant();
         QTest::newRow("only the previous week")
-            << QList<FoodDayTotals> { f(-3, 1800) } << qint64(0) << qint64(0) << QVariant(qint64(-100));
+            << QList<FoodEntryTotals> { f(-3, 1800) } << qint64(0) << qint64(0) << QVariant(qint64(-100));
         QTest::newRow("5000 over 3 days against 2000")
-            << QList<FoodDayTotals> { f(0, 2000), f(1, 2000), f(2, 1000), f(-7, 2000), f(-6, 2000) }
+            << QList<FoodEntryTotals> { f(0, 2000), f(1, 2000), f(2, 1000), f(-7, 2000), f(-6, 2000) }
             << qint64(5000) << qint64(1666) << QVariant(qint64(-16));
-        QTest::newRow("1999 against 2000 is 0") << QList<FoodDayTotals> { f(0, 1999), f(-2, 2000) }
+        QTest::newRow("1999 against 2000 is 0") << QList<FoodEntryTotals> { f(0, 1999), f(-2, 2000) }
                                                 << qint64(1999) << qint64(1999) << QVariant(qint64(0));
         QTest::newRow("a 0 kcal entry still counts its day")
-            << QList<FoodDayTotals> { f(0, 1000), f(1, 0) } << qint64(1000) << qint64(500) << QVariant();
+            << QList<FoodEntryTotals> { f(0, 1000), f(1, 0) } << qint64(1000) << qint64(500) << QVariant();
         // Logged days whose average truncates to 0 leave nothing to divide by.
-        QTest::newRow("previous average 0 has no change") << QList<FoodDayTotals> { f(0, 1000), f(-7, 0),
+        QTest::newRow("previous average 0 has no change") << QList<FoodEntryTotals> { f(0, 1000), f(-7, 0),
             f(-6, 1) } << qint64(1000) << qint64(1000) << QVariant();
     }
     void averagesAndChange()
     {
-        QFETCH(QList<FoodDayTotals>, foods);
+        QFETCH(QList<FoodEntryTotals>, foods);
         QFETCH(qint64, total);
         QFETCH(qint64, average);
         QFETCH(QVariant, change);
