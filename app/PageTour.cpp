@@ -75,8 +75,16 @@ public:
         HomePreviewData::fillHealth(
             m_context.healthStore(), Clock::current().now(), Clock::current().timeZone());
         m_context.dailyLogs()->refreshHealthData();
+        // The card sits on the home pager's second page.
+        QObject *home = mainView()->findChild<QObject *>(QStringLiteral("stepsAndExerciseTab"));
+        while (home && !home->property("currentPage").isValid())
+            home = home->parent();
+        if (home)
+            home->setProperty("currentPage", 1);
         settle();
         shoot(QStringLiteral("03-HomePage-steps"));
+        if (home)
+            home->setProperty("currentPage", 0);
         vm->setTab(1);
         settle();
         shoot(QStringLiteral("04-InfoPage"));
