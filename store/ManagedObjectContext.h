@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class Clock;
 struct sqlite3;
@@ -78,6 +79,25 @@ public:
         return objects.isEmpty() ? nullptr : objects.first();
     }
 
+    // The rows matching request handed straight to onRow, without building objects: for
+    // reads that turn rows into records at once. A row whose object this context holds is
+    // handed to onHeld as that object instead (with its unsaved changes), and one deleted
+    // here is left out, as fetch() does. Order as the request's.
+    template<class OnRow, class OnHeld>
+    void readRows(const FetchRequest &request, OnRow &&onRow, OnHeld &&onHeld)
+    {
+        readRows(
+            request,
+            [](void *f, const RowReader &reader) {
+                (*static_cast<std::remove_reference_t<OnRow> *>(f))(reader);
+            },
+            &onRow,
+            [](void *f, const ManagedObject &object) {
+                (*static_cast<std::remove_reference_t<OnHeld> *>(f))(object);
+            },
+            &onHeld);
+    }
+
     // Number of stored rows matching request.
     int count(const FetchRequest &request);
 
@@ -128,6 +148,12 @@ private:
     using Factory = std::function<std::shared_ptr<ManagedObject>()>;
     using Objects = QList<std::shared_ptr<ManagedObject>>;
     Objects fetchObjects(const FetchRequest &request, const Factory &make, bool track);
+    using RowFunction = void (*)(void *, const RowReader &);
+    using HeldFunction = void (*)(void *, const ManagedObject &);
+    void readRows(const FetchRequest &request, RowFunction onRow, void *rowContext, HeldFunction onHeld,
+        void *heldContext);
+    // The cached statement of request's form with request's values bound.
+    sqlite3_stmt *boundFetch(const EntityDescription &entity, const FetchRequest &request);
     template<class T> static QList<std::shared_ptr<T>> cast(Objects &&objects)
     {
         QList<std::shared_ptr<T>> result;
