@@ -134,6 +134,7 @@ sqlite3_stmt *ManagedObjectContext::preparedRead(const QString &sql)
 void ManagedObjectContext::finalizeReads()
 {
     m_fetches.clear();
+    m_lastRows.clear();
     for (sqlite3_stmt *statement : std::as_const(m_reads))
         sqlite3_finalize(statement);
     m_reads.clear();
@@ -319,8 +320,8 @@ ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
     return result;
 }
 
-void ManagedObjectContext::readRows(
-    const FetchRequest &request, RowFunction onRow, void *rowContext, HeldFunction onHeld, void *heldContext)
+void ManagedObjectContext::readRows(const FetchRequest &request, ReserveFunction reserve,
+    void *reserveContext, RowFunction onRow, void *rowContext, HeldFunction onHeld, void *heldContext)
 {
     const EntityDescription &entity = describe(request.entityName);
     sqlite3_stmt *statement = boundFetch(entity, request);
@@ -330,9 +331,13 @@ void ManagedObjectContext::readRows(
     const QHash<qint64, std::shared_ptr<ManagedObject>> *held = nullptr;
     if (auto it = m_registered.constFind(entity.name); it != m_registered.cend() && !it->isEmpty())
         held = &it.value();
+    qsizetype &lastRows = m_lastRows[statement];
+    reserve(reserveContext, lastRows);
     const RowReader reader(statement, 1);
+    qsizetype rows = 0;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
         if (held) {
             if (const auto existing = held->value(sqlite3_column_int64(statement, 0))) {
                 if (!existing->isDeleted())
@@ -344,6 +349,7 @@ void ManagedObjectContext::readRows(
     }
     if (code != SQLITE_DONE)
         throw sqliteError(sqlite3_db_handle(statement), code);
+    lastRows = rows;
 }
 
 int ManagedObjectContext::count(const FetchRequest &request)

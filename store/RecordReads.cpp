@@ -147,6 +147,14 @@ template<class Row> void requireEntity(const FetchRequest &request)
                 .arg(Row::entityDescription().name, request.entityName));
 }
 
+// Room is made for as many rows as the last read of the same form gave; a list left far
+// larger than its records (a long range read before a short one) gives the rest back.
+template<class Record> void fitCapacity(QList<Record> &records)
+{
+    if (records.capacity() > 2 * records.size() + 16)
+        records.squeeze();
+}
+
 } // namespace
 
 namespace RecordReads {
@@ -157,7 +165,7 @@ QList<Food> foods(ManagedObjectContext &context, const FetchRequest &request)
     static const FoodColumns columns;
     QList<Food> result;
     context.readRows(
-        request,
+        request, [&](qsizetype rows) { result.reserve(rows); },
         [&](const RowReader &row) {
             if (auto food = foodOf(row, columns))
                 result.append(std::move(*food));
@@ -166,6 +174,7 @@ QList<Food> foods(ManagedObjectContext &context, const FetchRequest &request)
             if (auto food = EntityConversions::food(static_cast<const FoodEntity &>(object)))
                 result.append(std::move(*food));
         });
+    fitCapacity(result);
     return result;
 }
 
@@ -175,10 +184,12 @@ QList<Exercise> exercises(ManagedObjectContext &context, const FetchRequest &req
     static const ExerciseColumns columns;
     QList<Exercise> result;
     context.readRows(
-        request, [&](const RowReader &row) { result.append(exerciseOf(row, columns, clock)); },
+        request, [&](qsizetype rows) { result.reserve(rows); },
+        [&](const RowReader &row) { result.append(exerciseOf(row, columns, clock)); },
         [&](const ManagedObject &object) {
             result.append(EntityConversions::exercise(static_cast<const ExerciseEntity &>(object), clock));
         });
+    fitCapacity(result);
     return result;
 }
 
