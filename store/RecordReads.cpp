@@ -61,17 +61,18 @@ std::optional<QList<FoodIngredient>> ingredientsOf(const StoredValue &value)
         .value_or(QList<FoodIngredient>());
 }
 
-// The food of the current row, as EntityConversions::food() reads its row object.
-std::optional<Food> foodOf(const RowReader &row, const FoodColumns &c)
+// Appends the food of the current row to foods, as EntityConversions::food() reads its row
+// object; a row without date or name adds none. The record is filled where it is kept.
+void appendFood(QList<Food> &foods, const RowReader &row, const FoodColumns &c)
 {
     using E = FoodEntity;
     auto date = field<E, &E::date>(row, c.date);
     if (!date)
-        return std::nullopt;
+        return;
     auto name = field<E, &E::name>(row, c.name);
     if (!name)
-        return std::nullopt;
-    Food food;
+        return;
+    Food &food = foods.emplaceBack();
     // A fresh id draws on the system's random source, for rows without one only.
     const auto id = field<E, &E::id>(row, c.id);
     food.id = id ? *id : QUuid::createUuid();
@@ -100,7 +101,6 @@ std::optional<Food> foodOf(const RowReader &row, const FoodColumns &c)
     food.isOriginal = field<E, &E::isOriginal>(row, c.isOriginal);
     food.originalId = field<E, &E::originalId>(row, c.originalId);
     food.isForEdtingSavedFood = false;
-    return food;
 }
 
 struct ExerciseColumns
@@ -166,10 +166,7 @@ QList<Food> foods(ManagedObjectContext &context, const FetchRequest &request)
     QList<Food> result;
     context.readRows(
         request, [&](qsizetype rows) { result.reserve(rows); },
-        [&](const RowReader &row) {
-            if (auto food = foodOf(row, columns))
-                result.append(std::move(*food));
-        },
+        [&](const RowReader &row) { appendFood(result, row, columns); },
         [&](const ManagedObject &object) {
             if (auto food = EntityConversions::food(static_cast<const FoodEntity &>(object)))
                 result.append(std::move(*food));
