@@ -8,8 +8,8 @@
 #include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"
-#include "store/EntityConversions.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 #include "store/StoreError.h"
 
 #include <QTextStream>
@@ -36,12 +36,8 @@ CalorieDaySources CalorieDaySources::fromStore(
     sources.foods = [&store](const QDateTime &start, const QDateTime &end,
                         QString *error) -> std::optional<QList<Food>> {
         try {
-            QList<Food> foods;
-            for (const auto &entity :
-                store.viewContext().fetch<FoodEntity>(dayRequest(FoodEntity::fetchRequest(), start, end)))
-                if (const std::optional<Food> food = EntityConversions::food(*entity))
-                    foods.append(*food);
-            return foods;
+            return RecordReads::foods(
+                store.viewContext(), dayRequest(FoodEntity::fetchRequest(), start, end));
         } catch (const StoreError &e) {
             *error = e.localizedDescription();
             return std::nullopt;
@@ -50,9 +46,8 @@ CalorieDaySources CalorieDaySources::fromStore(
     sources.exercises = [&store](const QDateTime &start, const QDateTime &end,
                             QString *error) -> std::optional<QList<Exercise>> {
         try {
-            return EntityConversions::exercises(store.viewContext().fetch<ExerciseEntity>(
-                                                    dayRequest(ExerciseEntity::fetchRequest(), start, end)),
-                store.clock());
+            return RecordReads::exercises(
+                store.viewContext(), dayRequest(ExerciseEntity::fetchRequest(), start, end), store.clock());
         } catch (const StoreError &e) {
             *error = e.localizedDescription();
             return std::nullopt;

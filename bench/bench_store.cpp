@@ -16,6 +16,7 @@
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 #include "store/StreakDaysSync.h"
 
 #include <QCoreApplication>
@@ -226,8 +227,7 @@ void compareRange(Setup &setup, const char *measure, int days, int rounds, int c
     ManagedObjectContext &context = setup.store->viewContext();
     const auto firstDay = [days](int n) { return kFirstDay.addDays((n * 37) % (kDays - days)); };
     const auto appRead = [&](int n) {
-        const QList<Food> foods
-            = EntityConversions::foods(context.fetch<FoodEntity>(rangeRequest(firstDay(n), days)));
+        const QList<Food> foods = RecordReads::foods(context, rangeRequest(firstDay(n), days));
         if (foods.size() != days * kFoodsPerDay)
             qFatal("%s: %lld foods", measure, qlonglong(foods.size()));
         setup.sink += foods.constFirst().totalCalories();

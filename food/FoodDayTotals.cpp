@@ -1,8 +1,8 @@
 #include "food/FoodDayTotals.h"
 
 #include "platform/Clock.h"
-#include "store/EntityConversions.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 
 FoodDayTotals FoodDayTotals::of(const QList<Food> &foods)
 {
@@ -21,6 +21,5 @@ FoodDayTotals FoodDayTotals::forDay(PersistenceController &store, const Clock &c
     FetchRequest request = FoodEntity::fetchRequest();
     request.where(QStringLiteral("date"), clock.dayStart(day), Condition::GreaterOrEqual)
         .where(QStringLiteral("date"), clock.dayStart(day.addDays(1)), Condition::Less);
-    const auto rows = store.viewContext().fetch<FoodEntity>(request);
-    return of(EntityConversions::foods(rows));
+    return of(RecordReads::foods(store.viewContext(), request));
 }

@@ -6,8 +6,8 @@
 #include "platform/Clock.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"
-#include "store/EntityConversions.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 #include "store/StoreError.h"
 #include "ui/SelectedDayModel.h"
 
@@ -281,9 +281,8 @@ bool DailyLogsViewModel::fetchStoredDay(QList<Food> &foods, QList<Exercise> &nat
     };
     try {
         ManagedObjectContext &context = m_store->viewContext();
-        foods = EntityConversions::foods(context.fetch<FoodEntity>(day(FoodEntity::fetchRequest())));
-        native = EntityConversions::exercises(
-            context.fetch<ExerciseEntity>(day(ExerciseEntity::fetchRequest())), m_store->clock());
+        foods = RecordReads::foods(context, day(FoodEntity::fetchRequest()));
+        native = RecordReads::exercises(context, day(ExerciseEntity::fetchRequest()), m_store->clock());
     } catch (const StoreError &error) {
         qWarning().noquote() << "Error fetching data:" << error.localizedDescription();
         return false;

@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "progress/ChartScale.h"
 #include "store/Entities.h"
-#include "store/IngredientsTransformer.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 
 #include <QDebug>
 
@@ -13,18 +13,10 @@ namespace {
 const QString kFoodEntity = QStringLiteral("FoodEntity");
 constexpr int kChartMarks = 4;
 
-// The totals of one stored entry, as the food record computes them.
-FoodEntryTotals totals(const FoodEntity &row)
+// The totals of one logged food.
+FoodEntryTotals totals(const Food &food)
 {
-    Food food;
-    food.quantity = row.quantity;
-    food.servingCalories = row.servingCalories;
-    food.protein = row.protein;
-    food.carbs = row.carbs;
-    food.fats = row.fats;
-    food.ingredients = IngredientsTransformer::fromColumn(row.ingredients);
-    return { row.date.value_or(QDateTime()), food.totalCalories(), food.totalProtein(), food.totalCarbs(),
-        food.totalFats() };
+    return { food.date, food.totalCalories(), food.totalProtein(), food.totalCarbs(), food.totalFats() };
 }
 } // namespace
 
@@ -81,14 +73,14 @@ void InfoDataViewModel::fetchWeeklyData()
 
     QList<FoodEntryTotals> foods;
     try {
-        const auto rows = m_store->viewContext().fetch<FoodEntity>(
+        const QList<Food> rows = RecordReads::foods(m_store->viewContext(),
             FoodEntity::fetchRequest()
                 .where(QStringLiteral("date"), from, Condition::GreaterOrEqual)
                 .where(QStringLiteral("date"), to, Condition::Less)
                 .sortedBy(QStringLiteral("date")));
         foods.reserve(rows.size());
         for (const auto &row : rows)
-            foods.append(totals(*row));
+            foods.append(totals(row));
     } catch (const StoreError &error) {
         qWarning().noquote() << error.localizedDescription();
         return;

@@ -90,32 +90,29 @@ private:
 
     enum Key { Calories, Carbs, Fats, Id, IsAdded, Name, Protein, KeyCount };
 
-    // The ingredient key named by text, or KeyCount.
+    // The ingredient key named by text, or KeyCount. Each name is compared with a length known
+    // here, which the compiler turns into a few plain loads.
     static int keyOf(QByteArrayView text)
     {
-        static constexpr std::array<QByteArrayView, KeyCount> names { "calories", "carbs", "fats", "id",
-            "isAdded", "name", "protein" };
-        int k = KeyCount;
-        switch (text.isEmpty() ? 0 : text.front()) {
-        case 'c':
-            k = text.size() == 5 ? Carbs : Calories;
-            break;
-        case 'f':
-            k = Fats;
-            break;
-        case 'i':
-            k = text.size() == 2 ? Id : IsAdded;
-            break;
-        case 'n':
-            k = Name;
-            break;
-        case 'p':
-            k = Protein;
-            break;
+        const char *p = text.data();
+        switch (text.size()) {
+        case 2:
+            return std::memcmp(p, "id", 2) == 0 ? Id : KeyCount;
+        case 4:
+            if (std::memcmp(p, "fats", 4) == 0)
+                return Fats;
+            return std::memcmp(p, "name", 4) == 0 ? Name : KeyCount;
+        case 5:
+            return std::memcmp(p, "carbs", 5) == 0 ? Carbs : KeyCount;
+        case 7:
+            if (std::memcmp(p, "isAdded", 7) == 0)
+                return IsAdded;
+            return std::memcmp(p, "protein", 7) == 0 ? Protein : KeyCount;
+        case 8:
+            return std::memcmp(p, "calories", 8) == 0 ? Calories : KeyCount;
         default:
             return KeyCount;
         }
-        return text == names[k] ? k : KeyCount;
     }
 
     bool readObject(FoodIngredient &ingredient)

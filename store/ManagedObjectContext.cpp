@@ -134,6 +134,7 @@ sqlite3_stmt *ManagedObjectContext::preparedRead(const QString &sql)
 void ManagedObjectContext::finalizeReads()
 {
     m_fetches.clear();
+    m_lastRows.clear();
     for (sqlite3_stmt *statement : std::as_const(m_reads))
         sqlite3_finalize(statement);
     m_reads.clear();
@@ -212,16 +213,8 @@ QString ManagedObjectContext::whereClause(
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
-    const FetchRequest &request, const Factory &make, bool track)
+sqlite3_stmt *ManagedObjectContext::boundFetch(const EntityDescription &entity, const FetchRequest &request)
 {
-    const EntityDescription &entity = describe(request.entityName);
-    qsizetype heldCount = 0;
-    for (const auto &objects : std::as_const(m_registered))
-        heldCount += objects.size();
-    if (heldCount > 512)
-        prune();
-
     // The request's form (attributes, comparisons, order, limit) names its statement; only
     // the values differ between fetches of one form.
     FetchShape shape { &entity, {} };
@@ -267,12 +260,28 @@ ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
         statement = preparedRead(sql);
         m_fetches.insert(shape, statement);
     }
-    ResetOnExit reset { statement };
     for (int i = 0; i < bindings.size(); ++i) {
         const int code = bindValue(statement, i + 1, bindings.at(i));
-        if (code != SQLITE_OK)
+        if (code != SQLITE_OK) {
+            sqlite3_reset(statement);
             throw sqliteError(sqlite3_db_handle(statement), code);
+        }
     }
+    return statement;
+}
+
+ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
+    const FetchRequest &request, const Factory &make, bool track)
+{
+    const EntityDescription &entity = describe(request.entityName);
+    qsizetype heldCount = 0;
+    for (const auto &objects : std::as_const(m_registered))
+        heldCount += objects.size();
+    if (heldCount > 512)
+        prune();
+
+    sqlite3_stmt *statement = boundFetch(entity, request);
+    ResetOnExit reset { statement };
 
     // Objects held here win over their rows; a read-only fetch adds none.
     QHash<qint64, std::shared_ptr<ManagedObject>> *held = nullptr;
@@ -309,6 +318,38 @@ ManagedObjectContext::Objects ManagedObjectContext::fetchObjects(
     if (code != SQLITE_DONE)
         throw sqliteError(sqlite3_db_handle(statement), code);
     return result;
+}
+
+void ManagedObjectContext::readRows(const FetchRequest &request, ReserveFunction reserve,
+    void *reserveContext, RowFunction onRow, void *rowContext, HeldFunction onHeld, void *heldContext)
+{
+    const EntityDescription &entity = describe(request.entityName);
+    sqlite3_stmt *statement = boundFetch(entity, request);
+    ResetOnExit reset { statement };
+
+    // Objects held here win over their rows, as in fetch().
+    const QHash<qint64, std::shared_ptr<ManagedObject>> *held = nullptr;
+    if (auto it = m_registered.constFind(entity.name); it != m_registered.cend() && !it->isEmpty())
+        held = &it.value();
+    qsizetype &lastRows = m_lastRows[statement];
+    reserve(reserveContext, lastRows);
+    const RowReader reader(statement, 1);
+    qsizetype rows = 0;
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
+        if (held) {
+            if (const auto existing = held->value(sqlite3_column_int64(statement, 0))) {
+                if (!existing->isDeleted())
+                    onHeld(heldContext, *existing);
+                continue;
+            }
+        }
+        onRow(rowContext, reader);
+    }
+    if (code != SQLITE_DONE)
+        throw sqliteError(sqlite3_db_handle(statement), code);
+    lastRows = rows;
 }
 
 int ManagedObjectContext::count(const FetchRequest &request)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class Clock;
 struct sqlite3;
@@ -78,6 +79,28 @@ public:
         return objects.isEmpty() ? nullptr : objects.first();
     }
 
+    // The rows matching request handed straight to onRow, without building objects: for
+    // reads that turn rows into records at once. A row whose object this context holds is
+    // handed to onHeld as that object instead (with its unsaved changes), and one deleted
+    // here is left out, as fetch() does. Order as the request's. Before the first row,
+    // reserve gets the number of rows the last read of the same form gave, to make room.
+    template<class Reserve, class OnRow, class OnHeld>
+    void readRows(const FetchRequest &request, Reserve &&reserve, OnRow &&onRow, OnHeld &&onHeld)
+    {
+        readRows(
+            request,
+            [](void *f, qsizetype rows) { (*static_cast<std::remove_reference_t<Reserve> *>(f))(rows); },
+            &reserve,
+            [](void *f, const RowReader &reader) {
+                (*static_cast<std::remove_reference_t<OnRow> *>(f))(reader);
+            },
+            &onRow,
+            [](void *f, const ManagedObject &object) {
+                (*static_cast<std::remove_reference_t<OnHeld> *>(f))(object);
+            },
+            &onHeld);
+    }
+
     // Number of stored rows matching request.
     int count(const FetchRequest &request);
 
@@ -128,6 +151,13 @@ private:
     using Factory = std::function<std::shared_ptr<ManagedObject>()>;
     using Objects = QList<std::shared_ptr<ManagedObject>>;
     Objects fetchObjects(const FetchRequest &request, const Factory &make, bool track);
+    using ReserveFunction = void (*)(void *, qsizetype);
+    using RowFunction = void (*)(void *, const RowReader &);
+    using HeldFunction = void (*)(void *, const ManagedObject &);
+    void readRows(const FetchRequest &request, ReserveFunction reserve, void *reserveContext,
+        RowFunction onRow, void *rowContext, HeldFunction onHeld, void *heldContext);
+    // The cached statement of request's form with request's values bound.
+    sqlite3_stmt *boundFetch(const EntityDescription &entity, const FetchRequest &request);
     template<class T> static QList<std::shared_ptr<T>> cast(Objects &&objects)
     {
         QList<std::shared_ptr<T>> result;
@@ -170,6 +200,8 @@ private:
     };
     // Fetch statements (of m_reads) by the form of their requests.
     QHash<FetchShape, sqlite3_stmt *> m_fetches;
+    // Rows the last readRows() of each fetch statement gave.
+    QHash<sqlite3_stmt *, qsizetype> m_lastRows;
     // Objects held per entity, by primary key.
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;

@@ -39,6 +39,12 @@ QByteArray StoredValue::blob() const
     return QByteArray(bytes, sqlite3_value_bytes(m_value));
 }
 
+QByteArrayView StoredValue::blobView() const
+{
+    const auto *bytes = static_cast<const char *>(sqlite3_value_blob(m_value));
+    return QByteArrayView(bytes, sqlite3_value_bytes(m_value));
+}
+
 QVariant StoredValue::variant() const
 {
     switch (type()) {

@@ -28,6 +28,8 @@ public:
     QByteArrayView utf8() const;
     QString text() const;
     QByteArray blob() const;
+    // A blob's bytes where SQLite keeps them (null for an empty blob).
+    QByteArrayView blobView() const;
     // The value as Qt's SQLite driver would give it: what an unusual column (text in a number
     // column, a number in a text column) is converted from, so such rows read as before.
     QVariant variant() const;

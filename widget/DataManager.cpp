@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
-#include "store/EntityConversions.h"
 #include "store/ManagedObjectContext.h"
 #include "store/Persistence.h"
+#include "store/RecordReads.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
@@ -86,14 +86,13 @@ std::optional<CoreDataManager::TodayRows> CoreDataManager::fetchToday(const Cloc
             rows.emplace();
             qDebug().noquote() << "fetching";
             try {
-                rows->exercises = EntityConversions::exercises(
-                    context.fetch<ExerciseEntity>(today(ExerciseEntity::fetchRequest())), clock);
+                rows->exercises
+                    = RecordReads::exercises(context, today(ExerciseEntity::fetchRequest()), clock);
             } catch (const StoreError &) {
                 // An exercise fetch that fails counts as no exercise, silently.
             }
             try {
-                rows->foods
-                    = EntityConversions::foods(context.fetch<FoodEntity>(today(FoodEntity::fetchRequest())));
+                rows->foods = RecordReads::foods(context, today(FoodEntity::fetchRequest()));
             } catch (const StoreError &failure) {
                 qWarning().noquote() << QStringLiteral("Fetch failed: ") + failure.localizedDescription();
             }
