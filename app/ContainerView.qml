@@ -44,24 +44,43 @@ Item {
     // An account deletion goes on while the screens change under it; its progress and any
     // failure show above whichever screen is up.
     readonly property var deletion: AppContext.accountDeletion
-    LoadingOverlay { objectName: "deletionProgress"; visible: root.deletion.running }
-    AppAlert {
+    // Both are built the first time a deletion needs them.
+    OnDemandLoader {
+        anchors.fill: parent
+        wanted: root.deletion.running
+        keep: false
+        component: Component { LoadingOverlay { objectName: "deletionProgress" } }
+    }
+    OnDemandLoader {
         id: deletionFailed
-        objectName: "deletionFailedAlert"
-        title: qsTr("Your account was not deleted completely")
-        message: root.deletion.errorMessage
-        cancelText: qsTr("Close")
-        confirmText: qsTr("Try again")
-        onCancelled: root.deletion.dismissError()
-        onConfirmed: root.deletion.retry()
+        anchors.fill: parent
+        function show() {
+            wanted = true
+            item.alert.open()
+        }
+        component: Component {
+            Item {
+                readonly property AppAlert alert: failedAlert
+                AppAlert {
+                    id: failedAlert
+                    objectName: "deletionFailedAlert"
+                    title: qsTr("Your account was not deleted completely")
+                    message: root.deletion.errorMessage
+                    cancelText: qsTr("Close")
+                    confirmText: qsTr("Try again")
+                    onCancelled: root.deletion.dismissError()
+                    onConfirmed: root.deletion.retry()
+                }
+            }
+        }
     }
     Connections {
         target: root.deletion
         function onStateChanged() {
             if (root.deletion.failed)
-                deletionFailed.open()
-            else if (deletionFailed.opened)
-                deletionFailed.close()
+                deletionFailed.show()
+            else if (deletionFailed.item && deletionFailed.item.alert.opened)
+                deletionFailed.item.alert.close()
         }
     }
 

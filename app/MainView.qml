@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Basic
 import Brivo.App
 import Brivo.Activity
@@ -236,29 +235,50 @@ Rectangle {
         keep: false
     }
 
-    AppAlert {
-        id: updateAlert
-        objectName: "updateAlert"
-        visible: vm.showingUpdateAlert
-        title: "New version available"
-        message: "There are new features available, please update your app"
-        cancelText: "Later"
-        confirmText: "Update"
-        onCancelled: vm.showingUpdateAlert = false
-        onConfirmed: {
-            vm.showingUpdateAlert = false
-            if (!vm.openAppStorePage())
-                openFailed.open()
+    // The alerts are built the first time one shows.
+    OnDemandLoader {
+        anchors.fill: parent
+        wanted: vm.showingUpdateAlert
+        component: Component {
+            Item {
+                AppAlert {
+                    objectName: "updateAlert"
+                    visible: vm.showingUpdateAlert
+                    title: "New version available"
+                    message: "There are new features available, please update your app"
+                    cancelText: "Later"
+                    confirmText: "Update"
+                    onCancelled: vm.showingUpdateAlert = false
+                    onConfirmed: {
+                        vm.showingUpdateAlert = false
+                        if (!vm.openAppStorePage())
+                            openFailed.show()
+                    }
+                }
+            }
         }
     }
 
     // Says so when an action could not open what it was meant to open.
-    AppAlert {
+    OnDemandLoader {
         id: openFailed
-        objectName: "openFailedAlert"
-        title: "Could not open the store page"
-        message: "No browser took the link, or no store page is configured for this installation."
-        cancelText: "OK"
+        anchors.fill: parent
+        function show() {
+            wanted = true
+            item.alert.open()
+        }
+        component: Component {
+            Item {
+                readonly property AppAlert alert: openFailedAlert
+                AppAlert {
+                    id: openFailedAlert
+                    objectName: "openFailedAlert"
+                    title: "Could not open the store page"
+                    message: "No browser took the link, or no store page is configured for this installation."
+                    cancelText: "OK"
+                }
+            }
+        }
     }
 
     FirstAppear {

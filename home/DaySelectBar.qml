@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brivo.Home
 import Brivo.Ui
 
@@ -15,6 +15,9 @@ Item {
     property HomeServices services: null
 
     readonly property DaySelectBarModel model: bar
+
+    // The first frame shows one page of days: the others are built just after it.
+    FrameShown { id: frame }
 
     DaySelectBarModel {
         id: bar
@@ -38,11 +41,12 @@ Item {
 
         Repeater {
             model: 4
-            Item {
+            Loader {
                 id: page
                 required property int index
+                active: frame.shown || index === bar.currentPage
 
-                Row {
+                sourceComponent: Row {
                     id: cells
                     anchors.fill: parent
                     anchors.leftMargin: 30

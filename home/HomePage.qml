@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brivo.Activity
 import Brivo.Backend
 import Brivo.Capture
@@ -45,7 +45,9 @@ Rectangle {
     Connections {
         target: Qt.application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+            // 4 is Qt.ApplicationActive: looking the enum up builds Qt's whole type
+            // description, a cost the first activation would add to the first frame.
+            if (Qt.application.state === 4)
                 vm.appBecameActive()
         }
     }
@@ -271,46 +273,19 @@ Rectangle {
                 width: parent.width
                 visible: vm.section === HomeViewModel.Cards
 
-                Repeater {
-                    model: PendingDayFilter {
-                        sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingFoods : null
-                        selectedDay: page.selectedDay
-                        services: page.services
-                    }
-                    PendingLogView {
-                        required property var model
-                        width: section.width
-                        pendingLogs: page.pendingViewModel
-                        itemId: model.itemId
-                        hasImage: model.hasImage
-                        loading: model.loading
-                        message: model.message
-                        progress: model.progress
-                        errorTitle: model.errorTitle
-                        errorMessage: model.errorMessage
-                        errorButtonLabel: model.errorButtonLabel
-                        onRetryRequested: vm.retryFood(itemId)
-                        onDeleteRequested: vm.deleteFood(itemId)
-                    }
-                }
-                Repeater {
-                    model: PendingDayFilter {
-                        sourceModel: page.pendingViewModel ? page.pendingViewModel.pendingExercises : null
-                        selectedDay: page.selectedDay
-                        services: page.services
-                    }
-                    PendingExerciseView {
-                        required property var model
-                        width: section.width
-                        itemId: model.itemId
-                        loading: model.loading
-                        message: model.message
-                        errorTitle: model.errorTitle
-                        errorMessage: model.errorMessage
-                        errorButtonLabel: model.errorButtonLabel
-                        onRetryRequested: vm.retryExercise(itemId)
-                        onDeleteRequested: vm.deleteExercise(itemId)
-                    }
+                // Built the first time anything is pending.
+                OnDemandLoader {
+                    width: section.width
+                    page: "qrc:/qt/qml/Brivo/Home/PendingCards.qml"
+                    inputs: ({
+                        width: section.width,
+                        pendingLogs: page.pendingViewModel,
+                        selectedDay: page.selectedDay,
+                        services: page.services,
+                        home: vm
+                    })
+                    wanted: !!page.pendingViewModel
+                            && page.pendingViewModel.pendingFoods.count + page.pendingViewModel.pendingExercises.count > 0
                 }
                 LogsList {
                     width: section.width

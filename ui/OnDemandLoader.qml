@@ -6,8 +6,10 @@ import QtQuick
 // it is no longer wanted and comes back new.
 Loader {
     id: loader
-    // The file, and the properties it is created with (the required ones among them).
-    required property url page
+    // The file, and the properties it is created with (the required ones among them);
+    // or, for a small piece declared in place, its component.
+    property url page
+    property Component component: null
     property var inputs: ({})
     property bool wanted: false
     property bool keep: true
@@ -25,9 +27,16 @@ Loader {
     Component.onCompleted: update()
 
     function update() {
-        if (wanted && status === Loader.Null)
-            setSource(page, inputs)
-        else if (!wanted && !keep && status !== Loader.Null)
-            source = ""
+        if (wanted && status === Loader.Null) {
+            if (component)
+                sourceComponent = component
+            else
+                setSource(page, inputs)
+        } else if (!wanted && !keep && status !== Loader.Null) {
+            if (component)
+                sourceComponent = null
+            else
+                source = ""
+        }
     }
 }

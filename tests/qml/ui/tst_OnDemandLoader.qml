@@ -17,19 +17,34 @@ Item {
         }
     }
 
+    // The same for a piece declared in place.
+    Component {
+        id: inPlaceComponent
+        OnDemandLoader {
+            component: Component { TabDots { currentPage: 2; totalPage: 4 } }
+        }
+    }
+
+    Component {
+        id: frameShownComponent
+        FrameShown {}
+    }
+
     TestCase {
         name: "OnDemandLoader"
         when: windowShown
 
         function test_builtOnFirstWish_data() {
             return [
-                { tag: "kept", keep: true },
-                { tag: "dropped when not wanted", keep: false },
+                { tag: "kept", keep: true, from: loaderComponent },
+                { tag: "dropped when not wanted", keep: false, from: loaderComponent },
+                { tag: "in place, kept", keep: true, from: inPlaceComponent },
+                { tag: "in place, dropped when not wanted", keep: false, from: inPlaceComponent },
             ]
         }
 
         function test_builtOnFirstWish(data) {
-            const loader = createTemporaryObject(loaderComponent, top, { keep: data.keep })
+            const loader = createTemporaryObject(data.from, top, { keep: data.keep })
             verify(loader)
             compare(loader.item, null)
             compare(loader.status, Loader.Null)
@@ -48,7 +63,8 @@ Item {
                 loader.inputs = { currentPage: 3, totalPage: 4 }
                 loader.wanted = true
                 verify(loader.item)
-                compare(loader.item.currentPage, 3)
+                if (data.from === loaderComponent)
+                    compare(loader.item.currentPage, 3)
             }
         }
 
@@ -56,6 +72,13 @@ Item {
             const loader = createTemporaryObject(loaderComponent, top, { wanted: true })
             verify(loader.item)
             compare(loader.item.totalPage, 4)
+        }
+
+        // What waits for the first frame starts once the window has drawn one.
+        function test_frameShown() {
+            const watcher = createTemporaryObject(frameShownComponent, top)
+            verify(watcher)
+            tryCompare(watcher, "shown", true)
         }
     }
 }

@@ -32,6 +32,7 @@ Item {
                 {tag: "PressScaleButton", props: {width: 100, height: 40}},
                 {tag: "FocusRing", props: {shown: true}},
                 {tag: "AppAlert", props: {title: "Title", message: "Message", cancelText: "Later", confirmText: "Update"}},
+                {tag: "FrameShown", props: {}},
                 {tag: "VibrateOnAppearModifier", props: {shouldVibrate: false}},
                 {tag: "OnDemandLoader", props: {page: "qrc:/qt/qml/Brivo/Ui/TabDots.qml", inputs: {currentPage: 1, totalPage: 3}, wanted: true}},
             ]
