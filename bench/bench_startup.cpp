@@ -10,6 +10,7 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 
+#include "bench/BareWindow.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
 #include <QTextStream>
 #include <QThread>
 
@@ -27,32 +29,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-// A bare Qt Quick window the size of the app's, with one white rectangle, loaded by the
-// QML engine: what any Qt Quick program pays. It prints "first-frame" after its first
-// frame and keeps running, as the app does.
-int bareWindow(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 390; height: 844; visible: true\n"
-                    "Rectangle { anchors.fill: parent; color: \"white\" } }");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
-        return 1;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [connection] {
-        QObject::disconnect(*connection);
-        QTextStream(stdout) << "first-frame" << Qt::endl;
-    });
-    return app.exec();
-}
 
 struct Start
 {
@@ -111,7 +87,7 @@ Start run(const QString &program, const QStringList &arguments, int sampleAfterM
 int main(int argc, char **argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
-        return bareWindow(argc, argv);
+        return BenchSupport::bareWindow(argc, argv, 390, 844, false);
 
     QTemporaryDir root;
     QTemporaryDir runtime;
@@ -173,8 +149,8 @@ int main(int argc, char **argv)
         appStarts.append(run(brivo, { "--first-frame" }).firstFrameMs);
         bareStarts.append(run(self, { "--bare-window" }).firstFrameMs);
     }
-    const double appStart = median(appStarts);
-    const double bareStart = median(bareStarts);
+    const double appStart = BenchSupport::median(appStarts);
+    const double bareStart = BenchSupport::median(bareStarts);
     out << QStringLiteral("start to first frame, main view: app %1 ms, bare Qt Quick window %2 ms, "
                           "ratio %3 (goal <= 1.3); content fully visible in that frame: %4")
                .arg(appStart, 0, 'f', 1)
@@ -189,8 +165,8 @@ int main(int argc, char **argv)
         appMemory.append(run(brivo, { "--first-frame" }, 3000).residentKb / 1024.0);
         bareMemory.append(run(self, { "--bare-window" }, 3000).residentKb / 1024.0);
     }
-    const double appMb = median(appMemory);
-    const double bareMb = median(bareMemory);
+    const double appMb = BenchSupport::median(appMemory);
+    const double bareMb = BenchSupport::median(bareMemory);
     out << QStringLiteral("resident memory 3 s after start, main view: app %1 MiB, bare Qt Quick window "
                           "%2 MiB, ratio %3 (goal <= 1.3)")
                .arg(appMb, 0, 'f', 1)

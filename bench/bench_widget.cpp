@@ -10,6 +10,7 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 
+#include "bench/BareWindow.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
 #include <QTextStream>
 #include <QTimer>
 
@@ -30,33 +32,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-// A bare Qt Quick window: a QML window with one white rectangle, loaded by the QML engine;
-// what any Qt Quick program pays before its first frame.
-int bareWindow(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 338; height: 158; visible: true\n"
-                    "Rectangle { anchors.fill: parent; color: \"white\" } }");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
-        return 1;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app,
-        [] {
-            QTextStream(stdout) << "first-frame" << Qt::endl;
-            QCoreApplication::exit(0);
-        },
-        Qt::QueuedConnection);
-    return app.exec();
-}
 
 // Milliseconds from starting program to its "first-frame" line.
 double timeToFirstFrame(const QString &program, const QStringList &arguments)
@@ -90,7 +65,7 @@ qint64 residentKilobytes(qint64 pid)
 int main(int argc, char **argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
-        return bareWindow(argc, argv);
+        return BenchSupport::bareWindow(argc, argv, 338, 158, true);
 
     QTemporaryDir root;
     QTemporaryDir runtime;
@@ -181,7 +156,7 @@ int main(int argc, char **argv)
     out << QStringLiteral(
         "food stored to figures published (50 rounds): median %1 ms (goal < 100 ms), worst %2 ms "
         "(goal < 1000 ms)")
-               .arg(median(latencies), 0, 'f', 1)
+               .arg(BenchSupport::median(latencies), 0, 'f', 1)
                .arg(worst, 0, 'f', 1)
         << Qt::endl;
 
@@ -194,9 +169,9 @@ int main(int argc, char **argv)
     }
     out << QStringLiteral(
         "cold start to first frame: widget %1 ms, bare Qt Quick window %2 ms, ratio %3 (goal <= 1.5)")
-               .arg(median(widgetStarts), 0, 'f', 1)
-               .arg(median(bareStarts), 0, 'f', 1)
-               .arg(median(widgetStarts) / median(bareStarts), 0, 'f', 2)
+               .arg(BenchSupport::median(widgetStarts), 0, 'f', 1)
+               .arg(BenchSupport::median(bareStarts), 0, 'f', 1)
+               .arg(BenchSupport::median(widgetStarts) / BenchSupport::median(bareStarts), 0, 'f', 2)
         << Qt::endl;
     out << QStringLiteral("resident memory after start: %1 MB (goal < 60 MB)").arg(rss / 1024.0, 0, 'f', 1)
         << Qt::endl;

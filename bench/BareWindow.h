@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QGuiApplication>
+#include <QList>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace BenchSupport {
+
+inline double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// A bare Qt Quick window of the given size with one white rectangle, loaded by the QML
+// engine: what any Qt Quick program pays before its first frame. It prints "first-frame"
+// after that frame, then quits or keeps running (for a memory reading) as asked.
+inline int bareWindow(int argc, char **argv, int width, int height, bool quitAfterFirstFrame)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(QStringLiteral("import QtQuick\nWindow { width: %1; height: %2; visible: true\n"
+                                   "Rectangle { anchors.fill: parent; color: \"white\" } }")
+                        .arg(width)
+                        .arg(height)
+                        .toUtf8());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [connection, quitAfterFirstFrame] {
+            QObject::disconnect(*connection);
+            QTextStream(stdout) << "first-frame" << Qt::endl;
+            if (quitAfterFirstFrame)
+                QCoreApplication::exit(0);
+        },
+        // Quitting must wait for the GUI thread; otherwise as the app reports its frame.
+        quitAfterFirstFrame ? Qt::QueuedConnection : Qt::AutoConnection);
+    return app.exec();
+}
+
+} // namespace BenchSupport
