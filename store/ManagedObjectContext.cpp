@@ -156,9 +156,16 @@ const EntityDescription &ManagedObjectContext::describe(const QString &entityNam
 StoreError ManagedObjectContext::sqliteError(sqlite3 *handle, int code) const
 {
     StoreError error = plainSqliteError(handle, code);
-    if (((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) && m_onCorruption)
-        m_onCorruption(error.localizedDescription());
+    reportIfCorrupt(error);
     return error;
+}
+
+void ManagedObjectContext::reportIfCorrupt(const StoreError &error) const
+{
+    const int primary = error.code() & 0xff;
+    if (error.domain() == QLatin1String("SQLite") && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        && m_onCorruption)
+        m_onCorruption(error.localizedDescription());
 }
 
 StoreError ManagedObjectContext::sqlError(const QSqlError &error) const

@@ -129,6 +129,10 @@ public:
         m_onCorruption = std::move(handler);
     }
 
+    // Hands error to the corruption handler when SQLite found the file corrupt or not a
+    // database, for reads that go around this context (the streak rebuild's).
+    void reportIfCorrupt(const StoreError &error) const;
+
     // Called after the connection was closed and opened again (prepared statements
     // belong to the old one).
     void connectionReopened();

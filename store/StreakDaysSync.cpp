@@ -227,6 +227,9 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &
         try {
             foodDates = StreakDaysSync::foodDates(target->connectionHandle());
         } catch (const StoreError &error) {
+            // A damaged file is explained to the user like any other; the handler ends the
+            // app, so a failure it does not take is still fatal.
+            target->reportIfCorrupt(error);
             qFatal("%s", qUtf8Printable(error.localizedDescription()));
         }
         writeDays(*target, streakDates(foodDates, today, zone), zone, done);

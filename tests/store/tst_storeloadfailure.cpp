@@ -170,13 +170,14 @@ private slots:
     // read or write that meets the damage, not taken for an empty day.
     void corruptionMetLaterIsReportedUntouched_data()
     {
-        QTest::addColumn<bool>("write");
-        QTest::newRow("fetch") << false;
-        QTest::newRow("save") << true;
+        QTest::addColumn<QString>("use");
+        QTest::newRow("fetch") << "fetch";
+        QTest::newRow("save") << "save";
+        QTest::newRow("streak rebuild") << "rebuild";
     }
     void corruptionMetLaterIsReportedUntouched()
     {
-        QFETCH(bool, write);
+        QFETCH(QString, use);
         ScopedDataRoot root;
         {
             ScopedStore store(false);
@@ -191,11 +192,23 @@ private slots:
         QVariant pageSize;
         runOn(path, { QStringLiteral("PRAGMA page_size") }, &pageSize);
         QVERIFY(rootPage.toInt() > 1);
-        {
+        QList<int> damaged { rootPage.toInt() };
+        if (use == QLatin1String("rebuild")) {
+            // The rebuild reads the dates from their index alone.
+            QVariant indexPages;
+            runOn(path,
+                { QStringLiteral("SELECT group_concat(rootpage) FROM sqlite_master "
+                                 "WHERE type = 'index' AND tbl_name = 'FoodEntity'") },
+                &indexPages);
+            for (const QString &page : indexPages.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                damaged.append(page.toInt());
+            QVERIFY(damaged.size() > 1);
+        }
+        for (const int page : damaged) {
             // The page's type byte and header: no valid b-tree page looks like this.
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(qint64(rootPage.toInt() - 1) * pageSize.toInt()));
+            QVERIFY(file.seek(qint64(page - 1) * pageSize.toInt()));
             file.write(QByteArray(12, char(0x7f)));
         }
         const QByteArray before = bytesOf(path);
@@ -205,11 +218,16 @@ private slots:
             PersistenceController controller(kTestAppGroup, false);
             QVERIFY(handler.messages().isEmpty());
             try {
-                if (write) {
+                if (use == QLatin1String("save")) {
                     FoodActionsCoreData::addFood(controller, sampleFood());
-                } else {
+                } else if (use == QLatin1String("fetch")) {
                     FetchRequest request { QStringLiteral("FoodEntity") };
                     controller.viewContext().fetch<FoodEntity>(request);
+                } else {
+                    // A small store is rebuilt once the event loop runs again.
+                    controller.rebuildStreakDays();
+                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents();
                 }
                 QFAIL("the damaged table was used without a report");
             } catch (const StoreFailed &) {
