@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     Shared<PersistenceController>::set(&controller);
     fill(controller.viewContext());
     controller.viewContext().reset();
-    Preferences &preferences = Preferences::shared();
+    Preferences preferences;
     preferences.setMeasurementType(MeasurementType::imperial);
 
     FixedClock clock(kNow, QTimeZone::utc());

@@ -4,12 +4,11 @@
 #include "store/Entities.h"
 #include "store/ManagedObjectContext.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -239,22 +238,22 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &
     // few milliseconds); a large one on a worker thread with a connection of its own.
     const QString path = context.database().databaseName();
     const bool ownConnection = !path.isEmpty() && path != QLatin1String(":memory:")
-        && !path.startsWith(QLatin1String("file:")) && QCoreApplication::instance()
-        && storeAtLeast(path, backgroundFromBytes);
+        && !path.startsWith(QLatin1String("file:")) && storeAtLeast(path, backgroundFromBytes);
     if (!ownConnection) {
         QMetaObject::invokeMethod(
             &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    QThreadPool::globalInstance()->start([path, today, zone, finish = std::move(finish)]() mutable {
+    QtConcurrent::run([path, today, zone] {
         // A zone of the worker's own: zones share cached data between copies.
-        auto written = rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
-        // The application outlives every task; the context may not, which finish checks.
+        return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
+    }).then(&context, [target, finish = std::move(finish)](std::optional<WrittenRows> written) {
+        // A worker done before this continuation was attached would run it inside the
+        // call that asked for the rebuild: the result is posted, so it always comes later.
+        if (!target)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [finish = std::move(finish), written = std::move(written)]() mutable {
-                finish(std::move(written));
-            },
+            target.data(), [finish, written = std::move(written)]() mutable { finish(std::move(written)); },
             Qt::QueuedConnection);
     });
 }
