@@ -17,6 +17,8 @@
 #include "store/Persistence.h"
 #include "ui/SelectedDayModel.h"
 
+#include "bench/SampleFood.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -36,32 +38,13 @@ constexpr int kRounds = 41;
 
 QTextStream out(stdout);
 
-Food makeFood(const QDateTime &date, int n)
-{
-    Food food;
-    food.id = QUuid::createUuid();
-    food.date = date;
-    food.name = QStringLiteral("Meal %1").arg(n);
-    food.carbs = 30 + n % 7;
-    food.protein = 10 + n % 5;
-    food.fats = 8 + n % 3;
-    food.servingCalories = 250 + n % 11;
-    food.quantity = 1;
-    food.healthRating = HealthRating { 6, QStringLiteral("tip one"), QStringLiteral("tip two"),
-        QStringLiteral("tip three") };
-    food.ingredients
-        = QList<FoodIngredient> { { QUuid::createUuid(), QStringLiteral("rice"), 3, 40, 1, 180, true },
-              { QUuid::createUuid(), QStringLiteral("beans"), 7, 20, 1, 120, true } };
-    return food;
-}
-
 void fillStore(ManagedObjectContext &context, const QDate &today, const QTimeZone &zone)
 {
     for (int day = 0; day < kDays; ++day) {
         const QDateTime start = today.addDays(-day).startOfDay(zone);
         for (int i = 0; i < kFoodsPerDay; ++i) {
             auto row = context.insertNew<FoodEntity>();
-            const Food food = makeFood(start.addSecs(3600 + i * 2400), i);
+            const Food food = BenchSupport::sampleFood(start.addSecs(3600 + i * 2400), i, true);
             FoodActionsCoreData::writeCommon(*row, food);
             EntityConversions::writeIngredients(*row, food.ingredients);
         }

@@ -19,6 +19,8 @@
 #include "store/RecordReads.h"
 #include "store/StreakDaysSync.h"
 
+#include "bench/SampleFood.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,32 +41,13 @@ constexpr int kDays = 5 * 365 + 1;
 constexpr int kFoodsPerDay = 20;
 const QDate kFirstDay(2021, 12, 14);
 
-Food makeFood(const QDateTime &date, int n)
-{
-    Food food;
-    food.id = QUuid::createUuid();
-    food.date = date;
-    food.name = QStringLiteral("Meal %1").arg(n);
-    food.carbs = 30 + n % 7;
-    food.protein = 10 + n % 5;
-    food.fats = 8 + n % 3;
-    food.servingCalories = 250 + n % 11;
-    food.quantity = 1;
-    food.healthRating = HealthRating { 6, QStringLiteral("tip one"), QStringLiteral("tip two"),
-        QStringLiteral("tip three") };
-    food.ingredients
-        = QList<FoodIngredient> { { QUuid::createUuid(), QStringLiteral("rice"), 3, 40, 1, 180, true },
-              { QUuid::createUuid(), QStringLiteral("beans"), 7, 20, 1, 120, false } };
-    return food;
-}
-
 void fill(ManagedObjectContext &context)
 {
     for (int day = 0; day < kDays; ++day) {
         const QDateTime start(kFirstDay.addDays(day), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < kFoodsPerDay; ++i) {
             auto row = context.insertNew<FoodEntity>();
-            const Food food = makeFood(start.addSecs(3600 + i * 2400), i);
+            const Food food = BenchSupport::sampleFood(start.addSecs(3600 + i * 2400), i, false);
             FoodActionsCoreData::writeCommon(*row, food);
             EntityConversions::writeIngredients(*row, food.ingredients);
         }
@@ -327,16 +310,19 @@ void compareAddFood(Setup &setup)
     ManagedObjectContext &context = setup.store->viewContext();
     const QDateTime today(kFirstDay.addDays(kDays - 1), QTime(12, 0), Qt::UTC);
     const QByteArray insertSql = firstStarting(
-        statementsOf(context, [&] { FoodActionsCoreData::addFood(*setup.store, makeFood(today, 0)); }),
+        statementsOf(context,
+            [&] { FoodActionsCoreData::addFood(*setup.store, BenchSupport::sampleFood(today, 0, false)); }),
         "INSERT");
     sqlite3 *db = openBare(setup.path);
     execBare(db, "PRAGMA journal_mode=WAL");
     execBare(db, "PRAGMA synchronous=FULL");
     sqlite3_stmt *insert = prepareBare(db, insertSql);
-    const auto appAdd = [&](int n) { FoodActionsCoreData::addFood(*setup.store, makeFood(today, n)); };
+    const auto appAdd = [&](int n) {
+        FoodActionsCoreData::addFood(*setup.store, BenchSupport::sampleFood(today, n, false));
+    };
     const auto bareAdd = [&](int n) {
         // The same row's column values, bound as the store binds them.
-        const Food food = makeFood(today, n);
+        const Food food = BenchSupport::sampleFood(today, n, false);
         FoodEntity row;
         FoodActionsCoreData::writeCommon(row, food);
         EntityConversions::writeIngredients(row, food.ingredients);
