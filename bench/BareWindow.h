@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QQmlApplicationEngine>
@@ -44,6 +45,18 @@ inline int bareWindow(int argc, char **argv, int width, int height, bool quitAft
         // Quitting must wait for the GUI thread; otherwise as the app reports its frame.
         quitAfterFirstFrame ? Qt::QueuedConnection : Qt::AutoConnection);
     return app.exec();
+}
+
+// The resident memory of process pid in KiB, from /proc; -1 where it cannot be read.
+inline qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 } // namespace BenchSupport

@@ -37,17 +37,6 @@ struct Start
     QString line;
 };
 
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // Starts program, times its "first-frame" line and, with sampleAfterMs, reads its
 // resident memory that long after the start; then ends it.
 Start run(const QString &program, const QStringList &arguments, int sampleAfterMs = 0)
@@ -72,7 +61,7 @@ Start run(const QString &program, const QStringList &arguments, int sampleAfterM
         const qint64 left = sampleAfterMs - timer.elapsed();
         if (left > 0)
             QThread::msleep(left);
-        result.residentKb = residentKilobytes(process.processId());
+        result.residentKb = BenchSupport::residentKilobytes(process.processId());
     }
     process.terminate();
     if (!process.waitForFinished(10000)) {

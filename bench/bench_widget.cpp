@@ -49,17 +49,6 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments)
     return ms;
 }
 
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,7 +123,7 @@ int main(int argc, char **argv)
     settle.start();
     while (settle.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const qint64 rss = residentKilobytes(process.processId());
+    const qint64 rss = BenchSupport::residentKilobytes(process.processId());
 
     WidgetCenter center;
     QList<double> latencies;
