@@ -90,6 +90,7 @@ Item {
                                 width: Math.min(implicitWidth, 110)
                                 elide: Text.ElideRight
                                 text: modelData.name
+                                textFormat: Text.PlainText
                                 font.pixelSize: Fonts.caption2
                                 color: Colors.primaryColor
                             }

@@ -19,6 +19,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 10
         text: root.message
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font.family: Fonts.family
         font.pixelSize: Fonts.footnote

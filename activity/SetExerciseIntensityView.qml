@@ -65,6 +65,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.kindTitle
+                textFormat: Text.PlainText
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title3
                 font.bold: true

@@ -25,6 +25,7 @@
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AppSettings.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
 #include "platform/CameraPermission.h"
@@ -236,8 +237,10 @@ AppContext::AppContext(Options options, QObject *parent)
     finish.insertWeightLog
         = [weightStore](const WeightLog &log) { WeightLogActions::insert(*weightStore, log); };
     finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };
-    // The attribution service's event for a finished onboarding.
-    finish.attributionEventToken = QStringLiteral("ob1fin");
+    // The attribution service's event for a finished onboarding: a deployment value like
+    // the app token; without it no event is sent.
+    finish.attributionEventToken
+        = AppSettings::value(QStringLiteral("attributionOnboardingEventToken")).trimmed();
     m_onboardingFinisher = std::make_unique<OnboardingFinisher>(std::move(finish));
     OnboardingContext::Parts onboarding;
     onboarding.preferences = m_preferences.get();

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace WireJson {
 
@@ -196,10 +197,15 @@ private:
             if (!digits())
                 return false;
         }
-        // The document parser rounds a whole number past 64 bits to the nearest double,
-        // which for -9223372036854775809 is exactly the smallest 64-bit number: such a
-        // number is refused here, while its text still shows it is out of range.
-        return !whole || fitsIn64Bits(integer, integerDigits, negative);
+        // A whole-number literal past 64 bits is still a number: a decimal field takes it
+        // as the nearest double, and wholeNumber() refuses that double for a whole field.
+        // The one exception: the document parser keeps a double that is exactly the
+        // smallest 64-bit number as that whole number, so a literal just below it (e.g.
+        // -9223372036854775809) would pass as in range; its text shows that it is not.
+        if (!whole || !negative || fitsIn64Bits(integer, integerDigits, negative))
+            return true;
+        const std::string literal(integer - 1, m_p);
+        return std::strtod(literal.c_str(), nullptr) != -9223372036854775808.0;
     }
 
     static bool fitsIn64Bits(const char *digits, qsizetype count, bool negative)

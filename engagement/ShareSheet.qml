@@ -185,6 +185,7 @@ Rectangle {
                 width: parent.width
                 visible: text.length > 0
                 text: vm.message
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Fonts.family

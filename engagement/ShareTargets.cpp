@@ -47,6 +47,17 @@ ShareDesktop::ShareDesktop(AnalyticsClient *analytics, QClipboard *clipboard, QO
     , m_analytics(analytics)
     , m_clipboard(clipboard)
 {
+    removeLeftoverCards();
+}
+
+void ShareDesktop::removeLeftoverCards()
+{
+    // Cards attached to mail by an earlier run: the mail program has long read them.
+    static const QRegularExpression cardFolder(QStringLiteral("^share-[0-9]+$"));
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    for (const QString &name : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (cardFolder.match(name).hasMatch())
+            QDir(cache.filePath(name)).removeRecursively();
 }
 
 bool ShareDesktop::hasSchemeHandler(const QString &scheme) const
@@ -162,7 +173,7 @@ ShareOutcome MessagesApp::share(const QImage &image, ShareDesktop &desktop)
 {
     const QByteArray png = FoodImageUtil::pngData(image);
     // The mail program reads the attachment after this returns, so the file stays in a
-    // folder of its own under the cache until the cache is cleaned.
+    // folder of its own under the cache until the app's next start removes it.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString folder
         = cache + QStringLiteral("/share-") + QString::number(QDateTime::currentMSecsSinceEpoch());

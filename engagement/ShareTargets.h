@@ -41,6 +41,10 @@ public:
     // The desktop's clipboard; null where there is none (targets that need it fail).
     QClipboard *clipboard() const { return m_clipboard; }
 
+    // Removes the card folders ("share-<ms>" under the cache) that mail shares of earlier
+    // runs left for the mail program; the app's desktop does so when it is made at start.
+    static void removeLeftoverCards();
+
 private:
     AnalyticsClient *m_analytics;
     QPointer<QClipboard> m_clipboard;

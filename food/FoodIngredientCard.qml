@@ -49,6 +49,7 @@ FoodButton {
                 width: parent.width - 16
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: card.name
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -136,6 +136,7 @@ Item {
                         width: parent.width
                         topPadding: 4
                         text: row.name
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.family: Fonts.family

@@ -51,8 +51,9 @@ void SetLogViewModel::save()
                 FoodActionsCoreData::updateFood(*store, food.id, food);
         });
     } else {
-        qInfo().noquote() << QString::fromUtf8(
-            QJsonDocument(m_original->toJson()).toJson(QJsonDocument::Compact));
+        // What the user eats is personal: the line names the entry, not its contents.
+        qInfo().noquote()
+            << QStringLiteral("Food %1 <redacted>").arg(m_original->id.toString(QUuid::WithoutBraces));
         if (m_original->isForEdtingSavedFood) {
             const SavedFood saved = SavedFood::fromFood(makeFood(), true);
             if (m_isBookmarked)

@@ -59,6 +59,7 @@ HomeCardButton {
                 width: parent.width
                 height: 40
                 text: root.message
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -98,6 +99,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 text: root.errorTitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Fonts.family
@@ -108,6 +110,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 text: root.errorMessage
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

@@ -91,6 +91,7 @@ HomeCardButton {
                 width: parent.width
                 height: 40
                 text: root.message
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -131,6 +132,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 text: root.errorTitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Fonts.family
@@ -141,6 +143,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 text: root.errorMessage
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

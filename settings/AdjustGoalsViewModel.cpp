@@ -173,7 +173,8 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
     if (!p)
         return;
     setLoading(true);
-    qDebug().noquote() << "New data " + data.description();
+    // The answers are the user's body data: the line says that they came, not what they are.
+    qDebug().noquote() << QStringLiteral("New data NewGoalData(<redacted>)");
     const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
         p->gender() };
     if (const auto weight = GoalRegeneration::weightToRecord(profile, data);

@@ -30,6 +30,7 @@ TapButton {
         Item { Layout.fillWidth: true }
         Text {
             text: row.value
+            textFormat: Text.PlainText
             font.family: Fonts.family
             font.pixelSize: Fonts.body
             font.bold: true

@@ -93,6 +93,7 @@ Item {
                         Item { Layout.fillWidth: true }
                         Text {
                             text: parent.modelData.value
+                            textFormat: Text.PlainText
                             font.family: Fonts.family
                             font.pixelSize: Fonts.body
                             font.bold: true

@@ -53,8 +53,9 @@ FoodEntityPtr CopyLogActions::updateFoodEntity(
     row->isOriginal = food.isOriginal;
     row->originalId = food.originalId;
     writeIngredients(*row, food.ingredients);
-    qCInfo(lcStore).noquote() << QStringLiteral("Foodsss ")
-            + QString::fromUtf8(QJsonDocument(food.toJson()).toJson(QJsonDocument::Compact));
+    // What the user eats is personal: the line names the entry, not its contents.
+    qCInfo(lcStore).noquote()
+        << QStringLiteral("Foodsss %1 <redacted>").arg(id.toString(QUuid::WithoutBraces));
     save(store);
     return row;
 }

@@ -453,6 +453,8 @@ void ManagedObjectContext::save()
     }
     if (writes.isEmpty() && m_inserted.isEmpty())
         return;
+    if (m_writeGuard)
+        m_writeGuard();
 
     QSqlDatabase db = database();
     if (!db.transaction()) {
@@ -597,6 +599,8 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
 
     QVariantList bindings;
     const QString where = whereClause(entity, conditions, bindings);
+    if (m_writeGuard)
+        m_writeGuard();
     QSqlDatabase db = database();
     if (!db.transaction())
         throw sqlError(db.lastError());

@@ -129,6 +129,10 @@ public:
         m_onCorruption = std::move(handler);
     }
 
+    // Called before every write reaches the store (a save with changes, a batch update);
+    // it may throw or end the process to keep the write from being taken.
+    void setWriteGuard(std::function<void()> guard) { m_writeGuard = std::move(guard); }
+
     // Hands error to the corruption handler when SQLite found the file corrupt or not a
     // database, for reads that go around this context (the streak rebuild's).
     void reportIfCorrupt(const StoreError &error) const;
@@ -210,6 +214,7 @@ private:
     QHash<QString, QHash<qint64, std::shared_ptr<ManagedObject>>> m_registered;
     QList<std::shared_ptr<ManagedObject>> m_inserted;
     std::function<void(const QString &)> m_onCorruption;
+    std::function<void()> m_writeGuard;
     // Counts resets: objects read before one are not taken in by deleteObject().
     quint64 m_generation = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +108,8 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     m_context = new ManagedObjectContext(m_connectionName, entities(), this);
     m_context->setClock(m_clock);
     m_context->setCorruptionHandler([this](const QString &description) { fatalLoadError(description); });
+    if (!inMemory)
+        m_context->setWriteGuard([this] { refuseMovedStoreFile(); });
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
     connect(m_context, &ManagedObjectContext::didChange, this, &PersistenceController::changed);
 
@@ -209,12 +214,73 @@ void PersistenceController::open(const QString &path)
     if (!db.open())
         fatalLoadError(db.lastError().text());
     // Before anything could write: switching to the write-ahead log rewrites the header
-    // of a store made by a newer version.
+    // of a store made by a newer version, and a store of this version that lacks a table
+    // or column would take entries and then fail on them.
     refuseNewerSchema();
+    refuseIncompleteSchema(false);
     if (!m_inMemory)
         Sandbox::restrictFile(path);
     configureConnection();
     createOrUpgradeSchema();
+    refuseIncompleteSchema(true);
+    recordStoreFile();
+}
+
+void PersistenceController::refuseIncompleteSchema(bool tablesRequired)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        fatalLoadError(query.lastError().text());
+    // A store not made yet (version 0 and no tables) gets its tables next.
+    const bool complete = tablesRequired || query.value(0).toInt() == schemaVersion;
+    query.finish();
+    for (const auto *entity : entities()) {
+        QSet<QString> columns;
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(entity->name))))
+            fatalLoadError(query.lastError().text());
+        while (query.next())
+            columns.insert(query.value(1).toString());
+        query.finish();
+        if (columns.isEmpty()) {
+            if (complete)
+                fatalLoadError(QStringLiteral("The store has no table %1").arg(entity->name));
+            continue;
+        }
+        for (const auto &attribute : entity->attributes)
+            if (!columns.contains(attribute.name))
+                fatalLoadError(QStringLiteral("The store's table %1 has no column named %2")
+                                   .arg(entity->name, attribute.name));
+    }
+}
+
+PersistenceController::FileIdentity PersistenceController::identityOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino) };
+}
+
+void PersistenceController::recordStoreFile()
+{
+    if (m_inMemory)
+        return;
+    m_storeFile = identityOf(m_storePath);
+    m_logFile = identityOf(m_storePath + QStringLiteral("-wal"));
+}
+
+void PersistenceController::refuseMovedStoreFile() const
+{
+    // SQLite keeps writing to the file it opened; once the path names another file, or
+    // none, every write would be acknowledged and then lost with the open handle.
+    const bool storeMoved = identityOf(m_storePath) != m_storeFile;
+    const bool logMoved
+        = m_logFile.inode != 0 && identityOf(m_storePath + QStringLiteral("-wal")) != m_logFile;
+    if (storeMoved || logMoved)
+        fatalLoadError(QStringLiteral("The store file was removed or replaced while the app was running"));
 }
 
 void PersistenceController::configureConnection()
@@ -331,6 +397,8 @@ bool PersistenceController::deleteAll()
         quotedNames.append(QLatin1Char('"') + name + QLatin1Char('"'));
     log(QStringLiteral("Deleting entities [") + quotedNames.join(QLatin1String(", ")) + QLatin1Char(']'));
 
+    if (!m_inMemory)
+        refuseMovedStoreFile();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_context->connectionReopened();
     if (!db.transaction()) {

@@ -95,6 +95,9 @@ private:
     void open(const QString &path);
     void configureConnection();
     void refuseNewerSchema();
+    void refuseIncompleteSchema(bool tablesRequired);
+    void recordStoreFile();
+    void refuseMovedStoreFile() const;
     void createOrUpgradeSchema();
     void migrateStores();
     [[noreturn]] void fatalLoadError(const QString &description) const;
@@ -104,6 +107,17 @@ private:
     QString m_connectionName;
     QString m_storePath;
     bool m_inMemory = false;
+    // The open file's device and inode, and its write-ahead log's (zero when none was
+    // there): a save checks that the path still names them.
+    struct FileIdentity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static FileIdentity identityOf(const QString &path);
+    FileIdentity m_storeFile;
+    FileIdentity m_logFile;
     ManagedObjectContext *m_context = nullptr;
     const Clock *m_clock = nullptr;
     std::unique_ptr<FoodActionsFirebase> m_cloud;

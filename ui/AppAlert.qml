@@ -34,6 +34,7 @@ Popup {
         Text {
             width: parent.width
             text: alert.title
+            textFormat: Text.PlainText
             font.family: Fonts.family
             font.pixelSize: 18
             font.weight: Font.DemiBold
@@ -43,6 +44,7 @@ Popup {
         Text {
             width: parent.width
             text: alert.message
+            textFormat: Text.PlainText
             font.family: Fonts.family
             font.pixelSize: 15
             color: "#6D6D6D"

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 CoreDataManager::CoreDataManager(QString storePath)
     : m_storePath(std::move(storePath))
@@ -47,8 +48,18 @@ QString openReadOnly(QSqlDatabase &db, const QString &path)
 {
     if (!QFileInfo::exists(path))
         return QStringLiteral("no store at ") + QFileInfo(path).fileName();
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    // With no write-ahead log beside it (the app is not running and closed the store
+    // cleanly) every row is in the file itself: it is read as immutable, which takes no
+    // locks and creates no side files. While the app runs, or after it ended uncleanly,
+    // the newest rows are in the log, which SQLite reads through the shared-memory file.
+    if (QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db.setDatabaseName(
+            QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro&immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+    }
     if (!db.open())
         return db.lastError().text();
     QSqlQuery query(db);

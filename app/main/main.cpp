@@ -3,6 +3,7 @@
 #include "app/AppLog.h"
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
+#include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
@@ -128,6 +129,8 @@ int main(int argc, char *argv[])
 
     QGuiApplication app(argc, argv);
     setIdentity();
+    // A logout, shutdown or `kill` ends the app as its own quit does.
+    QuitSignals quitSignals;
     QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
 

@@ -16,7 +16,15 @@
 #include "store/SDRepository.h"
 #include "ui/PageEnvironment.h"
 
+#include "TestSupport.h"
+#include "onboarding/OnboardingFinisher.h"
+#include "platform/AttributionClient.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+#include <QUuid>
 
 // The composition root: one instance of each, installed as the shared one while the
 // context lives, and withdrawn with it.
@@ -67,6 +75,47 @@ private slots:
         QVERIFY(!Shared<AnalyticsClient>::isSet());
         QVERIFY(!Shared<AuthClient>::isSet());
         QVERIFY(!Shared<CameraOpenStatusViewModel>::isSet());
+    }
+
+    // The attribution event of a finished onboarding is a deployment value, like the
+    // service's app token: the configured one is sent, and none without it.
+    void onboardingEventTokenIsASetting_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("configured") << QByteArray("zq7mfin") << QStringList { "zq*****" };
+        QTest::newRow("not configured") << QByteArray() << QStringList {};
+    }
+    void onboardingEventTokenIsASetting()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QStringList, events);
+        ScopedDataRoot root;
+        if (token.isEmpty())
+            qunsetenv("BRIVO_ATTRIBUTION_ONBOARDING_EVENT_TOKEN");
+        else
+            qputenv("BRIVO_ATTRIBUTION_ONBOARDING_EVENT_TOKEN", token);
+        {
+            AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
+            AttributionClient::shared().start(
+                AttributionConfig::create(QStringLiteral("abcdef123456"), QStringLiteral("production")));
+            QVERIFY(context.onboardingFinisher().finish(OnboardingProfile {}, QUuid::createUuid()));
+            AttributionClient::shared().start(std::nullopt);
+        }
+        qunsetenv("BRIVO_ATTRIBUTION_ONBOARDING_EVENT_TOKEN");
+
+        QStringList sent;
+        QFile log(root.path() + QStringLiteral("/attribution.jsonl"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry.value(QStringLiteral("kind")).toString() == QStringLiteral("event"))
+                sent.append(entry.value(QStringLiteral("payload"))
+                                .toObject()
+                                .value(QStringLiteral("event"))
+                                .toString());
+        }
+        QCOMPARE(sent, events);
     }
 };
 

@@ -217,6 +217,30 @@ private slots:
             QCOMPARE(result.value().name.isEmpty(), false);
     }
 
+    // The range check belongs to whole-number fields: a decimal field takes a whole
+    // literal of any size as a decimal, while a whole field still refuses it.
+    void literalsBeyond64Bits_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("decimal field") << QByteArray("servings") << "success";
+        QTest::newRow("whole field") << QByteArray("carbs") << "invalidDataFormat";
+    }
+    void literalsBeyond64Bits()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, expected);
+        QByteArray body
+            = R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})";
+        body.replace("\"" + field + "\":1", "\"" + field + "\":18446744073709551616");
+        m_backend.setReply("/v2/scanImage", FakeBackend::json(body));
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
+        if (result.isSuccess())
+            QCOMPARE(result.value().servings, 18446744073709551616.0);
+    }
+
     void exerciseAnswers_data()
     {
         QTest::addColumn<FakeBackend::Reply>("reply");

@@ -13,6 +13,7 @@
 #include "platform/Shared.h"
 #include "services/Preferences.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +27,23 @@ using namespace CaptureFrames;
 
 // The camera session of one opening of the camera page: permission, photos and codes
 // through the frame path, what the page hands to the main view, the tips and the torch.
+// A photo-sized JPEG with detail in every block, as a camera makes them.
+static QByteArray mealPhotoJpeg(bool progressive)
+{
+    QImage image(1800, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
 class TestCameraModel : public QObject
 {
     Q_OBJECT
@@ -382,6 +400,13 @@ private slots:
         QTest::newRow("truncated picture") << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                            << GalleryImport::unreadableMessage();
         QTest::newRow("huge") << "huge.png" << QByteArray("huge") << GalleryImport::tooLargeMessage();
+        // Cut JPEGs decode to a full-size picture that is mostly grey.
+        QTest::newRow("JPEG cut just after its scan header")
+            << "cut.jpg" << QByteArray("jpeg:scan") << GalleryImport::unreadableMessage();
+        QTest::newRow("JPEG cut in half")
+            << "half.jpg" << QByteArray("jpeg:half") << GalleryImport::unreadableMessage();
+        QTest::newRow("progressive JPEG cut in half")
+            << "half.jpg" << QByteArray("jpeg:half:progressive") << GalleryImport::unreadableMessage();
     }
     void pickedFilesThatFailKeepThePageOpen()
     {
@@ -394,6 +419,12 @@ private slots:
             QImage wide(GalleryImport::maxSide + 1, 2, QImage::Format_Grayscale8);
             wide.fill(0);
             QVERIFY(wide.save(path));
+        } else if (content.startsWith("jpeg:")) {
+            const QByteArray whole = mealPhotoJpeg(content.endsWith("progressive"));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(
+                whole.left(content.contains("half") ? whole.size() / 2 : whole.indexOf("\xff\xda") + 100));
         } else if (!content.isNull()) {
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -405,6 +436,30 @@ private slots:
         QCOMPARE(model.importError(), message);
         QVERIFY(!model.handOff(&sink)); // nothing to hand on
         QVERIFY(!model.isTaken());
+    }
+
+    // Whole pictures, however they are coded, are taken as they are.
+    void wholeJpegsAreTaken_data()
+    {
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("trailingBytes");
+        QTest::newRow("baseline") << false << false;
+        QTest::newRow("progressive") << true << false;
+        QTest::newRow("bytes after the end") << false << true;
+    }
+    void wholeJpegsAreTaken()
+    {
+        QFETCH(bool, progressive);
+        QFETCH(bool, trailingBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("meal.jpg"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(mealPhotoJpeg(progressive) + (trailingBytes ? QByteArray(64, '\0') : QByteArray()));
+        out.close();
+        const GalleryImport::Result result = GalleryImport::load(path);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.image.size(), QSize(1800, 1200));
     }
 
     void aPickedPictureIsTurnedUpright()

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +238,34 @@ private slots:
         QVERIFY(path.endsWith(QStringLiteral("/image.png")));
         QCOMPARE(QImage(path).size(), QSize(800, 1500));
         QFile::remove(path);
+    }
+
+    // The card handed to the mail program stays for it to read; the next start removes
+    // what earlier runs left, and nothing else in the cache.
+    void mailCardsGoAtTheNextStart()
+    {
+        const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+        QVERIFY(cache.mkpath(QStringLiteral("keep")));
+        QFile kept(cache.filePath(QStringLiteral("keep/note.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+        kept.close();
+
+        QString path;
+        {
+            StubDesktop desktop;
+            desktop.mail = true;
+            MessagesApp messages;
+            QVERIFY(messages.share(card(), desktop).shared);
+            path = desktop.attachments.constFirst();
+            QVERIFY(QFile::exists(path)); // the mail program has yet to read it
+        }
+        QVERIFY(QFile::exists(path));
+
+        StubDesktop nextStart;
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
+        QVERIFY(QFile::exists(kept.fileName()));
     }
 
     // "Other" asks for a file, then saves the card there and opens it with the image

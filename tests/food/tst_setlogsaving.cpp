@@ -14,6 +14,7 @@
 
 #include "food/FoodRoutes.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // What the detail page stores: Save for each kind of food, Delete, and the clean-up when
@@ -201,6 +202,42 @@ private slots:
         QCOMPARE(stored->servingCalories, 999);
         QCOMPARE(stored->quantity, f.copy.quantity + 0.5);
         QCOMPARE(savedFoods().size(), 1);
+    }
+
+    // What the user eats is personal: saving an edit or a copy logs that it happened,
+    // never the food's name or figures.
+    void savingLogsNoFoodContents_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("logged original") << false;
+        QTest::newRow("copy of a saved food") << true;
+    }
+    void savingLogsNoFoodContents()
+    {
+        QFETCH(bool, copy);
+        Food food;
+        if (copy) {
+            food = storeFamily().copy;
+        } else {
+            food = loggedFood();
+            FoodActionsCoreData::addFood(m_store->controller(), food);
+        }
+        const auto vm = page(food);
+        vm->setName(QStringLiteral("Secret stew"));
+        vm->setCaloriesTile(987);
+        LogCapture log;
+        vm->save();
+
+        QVERIFY(storedFood(food.id));
+        QCOMPARE(storedFood(food.id)->servingCalories, 987);
+        bool redacted = false;
+        for (const QString &line : log.lines()) {
+            for (const QString &personal : { food.name, QStringLiteral("Secret stew") })
+                QVERIFY2(!line.contains(personal), qPrintable(line));
+            QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("\\b987\\b"))), qPrintable(line));
+            redacted = redacted || line.contains(QStringLiteral("<redacted>"));
+        }
+        QVERIFY(redacted);
     }
 
     void savesSavedFoodBeingEdited_data()

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "StoreFixtures.h"
 #include "settings/AdjustGoalsViewModel.h"
 #include "settings/AutoGeneratePlanViewModel.h"
 
@@ -87,6 +88,26 @@ private slots:
                      f.prefs->fatsGoal() }),
             goals);
         QVERIFY(f.analytics.events.isEmpty()); // no box was focused
+    }
+
+    // The answers are body data: the log says that they came, never what they are.
+    void answersStayOutOfTheLog()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 70, 180, 180);
+        birthday(f, 30);
+        AdjustGoalsViewModel vm;
+        vm.setServices(&f.services);
+        LogCapture log;
+        vm.handleNewGoalData({ UnitWeight::imperial(187), WorkoutAmount::high, 1.5, 163 });
+        QVERIFY(vm.autoGenerateLoading());
+        bool announced = false;
+        for (const QString &line : log.lines()) {
+            for (const char *personal : { "187", "163", "1.5", "weight:" })
+                QVERIFY2(!line.contains(QLatin1String(personal)), qPrintable(line));
+            announced = announced || line.startsWith(QStringLiteral("New data"));
+        }
+        QVERIFY(announced);
     }
 
     // A small body losing fast would get a daily target near or below zero by the bare

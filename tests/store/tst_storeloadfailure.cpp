@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,10 @@ private slots:
                                                             << "";
         QTest::newRow("read-only data root") << "read-only root"
                                              << "";
+        QTest::newRow("store lacking a column") << "missing column"
+                                                << "FoodEntity has no column named barcode";
+        QTest::newRow("store lacking a table") << "missing table"
+                                               << "no table ExerciseEntity";
     }
     void unopenableStoreIsReportedUntouched()
     {
@@ -126,6 +131,17 @@ private slots:
                 { QStringLiteral("CREATE TABLE Later (x INTEGER)"),
                     QStringLiteral("INSERT INTO Later VALUES (42)"),
                     QStringLiteral("PRAGMA user_version = 7") });
+        } else if (kind == QLatin1String("missing column") || kind == QLatin1String("missing table")) {
+            {
+                ScopedStore store(false);
+                FoodActionsCoreData::addFood(store, sampleFood());
+            }
+            runOn(path,
+                { kind == QLatin1String("missing column")
+                        ? QStringLiteral("ALTER TABLE FoodEntity DROP COLUMN barcode")
+                        : QStringLiteral("DROP TABLE ExerciseEntity"),
+                    // Left in the rollback journal, so opening it makes no side files.
+                    QStringLiteral("PRAGMA journal_mode=DELETE") });
         } else if (kind == QLatin1String("root is a file")) {
             QFile file(root.path() + QStringLiteral("/AppGroup"));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -164,6 +180,48 @@ private slots:
         // Nothing was made beside it either (no journal, no log, no store where none was).
         QCOMPARE(
             QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entriesBefore);
+    }
+
+    // SQLite writes on through the handle it opened: once the path names another file, or
+    // none, saves would be acknowledged and lost. The next save stops, and nothing after it
+    // is taken.
+    void storeFileGoneStopsTheSaves_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed with its side files") << "removed";
+        QTest::newRow("replaced by another store") << "replaced";
+        QTest::newRow("log removed") << "log removed";
+    }
+    void storeFileGoneStopsTheSaves()
+    {
+        QFETCH(QString, change);
+        ScopedDataRoot root;
+        const QString path = sharedPath();
+        const QString other = root.path() + QStringLiteral("/Other.sqlite");
+        runOn(other, { QStringLiteral("CREATE TABLE Other (x INTEGER)") });
+
+        RecordingFailureHandler handler;
+        PersistenceController controller(kTestAppGroup, false);
+        for (int i = 0; i < 20; ++i)
+            FoodActionsCoreData::addFood(controller, sampleFood());
+        if (change == QLatin1String("removed")) {
+            for (const char *suffix : { "", "-wal", "-shm" })
+                QVERIFY(QFile::remove(path + QLatin1String(suffix)));
+        } else if (change == QLatin1String("replaced")) {
+            QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        } else {
+            QVERIFY(QFile::remove(path + QStringLiteral("-wal")));
+        }
+
+        try {
+            FoodActionsCoreData::addFood(controller, sampleFood(QStringLiteral("After")));
+            QFAIL("a save into a store file that is gone was taken");
+        } catch (const StoreFailed &) {
+        }
+        QCOMPARE(handler.messages().size(), 1);
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(message.contains(QStringLiteral("removed or replaced")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
     }
 
     // A store that opens but whose table of foods is damaged is reported on the first

@@ -3,6 +3,7 @@
 #include "widget/DataManager.h"
 #include "widget/WidgetDataLoader.h"
 
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::function<void(WidgetAppGroup &)>)
@@ -240,6 +241,9 @@ private slots:
         group.addHealth(500, at(10, QTime(8, 0)));
         if (!storeOpenInTheApp)
             group.closeStore();
+        const QDir folder = QFileInfo(group.sources().storePath).dir();
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QByteArray log = WidgetAppGroup::digest(group.sources().storePath + QStringLiteral("-wal"));
         const QByteArray store = WidgetAppGroup::digest(group.sources().storePath);
         const QByteArray suite = WidgetAppGroup::digest(group.sources().suitePath);
         const QByteArray suiteTime
@@ -250,6 +254,9 @@ private slots:
             QCOMPARE(loader.loadGeneralInfo().kind, WidgetState<GeneralInfoData>::active);
         }
         QCOMPARE(WidgetAppGroup::digest(group.sources().storePath), store);
+        QCOMPARE(WidgetAppGroup::digest(group.sources().storePath + QStringLiteral("-wal")), log);
+        // No side file is made beside a store the app closed.
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
         QCOMPARE(WidgetAppGroup::digest(group.sources().suitePath), suite);
         QCOMPARE(QFileInfo(group.sources().suitePath).lastModified().toString(Qt::ISODateWithMs).toLatin1(),
             suiteTime);
