@@ -1,6 +1,6 @@
 #include "activity/HealthFigures.h"
 
-#include "model/Numbers.h"
+#include "model/WalkingCalories.h"
 #include "services/Preferences.h"
 
 #include <array>
@@ -9,14 +9,7 @@ namespace HealthFigures {
 
 qint64 caloriesBurnedFromSteps(qint64 steps, MeasurementType unit, qint64 weight, qint64 height)
 {
-    const bool imperial = unit == MeasurementType::imperial;
-    const qint64 kilograms = imperial ? Numbers::truncateToInt64(double(weight) / 2.20462) : weight;
-    const qint64 centimetres
-        = imperial ? Numbers::truncateToInt64(double((height / 12) * 12 + height % 12) / 0.393701) : height;
-    // Left to right, exactly as written, so the figures match to the last digit.
-    const double kcal = double(centimetres) / 100.0 * 0.414 * double(steps) / 1.34 * 3.5 * 3.5
-        * double(kilograms) / 12000.0;
-    return Numbers::truncateToInt64(kcal);
+    return WalkingCalories::fromSteps(steps, unit, weight, height);
 }
 
 qint64 caloriesBurnedFromSteps(qint64 steps, const Preferences &preferences)

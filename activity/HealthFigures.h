@@ -14,8 +14,8 @@ class Preferences;
 namespace HealthFigures {
 
 // Kilocalories burned by walking steps, for a body of weight and height in the unit
-// system (pounds and total inches when imperial, kilograms and centimetres when metric):
-// the exercise formula at MET 3.5 over (height in m x 0.414 x steps / 1.34) seconds.
+// system (pounds and total inches when imperial, kilograms and centimetres when metric);
+// the estimate of WalkingCalories::fromSteps.
 qint64 caloriesBurnedFromSteps(qint64 steps, MeasurementType unit, qint64 weight, qint64 height);
 // The same with the user's unit, weight and height.
 qint64 caloriesBurnedFromSteps(qint64 steps, const Preferences &preferences);

@@ -1,13 +1,6 @@
 #include "home/DaySummary.h"
 
-#include <cmath>
-
-namespace {
-qint64 truncated(double value)
-{
-    return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
-}
-} // namespace
+#include "model/WalkingCalories.h"
 
 qint64 DaySummary::selectedDaySteps(const DayFigureInputs &inputs)
 {
@@ -30,17 +23,8 @@ qint64 DaySummary::walkingCalories(const DayFigureInputs &inputs)
 {
     if (!inputs.dayOffset)
         return 0;
-    const bool metric = inputs.measurementType == MeasurementType::metric;
-    const qint64 kilograms = metric ? inputs.weight : truncated(double(inputs.weight) / 2.20462);
-    qint64 centimetres = inputs.height;
-    if (!metric) {
-        const qint64 feet = inputs.height / 12;
-        const qint64 inches = inputs.height % 12;
-        centimetres = truncated(double(feet * 12 + inches) / 0.393701);
-    }
-    const double steps = double(selectedDaySteps(inputs));
-    return truncated(
-        double(centimetres) / 100 * 0.414 * steps / 1.34 * 3.5 * 3.5 * double(kilograms) / 12000);
+    return WalkingCalories::fromSteps(
+        selectedDaySteps(inputs), inputs.measurementType, inputs.weight, inputs.height);
 }
 
 SummaryData DaySummary::daySummary(

@@ -80,12 +80,14 @@ Rectangle {
                 color: Colors.primaryColor
             }
             BMICapsule {
+                objectName: "bmiCategoryCapsule"
                 anchors.verticalCenter: parent.verticalCenter
                 label: BMIScale.label(page.bmiValue)
                 categoryColor: BMIScale.color(page.bmiValue)
             }
         }
         Text {
+            objectName: "bmiValueText"
             text: page.bmiValue.toFixed(1)
             font.family: Fonts.family
             font.pixelSize: Fonts.title1

@@ -56,6 +56,7 @@ Column {
                         color: Colors.primaryColor
                     }
                     BMICapsule {
+                        objectName: "bmiCategoryCapsule"
                         anchors.verticalCenter: parent.verticalCenter
                         label: root.category
                         categoryColor: root.categoryColor
@@ -91,6 +92,7 @@ Column {
             }
 
             Text {
+                objectName: "bmiValueText"
                 text: root.bmiText
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title1

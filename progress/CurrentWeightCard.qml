@@ -50,6 +50,7 @@ Rectangle {
                 }
             }
             Text {
+                objectName: "currentWeightText"
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText
                 text: "Current Weight<b>&nbsp;&nbsp;" + root.weight + " " + root.weightUnit + "</b>"

@@ -117,6 +117,7 @@ Item {
                         }
                     }
                     Text {
+                        objectName: "goalWeightText"
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.StyledText
                         text: "Goal Weight<b> " + info.goal + " " + info.unitText + "</b>"
@@ -197,6 +198,7 @@ Item {
                         Accessible.name: percent.text + " Goal achieved"
                         Text {
                             id: percent
+                            objectName: "goalProgressText"
                             anchors.baseline: parent.baseline
                             text: (page.weightModel.goalProgress === null ? 0 : page.weightModel.goalProgress) + "%"
                             font.family: Fonts.family

@@ -1,5 +1,6 @@
 #include "widget/WidgetDataLoader.h"
 
+#include "model/WalkingCalories.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/Sandbox.h"
@@ -11,8 +12,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
-
-#include <cmath>
 
 WidgetSources WidgetSources::defaults()
 {
@@ -37,12 +36,7 @@ const Clock &WidgetDataLoader::clock() const
 
 qint64 WidgetDataLoader::burnedCalories(qint64 steps, MeasurementType unit, qint64 weight, qint64 height)
 {
-    const bool metric = unit == MeasurementType::metric;
-    const double kilograms = metric ? double(weight) : std::trunc(double(weight) / 2.20462);
-    const double centimetres
-        = metric ? double(height) : std::trunc(double(12 * (height / 12) + height % 12) / 0.393701);
-    const double result = centimetres / 100 * 0.414 * double(steps) / 1.34 * 3.5 * 3.5 * kilograms / 12000;
-    return qint64(std::trunc(result));
+    return WalkingCalories::fromSteps(steps, unit, weight, height);
 }
 
 namespace {

@@ -38,7 +38,8 @@ public:
     WidgetState<DetailInfoWidgetData> loadDetailInfo() const;
 
     // Kilocalories burned by walking the given steps, for the body weight (pounds when
-    // imperial, kilograms when metric) and height (total inches or centimetres).
+    // imperial, kilograms when metric) and height (total inches or centimetres): the
+    // app's own estimate, WalkingCalories::fromSteps.
     static qint64 burnedCalories(qint64 steps, MeasurementType unit, qint64 weight, qint64 height);
 
 private:
