@@ -280,19 +280,20 @@ Rectangle {
             QuestionTitle { text: qsTr("How fast do you want to reach your goal?") }
             Item { Layout.fillHeight: true }
             Text {
+                objectName: "rateHeading"
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.rateHeading
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: "black"
+            }
+            Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rate.toFixed(1) + " " + vm.weightUnit
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
                 color: "black"
-            }
-            Text {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("per week")
-                font.family: Fonts.family
-                font.pixelSize: Fonts.subheadline
-                color: Colors.grayedTextColor
             }
             T.Slider {
                 id: rateSlider
@@ -332,6 +333,27 @@ Rectangle {
                     color: "white"
                     border.width: rateSlider.visualFocus ? 2 : 1
                     border.color: rateSlider.visualFocus ? Colors.accentColor : Colors.borderColor
+                }
+            }
+            RowLayout {
+                objectName: "rateRangeLabels"
+                Layout.fillWidth: true
+                Text {
+                    text: vm.rateLow.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: vm.rateMiddle.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: vm.rateHigh.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
                 }
             }
             Item { Layout.fillHeight: true }
