@@ -255,6 +255,7 @@ Rectangle {
             QuestionTitle { text: qsTr("What is your desired weight?") }
             Item { Layout.fillHeight: true }
             Text {
+                objectName: "desiredWeight"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.goalWeight + " " + vm.weightUnit
                 font.family: Fonts.family
