@@ -170,6 +170,7 @@ Rectangle {
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
                 SettingsToggle {
+                    objectName: "bodyUnitSwitch"
                     text: qsTr("Metric units")
                     checked: vm.bodyMetric
                     onToggled: vm.bodyMetric = checked
@@ -220,11 +221,22 @@ Rectangle {
                 }
                 ColumnLayout {
                     WheelTitle { text: qsTr("Weight") }
+                    // One wheel per unit: a wheel whose rows change under it would report
+                    // its new row as a turn and replace the weight the user never touched.
                     WheelPicker {
-                        label: vm.bodyMetric ? qsTr("Weight in kilograms") : qsTr("Weight in pounds")
-                        values: vm.bodyMetric ? heightWheels.range(20, 360) : heightWheels.range(50, 700)
+                        visible: vm.bodyMetric
+                        label: qsTr("Weight in kilograms")
+                        values: heightWheels.range(20, 360)
                         value: vm.weight
-                        suffix: vm.bodyMetric ? " kg" : " lb"
+                        suffix: " kg"
+                        onPicked: v => vm.weight = v
+                    }
+                    WheelPicker {
+                        visible: !vm.bodyMetric
+                        label: qsTr("Weight in pounds")
+                        values: heightWheels.range(50, 700)
+                        value: vm.weight
+                        suffix: " lb"
                         onPicked: v => vm.weight = v
                     }
                 }

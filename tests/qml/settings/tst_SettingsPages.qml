@@ -205,6 +205,29 @@ Item {
             compare(texts, ["0.2 lbs", "1.5 lbs", "3.0 lbs"])
         }
 
+        // Flipping the unit of the weight step there and back by mouse, without turning
+        // the wheel, keeps the stored weight as it was.
+        function test_regenerationUnitFlipKeepsTheWeight() {
+            Preferences.measurementType = "imperial"
+            Preferences.weight = 145
+            const component = Qt.createComponent(url("DataCollectionForAutoGeneratePlanView"))
+            const page = createTemporaryObject(component, top, { services: services })
+            page.width = top.width
+            page.height = top.height
+            mouseClick(findChild(page, "questionnaireNext"))
+            tryVerify(() => findChild(page, "bodyUnitSwitch") !== null)
+            const unitSwitch = findChild(page, "bodyUnitSwitch")
+            for (let round = 0; round < 3; ++round) {
+                mouseClick(unitSwitch)
+                compare(page.viewModel.weight, 66)
+                mouseClick(unitSwitch)
+                compare(page.viewModel.weight, 145)
+            }
+            mouseClick(unitSwitch)
+            compare(page.viewModel.weight, 66)
+            compare(page.viewModel.currentWeight, 145)
+        }
+
         function test_questionnaireOpensAndCloses() {
             Preferences.measurementType = "imperial"
             const component = Qt.createComponent(url("AdjustGoalsPage"))
