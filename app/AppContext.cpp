@@ -234,8 +234,11 @@ AppContext::AppContext(Options options, QObject *parent)
     finish.attribution = &AttributionClient::shared();
     finish.clock = &Clock::current();
     PersistenceController *weightStore = m_store.get();
-    finish.insertWeightLog
-        = [weightStore](const WeightLog &log) { WeightLogActions::insert(*weightStore, log); };
+    finish.insertWeightLog = [weightStore](const WeightLog &log) -> std::optional<QString> {
+        if (const std::optional<StoreError> failure = WeightLogActions::insert(*weightStore, log))
+            return failure->localizedDescription();
+        return std::nullopt;
+    };
     finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };
     // The attribution service's event for a finished onboarding: a deployment value like
     // the app token; without it no event is sent.

@@ -287,4 +287,15 @@ Rectangle {
             vm.checkCalorieGoal()
         }
     }
+
+    // The calorie-goal check runs again each time the view comes back on screen (its
+    // window made active again), so a day that ended while the app stayed open is judged
+    // without a restart; the stored date keeps the event to one a day.
+    Connections {
+        target: root.Window.window
+        function onActiveChanged() {
+            if (root.Window.active)
+                vm.checkCalorieGoal()
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -62,10 +63,6 @@ NutritionGoals::Result NutritionGoals::calculate(int heightInches, Gender gender
 {
     const bool moving = poundsPerWeek > 0 && weightPounds != desiredPounds;
     const double proteinFactor = gender == Gender::male ? 1.0 : 0.75;
-    const qint64 days = daysToGoal(weightPounds, desiredPounds, poundsPerWeek);
-    QDateTime goalDate = now.addDays(days);
-    if (!goalDate.isValid())
-        goalDate = now;
 
     const double maintenance
         = maintenanceCalories(gender, workouts, age, static_cast<double>(heightInches), weightPounds);
@@ -74,7 +71,23 @@ NutritionGoals::Result NutritionGoals::calculate(int heightInches, Gender gender
         calories = maintenance + poundsPerWeek * 500.0;
     else if (moving && desiredPounds < weightPounds)
         calories = maintenance - poundsPerWeek * 500.0;
+    const bool floored = calories < minimumCalories;
     calories = std::max(calories, minimumCalories);
+
+    // The date follows the daily change the plan really makes: once the floor has raised
+    // it, that is the floor's distance from maintenance, and a plan that no longer moves
+    // towards the goal does not reach it at all (no date).
+    QDateTime goalDate;
+    if (!floored || !moving) {
+        goalDate = now.addDays(daysToGoal(weightPounds, desiredPounds, poundsPerWeek));
+        if (!goalDate.isValid())
+            goalDate = now;
+    } else if (const double change = (calories - maintenance) * (desiredPounds > weightPounds ? 1 : -1);
+               change > 0) {
+        const double days = std::abs(weightPounds - desiredPounds) * 3500.0 / change;
+        if (days < double(std::numeric_limits<int>::max()))
+            goalDate = now.addDays(truncated(days));
+    }
 
     const double protein = std::ceil(proteinFactor * weightPounds) + (calories - maintenance) * 0.05;
     const double fats = calories * 0.25 / 9.0;

@@ -29,6 +29,8 @@ struct NutritionGoals
 
     // The plan and the date the goal is reached, counted in calendar days from now. A
     // rate of zero or below cannot reach any goal: it gives the maintenance plan and now.
+    // A loss plan raised to the calorie floor is dated by the deficit that is left, and
+    // has no date (an invalid one) when the floor leaves no deficit.
     static Result calculate(int heightInches, Gender gender, WorkoutAmount workouts, int age,
         double weightPounds, double desiredPounds, double poundsPerWeek, const QDateTime &now);
 

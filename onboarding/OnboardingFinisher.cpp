@@ -13,10 +13,25 @@ OnboardingFinisher::OnboardingFinisher(Collaborators collaborators, QObject *par
 {
 }
 
-bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &flow)
+bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &flow, QString *error)
 {
     if (m_finishedFlows.contains(flow))
         return false;
+
+    // The first weight entry before anything else, so that a store that refuses it leaves
+    // the user in onboarding with nothing half stored, free to try again.
+    WeightLog log;
+    log.id = QUuid::createUuid();
+    log.date = m_with.clock ? m_with.clock->now() : QDateTime::currentDateTime();
+    log.weight = profile.weight;
+    log.measurementType = profile.measurementType;
+    if (m_with.insertWeightLog) {
+        if (const std::optional<QString> refused = m_with.insertWeightLog(log)) {
+            if (error)
+                *error = *refused;
+            return false;
+        }
+    }
     m_finishedFlows.insert(flow);
 
     Preferences &prefs = *m_with.preferences;
@@ -39,14 +54,6 @@ bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &f
     prefs.migrateToAnalytics();
     prefs.setOnboarded(true);
     prefs.migrateToAppGroup();
-
-    WeightLog log;
-    log.id = QUuid::createUuid();
-    log.date = m_with.clock ? m_with.clock->now() : QDateTime::currentDateTime();
-    log.weight = profile.weight;
-    log.measurementType = profile.measurementType;
-    if (m_with.insertWeightLog)
-        m_with.insertWeightLog(log);
 
     if (m_with.attribution && !m_with.attributionEventToken.isEmpty())
         m_with.attribution->trackEvent(m_with.attributionEventToken);

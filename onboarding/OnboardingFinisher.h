@@ -48,8 +48,9 @@ public:
         AnalyticsClient *analytics = nullptr;
         AttributionClient *attribution = nullptr;
         const Clock *clock = nullptr;
-        // Inserts a weight row into the local store.
-        std::function<void(const WeightLog &)> insertWeightLog;
+        // Inserts a weight row into the local store; answers why the store refused it, or
+        // nothing when it was kept.
+        std::function<std::optional<QString>(const WeightLog &)> insertWeightLog;
         // Records a referral code; answers whether it is settled (see ReferralCodes).
         std::function<QFuture<bool>(const QString &)> recordReferral;
         // The attribution service's event for a finished onboarding.
@@ -59,8 +60,10 @@ public:
     explicit OnboardingFinisher(Collaborators collaborators, QObject *parent = nullptr);
 
     // Runs the finish of one flow. A flow is finished once: a second call with the same
-    // flow id writes nothing and answers false.
-    bool finish(const OnboardingProfile &profile, const QUuid &flow);
+    // flow id writes nothing and answers false. The first weight entry is written first:
+    // when the store refuses it, nothing else is written, the flow can be finished again,
+    // the answer is false and error (when given) holds the store's reason.
+    bool finish(const OnboardingProfile &profile, const QUuid &flow, QString *error = nullptr);
 
     // Records the stored referral code when an earlier try did not reach the document
     // store; the app calls it at start-up.

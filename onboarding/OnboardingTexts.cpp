@@ -34,6 +34,8 @@ QString unitText(MeasurementType unit)
 
 QString goalDateText(const QDateTime &goal, const QDateTime &now, const QLocale &locale)
 {
+    if (!goal.isValid())
+        return QString();
     const QString pattern
         = goal.date().year() == now.date().year() ? QStringLiteral("MMMM d") : QStringLiteral("MMMM d, yyyy");
     return locale.toString(goal.date(), pattern);
@@ -70,6 +72,9 @@ QString goalAmount(int goalOffset, int weight, MeasurementType unit, const QStri
 {
     if (goalOffset == 0)
         return QStringLiteral("%1 %2").arg(weight).arg(unitText(unit));
+    // A plan that does not reach the goal has no date to promise.
+    if (dateText.isEmpty())
+        return QStringLiteral("%1 %2").arg(std::abs(goalOffset)).arg(unitText(unit));
     return QStringLiteral("%1 %2 by %3").arg(std::abs(goalOffset)).arg(unitText(unit), dateText);
 }
 

@@ -326,6 +326,7 @@ void OnboardingViewModel::resetGoalOffset()
     if (!m_goalType)
         return;
     const int step = m_weight.metric ? 5 : 10;
+    m_goalOffsetMetric = m_weight.metric;
     switch (*m_goalType) {
     case GoalType::cut:
         m_goalOffset = -step;
@@ -345,26 +346,62 @@ void OnboardingViewModel::clampGoalOffset()
 {
     const int lowest = m_weight.metric ? 20 : 50;
     const int highest = m_weight.metric ? 360 : 700;
-    m_goalOffset = std::clamp(m_weight.value + m_goalOffset, lowest, highest) - m_weight.value;
+    const int shown = goalOffset();
+    const int clamped = std::clamp(m_weight.value + shown, lowest, highest) - m_weight.value;
+    if (clamped != shown) {
+        m_goalOffset = clamped;
+        m_goalOffsetMetric = m_weight.metric;
+    }
+}
+
+// The goal offset and the weekly rate stay in the unit they were set in: a unit switch
+// only shows them converted, so switching back shows them exactly as they were. Only a
+// value the user changes is taken in the unit shown.
+int OnboardingViewModel::goalOffset() const
+{
+    if (m_goalOffsetMetric == m_weight.metric)
+        return m_goalOffset;
+    const double factor = m_weight.metric ? 1.0 / poundsPerKilogram : poundsPerKilogram;
+    return int(std::lround(m_goalOffset * factor));
+}
+
+double OnboardingViewModel::lossPerWeek() const
+{
+    if (m_lossPerWeekMetric == m_weight.metric)
+        return m_lossPerWeek;
+    const double factor = m_weight.metric ? 1.0 / poundsPerKilogram : poundsPerKilogram;
+    return std::max(0.1, roundedToTenth(m_lossPerWeek * factor));
 }
 
 void OnboardingViewModel::setGoalOffset(int offset)
 {
-    m_goalOffset = offset;
-    clampGoalOffset();
+    if (offset != goalOffset()) {
+        m_goalOffset = offset;
+        m_goalOffsetMetric = m_weight.metric;
+        clampGoalOffset();
+    }
     emit changed();
 }
 
 void OnboardingViewModel::setLossPerWeek(double rate)
 {
-    m_lossPerWeek = roundedToTenth(rate);
+    const double rounded = roundedToTenth(rate);
+    if (!qFuzzyCompare(rounded, lossPerWeek())) {
+        m_lossPerWeek = rounded;
+        m_lossPerWeekMetric = m_weight.metric;
+    }
     emit changed();
 }
 
 void OnboardingViewModel::clampRateToSlider()
 {
     const OnboardingTexts::RateRange range = OnboardingTexts::rateRange(unit());
-    m_lossPerWeek = std::clamp(m_lossPerWeek, range.lower, range.upper);
+    const double shown = lossPerWeek();
+    const double clamped = std::clamp(shown, range.lower, range.upper);
+    if (!qFuzzyCompare(clamped, shown)) {
+        m_lossPerWeek = clamped;
+        m_lossPerWeekMetric = m_weight.metric;
+    }
 }
 
 void OnboardingViewModel::setRequestedNotifications(bool value)
@@ -413,11 +450,6 @@ void OnboardingViewModel::setHeight(const Height &height)
 
 void OnboardingViewModel::setWeight(const Weight &weight)
 {
-    if (weight.metric != m_weight.metric) {
-        const double factor = weight.metric ? 1.0 / poundsPerKilogram : poundsPerKilogram;
-        m_goalOffset = int(std::lround(m_goalOffset * factor));
-        m_lossPerWeek = std::max(0.1, roundedToTenth(m_lossPerWeek * factor));
-    }
     m_weight = weight;
     clampGoalOffset();
     emit changed();
@@ -491,12 +523,12 @@ QString OnboardingViewModel::goalDateText() const
 
 QString OnboardingViewModel::goalAmount() const
 {
-    return OnboardingTexts::goalAmount(m_goalOffset, m_weight.value, unit(), goalDateText());
+    return OnboardingTexts::goalAmount(goalOffset(), m_weight.value, unit(), goalDateText());
 }
 
 int OnboardingViewModel::speedBand() const
 {
-    return OnboardingTexts::speedBand(m_lossPerWeek, OnboardingTexts::rateRange(unit()));
+    return OnboardingTexts::speedBand(lossPerWeek(), OnboardingTexts::rateRange(unit()));
 }
 
 QString OnboardingViewModel::speedBandText() const
@@ -518,8 +550,9 @@ void OnboardingViewModel::calculatePlan()
     const int heightInches = m_height.metric ? int(m_height.cm * 0.393701) : m_height.totalInches();
     const bool metric = m_weight.metric;
     const int pounds = metric ? int(m_weight.value * poundsPerKilogram) : m_weight.value;
-    const int desired = metric ? pounds + int(m_goalOffset * poundsPerKilogram) : pounds + m_goalOffset;
-    const double rate = metric ? m_lossPerWeek * poundsPerKilogram : m_lossPerWeek;
+    const int offset = goalOffset();
+    const int desired = metric ? pounds + int(offset * poundsPerKilogram) : pounds + offset;
+    const double rate = metric ? lossPerWeek() * poundsPerKilogram : lossPerWeek();
     const NutritionGoals::Result result
         = NutritionGoals::calculate(heightInches, m_gender.value_or(Gender::male),
             m_workoutAmount.value_or(WorkoutAmount::low), age(), pounds, desired, rate, now());
@@ -553,7 +586,14 @@ void OnboardingViewModel::finishOnboarding()
     if (m_finishStarted || !m_context || !m_context->parts().finisher)
         return;
     m_finishStarted = true;
-    m_context->parts().finisher->finish(profile(), m_flow);
+    QString refused;
+    if (!m_context->parts().finisher->finish(profile(), m_flow, &refused) && !refused.isEmpty()) {
+        // Nothing was stored: the user is told and can sign up again.
+        m_finishStarted = false;
+        m_error = tr("your weight could not be saved (%1)").arg(refused);
+        m_showingAlert = true;
+        emit changed();
+    }
 }
 
 // Sign-up

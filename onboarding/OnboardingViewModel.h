@@ -130,7 +130,7 @@ public:
     Q_INVOKABLE void applyHeightWeight(bool metric, int feet, int inch, int cm, int kg, int lb);
 
     // Texts of the pages, from the answers.
-    QString goalHeading() const { return OnboardingTexts::goalHeading(m_goalOffset); }
+    QString goalHeading() const { return OnboardingTexts::goalHeading(goalOffset()); }
     QString goalAmount() const;
     QString speedBandText() const;
     int speedBand() const;
@@ -181,9 +181,10 @@ public:
     void setRequestedNotifications(bool value);
     QString promoCode() const { return m_promoCode; }
     void setPromoCode(const QString &code);
-    int goalOffset() const { return m_goalOffset; }
+    // In the unit of the weight answer.
+    int goalOffset() const;
     void setGoalOffset(int offset);
-    double lossPerWeek() const { return m_lossPerWeek; }
+    double lossPerWeek() const;
     void setLossPerWeek(double rate);
     int month() const { return m_month; }
     void setMonth(int month);
@@ -196,7 +197,8 @@ public:
     Height height() const { return m_height; }
     Weight weightAnswer() const { return m_weight; }
     void setHeight(const Height &height);
-    // A change of unit converts the goal offset and the weekly rate into the new unit.
+    // A change of unit shows the goal offset and the weekly rate converted into the new
+    // unit; they keep the unit they were set in until the user changes them.
     void setWeight(const Weight &weight);
     bool isMetric() const { return m_weight.metric; }
     int weight() const { return m_weight.value; }
@@ -205,7 +207,7 @@ public:
         return m_weight.metric ? MeasurementType::metric : MeasurementType::imperial;
     }
     QString unitText() const { return OnboardingTexts::unitText(unit()); }
-    int goalWeight() const { return m_weight.value + m_goalOffset; }
+    int goalWeight() const { return m_weight.value + goalOffset(); }
 
     std::optional<QDateTime> birthDate() const;
     int age() const;
@@ -267,8 +269,11 @@ private:
     Weight m_weight;
     QString m_promoCode;
     std::optional<GoalType> m_goalType;
+    // Each in the unit it was set in (metric or not), which may differ from the weight's.
     int m_goalOffset = 0;
+    bool m_goalOffsetMetric = false;
     double m_lossPerWeek = 1.0;
+    bool m_lossPerWeekMetric = false;
     int m_month = 0;
     int m_day = 1;
     int m_year = 2024;

@@ -8,8 +8,9 @@ import Brivo.Progress
 Column {
     id: root
 
-    // The index, or null when there is none to show.
+    // The index, or null or undefined when there is none to show (no height stored).
     required property var bmiValue
+    readonly property bool hasValue: typeof root.bmiValue === "number" && isFinite(root.bmiValue)
     required property string bmiText
     required property string category
     required property color categoryColor
@@ -87,7 +88,7 @@ Column {
                         border.width: info.activeFocus ? 2 : 1.5
                         border.color: Colors.primaryColor
                     }
-                    onClicked: root.pathModel.append(ProgressRoutes.bmiPageLink(root.bmiValue === null ? 0 : root.bmiValue))
+                    onClicked: root.pathModel.append(ProgressRoutes.bmiPageLink(root.hasValue ? root.bmiValue : 0))
                 }
             }
 
@@ -103,8 +104,8 @@ Column {
 
             BMIIndicator {
                 width: parent.width
-                bmiValue: root.bmiValue === null ? 0 : root.bmiValue
-                showMarker: root.bmiValue !== null
+                bmiValue: root.hasValue ? root.bmiValue : 0
+                showMarker: root.hasValue
             }
         }
     }

@@ -176,13 +176,21 @@ std::optional<bool> DefaultWeightLogsViewModel::isMostRecentLogToday() const
 
 bool DefaultWeightLogsViewModel::updateWeight(qint64 newWeight)
 {
+    if (!m_preferences)
+        return false;
+    return recordWeight(newWeight, m_preferences->measurementType());
+}
+
+bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType unit)
+{
     if (!m_preferences || !m_store)
         return false;
     const qint64 previous = m_preferences->weight();
-    m_preferences->setWeight(newWeight);
-    const MeasurementType unit = m_preferences->measurementType();
 
+    // The entry first: the weight preference (which the BMI and the walking estimate
+    // read) changes only once the entry is kept, so a refused save leaves both as they were.
     std::optional<StoreError> failure;
+    bool added = false;
     const auto latest = mostRecentLog();
     if (latest && isMostRecentLogToday().value_or(false)) {
         failure = WeightLogActions::update(
@@ -191,14 +199,16 @@ bool DefaultWeightLogsViewModel::updateWeight(qint64 newWeight)
         // Also the first entry of an empty history: a weight the user gives is kept.
         failure = WeightLogActions::insert(
             *m_store, WeightLog { QUuid::createUuid(), clock().now(), newWeight, unit });
-        if (!failure && m_analytics)
-            m_analytics->weightLogged(previous, newWeight);
+        added = true;
     }
     if (failure) {
         qWarning().noquote() << QStringLiteral("Error saving weight: ") + failure->localizedDescription();
         setSaveError(failure->localizedDescription());
         return false;
     }
+    m_preferences->setWeight(newWeight);
+    if (added && m_analytics)
+        m_analytics->weightLogged(previous, newWeight);
     setSaveError({});
     return true;
 }

@@ -77,6 +77,9 @@ public:
     // adds one (also the very first). False when the store could not save it; the
     // reason is in saveError and the app goes on.
     Q_INVOKABLE bool updateWeight(qint64 newWeight);
+    // The same in the given unit, which the entry keeps; the weight preference is written
+    // only once the entry is saved, so a refused save changes nothing.
+    bool recordWeight(qint64 newWeight, MeasurementType unit);
 
     // Every stored weight entry, oldest first. Throws StoreError.
     static QList<WeightLog> fetchAll(PersistenceController &store);

@@ -119,29 +119,30 @@ void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeig
 {
     if (!m_preferences)
         return;
-    const bool wasMetric = m_preferences->measurementType() == MeasurementType::metric;
+    const MeasurementType previous = m_preferences->measurementType();
     const MeasurementType unit = height.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+    const qint64 heightValue = height.isMetric() ? height.cm() : height.ft() * 12 + height.in();
+
+    // Values the user did not change come back exactly after any number of switches.
+    UnitSwitches &switches = m_preferences->unitSwitches();
+    const qint64 goal = switches.convert(UnitSwitches::Quantity::goal, m_preferences->goal(), previous, unit);
+    const qint64 unchanged
+        = switches.convert(UnitSwitches::Quantity::weight, m_preferences->weight(), previous, unit);
+    const MeasurementType weightUnit
+        = weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+    const qint64 given
+        = UnitSwitches::nearest(UnitSwitches::Quantity::weight, weight.value(), weightUnit, unit);
+    const bool changed = given != unchanged;
+
+    // A changed weight is recorded first: when the store refuses it, nothing of this save
+    // is written and the page shows the weight model's error.
+    if (changed && m_weightModel && !m_weightModel->recordWeight(given, unit))
+        return;
     m_preferences->setMeasurementType(unit);
-
-    qint64 heightValue = 0;
-    if (height.isMetric()) {
-        heightValue = height.cm();
-        qInfo() << heightValue;
-    } else {
-        heightValue = height.ft() * 12 + height.in();
-    }
     m_preferences->setHeight(heightValue);
-
-    const qint64 goal = m_preferences->goal();
-    m_preferences->setGoal(
-        UnitWeight::toPreferredUnit(wasMetric ? UnitWeight::metric(goal) : UnitWeight::imperial(goal), unit));
-
-    // The weight model reads the previous weight before it stores the new one, so the
-    // logged change is the real one.
-    if (m_weightModel)
-        m_weightModel->updateWeight(weight.value());
-    else
-        m_preferences->setWeight(weight.value());
+    m_preferences->setGoal(goal);
+    if (!changed || !m_weightModel)
+        m_preferences->setWeight(changed ? given : unchanged);
 }
 
 void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)

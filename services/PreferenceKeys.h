@@ -165,7 +165,8 @@ constexpr WithAge withAge(const char *name, const char *ageName)
 }
 
 // Feet or inches: the total height in inches is stored and announced as `height` (no
-// mirror of its own), then sent under `name`.
+// mirror of its own), then sent under `name`. A metric profile's height (centimetres)
+// is left as it is and only sent.
 struct TotalHeight
 {
     const char *name;

@@ -297,8 +297,12 @@ template<class Mirror, class T> void Preferences::afterWrite(const Mirror &mirro
         setRemoteProperty(QString::fromLatin1(mirror.name), value);
         setRemoteProperty(QString::fromLatin1(mirror.ageName), age());
     } else if constexpr (std::is_same_v<Mirror, TotalHeight>) {
-        store(m_storages->height, totalInches(heightFt(), heightIn()));
-        announce("height", &Preferences::heightChanged);
+        // A metric profile keeps its height in centimetres: feet and inches are not its
+        // height, so writing them must not replace it.
+        if (measurementType() != MeasurementType::metric) {
+            store(m_storages->height, totalInches(heightFt(), heightIn()));
+            announce("height", &Preferences::heightChanged);
+        }
         setRemoteProperty(QString::fromLatin1(mirror.name), height());
     } else {
         static_assert(!sizeof(Mirror), "unknown mirror");
@@ -397,12 +401,18 @@ void Preferences::announceAll()
 
 void Preferences::copyInto(Preferences &target) const
 {
-    // Each pass in table order; height comes after heightFt and heightIn, whose hooks
-    // recompute it.
+    // Every value is read before the first write: on a fresh installation both instances
+    // are handles of one suite, and the hooks of heightFt and heightIn would otherwise
+    // replace the height before it is read. Each pass in table order; height comes after
+    // heightFt and heightIn, whose hooks recompute it.
+#define BRIVO_SNAPSHOT(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)                   \
+    const Type name##Value = name();
+    BRIVO_PREFERENCES(BRIVO_SNAPSHOT)
+#undef BRIVO_SNAPSHOT
     for (const PreferenceCopy pass : { PreferenceCopy::first, PreferenceCopy::second }) {
 #define BRIVO_COPY(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)                       \
     if (PreferenceCopy::copyPass == pass)                                                                    \
-        target.set##Name(name());
+        target.set##Name(name##Value);
         BRIVO_PREFERENCES(BRIVO_COPY)
 #undef BRIVO_COPY
     }

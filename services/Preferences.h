@@ -3,6 +3,7 @@
 #include "model/MeasurementType.h"
 #include "services/OnboardingAnswers.h"
 #include "services/PreferenceKeys.h"
+#include "services/UnitSwitches.h"
 #include "services/UserDefault.h"
 
 #include <QDateTime>
@@ -113,6 +114,13 @@ public:
     // later call or write tries again).
     bool removeValues(const QStringList &properties);
 
+    // The conversions of the profile's numbers at a unit switch, shared by every page
+    // that switches units for as long as the app runs.
+    UnitSwitches &unitSwitches()
+    {
+        return m_unitSwitches;
+    }
+
     // Sets one property of the analytics user profile and logs it (personal values redacted).
     void setRemoteProperty(const QString &key, const QVariant &value);
 
@@ -147,6 +155,7 @@ private:
     std::shared_ptr<KeyValueSuite> m_store;
     Collaborators m_with;
     std::unique_ptr<Storages> m_storages;
+    UnitSwitches m_unitSwitches;
 };
 
 // Makes QML's Preferences the shared instance. (Qt 6.4 constructs a fresh object for a

@@ -179,7 +179,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
         p->gender() };
     if (const auto weight = GoalRegeneration::weightToRecord(profile, data);
         weight && m_services->updateWeight)
-        m_services->updateWeight(*weight);
+        m_services->updateWeight(*weight, profile.measurementType);
     QPointer<AdjustGoalsViewModel> self(this);
     auto run = [self, data] {
         if (!self)

@@ -23,6 +23,7 @@ void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
         m_bodyMetric = m_metric;
         const qint64 h = p->height();
         m_weight = int(p->weight());
+        m_weightMetric = m_metric;
         if (m_metric) {
             m_heightCm = int(h);
             const qint64 inches = UnitRounding::inchesFromCentimetres(h);
@@ -34,6 +35,7 @@ void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
             m_heightCm = int(UnitRounding::centimetresFromInches(h));
         }
         setRate(m_rate);
+        presetOffset();
     }
     emit servicesChanged();
     emit answersChanged();
@@ -85,18 +87,43 @@ void AutoGeneratePlanViewModel::setGoalType(const QString &text)
     if (index < 0)
         return;
     m_goalType = index;
-    m_offset = 0;
+    presetOffset();
     emit answersChanged();
+}
+
+void AutoGeneratePlanViewModel::presetOffset()
+{
+    const qint64 step = m_metric ? 5 : 10;
+    m_offset = m_goalType == 0 ? -step : m_goalType == 1 ? 0 : step;
+}
+
+QString AutoGeneratePlanViewModel::rateHeading() const
+{
+    return (m_offset < 1 ? QStringLiteral("Loss") : QStringLiteral("Gain"))
+        + QStringLiteral(" Weight speed per week");
 }
 
 void AutoGeneratePlanViewModel::setBodyMetric(bool metric)
 {
     if (m_bodyMetric == metric)
         return;
-    const MeasurementType from = m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial;
-    const MeasurementType to = metric ? MeasurementType::metric : MeasurementType::imperial;
-    m_weight = int(UnitRounding::convertWeight(m_weight, from, to));
     m_bodyMetric = metric;
+    emit answersChanged();
+}
+
+int AutoGeneratePlanViewModel::weight() const
+{
+    return int(UnitRounding::convertWeight(m_weight,
+        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
+        m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial));
+}
+
+void AutoGeneratePlanViewModel::setWeight(int weight)
+{
+    if (weight == this->weight())
+        return;
+    m_weight = weight;
+    m_weightMetric = m_bodyMetric;
     emit answersChanged();
 }
 
@@ -108,7 +135,7 @@ QString AutoGeneratePlanViewModel::weightUnit() const
 qint64 AutoGeneratePlanViewModel::currentWeight() const
 {
     return UnitRounding::convertWeight(m_weight,
-        m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial,
+        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
         m_metric ? MeasurementType::metric : MeasurementType::imperial);
 }
 
@@ -163,10 +190,13 @@ bool AutoGeneratePlanViewModel::next()
 NewGoalData AutoGeneratePlanViewModel::newGoalData() const
 {
     NewGoalData data;
-    data.weight = m_bodyMetric ? UnitWeight::metric(m_weight) : UnitWeight::imperial(m_weight);
+    // The weight as it was given: a unit flip the user made no change after hands back
+    // the stored weight itself.
+    data.weight = m_weightMetric ? UnitWeight::metric(m_weight) : UnitWeight::imperial(m_weight);
     data.workoutAmount = m_workout;
     data.rate = m_rate;
-    // Keeping the weight (or no goal type) asks for the maintenance plan.
-    data.goalWeight = m_goalType == 1 ? currentWeight() : goalWeight();
+    // Keeping the weight asks for the maintenance plan, whatever the units.
+    if (m_goalType != 1)
+        data.goalWeight = goalWeight();
     return data;
 }

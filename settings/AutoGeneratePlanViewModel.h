@@ -27,12 +27,14 @@ class AutoGeneratePlanViewModel : public QObject
     // "Lose weight", "Maintain", "Gain weight".
     Q_PROPERTY(QString goalType READ goalType WRITE setGoalType NOTIFY answersChanged)
     Q_PROPERTY(QStringList goalTypeOptions READ goalTypeOptions CONSTANT)
-    // The unit system the height-and-weight step shows; a flip converts its values.
+    // The unit system the height-and-weight step shows; a flip shows the weight converted
+    // but keeps it in the unit it was given in until the user turns the wheel.
     Q_PROPERTY(bool bodyMetric READ bodyMetric WRITE setBodyMetric NOTIFY answersChanged)
     Q_PROPERTY(int heightCm MEMBER m_heightCm NOTIFY answersChanged)
     Q_PROPERTY(int heightFt MEMBER m_heightFt NOTIFY answersChanged)
     Q_PROPERTY(int heightIn MEMBER m_heightIn NOTIFY answersChanged)
-    Q_PROPERTY(int weight MEMBER m_weight NOTIFY answersChanged)
+    // The weight answer in the unit the step shows.
+    Q_PROPERTY(int weight READ weight WRITE setWeight NOTIFY answersChanged)
     // The stored unit system, in which the goal weight and the rate are asked.
     Q_PROPERTY(bool isMetric READ isMetric NOTIFY servicesChanged)
     Q_PROPERTY(QString weightUnit READ weightUnit NOTIFY servicesChanged)
@@ -43,6 +45,10 @@ class AutoGeneratePlanViewModel : public QObject
     Q_PROPERTY(double rate READ rate WRITE setRate NOTIFY answersChanged)
     Q_PROPERTY(double rateLow READ rateLow NOTIFY servicesChanged)
     Q_PROPERTY(double rateHigh READ rateHigh NOTIFY servicesChanged)
+    // The middle range label's number: fixed per unit, not the midpoint.
+    Q_PROPERTY(double rateMiddle READ rateMiddle NOTIFY servicesChanged)
+    // "Loss Weight speed per week" or "Gain Weight speed per week", by the offset's sign.
+    Q_PROPERTY(QString rateHeading READ rateHeading NOTIFY answersChanged)
 
 public:
     explicit AutoGeneratePlanViewModel(QObject *parent = nullptr);
@@ -61,11 +67,15 @@ public:
     void setWorkout(const QString &raw);
     QStringList workoutOptions() const;
     QString goalType() const;
-    // Choosing a goal type starts the goal weight from the current weight again.
+    // Choosing a goal type starts the goal weight at that type's preset: 10 lb (5 kg)
+    // under or over the current weight, or the current weight itself to maintain.
     void setGoalType(const QString &text);
     QStringList goalTypeOptions() const;
     bool bodyMetric() const { return m_bodyMetric; }
     void setBodyMetric(bool metric);
+    int weight() const;
+    // A weight equal to the one shown changes nothing.
+    void setWeight(int weight);
     bool isMetric() const { return m_metric; }
     QString weightUnit() const;
     qint64 currentWeight() const;
@@ -77,6 +87,8 @@ public:
     void setRate(double rate);
     double rateLow() const { return m_metric ? 0.1 : 0.2; }
     double rateHigh() const { return m_metric ? 1.5 : 3.0; }
+    double rateMiddle() const { return m_metric ? 0.8 : 1.5; }
+    QString rateHeading() const;
 
     // "Back": true when the questionnaire closes (on the first step).
     Q_INVOKABLE bool back();
@@ -93,6 +105,8 @@ signals:
     void finished();
 
 private:
+    void presetOffset();
+
     QPointer<SettingsServices> m_services;
     int m_index = 0;
     bool m_movedOnce = false;
@@ -101,7 +115,9 @@ private:
     bool m_metric = false;
     bool m_bodyMetric = false;
     int m_heightCm = 0, m_heightFt = 0, m_heightIn = 0;
+    // The weight answer in the unit it was given in (metric or not).
     int m_weight = 0;
+    bool m_weightMetric = false;
     qint64 m_offset = 0;
     double m_rate = 1.0;
 };

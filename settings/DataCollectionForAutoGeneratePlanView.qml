@@ -170,6 +170,7 @@ Rectangle {
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
                 SettingsToggle {
+                    objectName: "bodyUnitSwitch"
                     text: qsTr("Metric units")
                     checked: vm.bodyMetric
                     onToggled: vm.bodyMetric = checked
@@ -220,11 +221,22 @@ Rectangle {
                 }
                 ColumnLayout {
                     WheelTitle { text: qsTr("Weight") }
+                    // One wheel per unit: a wheel whose rows change under it would report
+                    // its new row as a turn and replace the weight the user never touched.
                     WheelPicker {
-                        label: vm.bodyMetric ? qsTr("Weight in kilograms") : qsTr("Weight in pounds")
-                        values: vm.bodyMetric ? heightWheels.range(20, 360) : heightWheels.range(50, 700)
+                        visible: vm.bodyMetric
+                        label: qsTr("Weight in kilograms")
+                        values: heightWheels.range(20, 360)
                         value: vm.weight
-                        suffix: vm.bodyMetric ? " kg" : " lb"
+                        suffix: " kg"
+                        onPicked: v => vm.weight = v
+                    }
+                    WheelPicker {
+                        visible: !vm.bodyMetric
+                        label: qsTr("Weight in pounds")
+                        values: heightWheels.range(50, 700)
+                        value: vm.weight
+                        suffix: " lb"
                         onPicked: v => vm.weight = v
                     }
                 }
@@ -255,6 +267,7 @@ Rectangle {
             QuestionTitle { text: qsTr("What is your desired weight?") }
             Item { Layout.fillHeight: true }
             Text {
+                objectName: "desiredWeight"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.goalWeight + " " + vm.weightUnit
                 font.family: Fonts.family
@@ -280,19 +293,20 @@ Rectangle {
             QuestionTitle { text: qsTr("How fast do you want to reach your goal?") }
             Item { Layout.fillHeight: true }
             Text {
+                objectName: "rateHeading"
+                Layout.alignment: Qt.AlignHCenter
+                text: vm.rateHeading
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: "black"
+            }
+            Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rate.toFixed(1) + " " + vm.weightUnit
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
                 color: "black"
-            }
-            Text {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("per week")
-                font.family: Fonts.family
-                font.pixelSize: Fonts.subheadline
-                color: Colors.grayedTextColor
             }
             T.Slider {
                 id: rateSlider
@@ -332,6 +346,27 @@ Rectangle {
                     color: "white"
                     border.width: rateSlider.visualFocus ? 2 : 1
                     border.color: rateSlider.visualFocus ? Colors.accentColor : Colors.borderColor
+                }
+            }
+            RowLayout {
+                objectName: "rateRangeLabels"
+                Layout.fillWidth: true
+                Text {
+                    text: vm.rateLow.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: vm.rateMiddle.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: vm.rateHigh.toFixed(1) + " " + vm.weightUnit
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
                 }
             }
             Item { Layout.fillHeight: true }

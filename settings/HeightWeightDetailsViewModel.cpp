@@ -61,15 +61,21 @@ void HeightWeightDetailsViewModel::load()
         return;
     const qint64 h = p->height();
     const qint64 w = p->weight();
-    if (p->measurementType() == MeasurementType::metric) {
-        const qint64 inches = UnitRounding::inchesFromCentimetres(h);
+    // The other unit system's wheels show the stored values converted; a value that came
+    // from the other system at the last switch shows as it was given there.
+    UnitSwitches &switches = p->unitSwitches();
+    using Q = UnitSwitches::Quantity;
+    constexpr MeasurementType metric = MeasurementType::metric;
+    constexpr MeasurementType imperial = MeasurementType::imperial;
+    if (p->measurementType() == metric) {
+        const qint64 inches = switches.convert(Q::height, h, metric, imperial);
         setValues(clampToInt(inches / 12), clampToInt(inches % 12), clampToInt(h), clampToInt(w),
-            clampToInt(UnitRounding::convertWeight(w, MeasurementType::metric, MeasurementType::imperial)));
+            clampToInt(switches.convert(Q::weight, w, metric, imperial)));
         setMetric(true);
     } else {
-        setValues(clampToInt(h / 12), clampToInt(h % 12), clampToInt(UnitRounding::centimetresFromInches(h)),
-            clampToInt(UnitRounding::convertWeight(w, MeasurementType::imperial, MeasurementType::metric)),
-            clampToInt(w));
+        setValues(clampToInt(h / 12), clampToInt(h % 12),
+            clampToInt(switches.convert(Q::height, h, imperial, metric)),
+            clampToInt(switches.convert(Q::weight, w, imperial, metric)), clampToInt(w));
         setMetric(false);
     }
 }

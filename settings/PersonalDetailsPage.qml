@@ -152,4 +152,30 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
     }
+
+    // The reason a new weight could not be kept; nothing of that save was written.
+    Rectangle {
+        objectName: "weightSaveError"
+        visible: vm.saveError.length > 0
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 50
+        height: saveErrorText.implicitHeight + 20
+        radius: 12
+        color: Colors.accentRed
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: saveErrorText.text
+        Text {
+            id: saveErrorText
+            anchors.centerIn: parent
+            width: parent.width - 24
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Your weight could not be saved. Please try again.")
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.footnote
+        }
+    }
 }

@@ -143,16 +143,40 @@ void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, con
         return;
     const MeasurementType previous = p->measurementType();
     const MeasurementType chosen = height.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+
+    // Values the user did not change come back exactly after any number of switches.
+    UnitSwitches &switches = p->unitSwitches();
+    const qint64 goal = switches.convert(UnitSwitches::Quantity::goal, p->goal(), previous, chosen);
+    const qint64 unchanged = switches.convert(UnitSwitches::Quantity::weight, p->weight(), previous, chosen);
+    const MeasurementType weightUnit
+        = weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+    const qint64 given
+        = UnitSwitches::nearest(UnitSwitches::Quantity::weight, weight.value(), weightUnit, chosen);
+    const bool changed = given != unchanged;
+
+    // Only a changed weight is logged, and first: when the store refuses it nothing of
+    // this save is written and the page says why.
+    if (changed && m_services->updateWeight) {
+        const QString error = m_services->updateWeight(given, chosen);
+        setSaveError(error);
+        if (!error.isEmpty())
+            return;
+    } else {
+        setSaveError({});
+    }
     p->setMeasurementType(chosen);
     p->setHeight(height.isMetric() ? height.cm() : height.ft() * 12 + height.in());
     if (previous != chosen)
-        p->setGoal(UnitRounding::convertWeight(p->goal(), previous, chosen));
-    const MeasurementType weightUnit
-        = weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
-    const qint64 stored = UnitRounding::convertWeight(weight.value(), weightUnit, chosen);
-    p->setWeight(stored);
-    if (m_services->updateWeight)
-        m_services->updateWeight(stored);
+        p->setGoal(goal);
+    p->setWeight(changed ? given : unchanged);
+}
+
+void PersonalDetailsViewModel::setSaveError(const QString &error)
+{
+    if (m_saveError == error)
+        return;
+    m_saveError = error;
+    emit saveErrorChanged();
 }
 
 void PersonalDetailsViewModel::saveBirthday(const QDateTime &date)

@@ -24,6 +24,8 @@ class PersonalDetailsViewModel : public QObject
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY profileChanged)
     Q_PROPERTY(QString genderText READ genderText NOTIFY profileChanged)
+    // Why the last weight could not be kept; empty after a good save.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
     explicit PersonalDetailsViewModel(QObject *parent = nullptr);
@@ -37,6 +39,7 @@ public:
     // The date of birth as a short numeric date of the current locale.
     QString birthdayText() const;
     QString genderText() const;
+    QString saveError() const { return m_saveError; }
 
     // Route values for the edit pages, each carrying the matching save operation (which
     // does nothing once this model is gone).
@@ -46,9 +49,10 @@ public:
     Q_INVOKABLE QVariant genderLink();
 
     void saveGoal(qint64 goal);
-    // The height's unit system becomes the user's; the stored goal weight is converted
-    // into it, rounded to the nearest unit so that switching back restores it; the weight
-    // is stored (converted too if it came in the other unit) and handed to the weight logs.
+    // The height's unit system becomes the user's; the stored goal weight and an
+    // unchanged weight are converted into it (a value converted at the previous switch
+    // goes back to what it was); a changed weight is logged first, and a refused one
+    // leaves everything as it was.
     void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
     // A date after now is refused (a birthday page never submits one).
     void saveBirthday(const QDateTime &date);
@@ -57,12 +61,15 @@ public:
 signals:
     void servicesChanged();
     void profileChanged();
+    void saveErrorChanged();
 
 private:
     Preferences *prefs() const;
+    void setSaveError(const QString &error);
 
     QPointer<SettingsServices> m_services;
     QMetaObject::Connection m_connection;
+    QString m_saveError;
 };
 
 // Conversions between the unit systems that round to the nearest whole unit, so that a

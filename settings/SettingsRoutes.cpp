@@ -111,19 +111,16 @@ void SettingsRoutes::addPages(RouteTable &table, SettingsServices *services)
     table.add<HeightWeightDetailsPageLink>({
         .page = page("HeightWeightDetailsPage.qml"),
         .properties = pageWith<HeightWeightDetailsPageLink>(services),
-        .vibrates = [](const HeightWeightDetailsPageLink &) { return false; },
         .samples = { HeightWeightDetailsPageLink { .showHeight = true }, HeightWeightDetailsPageLink {} },
     });
     table.add<PersonalDetailsPageLink>({
         .page = page("PersonalDetailsPage.qml"),
         .properties = pageWith<PersonalDetailsPageLink>(services),
-        .vibrates = [](const PersonalDetailsPageLink &) { return false; },
         .samples = { PersonalDetailsPageLink {} },
     });
     table.add<BirthdayDetailsPageLink>({
         .page = page("BirthdayDetailsPage.qml"),
         .properties = pageWith<BirthdayDetailsPageLink>(services),
-        .vibrates = [](const BirthdayDetailsPageLink &) { return false; },
         .samples = { BirthdayDetailsPageLink {} },
     });
     table.add<UpdateGoalPageLink>({
@@ -134,7 +131,6 @@ void SettingsRoutes::addPages(RouteTable &table, SettingsServices *services)
     table.add<GenderDetailsPageLink>({
         .page = page("GenderDetailsPage.qml"),
         .properties = pageWith<GenderDetailsPageLink>(services),
-        .vibrates = [](const GenderDetailsPageLink &) { return false; },
         .samples = { GenderDetailsPageLink {} },
     });
     table.add<AdjustGoalsPageLink>({

@@ -16,9 +16,10 @@ void SettingsServices::setPreferences(Preferences *preferences)
 void SettingsServices::setWeightLogs(DefaultWeightLogsViewModel *weightLogs)
 {
     QPointer<DefaultWeightLogsViewModel> model(weightLogs);
-    updateWeight = [model](qint64 weight) {
-        if (model)
-            model->updateWeight(weight);
+    updateWeight = [model](qint64 weight, MeasurementType unit) {
+        if (!model)
+            return QString();
+        return model->recordWeight(weight, unit) ? QString() : model->saveError();
     };
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "model/MeasurementType.h"
+
 Q_MOC_INCLUDE("services/Preferences.h")
 
 class AnalyticsClient;
@@ -46,9 +48,11 @@ public:
     Haptics *haptics = nullptr;
     Scheduler *scheduler = nullptr;
     const Clock *clock = nullptr;
-    // Records a new body weight (whole number in the stored unit system) as the weight
-    // logs do: stores it and updates today's log or adds one.
-    std::function<void(qint64)> updateWeight;
+    // Records a new body weight (whole number in the given unit system) as the weight
+    // logs do: updates today's log or adds one, then stores the weight. Answers the
+    // reason the store refused it, or empty text when it was kept; a refused weight
+    // leaves the log and the preference as they were.
+    std::function<QString(qint64, MeasurementType)> updateWeight;
     // Makes updateWeight hand the weight to the weight history, which stores it and
     // rewrites today's log or adds one; nothing once that model is gone.
     void setWeightLogs(DefaultWeightLogsViewModel *weightLogs);

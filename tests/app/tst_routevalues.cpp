@@ -273,7 +273,12 @@ private slots:
         QVERIFY(!setLog->vibrates);
         QVERIFY(table.page(SetLogPageLink { .vibrateOnAppear = true }, env)->vibrates);
         QVERIFY(!table.page(LogWithTextPageLink {}, env)->vibrates);
-        QVERIFY(!table.page(PersonalDetailsPageLink {}, env)->vibrates);
+        // The profile's edit pages tap once when they first show.
+        QVERIFY(table.page(PersonalDetailsPageLink {}, env)->vibrates);
+        QVERIFY(table.page(GenderDetailsPageLink {}, env)->vibrates);
+        QVERIFY(table.page(HeightWeightDetailsPageLink {}, env)->vibrates);
+        QVERIFY(table.page(BirthdayDetailsPageLink {}, env)->vibrates);
+        QVERIFY(!table.page(EditPlanMacroPageLink {}, env)->vibrates);
         QVERIFY(table.page(AdjustGoalsPageLink {}, env)->vibrates);
         QVERIFY(table.page(UpdateGoalPageLink {}, env)->vibrates);
 

@@ -44,23 +44,35 @@ struct OnboardingFixture
     ManualScheduler scheduler { &clock };
     EventRecorder analyticsClient;
     Analytics analytics { analyticsClient };
-    Preferences preferences { KeyValueSuite::suite(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-        Preferences::Collaborators { .clock = &clock, .analytics = &analyticsClient } };
+    Preferences preferences;
     QList<WeightLog> weightLogs;
     QStringList referrals;
+    // The reason the store gives for refusing a weight entry; empty: it keeps them.
+    QString weightStoreRefuses;
     // What the next referral answers: settled or not.
     bool referralSettles = true;
     std::unique_ptr<OnboardingFinisher> finisher;
     std::unique_ptr<OnboardingContext> context;
     OnboardingViewModel vm;
 
-    explicit OnboardingFixture(Segment segment = Segment::testLonger)
+    // suite none: a suite of the fixture's own. The app's choice of store (the app-group
+    // suite on a fresh installation) comes from Preferences::chooseStore().
+    explicit OnboardingFixture(
+        Segment segment = Segment::testLonger, std::shared_ptr<KeyValueSuite> suite = {})
+        : preferences(suite ? std::move(suite)
+                            : KeyValueSuite::suite(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+            Preferences::Collaborators { .clock = &clock, .analytics = &analyticsClient })
     {
         OnboardingFinisher::Collaborators finish;
         finish.preferences = &preferences;
         finish.analytics = &analyticsClient;
         finish.clock = &clock;
-        finish.insertWeightLog = [this](const WeightLog &log) { weightLogs.append(log); };
+        finish.insertWeightLog = [this](const WeightLog &log) -> std::optional<QString> {
+            if (!weightStoreRefuses.isEmpty())
+                return weightStoreRefuses;
+            weightLogs.append(log);
+            return std::nullopt;
+        };
         finish.recordReferral = [this](const QString &code) {
             referrals.append(code);
             return QtFuture::makeReadyFuture(referralSettles);

@@ -32,9 +32,14 @@ private slots:
         QTest::newRow("other gaining takes the female coefficients")
             << 64 << Gender::other << WorkoutAmount::high << 40 << 130.0 << 140.0 << 0.5 << qint64(140)
             << QList<qint64> { 2069, 110, 277, 57, 1819 };
+        // The floor is above maintenance: the plan no longer loses, so it has no date.
         QTest::newRow("steep loss on a small body stops at the calorie floor")
-            << 50 << Gender::female << WorkoutAmount::low << 80 << 60.0 << 50.0 << 3.0 << qint64(23)
+            << 50 << Gender::female << WorkoutAmount::low << 80 << 60.0 << 50.0 << 3.0 << qint64(-1)
             << QList<qint64> { 1000, 57, 129, 27, 746 };
+        // 36 kcal a day under a maintenance of 1036: 10 lb take 970 days, not 70.
+        QTest::newRow("floor leaves a small deficit")
+            << 60 << Gender::female << WorkoutAmount::low << 70 << 100.0 << 90.0 << 1.0 << qint64(970)
+            << QList<qint64> { 1000, 73, 114, 27, 1036 };
         // Protein and fats alone would take more than the day's calories (carbs -40).
         QTest::newRow("heavy body keeps its carbs at zero")
             << 60 << Gender::male << WorkoutAmount::low << 80 << 700.0 << 600.0 << 3.0 << qint64(233)
@@ -57,8 +62,11 @@ private slots:
             = NutritionGoals::calculate(height, gender, workouts, age, weight, desired, rate, m_now);
         const NutritionGoals &p = result.plan;
         QCOMPARE((QList<qint64> { p.calories, p.protein, p.carbs, p.fats, p.maintenanceCals }), plan);
-        QCOMPARE(m_now.daysTo(result.goalDate), days);
-        QCOMPARE(result.goalDate.time(), m_now.time());
+        QCOMPARE(result.goalDate.isValid(), days >= 0);
+        if (days >= 0) {
+            QCOMPARE(m_now.daysTo(result.goalDate), days);
+            QCOMPARE(result.goalDate.time(), m_now.time());
+        }
     }
 
     void daysAreTruncated_data()

@@ -58,33 +58,77 @@ private slots:
         QCOMPARE(f.vm.goalWeight(), 700);
     }
 
-    // Switching the unit converts the offset and the rate into the new unit instead of
-    // reading pounds as kilograms.
-    void unitSwitchConverts_data()
+    // Switching the unit shows the offset and the rate converted instead of reading
+    // pounds as kilograms, and switching back shows the values the user did not touch
+    // exactly as they were; a value changed in the other unit is converted back.
+    void unitSwitchKeepsUntouchedValues_data()
     {
         QTest::addColumn<bool>("toMetric");
         QTest::addColumn<int>("offset");
         QTest::addColumn<double>("rate");
         QTest::addColumn<int>("newOffset");
         QTest::addColumn<double>("newRate");
-        QTest::newRow("lb to kg") << true << -10 << 2.0 << -5 << 0.9;
-        QTest::newRow("kg to lb") << false << 5 << 0.5 << 11 << 1.1;
+        // An offset and a rate set in the other unit; none (0) keeps what was shown.
+        QTest::addColumn<int>("changedOffset");
+        QTest::addColumn<double>("changedRate");
+        QTest::addColumn<int>("backOffset");
+        QTest::addColumn<double>("backRate");
+        QTest::newRow("lb to kg and back") << true << -10 << 2.0 << -5 << 0.9 << 0 << 0.0 << -10 << 2.0;
+        QTest::newRow("kg to lb and back") << false << 5 << 0.7 << 11 << 1.5 << 0 << 0.0 << 5 << 0.7;
+        QTest::newRow("changed in kg, back in lb")
+            << true << -10 << 1.0 << -5 << 0.5 << -4 << 0.7 << -9 << 1.5;
     }
 
-    void unitSwitchConverts()
+    void unitSwitchKeepsUntouchedValues()
     {
         QFETCH(bool, toMetric);
         QFETCH(int, offset);
         QFETCH(double, rate);
         QFETCH(int, newOffset);
         QFETCH(double, newRate);
+        QFETCH(int, changedOffset);
+        QFETCH(double, changedRate);
+        QFETCH(int, backOffset);
+        QFETCH(double, backRate);
         OnboardingFixture f;
-        f.vm.setWeight({ !toMetric, toMetric ? 150 : 70 });
+        const OnboardingViewModel::Weight before { !toMetric, toMetric ? 150 : 70 };
+        f.vm.setWeight(before);
         f.vm.setGoalOffset(offset);
         f.vm.setLossPerWeek(rate);
+        for (int round = 0; round < 3; ++round) {
+            f.vm.setWeight({ toMetric, toMetric ? 68 : 154 });
+            QCOMPARE(f.vm.goalOffset(), newOffset);
+            QCOMPARE(f.vm.lossPerWeek(), newRate);
+            // What the pages write back unchanged when they show again.
+            f.vm.setGoalOffset(f.vm.goalOffset());
+            f.vm.setLossPerWeek(f.vm.lossPerWeek());
+            f.vm.setWeight(before);
+        }
+        QCOMPARE(f.vm.goalOffset(), offset);
+        QCOMPARE(f.vm.lossPerWeek(), rate);
+
         f.vm.setWeight({ toMetric, toMetric ? 68 : 154 });
-        QCOMPARE(f.vm.goalOffset(), newOffset);
-        QCOMPARE(f.vm.lossPerWeek(), newRate);
+        if (changedOffset != 0) {
+            f.vm.setGoalOffset(changedOffset);
+            f.vm.setLossPerWeek(changedRate);
+        }
+        f.vm.setWeight(before);
+        QCOMPARE(f.vm.goalOffset(), backOffset);
+        QCOMPARE(f.vm.lossPerWeek(), backRate);
+    }
+
+    // The goal type's presets come back unchanged too.
+    void presetsSurviveUnitSwitches()
+    {
+        OnboardingFixture f;
+        f.vm.setWeight({ false, 150 });
+        f.vm.setGoalTypeText("Lose weight");
+        f.vm.setWeight({ true, 68 });
+        QCOMPARE(f.vm.goalWeight(), 63);
+        f.vm.setWeight({ false, 150 });
+        QCOMPARE(f.vm.goalOffset(), -10);
+        QCOMPARE(f.vm.goalWeight(), 140);
+        QCOMPARE(f.vm.lossPerWeek(), 1.0);
     }
 
     void theRateFitsItsSliderWhenShown()

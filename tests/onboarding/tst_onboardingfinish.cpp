@@ -2,6 +2,7 @@
 
 #include "DrainEvents.h"
 #include "OnboardingFixture.h"
+#include "services/AppConfig.h"
 
 // The finish after a successful sign-up: what is stored, in which order, once per flow,
 // and the referral that is marked only when it reached the document store.
@@ -69,6 +70,80 @@ private slots:
         f.vm.handleSignUp(user());
         QCOMPARE(f.preferences.height(), qint64(66));
         QCOMPARE(f.preferences.measurementType(), MeasurementType::imperial);
+    }
+
+    // Over the store the app itself uses (on a fresh installation the app-group suite,
+    // which the finish's move into the app group rewrites in place), the height keeps
+    // the unit it was given in, also when feet and inches are written later.
+    void heightSurvivesTheFinish_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("feet");
+        QTest::addColumn<int>("inch");
+        QTest::addColumn<int>("cm");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<qint64>("height");
+        QTest::newRow("metric, 179 cm") << true << 5 << 6 << 179 << 80 << qint64(179);
+        QTest::newRow("imperial, 5 ft 10 in") << false << 5 << 10 << 0 << 180 << qint64(70);
+    }
+
+    void heightSurvivesTheFinish()
+    {
+        QFETCH(bool, metric);
+        QFETCH(int, feet);
+        QFETCH(int, inch);
+        QFETCH(int, cm);
+        QFETCH(int, weight);
+        QFETCH(qint64, height);
+        const std::shared_ptr<KeyValueSuite> appStore = Preferences::chooseStore();
+        QCOMPARE(appStore, KeyValueSuite::suite(AppConfig::appGroupIdentifier()));
+        // Each row starts as a fresh installation.
+        for (const QString &key : { "onboarded", "migratedToAppGroup", "height", "heightFt", "heightIn",
+                 "measurementType", "weight" })
+            appStore->remove(key);
+
+        OnboardingFixture f(Segment::testLonger, appStore);
+        f.vm.applyHeightWeight(metric, feet, inch, cm, weight, weight);
+        f.vm.calculatePlan();
+        f.vm.handleSignUp(user());
+        QVERIFY(f.preferences.migratedToAppGroup());
+        QCOMPARE(f.preferences.height(), height);
+
+        // What the app reads on its next start.
+        Preferences reopened(Preferences::chooseStore());
+        QCOMPARE(reopened.height(), height);
+        QCOMPARE(reopened.measurementType(), metric ? MeasurementType::metric : MeasurementType::imperial);
+
+        if (metric) {
+            reopened.setHeightFt(5);
+            reopened.setHeightIn(6);
+            QCOMPARE(reopened.height(), height);
+        }
+    }
+
+    // A first weight the store refuses stops the finish before anything is stored: the
+    // user stays in onboarding, is told why, and the next sign-up finishes.
+    void refusedFirstWeightStoresNothing()
+    {
+        OnboardingFixture f;
+        answerEverything(f.vm);
+        QStringList written;
+        connect(&f.preferences, &Preferences::preferenceChanged, this,
+            [&](const QString &property) { written.append(property); });
+        f.weightStoreRefuses = QStringLiteral("disk is full");
+        f.vm.handleSignUp(user());
+        QCOMPARE(written, QStringList {});
+        QVERIFY(!f.preferences.onboarded());
+        QVERIFY(f.weightLogs.isEmpty());
+        QVERIFY(f.vm.showingAlert());
+        QVERIFY(f.vm.signUpError().contains(QStringLiteral("disk is full")));
+        QVERIFY(!f.analyticsClient.eventNames().contains("onboarding_finished"));
+
+        f.weightStoreRefuses.clear();
+        f.vm.handleSignUp(user());
+        QVERIFY(f.preferences.onboarded());
+        QCOMPARE(f.weightLogs.size(), 1);
+        QCOMPARE(f.preferences.weight(), qint64(70));
     }
 
     // A second success (or a second tap that also succeeds) finishes nothing again.

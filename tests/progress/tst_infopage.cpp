@@ -34,7 +34,7 @@ private slots:
             << qint64(178) << qint64(68);
         QTest::newRow("metric to imperial")
             << "metric" << QVariantMap { { "ft", 6 }, { "in", 0 } } << QVariantMap { { "lb", 180 } }
-            << "imperial" << qint64(72) << qint64(330);
+            << "imperial" << qint64(72) << qint64(331);
     }
     void saveHeightAndWeight()
     {
@@ -89,6 +89,82 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QCOMPARE(logged.first().second.value("delta").toLongLong(), -3);
         QCOMPARE(weights.logs().size(), 2);
+    }
+
+    // A weight the store refuses leaves the whole save unwritten: no new unit, height or
+    // goal beside the old weight, and the page's banner has the reason.
+    void refusedWeightWritesNothing()
+    {
+        ScopedStore db;
+        ScratchPreferences prefs;
+        prefs.preferences.setMeasurementType(MeasurementType::imperial);
+        prefs.preferences.setHeight(66);
+        prefs.preferences.setGoal(150);
+        prefs.preferences.setWeight(160);
+        FixedClock clock(noon, QTimeZone::utc());
+        QVERIFY(!WeightLogActions::insert(
+            db, WeightLog { QUuid::createUuid(), noon.addDays(-3), 160, MeasurementType::imperial }));
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+        QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON WeightLogEntity "
+                                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving weight: .*disk is full"));
+
+        page.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(80));
+        QCOMPARE(prefs.preferences.measurementType(), MeasurementType::imperial);
+        QCOMPARE(prefs.preferences.height(), qint64(66));
+        QCOMPARE(prefs.preferences.goal(), qint64(150));
+        QCOMPARE(prefs.preferences.weight(), qint64(160));
+        QVERIFY(weights.saveError().contains(QStringLiteral("disk is full")));
+        QCOMPARE(weights.logs().size(), 1);
+    }
+
+    // Switching units there and back without turning a wheel gives back the weight and
+    // the goal as they were and logs nothing; a weight that did change is logged.
+    void unitSwitchesKeepUntouchedValues_data()
+    {
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<qint64>("goal");
+        QTest::addColumn<qint64>("kg");
+        QTest::addColumn<qint64>("goalKg");
+        QTest::newRow("145 lb, goal 150") << qint64(145) << qint64(150) << qint64(66) << qint64(68);
+        QTest::newRow("146 lb, goal 143") << qint64(146) << qint64(143) << qint64(66) << qint64(65);
+    }
+    void unitSwitchesKeepUntouchedValues()
+    {
+        QFETCH(qint64, weight);
+        QFETCH(qint64, goal);
+        QFETCH(qint64, kg);
+        QFETCH(qint64, goalKg);
+        ScopedStore db;
+        ScratchPreferences prefs;
+        prefs.preferences.setMeasurementType(MeasurementType::imperial);
+        prefs.preferences.setHeight(66);
+        prefs.preferences.setGoal(goal);
+        prefs.preferences.setWeight(weight);
+        FixedClock clock(noon, QTimeZone::utc());
+        QVERIFY(!WeightLogActions::insert(
+            db, WeightLog { QUuid::createUuid(), noon.addDays(-3), weight, MeasurementType::imperial }));
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+
+        for (int round = 0; round < 3; ++round) {
+            page.saveHeightAndWeight(UnitHeight::metric(168), UnitWeight::metric(kg));
+            QCOMPARE(prefs.preferences.weight(), kg);
+            QCOMPARE(prefs.preferences.goal(), goalKg);
+            page.saveHeightAndWeight(UnitHeight::imperial(5, 6), UnitWeight::imperial(weight));
+            QCOMPARE(prefs.preferences.weight(), weight);
+            QCOMPARE(prefs.preferences.goal(), goal);
+        }
+        QCOMPARE(weights.logs().size(), 1);
+
+        page.saveHeightAndWeight(UnitHeight::imperial(5, 6), UnitWeight::imperial(weight - 2));
+        QCOMPARE(weights.logs().size(), 2);
+        QCOMPARE(weights.mostRecentLog()->weight, weight - 2);
     }
 
     void figures()

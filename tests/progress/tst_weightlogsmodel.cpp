@@ -186,10 +186,13 @@ private slots:
         DefaultWeightLogsViewModel model(&db.controller(), &prefs.preferences, &clock);
         QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON WeightLogEntity "
                                        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+        prefs.preferences.setWeight(160);
         QSignalSpy errors(&model, &DefaultWeightLogsViewModel::saveErrorChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving weight: .*disk is full"));
         QVERIFY(!model.updateWeight(150));
         QCOMPARE(errors.size(), 1);
+        // The BMI and the walking estimate read the preference: it keeps the old weight.
+        QCOMPARE(prefs.preferences.weight(), qint64(160));
         QVERIFY(model.saveError().contains(QStringLiteral("disk is full")));
         QVERIFY(model.logs().isEmpty());
         QVERIFY(events.named("weight_logged").isEmpty());
@@ -197,6 +200,7 @@ private slots:
         QVERIFY(db.exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY(model.updateWeight(150));
         QVERIFY(model.saveError().isEmpty());
+        QCOMPARE(prefs.preferences.weight(), qint64(150));
         QCOMPARE(db.rows(QStringLiteral("WeightLogEntity")), 1);
     }
 

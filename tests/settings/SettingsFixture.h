@@ -37,6 +37,8 @@ struct SettingsFixture
     Haptics haptics;
     RecordingUrlOpener opener;
     QList<qint64> recordedWeights;
+    // The reason the weight history refuses a weight; empty: it keeps them.
+    QString weightStoreRefuses;
     SettingsServices services;
 
     SettingsFixture()
@@ -47,9 +49,12 @@ struct SettingsFixture
         services.urlOpener = &opener;
         services.scheduler = &scheduler;
         services.clock = &clock;
-        services.updateWeight = [this](qint64 weight) {
+        services.updateWeight = [this](qint64 weight, MeasurementType) {
+            if (!weightStoreRefuses.isEmpty())
+                return weightStoreRefuses;
             recordedWeights.append(weight);
             prefs->setWeight(weight);
+            return QString();
         };
     }
 

@@ -201,6 +201,97 @@ private slots:
         QCOMPARE(vm.currentPage(), QStringLiteral("workouts"));
     }
 
+    // "Maintain" plans maintenance whatever units the weight was answered in, and a
+    // weight that was only shown in the other unit is not recorded again.
+    void maintainPlansMaintenance_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("answer"); // in the flipped unit; 0: the wheel is not turned
+        QTest::addColumn<qint64>("pounds"); // the weight the plan is for
+        QTest::newRow("150 lb shown as kg") << false << qint64(150) << 0 << qint64(150);
+        QTest::newRow("80 kg answered as 177 lb") << true << qint64(80) << 177 << qint64(177);
+    }
+
+    void maintainPlansMaintenance()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, stored);
+        QFETCH(int, answer);
+        QFETCH(qint64, pounds);
+        SettingsFixture f;
+        const MeasurementType unit = metric ? MeasurementType::metric : MeasurementType::imperial;
+        f.setProfile(unit, metric ? 180 : 70, stored, stored);
+        f.prefs->setGender(Gender::male);
+        birthday(f, 30);
+        AutoGeneratePlanViewModel vm;
+        vm.setServices(&f.services);
+        vm.setBodyMetric(!metric);
+        if (answer != 0)
+            vm.setWeight(answer);
+        vm.setGoalType(QStringLiteral("Maintain"));
+        while (!vm.next()) { }
+        const NewGoalData data = vm.newGoalData();
+
+        RegenerationProfile profile;
+        profile.height = f.prefs->height();
+        profile.weight = stored;
+        profile.measurementType = unit;
+        profile.birthday = f.prefs->birthday();
+        profile.gender = Gender::male;
+        const NutritionGoals plan
+            = GoalRegeneration::goals(profile, data, f.clock.now(), f.services.timeZone());
+        const qint64 maintenance = qint64(
+            NutritionGoals::maintenanceCalories(Gender::male, WorkoutAmount::low, 30, 70.0, double(pounds)));
+        QCOMPARE(plan.calories, maintenance);
+        QCOMPARE(plan.calories, plan.maintenanceCals);
+        QCOMPARE(GoalRegeneration::weightToRecord(profile, data), std::nullopt);
+    }
+
+    // The desired-weight step opens at the preset of the goal type chosen (Gain weight
+    // when nothing is chosen), and the rate step is headed by the direction of that goal.
+    void goalStepsStartAtThePreset_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QString>("goalType"); // empty: as preselected
+        QTest::addColumn<qint64>("goalWeight");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("preselected gain, lb")
+            << false << QString() << qint64(160) << "Gain Weight speed per week"
+            << "0.2 1.5 3.0";
+        QTest::newRow("lose, lb") << false << "Lose weight" << qint64(140) << "Loss Weight speed per week"
+                                  << "0.2 1.5 3.0";
+        QTest::newRow("preselected gain, kg")
+            << true << QString() << qint64(73) << "Gain Weight speed per week"
+            << "0.1 0.8 1.5";
+        QTest::newRow("maintain, kg") << true << "Maintain" << qint64(68) << "Loss Weight speed per week"
+                                      << "0.1 0.8 1.5";
+    }
+
+    void goalStepsStartAtThePreset()
+    {
+        QFETCH(bool, metric);
+        QFETCH(QString, goalType);
+        QFETCH(qint64, goalWeight);
+        QFETCH(QString, heading);
+        QFETCH(QString, range);
+        SettingsFixture f;
+        f.setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, metric ? 168 : 66,
+            metric ? 68 : 150, metric ? 68 : 150);
+        AutoGeneratePlanViewModel vm;
+        vm.setServices(&f.services);
+        if (!goalType.isEmpty())
+            vm.setGoalType(goalType);
+        QCOMPARE(vm.goalWeight(), goalWeight);
+        QCOMPARE(vm.rateHeading(), heading);
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(vm.rateLow(), 0, 'f', 1)
+                     .arg(vm.rateMiddle(), 0, 'f', 1)
+                     .arg(vm.rateHigh(), 0, 'f', 1),
+            range);
+    }
+
     void questionnaireAnswers_data()
     {
         QTest::addColumn<bool>("metric");
@@ -213,10 +304,12 @@ private slots:
         QTest::addColumn<double>("expectedRate");
         QTest::newRow("imperial lose")
             << false << false << "Lose weight" << qint64(-10) << 1.0 << "150 lb" << qint64(140) << 1.0;
+        // The weight wheel was not turned after the flip: the weight comes back as stored.
         QTest::newRow("flip to kg, goal stays in lb")
-            << false << true << "Gain weight" << qint64(5) << 0.5 << "68 kg" << qint64(155) << 0.5;
+            << false << true << "Gain weight" << qint64(5) << 0.5 << "150 lb" << qint64(155) << 0.5;
+        // Maintaining hands back no goal weight: the plan is the maintenance plan.
         QTest::newRow("maintain ignores the ruler")
-            << false << false << "Maintain" << qint64(7) << 1.0 << "150 lb" << qint64(150) << 1.0;
+            << false << false << "Maintain" << qint64(7) << 1.0 << "150 lb" << qint64(-1) << 1.0;
         QTest::newRow("metric rate clamped to 1.5")
             << true << false << "Lose weight" << qint64(-3) << 2.4 << "68 kg" << qint64(65) << 1.5;
     }

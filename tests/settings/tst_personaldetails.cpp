@@ -24,14 +24,17 @@ private slots:
         QTest::addColumn<qint64>("chosenHeight"); // cm, or total inches
         QTest::addColumn<qint64>("chosenWeight");
         QTest::addColumn<qint64>("expectedGoal");
+        QTest::addColumn<bool>("logged");
         QTest::newRow("imperial kept")
-            << false << qint64(150) << false << qint64(70) << qint64(160) << qint64(150);
+            << false << qint64(150) << false << qint64(70) << qint64(160) << qint64(150) << true;
+        // 150 lb shows as 68 kg: the weight did not change, so nothing is logged.
         QTest::newRow("imperial to metric: goal rounded")
-            << false << qint64(150) << true << qint64(168) << qint64(68) << qint64(68);
+            << false << qint64(150) << true << qint64(168) << qint64(68) << qint64(68) << false;
         // 68 kg is 149.91 lb: rounding brings the goal home where truncation lost a pound.
         QTest::newRow("metric back to imperial")
-            << true << qint64(68) << false << qint64(66) << qint64(150) << qint64(150);
-        QTest::newRow("metric kept") << true << qint64(70) << true << qint64(180) << qint64(80) << qint64(70);
+            << true << qint64(68) << false << qint64(66) << qint64(150) << qint64(150) << true;
+        QTest::newRow("metric kept") << true << qint64(70) << true << qint64(180) << qint64(80) << qint64(70)
+                                     << true;
     }
 
     void savesHeightAndWeight()
@@ -42,6 +45,7 @@ private slots:
         QFETCH(qint64, chosenHeight);
         QFETCH(qint64, chosenWeight);
         QFETCH(qint64, expectedGoal);
+        QFETCH(bool, logged);
         SettingsFixture f;
         f.setProfile(storedMetric ? MeasurementType::metric : MeasurementType::imperial, 66, 150, storedGoal);
         PersonalDetailsViewModel vm;
@@ -54,7 +58,7 @@ private slots:
         QCOMPARE(f.prefs->height(), chosenHeight);
         QCOMPARE(f.prefs->weight(), chosenWeight);
         QCOMPARE(f.prefs->goal(), expectedGoal);
-        QCOMPARE(f.recordedWeights, QList<qint64> { chosenWeight });
+        QCOMPARE(f.recordedWeights, logged ? QList<qint64> { chosenWeight } : QList<qint64> {});
         QVERIFY(f.analytics.propertyKeys().contains(QStringLiteral("measurementType")));
     }
 
@@ -121,6 +125,65 @@ private slots:
         QCOMPARE(f.prefs->height(), 66);
         QCOMPARE(f.prefs->weight(), 150);
         QCOMPARE(f.prefs->goal(), 150);
+    }
+
+    // Flipping units in one visit and back in the next, any number of times, gives back
+    // the weight, the goal and the height the user never changed, and logs no weight.
+    void untouchedValuesSurviveSwitches_data()
+    {
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<qint64>("goal");
+        QTest::newRow("5 ft 6 in, 145 lb, goal 146") << qint64(66) << qint64(145) << qint64(146);
+        QTest::newRow("5 ft 10 in, 146 lb, goal 143") << qint64(70) << qint64(146) << qint64(143);
+    }
+
+    void untouchedValuesSurviveSwitches()
+    {
+        QFETCH(qint64, height);
+        QFETCH(qint64, weight);
+        QFETCH(qint64, goal);
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, height, weight, goal);
+        PersonalDetailsViewModel details;
+        details.setServices(&f.services);
+        for (int round = 0; round < 3; ++round) {
+            for (bool metric : { true, false }) {
+                HeightWeightDetailsViewModel page;
+                page.setOnSubmit([&](UnitHeight h, UnitWeight w) { details.saveHeightAndWeight(h, w); });
+                page.setServices(&f.services);
+                page.setMetric(metric);
+                page.saveChanges();
+            }
+        }
+        QCOMPARE(f.prefs->measurementType(), MeasurementType::imperial);
+        QCOMPARE(f.prefs->height(), height);
+        QCOMPARE(f.prefs->weight(), weight);
+        QCOMPARE(f.prefs->goal(), goal);
+        QCOMPARE(f.recordedWeights, QList<qint64> {});
+    }
+
+    // A weight the weight history refuses leaves the whole save unwritten and the page
+    // says so; the next good save clears the message.
+    void refusedWeightWritesNothing()
+    {
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 66, 150, 140);
+        PersonalDetailsViewModel vm;
+        vm.setServices(&f.services);
+        f.weightStoreRefuses = QStringLiteral("disk is full");
+        vm.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(80));
+        QCOMPARE(f.prefs->measurementType(), MeasurementType::imperial);
+        QCOMPARE(f.prefs->height(), qint64(66));
+        QCOMPARE(f.prefs->weight(), qint64(150));
+        QCOMPARE(f.prefs->goal(), qint64(140));
+        QCOMPARE(vm.saveError(), QStringLiteral("disk is full"));
+
+        f.weightStoreRefuses.clear();
+        vm.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(80));
+        QCOMPARE(f.prefs->weight(), qint64(80));
+        QCOMPARE(f.prefs->measurementType(), MeasurementType::metric);
+        QVERIFY(vm.saveError().isEmpty());
     }
 
     void savesGoalBirthdayAndGender()

@@ -48,6 +48,19 @@ Item {
     }
 
     Component {
+        id: bmiComponent
+        BMIInfo {
+            width: 340
+            property var value: 24.5
+            bmiValue: value
+            bmiText: "24.5"
+            category: "Healthy"
+            categoryColor: "green"
+            pathModel: null
+        }
+    }
+
+    Component {
         id: ringComponent
         DetailInfoCaloriesView { circleSize: 100 }
     }
@@ -66,6 +79,21 @@ Item {
     TestCase {
         name: "ProgressViews"
         when: windowShown
+
+        // Without a stored height the page model gives no index (undefined): the card
+        // hides the marker instead of leaving it at the last index, and warns of nothing.
+        function test_noIndexHidesTheMarker() {
+            failOnWarning(/.*/)
+            const card = createTemporaryObject(bmiComponent, top)
+            const marker = find(card, "bmiMarker")
+            verify(marker.visible)
+            card.value = undefined
+            verify(!marker.visible)
+            card.value = 31.2
+            verify(marker.visible)
+            card.value = null
+            verify(!marker.visible)
+        }
 
         function test_tapPicksAndClearsDay() {
             ProgressSamples.fill(ProgressSamples.sampleStore(), "fiveYears")

@@ -16,6 +16,11 @@ Item {
         preferences: Preferences
     }
 
+    Component {
+        id: detailsModel
+        PersonalDetailsViewModel {}
+    }
+
     QtObject {
         id: fakePath
         property int count: 0
@@ -143,6 +148,86 @@ Item {
 
         // The questionnaire opens over the goals page and closes with the back button on
         // its first step, submitting nothing.
+        // Switching to metric and saving, then back to imperial in the next visit, by
+        // mouse and without turning a wheel, gives back the profile exactly (145 lb used
+        // to come back as 146 lb).
+        function test_unitSwitchesKeepUntouchedValues() {
+            Preferences.measurementType = "imperial"
+            Preferences.height = 66
+            Preferences.weight = 145
+            Preferences.goal = 150
+            const details = createTemporaryObject(detailsModel, top, { services: services })
+            const component = Qt.createComponent(url("HeightWeightDetailsPage"))
+            for (let round = 0; round < 2; ++round) {
+                for (const metric of [true, false]) {
+                    const page = createTemporaryObject(component, top, {
+                        link: details.heightWeightLink(), services: services, pathModel: fakePath,
+                        dismissAction: function() {}
+                    })
+                    page.width = top.width
+                    page.height = top.height
+                    const unitSwitch = findChild(page, "unitSwitch")
+                    mouseClick(unitSwitch)
+                    compare(unitSwitch.checked, metric)
+                    compare(findChild(page, metric ? "kgWheel" : "lbWheel").value, metric ? 66 : 145)
+                    mouseClick(findChild(page, "saveChangesButton"))
+                    compare(Preferences.measurementType, metric ? "metric" : "imperial")
+                    page.destroy()
+                }
+            }
+            compare(Preferences.weight, 145)
+            compare(Preferences.goal, 150)
+            compare(Preferences.height, 66)
+        }
+
+        // With "Gain weight" preselected the desired weight starts 10 lb over the current
+        // one, and the rate step is headed "Gain Weight speed per week" over its range.
+        function test_regenerationGoalSteps() {
+            Preferences.measurementType = "imperial"
+            Preferences.weight = 150
+            const component = Qt.createComponent(url("DataCollectionForAutoGeneratePlanView"))
+            const page = createTemporaryObject(component, top, { services: services })
+            page.width = top.width
+            page.height = top.height
+            const next = findChild(page, "questionnaireNext")
+            for (let i = 0; i < 3; ++i)
+                mouseClick(next)
+            tryVerify(() => findChild(page, "desiredWeight") !== null)
+            compare(findChild(page, "desiredWeight").text, "160 lbs")
+            mouseClick(next)
+            tryVerify(() => findChild(page, "rateHeading") !== null)
+            compare(findChild(page, "rateHeading").text, "Gain Weight speed per week")
+            const labels = findChild(page, "rateRangeLabels")
+            const texts = []
+            for (let i = 0; i < labels.children.length; ++i)
+                if (labels.children[i].text !== undefined)
+                    texts.push(labels.children[i].text)
+            compare(texts, ["0.2 lbs", "1.5 lbs", "3.0 lbs"])
+        }
+
+        // Flipping the unit of the weight step there and back by mouse, without turning
+        // the wheel, keeps the stored weight as it was.
+        function test_regenerationUnitFlipKeepsTheWeight() {
+            Preferences.measurementType = "imperial"
+            Preferences.weight = 145
+            const component = Qt.createComponent(url("DataCollectionForAutoGeneratePlanView"))
+            const page = createTemporaryObject(component, top, { services: services })
+            page.width = top.width
+            page.height = top.height
+            mouseClick(findChild(page, "questionnaireNext"))
+            tryVerify(() => findChild(page, "bodyUnitSwitch") !== null)
+            const unitSwitch = findChild(page, "bodyUnitSwitch")
+            for (let round = 0; round < 3; ++round) {
+                mouseClick(unitSwitch)
+                compare(page.viewModel.weight, 66)
+                mouseClick(unitSwitch)
+                compare(page.viewModel.weight, 145)
+            }
+            mouseClick(unitSwitch)
+            compare(page.viewModel.weight, 66)
+            compare(page.viewModel.currentWeight, 145)
+        }
+
         function test_questionnaireOpensAndCloses() {
             Preferences.measurementType = "imperial"
             const component = Qt.createComponent(url("AdjustGoalsPage"))
