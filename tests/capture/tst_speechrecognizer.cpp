@@ -38,6 +38,9 @@ struct Heard
 
 // The voice holder with the real pocketsphinx recognizer and the packaged US English
 // model, fed recorded phrases through the audio source the microphone would fill.
+// The recordings in tests/data/speech are synthetic speech (flite's "rms" voice for the
+// eggs, "awb" for the others) brought to 16 kHz mono 16-bit with sox; the two sentences
+// of rice-then-coffee.wav have 1.2 s of silence between them.
 class TestSpeechRecognizer : public QObject
 {
     Q_OBJECT
