@@ -1,6 +1,8 @@
 #include "capture/CaptureServices.h"
 
 #include "capture/CaptureDevice.h"
+#include "capture/MicrophoneAudioSource.h"
+#include "capture/PocketSphinxRecognizer.h"
 #include "capture/QtCaptureDevice.h"
 #include "capture/SpeechRecognizer.h"
 #include "platform/Shared.h"
@@ -17,8 +19,12 @@ CaptureServices::~CaptureServices() = default;
 void CaptureServices::useDesktopDevices()
 {
     makeDevice = [] { return std::make_unique<QtCaptureDevice>(); };
-    // No speech engine is packaged for this desktop: the recognizer says so.
-    makeRecognizer = [] { return std::make_unique<UnavailableSpeechRecognizer>(); };
+    // US English on pocketsphinx, listening to the default microphone; without the
+    // model's files it reports itself unavailable and nothing is transcribed.
+    makeRecognizer = [] {
+        return std::make_unique<PocketSphinxRecognizer>(
+            SpeechModel::installedUsEnglish(), [] { return std::make_unique<MicrophoneAudioSource>(); });
+    };
     m_ownMicrophone = std::make_unique<DesktopMicrophoneAccess>();
     // The desktop's privacy settings, where camera access is granted.
     settingsUrl = QUrl(QStringLiteral("settings://privacy/camera"));

@@ -43,7 +43,7 @@ public:
     ~CaptureServices() override;
 
     // The desktop's real ones: the camera through Qt Multimedia, the microphone check and
-    // the speech engine this machine has.
+    // the speech recognizer on the installed model.
     void useDesktopDevices();
 
     CameraPermission *permission = nullptr;

@@ -1,0 +1,10 @@
+#include "capture/AudioSource.h"
+
+QAudioFormat AudioSource::speechFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(speechRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
