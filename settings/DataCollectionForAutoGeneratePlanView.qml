@@ -183,6 +183,7 @@ Rectangle {
                 ColumnLayout {
                     WheelTitle { text: qsTr("Height") }
                     WheelPicker {
+                        Layout.preferredWidth: 120
                         visible: vm.bodyMetric
                         label: qsTr("Height in centimetres")
                         values: heightWheels.range(60, 243)
@@ -201,7 +202,7 @@ Rectangle {
                             return list
                         }
                         WheelPicker {
-                            implicitWidth: 80
+                            Layout.preferredWidth: 80
                             label: qsTr("Height, feet")
                             values: heightWheels.range(1, 8)
                             value: vm.heightFt
@@ -209,7 +210,7 @@ Rectangle {
                             onPicked: v => vm.heightFt = v
                         }
                         WheelPicker {
-                            implicitWidth: 80
+                            Layout.preferredWidth: 80
                             label: qsTr("Height, inches")
                             values: heightWheels.range(0, 11)
                             value: vm.heightIn
@@ -221,6 +222,7 @@ Rectangle {
                 ColumnLayout {
                     WheelTitle { text: qsTr("Weight") }
                     WheelPicker {
+                        Layout.preferredWidth: 120
                         label: vm.bodyMetric ? qsTr("Weight in kilograms") : qsTr("Weight in pounds")
                         values: vm.bodyMetric ? heightWheels.range(20, 360) : heightWheels.range(50, 700)
                         value: vm.weight
@@ -267,7 +269,7 @@ Rectangle {
                 Layout.preferredHeight: 150
                 existing: vm.currentWeight + " " + vm.weightUnit
                 value: vm.offset
-                onMoved: v => vm.offset = v
+                onPicked: v => vm.offset = v
             }
             Item { Layout.fillHeight: true }
         }
