@@ -96,6 +96,16 @@ Item {
             }
             return null
         }
+        function find(item, test) {
+            if (test(item))
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
         function texts(item, found) {
             if (item.visible === false)
                 return found
@@ -249,6 +259,45 @@ Item {
             verify(label.paintedWidth > 0 && label.width > 0, data.option + " drawn 0 wide")
             mouseClick(row)
             compare(vm.gender, data.option)
+        }
+
+        // Every option of a picture page shows its own picture, and a click answers.
+        function test_optionPictures_data() {
+            return [
+                { tag: "WorkoutView", answer: "workoutAmount", options: ["0-2", "3-5", "6+"] },
+                { tag: "OtherCaloriesTrackingApp", answer: "otherAppOption", options: ["No", "Yes"] },
+                { tag: "ReasonNotToReachGoalView", answer: "reasonNotToReachGoal",
+                  options: ["Lack of consistency", "Unhealthy eating habits", "Lack of support", "Busy schedule",
+                            "Lack of meal inspiration"] },
+                { tag: "DietChoiceView", answer: "specificDiet", options: ["Classic", "Pescatarian", "Vegetarian", "Vegan"] },
+                { tag: "AccomplishView", answer: "target",
+                  options: ["Eat and live healthier", "Boost my energy and mood", "Stay motivated and consistent",
+                            "Feel better about my body"] }
+            ]
+        }
+        function test_optionPictures(data) {
+            const component = Qt.createComponent("qrc:/qt/qml/Brivo/Onboarding/" + data.tag + ".qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const props = { width: 342, height: 700 }
+            props[data.answer] = ""
+            const page = createTemporaryObject(component, top, props)
+            verify(page)
+            page[data.answer + "Chosen"].connect(v => page[data.answer] = v)
+            waitForRendering(page)
+            const sources = []
+            for (const option of data.options) {
+                const row = named(page, option)
+                verify(row, option)
+                const picture = find(row, i => i.status !== undefined && i.source !== undefined)
+                verify(picture, "no picture for " + option)
+                compare(picture.status, Image.Ready, option + ": " + picture.source)
+                verify(picture.paintedWidth > 0, option)
+                sources.push(String(picture.source))
+                mouseClick(row)
+                compare(page[data.answer], option)
+            }
+            // One picture per option, none shared.
+            compare(sources.filter((v, i, all) => all.indexOf(v) === i).length, sources.length)
         }
 
         function test_promoCodeCaret_data() {
