@@ -20,6 +20,8 @@ T.AbstractButton {
     property int gapAbove: 7
     property int gapBelow: 7
     required property bool selected
+    // Off where the page's own handler gives the tap's haptic.
+    property bool haptic: true
     signal chosen()
 
     padding: 0
@@ -32,7 +34,8 @@ T.AbstractButton {
     implicitWidth: 300
     implicitHeight: rowHeight + gapAbove + gapBelow
     onClicked: {
-        Haptics.tap()
+        if (haptic)
+            Haptics.tap()
         chosen()
     }
     Keys.onReturnPressed: clicked()
