@@ -26,9 +26,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 class Tour
@@ -265,29 +270,16 @@ private:
             const QString page = vm->pageName();
             shoot(QStringLiteral("%1-%2-%3").arg(prefix).arg(step, 2, 10, QLatin1Char('0')).arg(page));
             if (page == QLatin1String("signUp")) {
-                vm->signUp(QStringLiteral("google"));
+                if (!click(QStringLiteral("Sign in with Google")))
+                    return fail(QStringLiteral("no Google sign-in button on the sign-up page"));
                 if (!waitFor([&] { return screen() == ContainerViewModel::Main; }))
                     return fail(QStringLiteral("signing up did not open the main view"));
                 return true;
             }
             const int before = vm->pageIndex();
-            if (page == QLatin1String("gender"))
-                vm->setGenderText(QStringLiteral("Female"));
-            else if (page == QLatin1String("workouts"))
-                vm->setWorkoutAmountText(QStringLiteral("3-5"));
-            else if (page == QLatin1String("otherCalorieTrackingApps"))
-                vm->setOtherAppOptionText(QStringLiteral("No"));
-            else if (page == QLatin1String("birthday"))
-                vm->setYear(1990);
-            else if (page == QLatin1String("goalType"))
-                vm->setGoalTypeText(goal);
-            else if (page == QLatin1String("reasonNotToReachGoal"))
-                vm->setReasonText(QStringLiteral("Busy schedule"));
-            else if (page == QLatin1String("specificDiet"))
-                vm->setSpecificDietText(QStringLiteral("Classic"));
-            else if (page == QLatin1String("accomplish"))
-                vm->setTargetText(QStringLiteral("Boost my energy and mood"));
-            else if (page == QLatin1String("trusted") && !waitFor([&] { return vm->canContinue(); }))
+            if (!answer(vm, page, goal))
+                return false;
+            if (page == QLatin1String("trusted") && !waitFor([&] { return vm->canContinue(); }))
                 return fail(QStringLiteral("the rating request did not open Next"));
             settle();
             if (page == QLatin1String("notifications"))
@@ -300,6 +292,130 @@ private:
             settle();
         }
         return fail(QStringLiteral("the onboarding did not reach the sign-up page"));
+    }
+
+    // Answers the question of an onboarding page through its own controls, as a mouse
+    // user would: a click on an option, a turn of a wheel by the mouse wheel, a drag of a
+    // wheel or of the ruler. What reached the answers is checked.
+    bool answer(OnboardingViewModel *vm, const QString &page, const QString &goal)
+    {
+        const auto choose = [&](const QString &option, const std::function<QString()> &answer) {
+            if (!click(option))
+                return fail(QStringLiteral("no option \"%1\" to click on %2").arg(option, page));
+            if (answer() != option)
+                return fail(QStringLiteral("clicking \"%1\" on %2 gave \"%3\"").arg(option, page, answer()));
+            return true;
+        };
+        if (page == QLatin1String("gender"))
+            return choose(QStringLiteral("Female"), [&] { return vm->genderText(); });
+        if (page == QLatin1String("workouts"))
+            return choose(QStringLiteral("3-5"), [&] { return vm->workoutAmountText(); });
+        if (page == QLatin1String("otherCalorieTrackingApps"))
+            return choose(QStringLiteral("No"), [&] { return vm->otherAppOptionText(); });
+        if (page == QLatin1String("goalType"))
+            return choose(goal, [&] { return vm->goalTypeText(); });
+        if (page == QLatin1String("reasonNotToReachGoal"))
+            return choose(QStringLiteral("Busy schedule"), [&] { return vm->reasonText(); });
+        if (page == QLatin1String("specificDiet"))
+            return choose(QStringLiteral("Classic"), [&] { return vm->specificDietText(); });
+        if (page == QLatin1String("accomplish"))
+            return choose(QStringLiteral("Boost my energy and mood"), [&] { return vm->targetText(); });
+        if (page == QLatin1String("birthday")) {
+            QQuickItem *year = control(QStringLiteral("Year"));
+            for (int notch = 0; year && vm->year() != 1990 && notch < 200; ++notch)
+                turnWheel(year, vm->year() > 1990 ? 120 : -120);
+            if (vm->year() != 1990)
+                return fail(QStringLiteral("turning the year wheel to 1990 gave %1").arg(vm->year()));
+            return true;
+        }
+        if (page == QLatin1String("heightWeight")) {
+            QQuickItem *pounds = control(QStringLiteral("Pounds"));
+            QQuickItem *inches = control(QStringLiteral("Inches"));
+            if (!pounds || !inches)
+                return fail(QStringLiteral("no pounds or inches wheel on %1").arg(page));
+            const int weight = vm->weight();
+            for (int notch = 0; notch < 10; ++notch)
+                turnWheel(pounds, -120);
+            if (vm->weight() != weight + 10)
+                return fail(QStringLiteral("ten notches on the pounds wheel gave %1 lb").arg(vm->weight()));
+            // One row up: the wheel shows five rows.
+            const int inch = vm->heightWeightPicks().value(QStringLiteral("inch")).toInt();
+            const QPointF centre = inches->mapToScene(QPointF(inches->width() / 2, inches->height() / 2));
+            drag(centre, centre - QPointF(0, inches->height() / 5));
+            if (vm->heightWeightPicks().value(QStringLiteral("inch")).toInt() != inch + 1)
+                return fail(QStringLiteral("dragging the inches wheel by one row gave %1 in from %2 in")
+                                .arg(vm->heightWeightPicks().value(QStringLiteral("inch")).toInt())
+                                .arg(inch));
+            return true;
+        }
+        if (page == QLatin1String("goalWeight")) {
+            QQuickItem *ruler = control(QStringLiteral("Goal weight ruler"));
+            if (!ruler)
+                return fail(QStringLiteral("no ruler on %1").arg(page));
+            const int offset = vm->goalOffset();
+            const QPointF at = ruler->mapToScene(QPointF(ruler->width() / 2, 25));
+            drag(at, at + QPointF(50, 0));
+            if (vm->goalOffset() != offset - 5)
+                return fail(QStringLiteral("dragging the ruler 50 points gave an offset of %1 from %2")
+                                .arg(vm->goalOffset())
+                                .arg(offset));
+        }
+        return true;
+    }
+
+    // The visible control on the window that a screen reader calls name.
+    QQuickItem *control(const QString &name) const { return findControl(m_window->contentItem(), name); }
+    static QQuickItem *findControl(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->activeFocusOnTab() || item->inherits("QQuickAbstractButton")) {
+            if (QQmlContext *context = qmlContext(item)) {
+                QQmlExpression expression(context, item, QStringLiteral("Accessible.name"));
+                if (expression.evaluate().toString() == name && !expression.hasError())
+                    return item;
+            }
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findControl(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    bool click(const QString &name)
+    {
+        QQuickItem *item = control(name);
+        if (!item)
+            return false;
+        tap(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        return true;
+    }
+    void turnWheel(QQuickItem *item, int angle)
+    {
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(m_eventTime += 16);
+        QCoreApplication::sendEvent(m_window, &event);
+        QCoreApplication::processEvents();
+    }
+    // A mouse drag in small steps.
+    void drag(QPointF from, QPointF to)
+    {
+        const auto send = [&](QEvent::Type type, QPointF pos) {
+            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            event.setTimestamp(m_eventTime += 16);
+            QCoreApplication::sendEvent(m_window, &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress, from);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / steps);
+        send(QEvent::MouseButtonRelease, to);
     }
 
     bool fail(const QString &why)
@@ -380,6 +496,7 @@ private:
         for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
             QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(m_eventTime += 16);
             QCoreApplication::sendEvent(m_window, &event);
         }
         QCoreApplication::processEvents();
@@ -396,6 +513,7 @@ private:
         for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
             QMouseEvent event(type, at, m_window->mapToGlobal(at), Qt::BackButton,
                 type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(m_eventTime += 16);
             QCoreApplication::sendEvent(m_window, &event);
         }
         settle();
@@ -411,6 +529,7 @@ private:
                 type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             Q_UNUSED(state);
+            event.setTimestamp(m_eventTime += 16);
             QCoreApplication::sendEvent(m_window, &event);
             QCoreApplication::processEvents();
         };
@@ -450,6 +569,9 @@ private:
     QString m_folder;
     QStringList m_unnamed;
     QQuickWindow *m_window = nullptr;
+    // The time of the last event sent: pointer handlers follow a drag (and tell a double
+    // click) by the events' times, so they rise as a real pointer's do.
+    quint64 m_eventTime = 1000;
 };
 } // namespace
 

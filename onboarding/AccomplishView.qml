@@ -13,7 +13,12 @@ QuestionPage {
     fixedGap: true
     gapAbove: 0
     gapBelow: 2
-    options: [{ option: "Eat and live healthier" }, { option: "Boost my energy and mood" }, { option: "Stay motivated and consistent" }, { option: "Feel better about my body" }]
+    options: [
+        { option: "Eat and live healthier", icon: "eatandlivehealthier" },
+        { option: "Boost my energy and mood", icon: "boostenergy" },
+        { option: "Stay motivated and consistent", icon: "staymotivated" },
+        { option: "Feel better about my body", icon: "feelbetter" }
+    ]
     onChosen: (option) => {
         page.targetChosen(option)
     }

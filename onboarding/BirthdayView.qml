@@ -6,6 +6,13 @@ import Brivo.Ui
 Item {
     id: page
 
+    function range(from, to) {
+        const list = []
+        for (let v = from; v <= to; ++v)
+            list.push(v)
+        return list
+    }
+
     required property int month
     required property int day
     required property int year
@@ -40,28 +47,28 @@ Item {
         anchors.top: head.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        Wheel {
+        WheelPicker {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width * 0.45
             height: Math.min(200, parent.height)
-            name: qsTr("Month")
-            values: range(0, 11); labels: page.months; value: page.month
+            label: qsTr("Month")
+            values: page.range(0, 11); texts: page.months; value: page.month
             onPicked: (v) => page.monthPicked(v)
         }
-        Wheel {
+        WheelPicker {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width * 0.2
             height: Math.min(200, parent.height)
-            name: qsTr("Day")
-            values: range(1, page.daysInMonth); value: page.day
+            label: qsTr("Day")
+            values: page.range(1, page.daysInMonth); value: page.day
             onPicked: (v) => page.dayPicked(v)
         }
-        Wheel {
+        WheelPicker {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width * 0.35
             height: Math.min(200, parent.height)
-            name: qsTr("Year")
-            values: range(1900, 2030); value: page.year
+            label: qsTr("Year")
+            values: page.range(1900, 2030); value: page.year
             onPicked: (v) => page.yearPicked(v)
         }
     }

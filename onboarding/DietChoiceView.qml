@@ -13,7 +13,12 @@ QuestionPage {
     fixedGap: true
     gapAbove: 0
     gapBelow: 2
-    options: [{ option: "Classic" }, { option: "Pescatarian" }, { option: "Vegetarian" }, { option: "Vegan" }]
+    options: [
+        { option: "Classic", icon: "classic" },
+        { option: "Pescatarian", icon: "pescatarian" },
+        { option: "Vegetarian", icon: "vegetarian" },
+        { option: "Vegan", icon: "vegan" }
+    ]
     onChosen: (option) => {
         page.specificDietChosen(option)
     }

@@ -41,7 +41,7 @@ Item {
             height: 150
             existing: page.currentWeight + " " + page.unitText
             value: page.offset
-            onValuePicked: (v) => page.offsetPicked(v)
+            onPicked: (v) => page.offsetPicked(v)
         }
     }
 }

@@ -9,6 +9,13 @@ import Brivo.Onboarding
 Item {
     id: page
 
+    function range(from, to) {
+        const list = []
+        for (let v = from; v <= to; ++v)
+            list.push(v)
+        return list
+    }
+
     required property OnboardingViewModel viewModel
 
     property bool metric: false
@@ -93,25 +100,25 @@ Item {
                 Row {
                     width: parent.width
                     height: parent.height - 24
-                    Wheel {
+                    WheelPicker {
                         visible: !page.metric
                         width: parent.width / 2; height: parent.height
-                        name: qsTr("Feet")
-                        values: range(1, 8); suffix: " ft"; value: page.feet
+                        label: qsTr("Feet")
+                        values: page.range(1, 8); suffix: " ft"; value: page.feet
                         onPicked: (v) => { page.feet = v; page.write() }
                     }
-                    Wheel {
+                    WheelPicker {
                         visible: !page.metric
                         width: parent.width / 2; height: parent.height
-                        name: qsTr("Inches")
-                        values: range(0, 11); suffix: " in"; value: page.inch
+                        label: qsTr("Inches")
+                        values: page.range(0, 11); suffix: " in"; value: page.inch
                         onPicked: (v) => { page.inch = v; page.write() }
                     }
-                    Wheel {
+                    WheelPicker {
                         visible: page.metric
                         width: parent.width; height: parent.height
-                        name: qsTr("Centimetres")
-                        values: range(60, 243); suffix: " cm"; value: page.cm
+                        label: qsTr("Centimetres")
+                        values: page.range(60, 243); suffix: " cm"; value: page.cm
                         onPicked: (v) => { page.cm = v; page.write() }
                     }
                 }
@@ -127,18 +134,18 @@ Item {
                 Item {
                     width: parent.width
                     height: parent.height - 24
-                    Wheel {
+                    WheelPicker {
                         visible: page.metric
                         anchors.fill: parent
-                        name: qsTr("Kilograms")
-                        values: range(20, 360); suffix: " kg"; value: page.kg
+                        label: qsTr("Kilograms")
+                        values: page.range(20, 360); suffix: " kg"; value: page.kg
                         onPicked: (v) => { page.kg = v; page.write() }
                     }
-                    Wheel {
+                    WheelPicker {
                         visible: !page.metric
                         anchors.fill: parent
-                        name: qsTr("Pounds")
-                        values: range(50, 700); suffix: " lb"; value: page.lb
+                        label: qsTr("Pounds")
+                        values: page.range(50, 700); suffix: " lb"; value: page.lb
                         onPicked: (v) => { page.lb = v; page.write() }
                     }
                 }

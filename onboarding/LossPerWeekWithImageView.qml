@@ -41,16 +41,17 @@ Item {
                 implicitHeight: 44
                 Repeater {
                     model: [{ w: 35, h: 35, name: "slow" }, { w: 40, h: 27, name: "medium" }, { w: 57, h: 30, name: "fast" }]
-                    Rectangle {
+                    SpeedPicture {
                         required property var modelData
                         required property int index
-                        width: modelData.w; height: modelData.h; radius: 8
+                        which: index
+                        width: modelData.w; height: modelData.h
                         x: index === 0 ? 0 : index === 1 ? (parent.width - width) / 2 - 3 : parent.width - width
                         anchors.verticalCenter: parent.verticalCenter
-                        color: page.band === index ? Colors.carbsColor : Colors.accentColor
+                        tint: page.band === index ? Colors.carbsColor : Colors.accentColor
                         scale: page.band === index ? 1.2 : 1.0
                         Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InQuad } }
-                        Text { anchors.centerIn: parent; text: index === 0 ? "›" : index === 1 ? "››" : "›››"; color: "white"; font.pixelSize: 18; font.bold: true }
+                        Behavior on tint { ColorAnimation { duration: 200; easing.type: Easing.InQuad } }
                     }
                 }
             }

@@ -10,7 +10,7 @@ QuestionPage {
     answer: otherAppOption
     kind: "icon"
     rowHeight: 60
-    options: [{ option: "No" }, { option: "Yes" }]
+    options: [{ option: "No", icon: "thumbdown" }, { option: "Yes", icon: "thumbup" }]
     onChosen: (option) => {
         page.otherAppOptionChosen(option)
     }

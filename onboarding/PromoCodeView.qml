@@ -46,14 +46,25 @@ Item {
             x: 15
             y: 30
             width: parent.width - 30
-            text: page.promoCode
             background: null
             padding: 0
             font.family: Fonts.family; font.pixelSize: Fonts.body
             font.capitalization: Font.AllUppercase
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
             Accessible.name: qsTr("Referral Code")
-            onTextEdited: page.promoCodeEdited(text)
+            // The field keeps what is typed, in capitals, with the caret where the user
+            // put it; the page's code fills it only while the field is not being edited.
+            onTextEdited: {
+                const upper = text.toUpperCase()
+                if (upper !== text) {
+                    const caret = cursorPosition
+                    text = upper
+                    cursorPosition = caret
+                }
+                page.promoCodeEdited(text)
+            }
+            onActiveFocusChanged: text = activeFocus ? String(text) : Qt.binding(() => page.promoCode)
+            Component.onCompleted: text = Qt.binding(() => page.promoCode)
         }
     }
 }

@@ -9,7 +9,7 @@ Item {
     required property string title
     property string subtitle: ""
     property int subtitleGap: 15
-    // Each option: { option, secondLine }.
+    // Each option: { option, secondLine, icon }; icon names a picture in assets/.
     required property var options
     required property string answer
     property string kind: "text"
@@ -66,6 +66,7 @@ Item {
                     width: list.width
                     option: modelData.option
                     secondLine: modelData.secondLine || ""
+                    iconSource: modelData.icon ? Qt.resolvedUrl("assets/" + modelData.icon + ".svg") : ""
                     kind: page.kind
                     rowHeight: page.rowHeight
                     gapAbove: page.gapAbove

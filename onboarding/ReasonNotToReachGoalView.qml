@@ -12,7 +12,13 @@ QuestionPage {
     rowHeight: 70
     gapAbove: 0
     gapBelow: 0
-    options: [{ option: "Lack of consistency" }, { option: "Unhealthy eating habits" }, { option: "Lack of support" }, { option: "Busy schedule" }, { option: "Lack of meal inspiration" }]
+    options: [
+        { option: "Lack of consistency", icon: "lackofconsistency" },
+        { option: "Unhealthy eating habits", icon: "unhealthyeatinghabit" },
+        { option: "Lack of support", icon: "lackofsupports" },
+        { option: "Busy schedule", icon: "busyschedule" },
+        { option: "Lack of meal inspiration", icon: "lackofmealinspiration" }
+    ]
     onChosen: (option) => {
         page.reasonNotToReachGoalChosen(option)
     }

@@ -42,8 +42,8 @@ Rectangle {
         spacing: 16
         Repeater {
             model: [
-                { provider: "apple", text: qsTr("Sign in with Apple"), dark: true, mark: "" },
-                { provider: "google", text: qsTr("Sign in with Google"), dark: false, mark: "G" }
+                { provider: "apple", text: qsTr("Sign in with Apple"), dark: true, mark: "AppleLogoImage" },
+                { provider: "google", text: qsTr("Sign in with Google"), dark: false, mark: "GoogleLogoImage" }
             ]
             NoTapAnimationStyle {
                 id: button
@@ -61,11 +61,13 @@ Rectangle {
                     Row {
                         anchors.centerIn: parent
                         spacing: 20
-                        Text {
+                        Image {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: button.modelData.mark
-                            color: button.modelData.dark ? "white" : "#4285F4"
-                            font.pixelSize: 26; font.bold: true
+                            height: 30
+                            width: 30
+                            sourceSize: Qt.size(60, 60)
+                            fillMode: Image.PreserveAspectFit
+                            source: Qt.resolvedUrl("assets/" + button.modelData.mark + ".svg")
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

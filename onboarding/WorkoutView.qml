@@ -12,7 +12,11 @@ QuestionPage {
     subtitleGap: 20
     kind: "workout"
     rowHeight: 90
-    options: [{ option: "0-2", secondLine: "Workouts now and then" }, { option: "3-5", secondLine: "A few workouts per week" }, { option: "6+", secondLine: "Dedicated athlete" }]
+    options: [
+        { option: "0-2", secondLine: "Workouts now and then", icon: "0-2" },
+        { option: "3-5", secondLine: "A few workouts per week", icon: "3-5" },
+        { option: "6+", secondLine: "Dedicated athlete", icon: "6+" }
+    ]
     onChosen: (option) => {
         page.workoutAmountChosen(option)
     }

@@ -86,7 +86,7 @@ Rectangle {
                                 color: parent.modelData.color
                                 imageName: parent.modelData.image
                             }
-                            GoalBox {
+                            NumberBox {
                                 objectName: "goalBox" + parent.modelData.which
                                 Layout.fillWidth: true
                                 label: parent.modelData.label

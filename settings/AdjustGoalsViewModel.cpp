@@ -5,6 +5,7 @@
 #include "platform/WidgetCenter.h"
 #include "services/Preferences.h"
 #include "settings/AutoGeneratePlanViewModel.h"
+#include "ui/Formatting.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -63,10 +64,9 @@ QStringList AdjustGoalsViewModel::goalTexts() const
 
 void AdjustGoalsViewModel::setGoalText(int which, const QString &text)
 {
-    bool ok = false;
-    const qint64 value = QLocale().toLongLong(text.trimmed(), &ok);
-    if (ok)
-        setGoal(which, value);
+    // Grouping typed in any place counts; a text without a number leaves the value.
+    if (const auto value = Formatting::parseWholeNumber(text))
+        setGoal(which, *value);
 }
 
 void AdjustGoalsViewModel::setFocus(int focus)

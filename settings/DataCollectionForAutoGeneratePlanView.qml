@@ -184,6 +184,7 @@ Rectangle {
                 ColumnLayout {
                     WheelTitle { text: qsTr("Height") }
                     WheelPicker {
+                        Layout.preferredWidth: 120
                         visible: vm.bodyMetric
                         label: qsTr("Height in centimetres")
                         values: heightWheels.range(60, 243)
@@ -202,7 +203,7 @@ Rectangle {
                             return list
                         }
                         WheelPicker {
-                            implicitWidth: 80
+                            Layout.preferredWidth: 80
                             label: qsTr("Height, feet")
                             values: heightWheels.range(1, 8)
                             value: vm.heightFt
@@ -210,7 +211,7 @@ Rectangle {
                             onPicked: v => vm.heightFt = v
                         }
                         WheelPicker {
-                            implicitWidth: 80
+                            Layout.preferredWidth: 80
                             label: qsTr("Height, inches")
                             values: heightWheels.range(0, 11)
                             value: vm.heightIn
@@ -224,6 +225,7 @@ Rectangle {
                     // One wheel per unit: a wheel whose rows change under it would report
                     // its new row as a turn and replace the weight the user never touched.
                     WheelPicker {
+                        Layout.preferredWidth: 120
                         visible: vm.bodyMetric
                         label: qsTr("Weight in kilograms")
                         values: heightWheels.range(20, 360)
@@ -233,6 +235,7 @@ Rectangle {
                     }
                     WheelPicker {
                         visible: !vm.bodyMetric
+                        Layout.preferredWidth: 120
                         label: qsTr("Weight in pounds")
                         values: heightWheels.range(50, 700)
                         value: vm.weight
@@ -280,7 +283,7 @@ Rectangle {
                 Layout.preferredHeight: 150
                 existing: vm.currentWeight + " " + vm.weightUnit
                 value: vm.offset
-                onMoved: v => vm.offset = v
+                onPicked: v => vm.offset = v
             }
             Item { Layout.fillHeight: true }
         }

@@ -91,7 +91,7 @@ Rectangle {
 
         Item { Layout.preferredHeight: 30 }
 
-        GoalBox {
+        NumberBox {
             id: box
             objectName: "valueBox"
             Layout.fillWidth: true

@@ -2,6 +2,7 @@
 
 #include "settings/ProfileTexts.h"
 #include "settings/SettingsRoutes.h"
+#include "ui/Formatting.h"
 
 #include <QLocale>
 
@@ -51,10 +52,9 @@ QString EditPlanMacroViewModel::currentText() const
 
 void EditPlanMacroViewModel::setCurrentText(const QString &text)
 {
-    bool ok = false;
-    const qint64 value = QLocale().toLongLong(text.trimmed(), &ok);
-    if (ok)
-        setCurrentVal(value);
+    // Grouping typed in any place counts; a text without a number leaves the value.
+    if (const auto value = Formatting::parseWholeNumber(text))
+        setCurrentVal(*value);
 }
 
 void EditPlanMacroViewModel::revert()

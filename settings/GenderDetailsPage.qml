@@ -37,38 +37,17 @@ Rectangle {
 
         Repeater {
             model: vm.options
-            TapButton {
-                id: option
+            OptionRow {
                 required property string modelData
-                readonly property bool selected: modelData === vm.gender
                 objectName: "option" + modelData
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                Layout.topMargin: 7
-                Layout.bottomMargin: 7
-                text: modelData
-                checkable: false
-                focusRadius: 15
-                Accessible.checkable: true
-                Accessible.checked: selected
-                onClicked: vm.select(modelData)
-                Rectangle {
-                    width: option.availableWidth
-                    height: 60
-                    radius: 15
-                    color: option.selected ? Colors.primaryColor : Colors.inactiveColor
-                    Behavior on color { ColorAnimation { duration: 100; easing.type: Easing.Linear } }
-                    Text {
-                        anchors.centerIn: parent
-                        text: option.modelData
-                        font.family: Fonts.family
-                        font.pixelSize: Fonts.body
-                        font.bold: option.selected
-                        font.weight: option.selected ? Font.Bold : Font.Medium
-                        color: option.selected ? Colors.inactiveColor : Colors.primaryColor
-                    }
-                }
+                option: modelData
+                selected: modelData === vm.gender
+                // The view model gives the tap's haptic.
+                haptic: false
+                onChosen: vm.select(modelData)
             }
         }
 

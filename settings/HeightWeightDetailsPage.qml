@@ -75,6 +75,7 @@ Rectangle {
                 spacing: 8
                 WheelTitle { text: qsTr("Height") }
                 WheelPicker {
+                    Layout.preferredWidth: 120
                     objectName: "cmWheel"
                     visible: vm.isMetric
                     Layout.alignment: Qt.AlignHCenter
@@ -89,7 +90,7 @@ Rectangle {
                     spacing: 0
                     WheelPicker {
                         objectName: "feetWheel"
-                        implicitWidth: 80
+                        Layout.preferredWidth: 80
                         label: qsTr("Height, feet")
                         values: vm.range("ft")
                         value: vm.feet
@@ -98,7 +99,7 @@ Rectangle {
                     }
                     WheelPicker {
                         objectName: "inchWheel"
-                        implicitWidth: 80
+                        Layout.preferredWidth: 80
                         label: qsTr("Height, inches")
                         values: vm.range("in")
                         value: vm.inch
@@ -112,6 +113,7 @@ Rectangle {
                 spacing: 8
                 WheelTitle { text: qsTr("Weight") }
                 WheelPicker {
+                    Layout.preferredWidth: 120
                     objectName: "kgWheel"
                     visible: vm.isMetric
                     label: qsTr("Weight in kilograms")
@@ -121,6 +123,7 @@ Rectangle {
                     onPicked: v => vm.kg = v
                 }
                 WheelPicker {
+                    Layout.preferredWidth: 120
                     objectName: "lbWheel"
                     visible: !vm.isMetric
                     label: qsTr("Weight in pounds")

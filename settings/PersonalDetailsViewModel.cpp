@@ -5,6 +5,7 @@
 #include "services/Preferences.h"
 #include "settings/ProfileTexts.h"
 #include "settings/SettingsRoutes.h"
+#include "ui/Formatting.h"
 
 #include <QLocale>
 
@@ -82,7 +83,7 @@ QString PersonalDetailsViewModel::birthdayText() const
     if (!p)
         return {};
     const QTimeZone zone = m_services->timeZone();
-    return QLocale().toString(p->birthday().toTimeZone(zone).date(), QLocale::ShortFormat);
+    return Formatting::numericDate(p->birthday().toTimeZone(zone).date());
 }
 
 QString PersonalDetailsViewModel::genderText() const

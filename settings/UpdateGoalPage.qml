@@ -64,7 +64,7 @@ Rectangle {
                 Layout.preferredHeight: 150
                 existing: vm.existingText
                 value: vm.offset
-                onMoved: v => vm.offset = v
+                onPicked: v => vm.offset = v
             }
         }
 

@@ -21,3 +21,49 @@ QDateTime Formatting::endOfDay(const QDateTime &date, const QTimeZone &zone)
     const QDate day = date.toTimeZone(zone).date();
     return day.addDays(1).startOfDay(zone).addSecs(-1);
 }
+
+QString Formatting::numericDate(QDate date, const QLocale &locale)
+{
+    // The short form of many locales has a two-digit year ("M/d/yy"); widen every run of
+    // year letters to four so the century is never guessed.
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    QString wide;
+    for (qsizetype i = 0; i < format.size();) {
+        if (format.at(i) == u'\'') {
+            // Quoted text is copied as it stands.
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end + 1;
+            wide += format.mid(i, stop - i);
+            i = stop;
+        } else if (format.at(i) == u'y') {
+            while (i < format.size() && format.at(i) == u'y')
+                ++i;
+            wide += QStringLiteral("yyyy");
+        } else {
+            wide += format.at(i++);
+        }
+    }
+    return locale.toString(date, wide);
+}
+
+std::optional<qint64> Formatting::parseWholeNumber(const QString &text, const QLocale &locale)
+{
+    QString digits;
+    const QString group = locale.groupSeparator();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c.isSpace() || (!group.isEmpty() && text.mid(i, group.size()) == group))
+            i += c.isSpace() ? 0 : group.size() - 1;
+        else
+            return std::nullopt;
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}

@@ -5,10 +5,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
-#include <QtQml/qqmlregistration.h>
 
-// Date functions shared by pages and services: the short time-of-day text of a date and
-// the last second of a date's day. Pure; QML reaches them through FormattingSingleton.
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// Date and number functions shared by pages and services: the short time-of-day text of
+// a date, the last second of a date's day, a numeric date with the full year and the
+// whole number of a typed figure. Pure; QML reaches them through FormattingSingleton.
 class Formatting
 {
 public:
@@ -21,6 +24,13 @@ public:
     // before the next day starts, also on days with a daylight-saving change.
     static QDateTime endOfDay(const QDateTime &date);
     static QDateTime endOfDay(const QDateTime &date, const QTimeZone &zone);
+    // The date in the numeric short form of locale, always with the full year:
+    // "4/15/1990" in US English, "15.04.1990" in German.
+    static QString numericDate(QDate date, const QLocale &locale = QLocale());
+    // The whole number a user typed, with or without the locale's digit grouping in any
+    // place ("12,345", "1,2345" and "12345" alike); nothing for an empty text or one with
+    // anything but digits, group separators and blanks, or too large for 64 bits.
+    static std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &locale = QLocale());
 };
 
 // The same functions for QML, as the singleton Formatting.

@@ -3,9 +3,12 @@
 #include "ui/Fonts.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+#include <optional>
 
 // Counts the QML engine's warnings so a test can check that creating something
 // printed none: compare qmlWarnings.count before and after.
@@ -49,6 +52,24 @@ public:
     }
 };
 
+// Lets a test run under another default locale (one that groups digits, say) and put the
+// old one back afterwards: testLocale.use("en_US") ... testLocale.use("").
+class TestLocale : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void use(const QString &name)
+    {
+        if (!m_saved)
+            m_saved = QLocale();
+        QLocale::setDefault(name.isEmpty() ? *m_saved : QLocale(name));
+    }
+
+private:
+    std::optional<QLocale> m_saved;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -66,6 +87,9 @@ public slots:
         auto *files = new QmlModuleFiles;
         files->setParent(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("qmlModuleFiles"), files);
+        auto *locale = new TestLocale;
+        locale->setParent(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("testLocale"), locale);
     }
 };
 

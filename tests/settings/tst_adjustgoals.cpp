@@ -124,6 +124,8 @@ private slots:
         QTest::addColumn<qint64>("goal");
         QTest::newRow("grouped") << "2,500" << qint64(2500);
         QTest::newRow("plain") << "1750" << qint64(1750);
+        QTest::newRow("grouped then typed on") << "1,2345" << qint64(12345);
+        QTest::newRow("digit typed in front of a group") << "12,500" << qint64(12500);
         QTest::newRow("empty keeps the last number") << "" << qint64(2000);
         QTest::newRow("letters keep the last number") << "12a" << qint64(2000);
     }

@@ -200,6 +200,14 @@ private slots:
         const QDateTime birthday(QDate(1990, 4, 15), QTime(0, 0), QTimeZone::utc());
         vm.saveBirthday(birthday);
         QCOMPARE(f.prefs->birthday(), birthday);
+        {
+            // The row shows a numeric date with the full year.
+            const QLocale saved;
+            QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+            const QString text = vm.birthdayText();
+            QLocale::setDefault(saved);
+            QCOMPARE(text, QStringLiteral("4/15/1990"));
+        }
         // A date in the future never reaches the profile (and no age below 0 follows).
         vm.saveBirthday(f.clock.now().addDays(3));
         QCOMPARE(f.prefs->birthday(), birthday);

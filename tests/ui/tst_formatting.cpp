@@ -97,6 +97,63 @@ private slots:
         Clock::install(&clock);
         QCOMPARE(Formatting::endOfDay(date), expected);
     }
+
+    void numericDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("US English") << "en_US" << QDate(1990, 4, 15) << "4/15/1990";
+        QTest::newRow("German") << "de_DE" << QDate(1990, 4, 15) << "15.04.1990";
+        QTest::newRow("British English") << "en_GB" << QDate(2001, 12, 3) << "03/12/2001";
+        QTest::newRow("a year before 1950") << "en_US" << QDate(1932, 1, 2) << "1/2/1932";
+    }
+    void numericDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        QFETCH(QString, expected);
+        QCOMPARE(Formatting::numericDate(date, QLocale(locale)), expected);
+    }
+
+    void parseWholeNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("expected"); // -1: no number
+        QTest::newRow("plain") << "en_US"
+                               << "12345" << qint64(12345);
+        QTest::newRow("grouped") << "en_US"
+                                 << "12,345" << qint64(12345);
+        QTest::newRow("grouping out of place") << "en_US"
+                                               << "1,2345" << qint64(12345);
+        QTest::newRow("German grouping") << "de_DE"
+                                         << "12.345" << qint64(12345);
+        QTest::newRow("blanks around") << "en_US"
+                                       << " 180 " << qint64(180);
+        QTest::newRow("zero") << "en_US"
+                              << "0" << qint64(0);
+        QTest::newRow("empty") << "en_US"
+                               << "" << qint64(-1);
+        QTest::newRow("only a separator") << "en_US"
+                                          << "," << qint64(-1);
+        QTest::newRow("a letter") << "en_US"
+                                  << "18a0" << qint64(-1);
+        QTest::newRow("a minus sign") << "en_US"
+                                      << "-5" << qint64(-1);
+        QTest::newRow("a decimal point") << "en_US"
+                                         << "1.5" << qint64(-1);
+        QTest::newRow("beyond 64 bits") << "en_US"
+                                        << "99999999999999999999" << qint64(-1);
+    }
+    void parseWholeNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(qint64, expected);
+        const std::optional<qint64> value = Formatting::parseWholeNumber(text, QLocale(locale));
+        QCOMPARE(value.value_or(-1), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormatting)

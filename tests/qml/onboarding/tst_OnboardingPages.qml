@@ -3,8 +3,7 @@ import QtTest
 import Brivo.Onboarding
 
 // The onboarding's small views: the delete confirmation calls only what it was given,
-// a question page reports the tapped option without moving on, and the ruler turns a
-// drag into a goal offset.
+// and a question page reports the tapped option without moving on.
 Item {
     id: top
     width: 390
@@ -30,16 +29,6 @@ Item {
             gender: ""
             property var picks: []
             onGenderChosen: (value) => picks.push(value)
-        }
-    }
-    Component {
-        id: rulerComponent
-        HorizontalPicker {
-            width: 342; height: 150
-            existing: "120 lbs"
-            value: 0
-            property var picked: []
-            onValuePicked: (v) => { picked.push(v); value = v }
         }
     }
 
@@ -87,18 +76,6 @@ Item {
             const row = findButton(page, data.tag)
             mouseClick(row)
             compare(page.picks, [data.tag])
-        }
-
-        // 25 points to the left from rest: one unit per 10 points, halves away from zero.
-        function test_rulerDrag() {
-            const ruler = createTemporaryObject(rulerComponent, top)
-            waitForRendering(ruler)
-            mousePress(ruler, 200, 25)
-            for (let x = 195; x >= 175; x -= 5)
-                mouseMove(ruler, x, 25)
-            mouseRelease(ruler, 175, 25)
-            compare(ruler.value, 3)
-            compare(ruler.picked, [1, 2, 3])
         }
     }
 }

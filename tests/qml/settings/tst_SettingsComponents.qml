@@ -55,18 +55,6 @@ Item {
         }
     }
 
-    Component {
-        id: rulerComponent
-        HorizontalPicker {
-            width: 390
-            height: 150
-            existing: "80 kg"
-            property int current: 0
-            value: current
-            onMoved: v => current = v
-        }
-    }
-
     function findText(item, text) {
         if (item.text !== undefined && String(item.text) === text)
             return item
@@ -138,17 +126,6 @@ Item {
             const done = findChild(sheet, "doneButton")
             mouseClick(done)
             compare(sheet.dismissed, 1)
-        }
-
-        function test_rulerFollowsTheDrag() {
-            const ruler = createTemporaryObject(rulerComponent, top)
-            mouseDrag(ruler, 200, 75, -30, 0)
-            compare(ruler.current, 3, "a drag to the left raises the value, 10 points a unit")
-            mouseDrag(ruler, 200, 75, 100, 0)
-            compare(ruler.current, -7, "a drag continues from where the last one ended")
-            ruler.forceActiveFocus()
-            keyClick(Qt.Key_Right)
-            compare(ruler.current, -6)
         }
     }
 }

@@ -34,6 +34,10 @@ Item {
                 {tag: "AppAlert", props: {title: "Title", message: "Message", cancelText: "Later", confirmText: "Update"}},
                 {tag: "FrameShown", props: {}},
                 {tag: "VibrateOnAppearModifier", props: {shouldVibrate: false}},
+                {tag: "WheelPicker", props: {values: [1, 2, 3], value: 2, suffix: " kg", label: "Weight", width: 120, height: 200}},
+                {tag: "HorizontalPicker", props: {existing: "120 lbs", value: -10, width: 342, height: 150}},
+                {tag: "NumberBox", props: {label: "Calorie goal", text: "2,000", width: 300}},
+                {tag: "OptionRow", props: {option: "Male", selected: true, width: 342}},
                 {tag: "OnDemandLoader", props: {page: "qrc:/qt/qml/Brivo/Ui/TabDots.qml", inputs: {currentPage: 1, totalPage: 3}, wanted: true}},
             ]
         }

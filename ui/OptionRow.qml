@@ -1,33 +1,50 @@
 import QtQuick
+import QtQuick.Templates as T
 import Brivo.Platform
 import Brivo.Ui
 
-// One answer of a single-choice page: a bar in "InactiveColor" with the text in the
-// primary colour, drawn inverted while selected. A tap plays a light haptic and selects it.
-NoTapAnimationStyle {
+// One answer of a single-choice list, written once for every page that offers options: a
+// bar in "InactiveColor" with the text in the primary colour, drawn inverted while
+// selected. A click, a tap, Space or Enter plays a light haptic and reports `chosen`; the
+// row itself never changes its selection, which follows `selected`.
+T.AbstractButton {
     id: row
 
     required property string option
     property string secondLine: ""
-    // "text" (centred), "text-leading", "workout" (icon, two lines) or "icon" (icon and text).
+    // "text" (centred), "text-leading", "workout" (picture, two lines) or "icon" (picture and text).
     property string kind: "text"
+    // The row's picture for "workout" and "icon" rows.
+    property url iconSource
     property int rowHeight: 60
     property int gapAbove: 7
     property int gapBelow: 7
     required property bool selected
+    // Off where the page's own handler gives the tap's haptic.
+    property bool haptic: true
     signal chosen()
 
+    padding: 0
+    hoverEnabled: false
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.RadioButton
     Accessible.name: option
     Accessible.checkable: true
     Accessible.checked: selected
+    implicitWidth: 300
     implicitHeight: rowHeight + gapAbove + gapBelow
-    width: parent ? parent.width : 300
     onClicked: {
-        Haptics.tap()
+        if (haptic)
+            Haptics.tap()
         chosen()
     }
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
-    Rectangle {
+    readonly property bool hasPicture: kind === "workout" || kind === "icon"
+
+    contentItem: Item {}
+    background: Rectangle {
         y: row.gapAbove
         width: row.width
         height: row.rowHeight
@@ -36,32 +53,34 @@ NoTapAnimationStyle {
         Behavior on color { ColorAnimation { duration: 100 } }
 
         Rectangle {
-            id: icon
-            visible: row.kind === "workout" || row.kind === "icon"
+            id: disc
+            visible: row.hasPicture
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             width: row.kind === "workout" ? 34 : 40
             height: width
             radius: width / 2
             color: "white"
-            Text {
+            Image {
                 anchors.centerIn: parent
-                text: row.option.charAt(0)
-                font.family: Fonts.family
-                font.pixelSize: 15
-                font.bold: true
-                color: Colors.primaryColor
+                width: parent.width * 0.6
+                height: width
+                sourceSize: Qt.size(width * 2, height * 2)
+                source: row.iconSource
+                fillMode: Image.PreserveAspectFit
+                smooth: true
             }
         }
 
         Column {
-            x: row.kind === "text" ? (parent.width - width) / 2 : icon.visible ? icon.x + icon.width + 10 : 16
+            readonly property real inset: row.kind === "text" ? 16 : disc.visible ? disc.x + disc.width + 10 : 16
+            x: inset
+            width: parent.width - inset - 16
             anchors.verticalCenter: parent.verticalCenter
-            width: row.kind === "text" ? implicitWidth : parent.width - x - 16
             spacing: 5
             Text {
-                text: row.option
                 width: parent.width
+                text: row.option
                 horizontalAlignment: row.kind === "text" ? Text.AlignHCenter : Text.AlignLeft
                 elide: Text.ElideRight
                 font.family: Fonts.family
@@ -71,11 +90,16 @@ NoTapAnimationStyle {
             }
             Text {
                 visible: row.secondLine !== ""
+                width: parent.width
                 text: row.secondLine
+                horizontalAlignment: row.kind === "text" ? Text.AlignHCenter : Text.AlignLeft
+                elide: Text.ElideRight
                 font.family: Fonts.family
                 font.pixelSize: 13
                 color: row.selected ? Colors.inactiveColor : Colors.primaryColor
             }
         }
     }
+
+    FocusRing { shown: row.visualFocus }
 }

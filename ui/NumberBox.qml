@@ -2,14 +2,19 @@ import QtQuick
 import QtQuick.Layouts
 import Brivo.Ui
 
-// A labelled number box: clear with an outline while it has the keyboard, grey
-// otherwise. It shows `text` until the user types; typed text goes to `edited`.
+// A labelled box for a whole number, written once for every page that types a figure:
+// clear with an outline while it has the keyboard, grey otherwise. Away from the keyboard
+// it shows `text` (the page's value, formatted); while the user types, the field keeps
+// exactly what was typed, caret included, and reports each edit through `edited`. A value
+// the page changes meanwhile (a revert) replaces the typed text only when it is a
+// different number. Only digits and the locale's group separator can be typed.
 Rectangle {
     id: box
 
     required property string label
     required property string text
     property bool focused: field.activeFocus
+    property int maximumLength: 9
     signal edited(string text)
     signal focusGained()
     readonly property alias field: field
@@ -21,7 +26,18 @@ Rectangle {
     border.color: Colors.primaryColor
 
     function takeFocus() {
-        field.forceActiveFocus()
+        field.forceActiveFocus(Qt.MouseFocusReason)
+    }
+    // The digits of a text, as a number; NaN when there are none.
+    function digitsOf(t) {
+        const d = String(t).replace(/[^0-9]/g, "")
+        return d === "" ? NaN : Number(d)
+    }
+    onTextChanged: {
+        if (!field.activeFocus)
+            return
+        if (digitsOf(box.text) !== digitsOf(field.text))
+            field.text = box.text
     }
 
     // A tap anywhere on the box gives its field the keyboard; the field is the control.
@@ -48,22 +64,29 @@ Rectangle {
         TextInput {
             id: field
             Layout.fillWidth: true
-            text: box.text
             font.family: Fonts.family
             font.pixelSize: Fonts.body
             color: "black"
             inputMethodHints: Qt.ImhDigitsOnly
+            maximumLength: box.maximumLength
+            validator: RegularExpressionValidator {
+                regularExpression: new RegExp("[0-9" + (Qt.locale().groupSeparator === "" ? "" : "\\" + Qt.locale().groupSeparator) + "]*")
+            }
             selectByMouse: true
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
             Accessible.name: box.label !== "" ? box.label : qsTr("Number")
             onTextEdited: box.edited(text)
             onActiveFocusChanged: {
-                if (activeFocus)
+                if (activeFocus) {
+                    // From here the field holds what the user types, not the page's text.
+                    text = String(text)
                     box.focusGained()
+                }
                 else
                     text = Qt.binding(function() { return box.text })
             }
+            Component.onCompleted: text = Qt.binding(function() { return box.text })
         }
     }
 }

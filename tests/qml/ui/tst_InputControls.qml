@@ -1,0 +1,222 @@
+import QtQuick
+import QtTest
+import Brivo.Ui
+
+// The shared input controls on their own, each held by a small page that may refuse or
+// clamp what it is told: a control reports only what the user did and shows only what
+// its page holds.
+Item {
+    id: top
+    width: 390
+    height: 600
+
+    Component {
+        id: wheelPage
+        Item {
+            id: holder
+            property int value: 5
+            // The page takes picks within [low, high] only; others keep the value.
+            property int low: 0
+            property int high: 100
+            property var reports: []
+            readonly property alias wheel: wheel
+            width: 120
+            height: 200
+            WheelPicker {
+                id: wheel
+                anchors.fill: parent
+                label: "Number"
+                values: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]
+                value: holder.value
+                onPicked: v => {
+                    holder.reports.push(v)
+                    if (v >= holder.low && v <= holder.high)
+                        holder.value = v
+                }
+            }
+        }
+    }
+    Component {
+        id: rulerPage
+        Item {
+            id: holder
+            property int value: 0
+            property int low: -1000
+            property int high: 1000
+            property var reports: []
+            readonly property alias ruler: ruler
+            width: 300
+            height: 150
+            HorizontalPicker {
+                id: ruler
+                anchors.fill: parent
+                existing: "120 lbs"
+                value: holder.value
+                onPicked: v => {
+                    holder.reports.push(v)
+                    holder.value = Math.max(holder.low, Math.min(holder.high, v))
+                }
+            }
+        }
+    }
+    Component {
+        id: optionPage
+        Column {
+            id: holder
+            property string answer: ""
+            width: 342
+            Repeater {
+                model: ["Male", "Female", "Other"]
+                OptionRow {
+                    required property string modelData
+                    width: holder.width
+                    option: modelData
+                    kind: "text"
+                    selected: holder.answer === modelData
+                    onChosen: holder.answer = modelData
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "InputControls"
+        when: windowShown
+
+        // A pointer drag in small steps, as a hand makes it.
+        function drag(item, x, y, dx, dy) {
+            mousePress(item, x, y)
+            const steps = Math.max(4, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 5))
+            for (let i = 1; i <= steps; ++i)
+                mouseMove(item, x + dx * i / steps, y + dy * i / steps)
+            mouseRelease(item, x + dx, y + dy)
+        }
+
+        function test_wheel_data() {
+            return [
+                { tag: "drag up two rows", drag: -80, expected: 7, reports: [6, 7] },
+                { tag: "drag down one row", drag: 40, expected: 4, reports: [4] },
+                { tag: "drag past the first row", drag: 400, expected: 0, reports: [4, 3, 2, 1, 0] },
+                { tag: "wheel down", notches: [-120, -120], expected: 7, reports: [6, 7] },
+                { tag: "wheel up by half notches", notches: [60, 60, 60], expected: 4, reports: [4] },
+                { tag: "wheel past the last row", start: 12, notches: [-120], expected: 12, reports: [] },
+                { tag: "click a row below", clickRows: 2, expected: 7, reports: [7] },
+                { tag: "keys", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up, Qt.Key_End], expected: 12, reports: [6, 7, 6, 12] },
+                { tag: "refused pick keeps the wheel", high: 5, notches: [-120], expected: 5, reports: [6] },
+                { tag: "refused while dragging, held at the last row taken", high: 6, drag: -120, expected: 6, seen: [6, 7] },
+                { tag: "value without a row is not reported", start: 40, expected: 40, reports: [] },
+                { tag: "value without a row, turned", start: 40, notches: [120], expected: 11, reports: [11] }
+            ]
+        }
+        function test_wheel(data) {
+            const page = createTemporaryObject(wheelPage, top, { value: data.start !== undefined ? data.start : 5 })
+            if (data.high !== undefined)
+                page.high = data.high
+            const wheel = page.wheel
+            waitForRendering(wheel)
+            if (data.drag)
+                drag(wheel, 60, 100, 0, data.drag)
+            for (const n of data.notches || [])
+                mouseWheel(wheel, 60, 100, 0, n)
+            if (data.clickRows)
+                mouseClick(wheel, 60, 100 + data.clickRows * 40)
+            if (data.keys) {
+                wheel.forceActiveFocus()
+                for (const k of data.keys)
+                    keyClick(k)
+            }
+            tryVerify(() => !wheel.dragging)
+            if (data.seen)
+                compare(page.reports.filter((v, i, all) => all.indexOf(v) === i), data.seen)
+            else
+                compare(page.reports, data.reports)
+            compare(page.value, data.expected)
+            // The wheel rests on the page's value, or marks no row when it has none.
+            compare(wheel.hasRow, data.expected <= 12)
+            if (wheel.hasRow) {
+                compare(wheel.position, data.expected)
+                compare(wheel.Accessible.description, String(data.expected))
+            }
+        }
+
+        // A page that changes its value (a shorter month) moves the wheel without a report.
+        function test_wheelFollowsPage() {
+            const page = createTemporaryObject(wheelPage, top, { value: 3 })
+            page.value = 9
+            compare(page.wheel.position, 9)
+            page.wheel.values = [0, 1, 2, 3]
+            compare(page.wheel.hasRow, false)
+            compare(page.reports, [])
+        }
+
+        function test_ruler_data() {
+            return [
+                { tag: "drag left 25, a report per unit crossed", moves: [-25], expected: 3, offsetX: -25, reports: [1, 2, 3] },
+                { tag: "drag right 15", moves: [15], expected: -2, offsetX: 15 },
+                { tag: "two drags go on from the release", moves: [-25, -10], expected: 4, offsetX: -35 },
+                { tag: "at the clamp", low: -5, moves: [50], expected: -5, offsetX: 50 },
+                { tag: "past the clamp", low: -5, moves: [130], expected: -5, offsetX: 50 },
+                { tag: "back from past the clamp", low: -5, moves: [130, -20], expected: -3, offsetX: 30 },
+                { tag: "wheel", notches: [120, 120, -120], expected: 1, offsetX: -10 },
+                { tag: "wheel at the clamp", high: 1, notches: [120, 120, 120], expected: 1, offsetX: -10 },
+                { tag: "keys", keys: [Qt.Key_Right, Qt.Key_Up, Qt.Key_Left, Qt.Key_Down, Qt.Key_Down], expected: -1,
+                  offsetX: 10 }
+            ]
+        }
+        function test_ruler(data) {
+            const page = createTemporaryObject(rulerPage, top)
+            if (data.low !== undefined)
+                page.low = data.low
+            if (data.high !== undefined)
+                page.high = data.high
+            const ruler = page.ruler
+            waitForRendering(ruler)
+            for (const dx of data.moves || [])
+                drag(ruler, 150, 25, dx, 0)
+            for (const n of data.notches || [])
+                mouseWheel(ruler, 150, 25, 0, n)
+            if (data.keys) {
+                ruler.forceActiveFocus()
+                for (const k of data.keys)
+                    keyClick(k)
+            }
+            compare(page.value, data.expected)
+            if (data.reports)
+                compare(page.reports, data.reports)
+            compare(ruler.offsetX, data.offsetX)
+            compare(ruler.valueAt(ruler.offsetX), page.value)
+        }
+
+        function test_optionRow_data() {
+            return [
+                { tag: "click", option: "Female", how: "click" },
+                { tag: "space", option: "Other", how: "space" },
+                { tag: "enter", option: "Male", how: "enter" }
+            ]
+        }
+        function test_optionRow(data) {
+            const page = createTemporaryObject(optionPage, top)
+            waitForRendering(page)
+            let row = null
+            for (let i = 0; i < page.children.length; ++i) {
+                if (page.children[i].option === data.option)
+                    row = page.children[i]
+            }
+            verify(row)
+            if (data.how === "click") {
+                mouseClick(row)
+            } else {
+                row.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(data.how === "space" ? Qt.Key_Space : Qt.Key_Return)
+            }
+            compare(page.answer, data.option)
+            verify(row.selected)
+            for (let i = 0; i < page.children.length; ++i) {
+                const r = page.children[i]
+                if (r.option === undefined)
+                    continue
+                compare(r.selected, r === row)
+            }
+        }
+    }
+}

@@ -1,0 +1,187 @@
+import QtQuick
+import Brivo.Platform
+import Brivo.Ui
+
+// A wheel over whole numbers, written once for every page that picks a number or a
+// month. It shows `value` and turns only when the user turns it: a drag (mouse or touch),
+// a mouse-wheel notch, a click on a row above or below the centre, or Up/Down, Page
+// Up/Down, Home and End. Every row the user brings under the centre is reported through
+// `picked` at once, so the wheel never shows a pick its page has not been told about. A
+// `value` with no row (a converted pick beyond the rows) rests the wheel at the nearest
+// end with no row marked as chosen, and nothing is reported until the user turns it.
+Item {
+    id: wheel
+
+    // The row values, in order, and optionally one text per row (month names).
+    required property var values
+    required property int value
+    property var texts: null
+    property string suffix: ""
+    // The accessible name ("Month", "Height in centimetres").
+    property string label: ""
+    property int visibleItemCount: 5
+    signal picked(int value)
+
+    readonly property int count: values ? values.length : 0
+    readonly property int valueIndex: values ? values.indexOf(value) : -1
+    readonly property bool hasRow: valueIndex >= 0
+    readonly property real rowHeight: Math.max(1, height / visibleItemCount)
+    // The row under the centre, fractional while a drag is under way.
+    property real position: restIndex()
+    readonly property bool dragging: drag.active
+
+    // A wheel reports no width of its own: wheels side by side share their row.
+    implicitWidth: 0
+    implicitHeight: 200
+    activeFocusOnTab: true
+    Accessible.role: Accessible.SpinBox
+    Accessible.name: label
+    Accessible.description: hasRow ? rowText(valueIndex) : ""
+    Accessible.onIncreaseAction: step(1)
+    Accessible.onDecreaseAction: step(-1)
+
+    function rowText(i) {
+        if (i < 0 || i >= count)
+            return ""
+        return texts ? texts[i] : values[i] + suffix
+    }
+    function restIndex() {
+        if (valueIndex >= 0)
+            return valueIndex
+        if (count === 0)
+            return 0
+        return value > values[count - 1] ? count - 1 : 0
+    }
+    // Brings row `i` under the centre and reports it when it is not the value already.
+    function pickIndex(i) {
+        if (count === 0)
+            return
+        i = Math.max(0, Math.min(count - 1, i))
+        if (i === valueIndex)
+            return
+        Haptics.impact(Haptics.Light)
+        picked(values[i])
+    }
+    function step(rows) {
+        pickIndex((hasRow ? valueIndex : restIndex()) + rows)
+    }
+    // After any report or change from outside the wheel rests on the value's row.
+    function settle() {
+        if (!drag.active)
+            position = restIndex()
+    }
+    onValueIndexChanged: settle()
+    onCountChanged: settle()
+    onValueChanged: settle()
+
+    Keys.onUpPressed: step(-1)
+    Keys.onDownPressed: step(1)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp)
+            step(-(visibleItemCount - 1))
+        else if (event.key === Qt.Key_PageDown)
+            step(visibleItemCount - 1)
+        else if (event.key === Qt.Key_Home)
+            pickIndex(0)
+        else if (event.key === Qt.Key_End)
+            pickIndex(count - 1)
+        else
+            return
+        event.accepted = true
+    }
+
+    // The band that marks the chosen row.
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: parent.width
+        height: wheel.rowHeight
+        radius: 8
+        color: "#EFEFF0"
+        visible: wheel.hasRow
+    }
+
+    Item {
+        anchors.fill: parent
+        clip: true
+        // Only the rows in sight exist: one more than fit above and below the centre.
+        Repeater {
+            model: wheel.visibleItemCount + 2
+            Text {
+                required property int index
+                readonly property int row: Math.floor(wheel.position) - Math.floor(wheel.visibleItemCount / 2) + index
+                readonly property real distance: Math.abs(row - wheel.position)
+                visible: row >= 0 && row < wheel.count
+                x: 0
+                y: wheel.height / 2 + (row - wheel.position - 0.5) * wheel.rowHeight
+                width: wheel.width
+                height: wheel.rowHeight
+                text: wheel.rowText(row)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                font.family: Fonts.family
+                font.pixelSize: Fonts.body
+                color: "black"
+                opacity: wheel.hasRow || wheel.dragging
+                         ? Math.max(0.15, 1.0 - distance / (wheel.visibleItemCount / 2) * 0.8) : 0.35
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    DragHandler {
+        id: drag
+        target: null
+        // A drag that an item above took first (the back swipe at the window's edge) stays
+        // with that item.
+        grabPermissions: PointerHandler.CanTakeOverFromHandlersOfDifferentType | PointerHandler.ApprovesTakeOverByAnything
+        xAxis.enabled: false
+        property real startPosition: 0
+        onActiveChanged: {
+            if (active) {
+                wheel.forceActiveFocus(Qt.MouseFocusReason)
+                startPosition = wheel.position
+            } else {
+                wheel.settle()
+            }
+        }
+        onTranslationChanged: {
+            if (!active)
+                return
+            const p = Math.max(0, Math.min(wheel.count - 1, startPosition - translation.y / wheel.rowHeight))
+            wheel.position = p
+            const i = Math.round(p)
+            if (i === wheel.valueIndex)
+                return
+            wheel.pickIndex(i)
+            // A page that refuses the row (or takes another) keeps the wheel on its value;
+            // the drag goes on from there, so turning back answers at once.
+            if (wheel.valueIndex !== i && wheel.hasRow) {
+                wheel.position = wheel.valueIndex
+                startPosition = wheel.valueIndex + translation.y / wheel.rowHeight
+            }
+        }
+    }
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        property real rest: 0
+        onWheel: event => {
+            rest += event.angleDelta.y
+            const rows = rest > 0 ? Math.floor(rest / 120) : Math.ceil(rest / 120)
+            if (rows === 0)
+                return
+            rest -= rows * 120
+            wheel.step(-rows)
+        }
+    }
+    TapHandler {
+        onTapped: (point) => {
+            wheel.forceActiveFocus(Qt.MouseFocusReason)
+            const rowsAway = Math.round((point.position.y - wheel.height / 2) / wheel.rowHeight)
+            if (rowsAway !== 0)
+                wheel.step(rowsAway)
+        }
+    }
+
+    FocusRing { shown: wheel.activeFocus }
+}
