@@ -23,8 +23,9 @@ public:
     // Saves the photo (when not null) under the food's image name, starts the cloud copy,
     // inserts the food; done runs once it is inserted.
     virtual void addFood(const Food &food, const QImage &photo, std::function<void()> done) = 0;
-    // Overwrites the stored food with food.id and records a fix-food edit with the issue.
-    virtual void updateFoodFixed(const Food &food, const QString &issue) = 0;
+    // Overwrites the stored food with food.id and records a fix-food edit with the issue;
+    // the error's description when the store refused (nothing of it is stored then).
+    virtual std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) = 0;
     // Exercise rows; the error's description when the store refused.
     virtual std::optional<QString> addExercise(const Exercise &exercise) = 0;
     virtual std::optional<QString> updateExercise(const Exercise &exercise) = 0;

@@ -3,9 +3,17 @@
 #include "store/ExerciseActions.h"
 #include "store/FoodActions.h"
 
+#include "store/StoreError.h"
+
+#include <QDebug>
 #include <QFuture>
 
 namespace {
+
+void printRefusal(const StoreError &error)
+{
+    qWarning().noquote() << QStringLiteral("Error logging food: ") + error.localizedDescription();
+}
 
 class AppAnalysisStore final : public AnalysisStore
 {
@@ -16,18 +24,32 @@ public:
     {
     }
 
+    // A food the store refuses is not stored (the failed save keeps nothing) and done does
+    // not run: the card is not passed off as logged.
     void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
-        FoodActions::addFood(m_store, food, image).then(&m_context, [done] {
-            if (done)
-                done();
-        });
+        try {
+            FoodActions::addFood(m_store, food, image)
+                .then(&m_context,
+                    [done] {
+                        if (done)
+                            done();
+                    })
+                .onFailed(&m_context, [](const StoreError &error) { printRefusal(error); });
+        } catch (const StoreError &error) {
+            printRefusal(error);
+        }
     }
 
-    void updateFoodFixed(const Food &food, const QString &issue) override
+    std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
-        FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        try {
+            FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        } catch (const StoreError &error) {
+            return error.localizedDescription();
+        }
+        return std::nullopt;
     }
 
     std::optional<QString> addExercise(const Exercise &exercise) override

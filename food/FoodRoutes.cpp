@@ -6,10 +6,12 @@
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
+#include "store/StoreError.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 #include "ui/SelectedDayModel.h"
 
+#include <QDebug>
 #include <QPointer>
 
 using RouteCallbacks::valueOr;
@@ -28,9 +30,17 @@ size_t qHash(const FixMacroPageLink &link, size_t seed)
 }
 
 namespace SavedFoodChoice {
-void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day)
+std::optional<QString> logAgain(
+    PersistenceController &store, const SavedFood &savedFood, const QDateTime &day)
 {
-    CopyLogActions::insertFoodEntity(store, Food::fromSavedFood(savedFood, false, day));
+    try {
+        CopyLogActions::insertFoodEntity(store, Food::fromSavedFood(savedFood, false, day));
+    } catch (const StoreError &error) {
+        // The failed save keeps nothing of the copy.
+        qWarning().noquote() << QStringLiteral("Error logging saved food: ") + error.localizedDescription();
+        return error.localizedDescription();
+    }
+    return std::nullopt;
 }
 
 void openForEditing(const SavedFood &savedFood, PathModel &path)

@@ -69,6 +69,28 @@ Item {
             font.bold: true
             color: Colors.primaryColor
         }
+        // Why the store refused the last delete.
+        Rectangle {
+            objectName: "storeErrorBanner"
+            visible: vm.errorMessage.length > 0
+            x: 16
+            width: parent.width - 32
+            height: visible ? deleteErrorText.implicitHeight + 20 : 0
+            radius: 12
+            color: "#FDECEC"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: vm.errorMessage
+            Text {
+                id: deleteErrorText
+                anchors.fill: parent
+                anchors.margins: 10
+                text: vm.errorMessage
+                wrapMode: Text.WordWrap
+                font.family: Fonts.family
+                font.pixelSize: Fonts.footnote
+                color: Colors.accentRed
+            }
+        }
     }
 
     Column {

@@ -25,9 +25,10 @@ public:
             onAddFood(food);
         done();
     }
-    void updateFoodFixed(const Food &food, const QString &issue) override
+    std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
         fixedFoods.append({ food, issue });
+        return std::nullopt;
     }
     std::optional<QString> addExercise(const Exercise &exercise) override
     {
