@@ -10,11 +10,6 @@
 
 namespace {
 
-void printRefusal(const StoreError &error)
-{
-    qWarning().noquote() << QStringLiteral("Error logging food: ") + error.localizedDescription();
-}
-
 class AppAnalysisStore final : public AnalysisStore
 {
 public:
@@ -24,11 +19,17 @@ public:
     {
     }
 
-    // A food the store refuses is not stored (the failed save keeps nothing) and done does
-    // not run: the card is not passed off as logged.
-    void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
+    // A food the store refuses is not stored (the failed save keeps nothing), and the
+    // queue hears of it instead of done.
+    void addFood(const Food &food, const QImage &photo, std::function<void()> done,
+        std::function<void(const QString &)> refused) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
+        const auto refuse = [refused](const StoreError &error) {
+            qWarning().noquote() << QStringLiteral("Error logging food: ") + error.localizedDescription();
+            if (refused)
+                refused(error.localizedDescription());
+        };
         try {
             FoodActions::addFood(m_store, food, image)
                 .then(&m_context,
@@ -36,9 +37,9 @@ public:
                         if (done)
                             done();
                     })
-                .onFailed(&m_context, [](const StoreError &error) { printRefusal(error); });
+                .onFailed(&m_context, refuse);
         } catch (const StoreError &error) {
-            printRefusal(error);
+            refuse(error);
         }
     }
 

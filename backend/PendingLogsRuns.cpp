@@ -197,14 +197,23 @@ public:
             self->applyFoodResult(itemId, nullptr);
             done();
         };
-        queue->m_deps.store->addFood(food, m_item.image, [self, date = m_date, finish] {
-            if (!self)
-                return;
-            if (endOfDay(*self->m_deps.clock, date) > self->m_deps.clock->now())
-                self->m_deps.store->recordLoggedDay(date, finish);
-            else
-                finish();
-        });
+        queue->m_deps.store->addFood(
+            food, m_item.image,
+            [self, date = m_date, finish] {
+                if (!self)
+                    return;
+                if (endOfDay(*self->m_deps.clock, date) > self->m_deps.clock->now())
+                    self->m_deps.store->recordLoggedDay(date, finish);
+                else
+                    finish();
+            },
+            [self, itemId = m_item.id, done](const QString &) {
+                // Not stored: the card stays, with its retry, instead of passing for a success.
+                if (self)
+                    self->applyFoodResult(
+                        itemId, failureOf(ErrorResponse<AnalysisError>::responseFetchError()));
+                done();
+            });
     }
 
     void fail(const ErrorResponse<AnalysisError> &error) override

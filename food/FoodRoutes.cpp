@@ -2,6 +2,7 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "food/FoodServices.h"
+#include "food/SavedFoodListViewModel.h"
 #include "model/SavedFood.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
@@ -248,8 +249,15 @@ void FoodRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("savedFoodSelectedAction"),
                         QVariant::fromValue(env.function([day, store, savedFood](const QVariantList &args) {
-                            if (day && store && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
-                                SavedFoodChoice::logAgain(*store, savedFood(args), day->selectedDate());
+                            if (!day || !store
+                                || args.value(0).metaType() != QMetaType::fromType<SavedFood>())
+                                return;
+                            const auto refused
+                                = SavedFoodChoice::logAgain(*store, savedFood(args), day->selectedDate());
+                            // The list the food was chosen from says whether it was logged.
+                            if (auto *list
+                                = qobject_cast<SavedFoodListViewModel *>(args.value(1).value<QObject *>()))
+                                list->showLogRefusal(refused);
                         })) },
                     { QStringLiteral("editSavedFoodAction"),
                         QVariant::fromValue(env.function([path, savedFood](const QVariantList &args) {

@@ -123,6 +123,11 @@ void SavedFoodListViewModel::setErrorMessage(const QString &message)
     emit errorMessageChanged();
 }
 
+void SavedFoodListViewModel::showLogRefusal(const std::optional<QString> &description)
+{
+    setErrorMessage(description ? QStringLiteral("Not logged: ") + *description : QString());
+}
+
 void SavedFoodListViewModel::remove(const SavedFood &food)
 {
     if (!food.id || !food.originalId || !m_store)

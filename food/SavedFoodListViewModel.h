@@ -6,7 +6,10 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
 
 // The saved-foods list: every saved food, ordered by the time of day it was saved (the
 // calendar day plays no part; equal times keep the older bookmark first), refetched when
@@ -20,7 +23,7 @@ class SavedFoodListViewModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY foodsChanged)
     // The clock whose zone orders the list.
     Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    // Why the last delete was refused by the store; empty otherwise.
+    // Why the last log or delete was refused by the store; empty otherwise.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
@@ -44,6 +47,8 @@ public:
     void setServices(FoodServices *services);
 
     const QString &errorMessage() const { return m_errorMessage; }
+    // Shows why logging a food from the list was refused (empty: it was logged).
+    void showLogRefusal(const std::optional<QString> &description);
 
     Q_INVOKABLE void fetch();
     void remove(const SavedFood &food);

@@ -477,7 +477,9 @@ Item {
         Accessible.name: vm.storeError
         Text {
             id: storeErrorText
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 10
             text: vm.storeError
             wrapMode: Text.WordWrap

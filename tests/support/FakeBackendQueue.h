@@ -13,11 +13,13 @@
 
 #include <functional>
 
-// Keeps every write instead of storing it; can be told to refuse exercise writes.
+// Keeps every write instead of storing it; can be told to refuse exercise writes and
+// corrections.
 class RecordingAnalysisStore : public AnalysisStore
 {
 public:
-    void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
+    void addFood(const Food &food, const QImage &photo, std::function<void()> done,
+        std::function<void(const QString &)>) override
     {
         addedFoods.append(food);
         addedWithPhoto.append(!photo.isNull());
@@ -27,6 +29,8 @@ public:
     }
     std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
+        if (fixFailure)
+            return fixFailure;
         fixedFoods.append({ food, issue });
         return std::nullopt;
     }
@@ -59,6 +63,7 @@ public:
     QSet<QUuid> storedExercises; // what hasExercise() finds
     QList<QDateTime> streakDays;
     std::optional<QString> exerciseFailure;
+    std::optional<QString> fixFailure;
     std::function<void(const Food &)> onAddFood;
 };
 
