@@ -560,8 +560,13 @@ void ManagedObjectContext::performAtomically(const std::function<void()> &work)
         return;
     }
     QSqlDatabase db = database();
-    if (!db.transaction())
-        throw sqlError(db.lastError());
+    // The write lock is taken up front: what the run reads stays true until it commits,
+    // even when another connection (the streak rebuild's) writes meanwhile.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw sqlError(begin.lastError());
+    }
     m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt });
     try {
         work();

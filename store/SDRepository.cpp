@@ -45,15 +45,21 @@ void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<vo
     const QDate day = date.toTimeZone(m_store.clock().timeZone()).date();
     bool recorded = false;
     try {
-        if (day.isValid() && !isLoggedDay(day)) {
-            ManagedObjectContext &context = m_store.viewContext();
+        // The look and the insert share one transaction, so a rebuild writing on its own
+        // connection meanwhile cannot make the day's row twice.
+        bool inserted = false;
+        ManagedObjectContext &context = m_store.viewContext();
+        context.performAtomically([&] {
+            if (!day.isValid() || isLoggedDay(day))
+                return;
             auto row = context.insertNew<StreaksDayEnity>();
             row->id = QUuid::createUuid();
             row->date = date;
             row->hasLoggedToday = true;
             context.save();
-            recorded = true;
-        }
+            inserted = true;
+        });
+        recorded = inserted;
     } catch (const StoreError &error) {
         qCInfo(lcStore).noquote() << QStringLiteral("Error recording streak day: ")
                 + error.localizedDescription();
