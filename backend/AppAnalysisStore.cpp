@@ -3,6 +3,9 @@
 #include "store/ExerciseActions.h"
 #include "store/FoodActions.h"
 
+#include "store/StoreError.h"
+
+#include <QDebug>
 #include <QFuture>
 
 namespace {
@@ -16,18 +19,38 @@ public:
     {
     }
 
-    void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
+    // A food the store refuses is not stored (the failed save keeps nothing), and the
+    // queue hears of it instead of done.
+    void addFood(const Food &food, const QImage &photo, std::function<void()> done,
+        std::function<void(const QString &)> refused) override
     {
         const auto image = photo.isNull() ? std::nullopt : std::optional<QImage>(photo);
-        FoodActions::addFood(m_store, food, image).then(&m_context, [done] {
-            if (done)
-                done();
-        });
+        const auto refuse = [refused](const StoreError &error) {
+            qWarning().noquote() << QStringLiteral("Error logging food: ") + error.localizedDescription();
+            if (refused)
+                refused(error.localizedDescription());
+        };
+        try {
+            FoodActions::addFood(m_store, food, image)
+                .then(&m_context,
+                    [done] {
+                        if (done)
+                            done();
+                    })
+                .onFailed(&m_context, refuse);
+        } catch (const StoreError &error) {
+            refuse(error);
+        }
     }
 
-    void updateFoodFixed(const Food &food, const QString &issue) override
+    std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
-        FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        try {
+            FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
+        } catch (const StoreError &error) {
+            return error.localizedDescription();
+        }
+        return std::nullopt;
     }
 
     std::optional<QString> addExercise(const Exercise &exercise) override

@@ -54,3 +54,9 @@ std::optional<int> ExerciseResponse::wholeMinutes() const
         return std::nullopt;
     return static_cast<int>(rounded);
 }
+
+bool ExerciseResponse::isLoggable() const
+{
+    const auto minutes = wholeMinutes();
+    return minutes && *minutes >= 1 && *minutes <= kMaxMinutes && std::isfinite(metRate) && metRate > 0;
+}

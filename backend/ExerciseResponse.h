@@ -27,6 +27,11 @@ struct ExerciseResponse
     // The duration in whole minutes (nearest, halves away from zero); none when the value
     // does not fit the store's 32-bit minutes.
     std::optional<int> wholeMinutes() const;
+    // Whether an exercise may be logged from the answer, by the rules of the intensity
+    // page: 1 to 1440 whole minutes (a day) and a positive MET.
+    bool isLoggable() const;
+
+    static constexpr int kMaxMinutes = 1440;
 
     bool operator==(const ExerciseResponse &) const = default;
 };

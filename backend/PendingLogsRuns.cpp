@@ -197,14 +197,23 @@ public:
             self->applyFoodResult(itemId, nullptr);
             done();
         };
-        queue->m_deps.store->addFood(food, m_item.image, [self, date = m_date, finish] {
-            if (!self)
-                return;
-            if (endOfDay(*self->m_deps.clock, date) > self->m_deps.clock->now())
-                self->m_deps.store->recordLoggedDay(date, finish);
-            else
-                finish();
-        });
+        queue->m_deps.store->addFood(
+            food, m_item.image,
+            [self, date = m_date, finish] {
+                if (!self)
+                    return;
+                if (endOfDay(*self->m_deps.clock, date) > self->m_deps.clock->now())
+                    self->m_deps.store->recordLoggedDay(date, finish);
+                else
+                    finish();
+            },
+            [self, itemId = m_item.id, done](const QString &) {
+                // Not stored: the card stays, with its retry, instead of passing for a success.
+                if (self)
+                    self->applyFoodResult(
+                        itemId, failureOf(ErrorResponse<AnalysisError>::responseFetchError()));
+                done();
+            });
     }
 
     void fail(const ErrorResponse<AnalysisError> &error) override
@@ -320,6 +329,12 @@ private:
             fail(ErrorResponse<ExerciseError>::invalidDataFormat());
             return;
         }
+        if (!answer.isLoggable()) {
+            // What the intensity page would refuse is not stored either: the card asks the
+            // user to describe the workout again.
+            fail(ErrorResponse<ExerciseError>::server(ExerciseError::invalidExercise));
+            return;
+        }
         Exercise exercise;
         exercise.name = answer.name;
         exercise.duration = *minutes;
@@ -414,8 +429,14 @@ public:
         PendingLogsViewModel *queue = m_queue;
         if (queue && queue->m_foods->indexOf(m_item.id) >= 0) {
             const Food corrected = correctedFood(m_existingFood, answer);
+            if (const auto refused = queue->m_deps.store->updateFoodFixed(corrected, m_issue)) {
+                // Not stored: the card keeps its retry instead of passing for a success.
+                qCInfo(lcBackend).noquote() << QStringLiteral("Error storing correction: ") + *refused;
+                fail(ErrorResponse<AnalysisError>::responseFetchError());
+                done();
+                return;
+            }
             queue->m_initialData.insert(corrected.id, fixChangeFigures(m_existingFood, corrected));
-            queue->m_deps.store->updateFoodFixed(corrected, m_issue);
             queue->m_deps.analytics->track(QStringLiteral("fix_food"));
             queue->applyFoodResult(m_item.id, nullptr);
         }

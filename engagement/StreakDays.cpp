@@ -3,6 +3,7 @@
 #include "store/Entities.h"
 #include "store/ManagedObject.h"
 #include "store/Persistence.h"
+#include "store/StoreError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +14,13 @@ QList<QDateTime> StreakDays::rowDates(PersistenceController &store)
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT \"date\" FROM \"%1\" WHERE \"date\" IS NOT NULL")
                             .arg(StreaksDayEnity::entityDescription().name);
-    if (!query.exec(sql))
-        qFatal("Error occurred while fetching the all StreaksDayEnity");
+    if (!query.exec(sql)) {
+        // The streak then counts no day; a damaged file still gets its window.
+        const StoreError error = StoreError::fromSql(query.lastError());
+        store.viewContext().reportIfCorrupt(error);
+        qInfo("Error occurred while fetching the all StreaksDayEnity");
+        return {};
+    }
     QList<QDateTime> dates;
     while (query.next()) {
         if (const std::optional<QDateTime> date = StoreValue::toDate(query.value(0)))

@@ -12,6 +12,6 @@ class StreakDays
 public:
     StreakDays() = delete;
     // Every row's date, in no particular order; rows without a date are left out. A store
-    // that cannot be read stops the program, as every streak fetch does.
+    // that cannot be read gives no dates (logged; a damaged file is reported as such).
     static QList<QDateTime> rowDates(PersistenceController &store);
 };

@@ -2,14 +2,17 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "food/FoodServices.h"
+#include "food/SavedFoodListViewModel.h"
 #include "model/SavedFood.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
+#include "store/StoreError.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 #include "ui/SelectedDayModel.h"
 
+#include <QDebug>
 #include <QPointer>
 
 using RouteCallbacks::valueOr;
@@ -28,9 +31,17 @@ size_t qHash(const FixMacroPageLink &link, size_t seed)
 }
 
 namespace SavedFoodChoice {
-void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day)
+std::optional<QString> logAgain(
+    PersistenceController &store, const SavedFood &savedFood, const QDateTime &day)
 {
-    CopyLogActions::insertFoodEntity(store, Food::fromSavedFood(savedFood, false, day));
+    try {
+        CopyLogActions::insertFoodEntity(store, Food::fromSavedFood(savedFood, false, day));
+    } catch (const StoreError &error) {
+        // The failed save keeps nothing of the copy.
+        qWarning().noquote() << QStringLiteral("Error logging saved food: ") + error.localizedDescription();
+        return error.localizedDescription();
+    }
+    return std::nullopt;
 }
 
 void openForEditing(const SavedFood &savedFood, PathModel &path)
@@ -238,8 +249,15 @@ void FoodRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("savedFoodSelectedAction"),
                         QVariant::fromValue(env.function([day, store, savedFood](const QVariantList &args) {
-                            if (day && store && args.value(0).metaType() == QMetaType::fromType<SavedFood>())
-                                SavedFoodChoice::logAgain(*store, savedFood(args), day->selectedDate());
+                            if (!day || !store
+                                || args.value(0).metaType() != QMetaType::fromType<SavedFood>())
+                                return;
+                            const auto refused
+                                = SavedFoodChoice::logAgain(*store, savedFood(args), day->selectedDate());
+                            // The list the food was chosen from says whether it was logged.
+                            if (auto *list
+                                = qobject_cast<SavedFoodListViewModel *>(args.value(1).value<QObject *>()))
+                                list->showLogRefusal(refused);
                         })) },
                     { QStringLiteral("editSavedFoodAction"),
                         QVariant::fromValue(env.function([path, savedFood](const QVariantList &args) {

@@ -149,7 +149,8 @@ inline size_t qHash(const UpdateNamePageLink &, size_t seed = 0)
 
 // What choosing a saved food does: log it again on a day, or open it for editing.
 namespace SavedFoodChoice {
-void logAgain(PersistenceController &store, const SavedFood &savedFood, const QDateTime &day);
+std::optional<QString> logAgain(
+    PersistenceController &store, const SavedFood &savedFood, const QDateTime &day);
 void openForEditing(const SavedFood &savedFood, PathModel &path);
 } // namespace SavedFoodChoice
 

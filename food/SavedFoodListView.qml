@@ -35,11 +35,13 @@ Item {
         if (page.pathModel)
             page.pathModel.popTop()
     }
+    // The page closes once the food is logged; a refused log keeps it open with the reason.
     function logFood(food) {
         page.tap()
-        page.close()
         if (typeof page.savedFoodSelectedAction === "function")
-            page.savedFoodSelectedAction(food)
+            page.savedFoodSelectedAction(food, vm)
+        if (vm.errorMessage.length === 0)
+            page.close()
     }
     function editFood(food) {
         page.tap()
@@ -68,6 +70,30 @@ Item {
             font.pixelSize: Fonts.largeTitle
             font.bold: true
             color: Colors.primaryColor
+        }
+        // Why the store refused the last log or delete.
+        Rectangle {
+            objectName: "storeErrorBanner"
+            visible: vm.errorMessage.length > 0
+            x: 16
+            width: parent.width - 32
+            height: visible ? deleteErrorText.implicitHeight + 20 : 0
+            radius: 12
+            color: "#FDECEC"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: vm.errorMessage
+            Text {
+                id: deleteErrorText
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.margins: 10
+                text: vm.errorMessage
+                wrapMode: Text.WordWrap
+                font.family: Fonts.family
+                font.pixelSize: Fonts.footnote
+                color: Colors.accentRed
+            }
         }
     }
 

@@ -115,11 +115,32 @@ void SavedFoodListViewModel::fetch()
     emit foodsChanged();
 }
 
+void SavedFoodListViewModel::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}
+
+void SavedFoodListViewModel::showLogRefusal(const std::optional<QString> &description)
+{
+    setErrorMessage(description ? QStringLiteral("Not logged: ") + *description : QString());
+}
+
 void SavedFoodListViewModel::remove(const SavedFood &food)
 {
     if (!food.id || !food.originalId || !m_store)
         return;
-    SavedFoodRemoval::remove(*m_store, *food.id, food.originalId);
+    try {
+        SavedFoodRemoval::remove(*m_store, *food.id, food.originalId);
+    } catch (const StoreError &error) {
+        // The row stays listed, as it stays stored; the page says why.
+        qWarning().noquote() << QStringLiteral("Error deleting saved food: ") + error.localizedDescription();
+        setErrorMessage(QStringLiteral("Not deleted: ") + error.localizedDescription());
+        return;
+    }
+    setErrorMessage({});
     fetch();
 }
 

@@ -6,7 +6,10 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
 
 // The saved-foods list: every saved food, ordered by the time of day it was saved (the
 // calendar day plays no part; equal times keep the older bookmark first), refetched when
@@ -20,6 +23,8 @@ class SavedFoodListViewModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY foodsChanged)
     // The clock whose zone orders the list.
     Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // Why the last log or delete was refused by the store; empty otherwise.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
     enum Role {
@@ -41,6 +46,10 @@ public:
     FoodServices *services() const { return m_services; }
     void setServices(FoodServices *services);
 
+    const QString &errorMessage() const { return m_errorMessage; }
+    // Shows why logging a food from the list was refused (empty: it was logged).
+    void showLogRefusal(const std::optional<QString> &description);
+
     Q_INVOKABLE void fetch();
     void remove(const SavedFood &food);
     Q_INVOKABLE void removeAt(int row);
@@ -59,10 +68,14 @@ signals:
     void storeChanged();
     void servicesChanged();
     void foodsChanged();
+    void errorMessageChanged();
 
 private:
+    void setErrorMessage(const QString &message);
+
     QPointer<PersistenceController> m_store;
     QPointer<FoodServices> m_services;
     QMetaObject::Connection m_connection;
     QList<SavedFood> m_foods;
+    QString m_errorMessage;
 };

@@ -462,6 +462,33 @@ Item {
         }
     }
 
+    // Why the store refused the last Save or Delete; the page stays so nothing is lost.
+    Rectangle {
+        objectName: "storeErrorBanner"
+        visible: vm.storeError.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        anchors.margins: 12
+        height: visible ? storeErrorText.implicitHeight + 20 : 0
+        radius: 12
+        color: "#FDECEC"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: vm.storeError
+        Text {
+            id: storeErrorText
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 10
+            text: vm.storeError
+            wrapMode: Text.WordWrap
+            font.family: Fonts.family
+            font.pixelSize: Fonts.footnote
+            color: Colors.accentRed
+        }
+    }
+
     // Fix Results and Save.
     Rectangle {
         id: bottomBar

@@ -353,9 +353,10 @@ QUrl SetLogViewModel::photoSource() const
 
 bool SetLogViewModel::offersFixResults() const
 {
-    // Only a stored analysis can be corrected: not a food still being typed in, a
-    // saved food being edited, or a copy logged from a saved food.
-    return m_original && m_original->isOriginal && !m_original->isForEdtingSavedFood;
+    // Any logged entry can be corrected, a copy of a saved food included (its result then
+    // follows the bookmark rule). A food still being typed in and a saved food being
+    // edited have no logged row for the corrected result to land in.
+    return m_original && !m_original->isForEdtingSavedFood;
 }
 
 void SetLogViewModel::share()

@@ -8,6 +8,7 @@
 #include "model/Food.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
+#include "store/StoreError.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -78,6 +79,8 @@ class SetLogViewModel : public QObject
     Q_PROPERTY(bool hasPhoto READ hasPhoto NOTIFY stateChanged)
     Q_PROPERTY(QUrl photoSource READ photoSource NOTIFY stateChanged)
     Q_PROPERTY(bool offersFixResults READ offersFixResults NOTIFY stateChanged)
+    // Why the last Save or Delete was refused by the store; empty otherwise.
+    Q_PROPERTY(QString storeError READ storeError NOTIFY stateChanged)
     Q_PROPERTY(bool showingShareSheet READ showingShareSheet NOTIFY stateChanged)
     Q_PROPERTY(IngredientsViewModel *ingredients READ ingredients CONSTANT)
 
@@ -124,9 +127,11 @@ public:
     void writeTile(Nutrient nutrient, qint64 value);
     qint64 outOf(Nutrient nutrient) const;
 
-    // Stores the food as its kind demands and leaves (numPagesToPop pages).
+    // Stores the food as its kind demands and leaves (numPagesToPop pages); when the store
+    // refuses, the page stays with storeError and nothing is stored.
     Q_INVOKABLE void save();
-    // Deletes the entry (for a saved food being edited, the saved food) and closes the page.
+    // Deletes the entry (for a saved food being edited, the saved food) and closes the page;
+    // a refused delete keeps the page open with storeError.
     Q_INVOKABLE void deleteFood();
     // Runs once, when the page leaves the navigation stack (not when a page covers it).
     Q_INVOKABLE void cleanUp();
@@ -179,6 +184,7 @@ public:
     QUrl photoSource() const;
     bool offersFixResults() const;
     bool showingShareSheet() const { return m_showingShareSheet; }
+    const QString &storeError() const { return m_storeError; }
     IngredientsViewModel *ingredients() const { return m_ingredients; }
 
 signals:
@@ -192,6 +198,10 @@ private:
     void track(const QString &event) const;
     void refreshDayTotals();
     void leave();
+    // Writes the page's food as its kind demands; false (with storeError) when refused.
+    bool storeEdits();
+    void reportStoreError(const StoreError &error);
+    void clearStoreError();
     qint64 excluded(Nutrient nutrient) const;
 
     std::optional<Food> m_original;
@@ -217,5 +227,6 @@ private:
     bool m_isBookmarked = false;
     bool m_shouldUseLabelScanner = false;
     bool m_showingShareSheet = false;
+    QString m_storeError;
     IngredientsViewModel *m_ingredients;
 };

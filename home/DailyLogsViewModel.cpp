@@ -144,6 +144,30 @@ void DailyLogsViewModel::watchCorrections()
                     return;
                 }
         }));
+
+    // A re-described workout is hidden likewise while its analysis runs; when that fails,
+    // or its failed card is dismissed, the stored workout shows again as it was.
+    PendingExercisesModel *exercises = m_pendingLogs->pendingExercisesModel();
+    const auto failedRedescription = [exercises](int row) {
+        const PendingExerciseItem &item = exercises->items().at(row);
+        return !item.state.isLoading && item.existingExercise.has_value();
+    };
+    m_queueConnections.append(connect(exercises, &QAbstractItemModel::dataChanged, this,
+        [this, failedRedescription](const QModelIndex &from, const QModelIndex &to) {
+            for (int row = from.row(); row <= to.row(); ++row)
+                if (failedRedescription(row)) {
+                    refetchDay();
+                    return;
+                }
+        }));
+    m_queueConnections.append(connect(exercises, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this, failedRedescription](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                if (failedRedescription(row)) {
+                    QMetaObject::invokeMethod(this, &DailyLogsViewModel::refetchDay, Qt::QueuedConnection);
+                    return;
+                }
+        }));
 }
 
 int DailyLogsViewModel::selectedOffset() const

@@ -14,7 +14,7 @@ namespace {
 [[noreturn]] void fail(const StoreError &error)
 {
     qCInfo(lcStore).noquote() << QStringLiteral("Error ") + error.localizedDescription();
-    qFatal("%s", qUtf8Printable(error.localizedDescription()));
+    throw error;
 }
 
 Food unbookmarked(Food food)
@@ -83,7 +83,18 @@ void setBookmarkedOrFail(PersistenceController &store, const QUuid &originalId, 
 
 void save(PersistenceController &store)
 {
-    ViewContextSupport::saveOrDie(store.viewContext());
+    ViewContextSupport::saveChanges(store.viewContext());
+}
+
+// The copy as the page left it, still a bookmarked copy of its original: its serving
+// count and every other edit the saved food does not compare land in its row.
+Food keptCopy(Food food)
+{
+    food.isBookmarked = true;
+    food.bookmarkedDate.reset();
+    food.isOriginal = false;
+    food.isForEdtingSavedFood = false;
+    return food;
 }
 
 } // namespace
@@ -115,7 +126,21 @@ void BookmarkRule::followEdit(PersistenceController &store, const Food &food)
     }
 }
 
+bool BookmarkRule::detachesCopy(PersistenceController &store, const Food &food)
+{
+    if (food.isOriginal || !food.isBookmarked || !food.originalId)
+        return false;
+    const auto saved = savedFoodsOf(store, *food.originalId);
+    return !saved.isEmpty() && !sameValues(EntityConversions::savedFood(*saved.first()), food);
+}
+
 void BookmarkRule::toggle(PersistenceController &store, const QUuid &id, const Food &food)
+{
+    // Every step lands, or none: a refused write leaves saved food, row and flags as they were.
+    store.viewContext().performAtomically([&] { toggleSteps(store, id, food); });
+}
+
+void BookmarkRule::toggleSteps(PersistenceController &store, const QUuid &id, const Food &food)
 {
     FoodEntityPtr row;
     try {
@@ -142,7 +167,7 @@ void BookmarkRule::toggle(PersistenceController &store, const QUuid &id, const F
     if (food.isBookmarked) {
         if (!food.originalId) {
             SavedFoodActions::addSavedFood(store, newSavedFood(food, food.id, store.clock().now()));
-            row->isBookmarked = true;
+            CopyLogActions::updateFoodEntity(store, food.id, keptCopy(food));
             save(store);
             return;
         }
@@ -153,10 +178,13 @@ void BookmarkRule::toggle(PersistenceController &store, const QUuid &id, const F
         const auto saved = savedFoodsOf(store, originalId);
         if (saved.isEmpty()) {
             SavedFoodActions::addSavedFood(store, newSavedFood(food, originalId, store.clock().now()));
+            CopyLogActions::updateFoodEntity(store, food.id, keptCopy(food));
             save(store);
         } else if (!sameValues(EntityConversions::savedFood(*saved.first()), food)) {
             qCInfo(lcStore, "User has edited the food");
             CopyLogActions::updateFoodEntity(store, food.id, detached(food));
+        } else {
+            CopyLogActions::updateFoodEntity(store, food.id, keptCopy(food));
         }
         setBookmarkedOrFail(store, originalId, true);
         save(store);

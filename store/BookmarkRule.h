@@ -16,8 +16,11 @@ class PersistenceController;
 // - a copy is logged as not original, and keeps the original's id only while bookmarked;
 // - Save on a stored copy keeps (or makes again) the saved food while the copy has its
 //   values, detaches a copy whose values were edited, and sets the flag of the original
-//   and of all its copies; unbookmarking there removes the saved food likewise.
-// A bookmark step that cannot read or write the store ends the process. Main thread only.
+//   and of all its copies; unbookmarking there removes the saved food likewise. A copy that
+//   stays a copy gets the page's values in its row (its serving count among them).
+// A bookmark step that cannot read or write the store throws StoreError; the detail page's
+// Save runs as one atomic store write, so a refused step leaves nothing half done. Main
+// thread only.
 class BookmarkRule
 {
 public:
@@ -28,6 +31,9 @@ public:
     static void followEdit(PersistenceController &store, const Food &food);
     // The detail page's Save on the stored food with id, which is not an original.
     static void toggle(PersistenceController &store, const QUuid &id, const Food &food);
+    // Whether food, a bookmarked copy about to be overwritten (a corrected copy), no longer
+    // has its saved food's values and so becomes a food of its own, unbookmarked.
+    static bool detachesCopy(PersistenceController &store, const Food &food);
 
     // The flags and link of a copy being logged from food.
     static void markCopy(FoodEntity &row, const Food &food);
@@ -38,4 +44,7 @@ public:
     static void clearBookmark(PersistenceController &store, const QUuid &id);
     // Whether food still has the saved food's name, per-serving values and ingredients.
     static bool sameValues(const SavedFood &savedFood, const Food &food);
+
+private:
+    static void toggleSteps(PersistenceController &store, const QUuid &id, const Food &food);
 };

@@ -44,7 +44,7 @@ FoodEntityPtr CopyLogActions::fetchFoodEntity(PersistenceController &store, cons
 FoodEntityPtr CopyLogActions::updateFoodEntity(
     PersistenceController &store, const QUuid &id, const Food &food)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id);
+    const FoodEntityPtr row = fetchById<FoodEntity>(store.viewContext(), id);
     if (!row)
         return nullptr;
     writeRow(*row, food);
@@ -77,7 +77,7 @@ bool CopyLogActions::sameValues(const SavedFood &savedFood, const Food &food)
 
 void CopyLogActions::save(PersistenceController &store)
 {
-    saveOrDie(store.viewContext());
+    saveChanges(store.viewContext());
 }
 
 void CopyLogActions::toggleBookmark(PersistenceController &store, const QUuid &id, const Food &food)

@@ -32,7 +32,7 @@ public:
     static void clearBookmark(PersistenceController &store, const QUuid &id);
     // Whether food still has the saved food's name, per-serving values and ingredients.
     static bool sameValues(const SavedFood &savedFood, const Food &food);
-    // Saves the view context when it has changes; a failure is fatal.
+    // Saves the view context when it has changes. Throws StoreError.
     static void save(PersistenceController &store);
 
     // The detail page's Save on a stored food that is not an original: creates, keeps or

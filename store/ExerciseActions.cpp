@@ -55,5 +55,5 @@ void ExerciseActions::deleteExercise(PersistenceController &store, const Exercis
 
 void ExerciseActions::save(PersistenceController &store)
 {
-    saveOrDie(store.viewContext());
+    saveChanges(store.viewContext());
 }

@@ -23,7 +23,7 @@ public:
     // or notFoundError() when there is no such row (nothing changes then).
     static void updateExercise(PersistenceController &store, const Exercise &exercise);
     static void deleteExercise(PersistenceController &store, const Exercise &exercise);
-    // Saves the view context when it has changes; a failure is fatal.
+    // Saves the view context when it has changes. Throws StoreError.
     static void save(PersistenceController &store);
 
     // Empty domain, code 404, "Exercise entity not found."

@@ -19,8 +19,9 @@ FoodEntityPtr FoodActionsCoreData::getFoodEntity(PersistenceController &store, c
     try {
         return fetchFoodEntity(store, id);
     } catch (const StoreError &) {
-        qFatal(
-            "Error occurred while fetching Food entity with id %s", qUtf8Printable(StoreValue::uuidText(id)));
+        qCInfo(lcStore, "Error occurred while fetching Food entity with id %s",
+            qUtf8Printable(StoreValue::uuidText(id)));
+        throw;
     }
 }
 
@@ -56,20 +57,29 @@ void FoodActionsCoreData::addFood(PersistenceController &store, const Food &food
 
 void FoodActionsCoreData::updateFood(PersistenceController &store, const QUuid &id, const Food &food)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id, &failBookmarking);
-    if (!row)
-        return;
+    // The row, its saved food and the flags of its copies change together or not at all.
+    store.viewContext().performAtomically([&] {
+        const FoodEntityPtr row = fetchByIdReporting<FoodEntity>(store.viewContext(), id, &failBookmarking);
+        if (!row)
+            return;
 
-    writeCommon(*row, food);
-    row->isBookmarked = food.isBookmarked;
-    BookmarkRule::followEdit(store, food);
-    writeIngredients(*row, food.ingredients);
-    save(store);
+        writeCommon(*row, food);
+        row->isBookmarked = food.isBookmarked;
+        if (BookmarkRule::detachesCopy(store, food)) {
+            // A corrected copy that no longer matches its saved food stands on its own.
+            row->isBookmarked = false;
+            row->isOriginal = true;
+            row->originalId.reset();
+        }
+        BookmarkRule::followEdit(store, food);
+        writeIngredients(*row, food.ingredients);
+        save(store);
+    });
 }
 
 void FoodActionsCoreData::deleteFood(PersistenceController &store, const QUuid &id)
 {
-    const FoodEntityPtr row = fetchByIdOrDie<FoodEntity>(store.viewContext(), id);
+    const FoodEntityPtr row = fetchById<FoodEntity>(store.viewContext(), id);
     if (!row)
         return;
     store.viewContext().deleteObject(row);
@@ -78,5 +88,5 @@ void FoodActionsCoreData::deleteFood(PersistenceController &store, const QUuid &
 
 void FoodActionsCoreData::save(PersistenceController &store)
 {
-    saveOrDie(store.viewContext());
+    saveChanges(store.viewContext());
 }

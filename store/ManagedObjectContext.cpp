@@ -457,14 +457,19 @@ void ManagedObjectContext::save()
         m_writeGuard();
 
     QSqlDatabase db = database();
-    if (!db.transaction()) {
+    // Inside an atomic run the run's transaction holds these writes, and a failure is
+    // undone by the run as a whole.
+    const bool grouped = m_group != nullptr;
+    if (!grouped && !db.transaction()) {
         const StoreError error = sqlError(db.lastError());
         rollback();
         throw error;
     }
 
-    QStringList touched;
-    StoreChangesBuilder changes(timeZone());
+    QStringList ownTouched;
+    StoreChangesBuilder ownChanges(timeZone());
+    QStringList &touched = grouped ? m_group->touched : ownTouched;
+    StoreChangesBuilder &changes = grouped ? m_group->changes : ownChanges;
     const auto touch = [&](const EntityDescription &entity, const QVariantList &columns) {
         if (!touched.contains(entity.name))
             touched.append(entity.name);
@@ -513,10 +518,13 @@ void ManagedObjectContext::save()
             touch(entity, columns);
             insertedRows.append({ query.lastInsertId().toLongLong(), std::move(columns) });
         }
-        if (!db.commit())
+        if (!grouped && !db.commit())
             throw sqlError(db.lastError());
-    } catch (const StoreError &) {
-        db.rollback();
+    } catch (const StoreError &error) {
+        if (grouped)
+            m_group->failure = error;
+        else
+            db.rollback();
         rollback();
         throw;
     }
@@ -541,8 +549,46 @@ void ManagedObjectContext::save()
     }
     m_inserted.clear();
     prune();
+    if (grouped)
+        return;
     emit didSave(touched);
     emit didChange(changes.build());
+}
+
+void ManagedObjectContext::performAtomically(const std::function<void()> &work)
+{
+    if (m_group) {
+        work();
+        return;
+    }
+    QSqlDatabase db = database();
+    // The write lock is taken up front: what the run reads stays true until it commits,
+    // even when another connection (the streak rebuild's) writes meanwhile.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw sqlError(begin.lastError());
+    }
+    m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt });
+    try {
+        work();
+        // A write that failed inside the run fails the run, even when work went on.
+        if (m_group->failure)
+            throw *m_group->failure;
+        if (!db.commit())
+            throw sqlError(db.lastError());
+    } catch (...) {
+        db.rollback();
+        m_group.reset();
+        // Objects saved inside the run hold values the store no longer has.
+        reset();
+        throw;
+    }
+    const std::unique_ptr<Group> group = std::move(m_group);
+    if (group->changes.isEmpty())
+        return;
+    emit didSave(group->touched);
+    emit didChange(group->changes.build());
 }
 
 void ManagedObjectContext::announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows)
@@ -602,10 +648,12 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
     if (m_writeGuard)
         m_writeGuard();
     QSqlDatabase db = database();
-    if (!db.transaction())
+    const bool grouped = m_group != nullptr;
+    if (!grouped && !db.transaction())
         throw sqlError(db.lastError());
     QList<qint64> keys;
-    StoreChangesBuilder changes(timeZone());
+    StoreChangesBuilder ownChanges(timeZone());
+    StoreChangesBuilder &changes = grouped ? m_group->changes : ownChanges;
     try {
         // The id and date of each row, for what the change touched.
         QString keyColumns = QStringLiteral("\"pk\"");
@@ -631,10 +679,13 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
             update.bindValue(i + 1, bindings.at(i));
         if (!update.exec())
             throw sqlError(update.lastError());
-        if (!db.commit())
+        if (!grouped && !db.commit())
             throw sqlError(db.lastError());
-    } catch (const StoreError &) {
-        db.rollback();
+    } catch (const StoreError &error) {
+        if (grouped)
+            m_group->failure = error;
+        else
+            db.rollback();
         throw;
     }
 
@@ -651,7 +702,10 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         }
         object->m_committed[index] = column;
     }
-    if (!keys.isEmpty()) {
+    if (grouped) {
+        if (!keys.isEmpty() && !m_group->touched.contains(entity.name))
+            m_group->touched.append(entity.name);
+    } else if (!keys.isEmpty()) {
         emit didSave({ entity.name });
         emit didChange(changes.build());
     }

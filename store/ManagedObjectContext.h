@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ManagedObject.h"
+#include "store/StoreChanges.h"
 #include "store/StoreError.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class Clock;
@@ -116,6 +118,14 @@ public:
     // Forgets every held object and pending change (after the store was emptied).
     void reset();
 
+    // Runs work, whose saves and batch updates then land together or not at all: they
+    // share one transaction, committed when work returns. When work throws, the
+    // transaction is rolled back, the context forgets what it held (its objects no longer
+    // match the store) and the error goes on to the caller. The change signals of the
+    // writes come once, after the commit. Work run while another is running joins it.
+    void performAtomically(const std::function<void()> &work);
+    bool inAtomicWork() const { return m_group != nullptr; }
+
     // Sets attribute to value on every row matching conditions, straight in the store
     // and in one transaction, then brings held objects up to date. Unsaved edits of
     // other attributes of those objects stay pending. Returns the number of rows.
@@ -186,6 +196,15 @@ private:
         const EntityDescription &entity, const QList<Condition> &conditions, QVariantList &bindings) const;
     void prune();
     QTimeZone timeZone() const;
+
+    // What the writes of an atomic run touched, announced once it commits.
+    struct Group
+    {
+        QStringList touched;
+        StoreChangesBuilder changes;
+        std::optional<StoreError> failure;
+    };
+    std::unique_ptr<Group> m_group;
 
     QString m_connectionName;
     const Clock *m_clock = nullptr;

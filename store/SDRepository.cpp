@@ -5,6 +5,7 @@
 #include "store/Entities.h"
 #include "store/Persistence.h"
 #include "store/StoreError.h"
+#include "store/StoreLog.h"
 #include "store/StreakDaysSync.h"
 
 SDRepository::SDRepository(PersistenceController &store, QObject *parent)
@@ -31,29 +32,40 @@ bool SDRepository::isLoggedDay(const QDate &day)
                        .where(QStringLiteral("date"), day.addDays(1).startOfDay(zone), Condition::Less))
             > 0;
     } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
+        qCInfo(lcStore).noquote() << QStringLiteral("Error reading streak days: ")
+                + error.localizedDescription();
+        throw;
     }
 }
 
 void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<void()> &done)
 {
+    // The food that logged the day is stored either way: a streak day the store refuses is
+    // left out (the failed save keeps nothing of it) and the caller goes on.
     const QDate day = date.toTimeZone(m_store.clock().timeZone()).date();
-    if (!day.isValid() || isLoggedDay(day)) {
-        if (done)
-            done();
-        return;
-    }
-    ManagedObjectContext &context = m_store.viewContext();
-    auto row = context.insertNew<StreaksDayEnity>();
-    row->id = QUuid::createUuid();
-    row->date = date;
-    row->hasLoggedToday = true;
+    bool recorded = false;
     try {
-        context.save();
+        // The look and the insert share one transaction, so a rebuild writing on its own
+        // connection meanwhile cannot make the day's row twice.
+        bool inserted = false;
+        ManagedObjectContext &context = m_store.viewContext();
+        context.performAtomically([&] {
+            if (!day.isValid() || isLoggedDay(day))
+                return;
+            auto row = context.insertNew<StreaksDayEnity>();
+            row->id = QUuid::createUuid();
+            row->date = date;
+            row->hasLoggedToday = true;
+            context.save();
+            inserted = true;
+        });
+        recorded = inserted;
     } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
+        qCInfo(lcStore).noquote() << QStringLiteral("Error recording streak day: ")
+                + error.localizedDescription();
     }
-    emit loggedDayRecorded(day);
+    if (recorded)
+        emit loggedDayRecorded(day);
     if (done)
         done();
 }

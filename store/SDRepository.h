@@ -24,9 +24,10 @@ public:
     static SDRepository &shared();
 
     // Records the day of date (in the store clock's time zone) as a logged day unless it is
-    // already recorded; done runs once the row is saved. A store that cannot be read or
-    // saved here is fatal, as for the one-time rebuild.
+    // already recorded; done runs afterwards. A store that cannot be read or saved here
+    // is logged and the day left unrecorded; done still runs.
     void recordLoggedDay(const QDateTime &date, const std::function<void()> &done = {});
+    // Throws StoreError.
     bool isLoggedDay(const QDate &day);
 
     // The one-time rebuild of streak days from the stored foods.

@@ -9,7 +9,7 @@ using namespace ViewContextSupport;
 
 void SavedFoodActions::save(PersistenceController &store)
 {
-    saveOrDie(store.viewContext());
+    saveChanges(store.viewContext());
 }
 
 void SavedFoodActions::write(SavedFoodEntity &row, const SavedFood &savedFood)
@@ -74,7 +74,7 @@ void SavedFoodActions::updateSavedFoodById(PersistenceController &store, const S
     if (!savedFood.id)
         return;
     const SavedFoodEntityPtr row
-        = fetchByIdOrDie<SavedFoodEntity>(store.viewContext(), *savedFood.id, &failBookmarking);
+        = fetchByIdReporting<SavedFoodEntity>(store.viewContext(), *savedFood.id, &failBookmarking);
     if (!row)
         return;
     write(*row, savedFood);
@@ -83,7 +83,7 @@ void SavedFoodActions::updateSavedFoodById(PersistenceController &store, const S
 
 void SavedFoodActions::deleteSavedFood(PersistenceController &store, const QUuid &id)
 {
-    const SavedFoodEntityPtr row = fetchByIdOrDie<SavedFoodEntity>(store.viewContext(), id);
+    const SavedFoodEntityPtr row = fetchById<SavedFoodEntity>(store.viewContext(), id);
     if (!row)
         return;
     store.viewContext().deleteObject(row);

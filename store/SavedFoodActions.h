@@ -16,7 +16,7 @@ class SavedFoodActions
 public:
     SavedFoodActions() = delete;
 
-    // Saves the view context when it has changes; a failure is fatal.
+    // Saves the view context when it has changes. Throws StoreError.
     static void save(PersistenceController &store);
     // Inserts a row (never looks for an existing one) and saves.
     static void addSavedFood(PersistenceController &store, const SavedFood &savedFood);

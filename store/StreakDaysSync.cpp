@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "store/Entities.h"
 #include "store/ManagedObjectContext.h"
+#include "store/StoreLog.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -140,7 +141,9 @@ void writeDays(ManagedObjectContext &context, const QList<QDateTime> &dates, con
         if (done)
             done(written);
     } catch (const StoreError &error) {
-        qFatal("%s", qUtf8Printable(error.localizedDescription()));
+        // The failed save keeps none of the rows; the streak counts the days recorded so far.
+        qCInfo(lcStore).noquote() << QStringLiteral("Error rebuilding streak days: ")
+                + error.localizedDescription();
     }
 }
 
@@ -226,10 +229,12 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &
         try {
             foodDates = StreakDaysSync::foodDates(target->connectionHandle());
         } catch (const StoreError &error) {
-            // A damaged file is explained to the user like any other; the handler ends the
-            // app, so a failure it does not take is still fatal.
+            // A damaged file is explained to the user like any other; any other failure
+            // leaves the rebuild undone.
             target->reportIfCorrupt(error);
-            qFatal("%s", qUtf8Printable(error.localizedDescription()));
+            qCInfo(lcStore).noquote()
+                << QStringLiteral("Error rebuilding streak days: ") + error.localizedDescription();
+            return;
         }
         writeDays(*target, streakDates(foodDates, today, zone), zone, done);
     };

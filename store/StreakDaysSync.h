@@ -27,7 +27,8 @@ public:
     // durability) and context then announces the new rows as its own saves would; otherwise
     // context's thread does them once it is back in its event loop. Either way the caller does not wait. A
     // day that already has a streak row (recorded while the dates were read) gets no second one. A failed
-    // read or save is fatal (the worker's failure hands the work to context first).
+    // read or save is logged and writes nothing, and done is not called (the worker's
+    // failure hands the work to context first).
     static void syncStreakDays(ManagedObjectContext &context, const Clock &clock,
         std::function<void(int)> done = {}, qint64 backgroundFromBytes = 2 << 20);
 

@@ -335,6 +335,54 @@ private slots:
         }
     }
 
+    // The real store refusing the write (a full disk): editing or deleting a logged
+    // workout keeps the page open with the store's reason, and the workout stays as it was.
+    void refusedStoreKeepsThePageOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("intensity page: edit") << "edit";
+        QTest::newRow("intensity page: delete") << "delete";
+        QTest::newRow("described page: delete") << "describedDelete";
+    }
+    void refusedStoreKeepsThePageOpen()
+    {
+        QFETCH(QString, action);
+        ScopedStore store;
+        const Exercise logged = sampleExercise();
+        ExerciseActions::addExercise(store, logged);
+        QVERIFY(store.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON ExerciseEntity BEGIN "
+                                          "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                               .arg(action == "edit" ? "UPDATE" : "DELETE")));
+        PathModel path;
+        fill(path, 3);
+        QString message;
+        if (action == "describedDelete") {
+            LogExerciseWithTextViewModel vm;
+            vm.setStore(&store.controller());
+            vm.setPathModel(&path);
+            vm.setExercise(logged);
+            vm.deleteExercise();
+            message = vm.errorMessage();
+        } else {
+            SetExerciseIntensityViewModel vm;
+            vm.setStore(&store.controller());
+            vm.setPathModel(&path);
+            vm.setExercise(logged);
+            vm.setIsHereForEditing(true);
+            if (action == "edit") {
+                vm.minutesChanged(QStringLiteral("50"));
+                vm.save();
+            } else {
+                vm.deleteExercise();
+            }
+            message = vm.errorMessage();
+        }
+        QCOMPARE(path.count(), 3);
+        QVERIFY2(message.contains(QStringLiteral("disk is full")), qPrintable(message));
+        QCOMPARE(stored(store), QList<Exercise> { logged });
+        QVERIFY(!store.context().hasChanges());
+    }
+
     void backDiscardsChanges()
     {
         ScopedStore store;

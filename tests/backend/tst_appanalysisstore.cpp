@@ -77,6 +77,41 @@ private slots:
         QCOMPARE(m_streakDays, QList<QDateTime> { kNow });
     }
 
+    // A store that refuses the analysed food (a full disk): nothing is stored, the card
+    // fails with its retry instead of passing for logged, and the app goes on.
+    void refusedFoodKeepsItsCard_data()
+    {
+        QTest::addColumn<bool>("withPhoto");
+        QTest::newRow("described") << false;
+        QTest::newRow("photo") << true;
+    }
+    void refusedFoodKeepsItsCard()
+    {
+        QFETCH(bool, withPhoto);
+        QVERIFY(m_appStore->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FoodEntity BEGIN "
+                                                "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QImage photo;
+        if (withPhoto) {
+            photo = QImage(64, 48, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+        }
+        m_queue->addFood(photo,
+            withPhoto ? PendingFoodItemType::picture() : PendingFoodItemType::text(QStringLiteral("toast")),
+            kNow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->sent.size(), 1, 10000);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error logging food: .*disk is full"));
+        m_client->answer(0,
+            ControlledClient::success({ { "carbs", 10 }, { "fats", 2 }, { "protein", 3 }, { "calories", 70 },
+                { "name", "Toast" }, { "servings", 1 } }));
+        m_scheduler->advance(300ms);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_queue->pendingFoods().first().state.isLoading, 10000);
+        const PendingFoodItem &failed = m_queue->pendingFoods().first();
+        QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        QCOMPARE(m_appStore->rows(QStringLiteral("FoodEntity")), 0);
+        QVERIFY(m_streakDays.isEmpty());
+        QVERIFY(!m_appStore->context().hasChanges());
+    }
+
     // Whether a re-described workout replaces a row is asked of the store: one that is no
     // longer stored is logged again under its id (a weight alone once sent it to an update
     // that could only fail), and one that is stored is replaced in place.

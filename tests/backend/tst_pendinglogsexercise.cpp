@@ -89,27 +89,45 @@ private slots:
         QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Exercise Processing Completed"));
     }
 
-    void durations_data()
+    // Minutes are the answer's duration rounded (halves away from zero); an answer the
+    // intensity page would refuse (outside 1 to 1440 minutes, a MET not above 0) is stored
+    // as nothing and shows the card that asks for the workout again.
+    void answers_data()
     {
         QTest::addColumn<double>("duration");
-        QTest::addColumn<int>("minutes"); // -1: the answer is invalid
-        QTest::newRow("22.4") << 22.4 << 22;
-        QTest::newRow("22.5") << 22.5 << 23;
-        QTest::newRow("0.4") << 0.4 << 0;
-        QTest::newRow("beyond 32 bits") << 5.0e9 << -1;
+        QTest::addColumn<double>("met");
+        QTest::addColumn<int>("minutes"); // -1: refused, with the card titled below
+        QTest::addColumn<QString>("title");
+        const QString invalid = QStringLiteral("Invalid Exercise");
+        QTest::newRow("22.4") << 22.4 << 7.5 << 22 << QString();
+        QTest::newRow("22.5") << 22.5 << 7.5 << 23 << QString();
+        QTest::newRow("0.5 rounds to 1") << 0.5 << 7.5 << 1 << QString();
+        QTest::newRow("a whole day") << 1440.4 << 7.5 << 1440 << QString();
+        QTest::newRow("0.4 rounds to 0") << 0.4 << 7.5 << -1 << invalid;
+        QTest::newRow("negative") << -30.0 << 7.5 << -1 << invalid;
+        QTest::newRow("more than a day") << 1440.5 << 7.5 << -1 << invalid;
+        QTest::newRow("MET 0") << 30.0 << 0.0 << -1 << invalid;
+        QTest::newRow("negative MET") << 30.0 << -2.0 << -1 << invalid;
+        QTest::newRow("beyond 32 bits") << 5.0e9 << 7.5 << -1 << QStringLiteral("Error processing food");
     }
-    void durations()
+    void answers()
     {
         QFETCH(double, duration);
+        QFETCH(double, met);
         QFETCH(int, minutes);
+        QFETCH(QString, title);
         m_queue->addExercise(QStringLiteral("x"), kNow, 70);
-        answer(0, workout(duration));
+        answer(0,
+            ControlledClient::success({ { "name", "Rowing" }, { "metRate", met }, { "intensity", 0.6 },
+                { "category", "cardio" }, { "duration", duration } }));
         if (minutes < 0) {
             QVERIFY(m_store->addedExercises.isEmpty());
-            QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title,
-                QStringLiteral("Error processing food"));
+            QCOMPARE(m_queue->pendingExercises().size(), 1);
+            QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title, title);
         } else {
+            QCOMPARE(m_store->addedExercises.size(), 1);
             QCOMPARE(m_store->addedExercises.first().duration, minutes);
+            QCOMPARE(m_store->addedExercises.first().met, met);
         }
     }
 

@@ -125,6 +125,34 @@ private slots:
         QVERIFY(m_queue->pendingFoods().isEmpty());
     }
 
+    // A correction the store refuses is not passed off as done: the card fails with a
+    // retry that sends the same correction, and no change badges or event claim it.
+    void refusedStoreKeepsTheCardWithItsRetry()
+    {
+        const Food food = loggedFood();
+        m_store->fixFailure = QStringLiteral("database or disk is full");
+        m_queue->fixFood(QImage(), food, QStringLiteral("wrong dish"));
+        const QUuid id = m_queue->pendingFoods().first().id;
+        waitForRequest(1);
+        answer(0, ControlledClient::success(kCorrection));
+
+        QCOMPARE(m_queue->pendingFoods().size(), 1);
+        const PendingFoodItem &failed = m_queue->pendingFoods().first();
+        QVERIFY(!failed.state.isLoading);
+        QVERIFY(failed.state.fixInfo);
+        QCOMPARE(failed.state.fixInfo->existingFood, food);
+        QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        QVERIFY(!m_analytics->names().contains(QStringLiteral("fix_food")));
+        QVERIFY(!m_queue->initialData(food.id));
+
+        m_store->fixFailure.reset();
+        m_queue->retryFoodCard(Coding::uuidText(id));
+        waitForRequest(2);
+        answer(1, ControlledClient::success(kCorrection));
+        QCOMPARE(m_store->fixedFoods.size(), 1);
+        QVERIFY(m_queue->pendingFoods().isEmpty());
+    }
+
     void retryAfterRemovalDoesNothing()
     {
         m_queue->fixFood(QImage(), loggedFood(), QStringLiteral("x"));

@@ -9,9 +9,11 @@
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
 #include "store/EntityConversions.h"
+#include "store/FoodActionsCoreData.h"
 #include "store/SavedFoodActions.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
+#include "ui/SelectedDayModel.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -54,6 +56,37 @@ private:
                 return found;
         }
         return nullptr;
+    }
+
+    // A page created from its file with the given properties, shown in a window of its own
+    // so that it takes real mouse clicks.
+    QQuickItem *showPage(QQuickWindow &window, const QString &file, const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Food/") + file));
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!item) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        window.resize(390, 844);
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(390, 844));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        return item;
+    }
+    static void clickItem(QQuickWindow &window, QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint(), 20);
+    }
+    void refuse(const QString &when)
+    {
+        QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                  .arg(when)));
     }
 
 private slots:
@@ -220,6 +253,97 @@ private slots:
             QVERIFY2(reached.contains(QLatin1String(name)), name);
         // A new food cannot be corrected yet: no Fix Results to reach.
         QVERIFY(!reached.contains(QStringLiteral("fixResultsButton")));
+    }
+
+    // Save clicked on a store that refuses the write: the page stays open and says why,
+    // the stored food is unchanged, and a click once the store accepts saves and leaves.
+    void refusedSaveShowsOnThePage()
+    {
+        PathModel path;
+        path.append(NilFood {});
+        path.append(NilFood {});
+        Food food = loggedFood();
+        FoodActionsCoreData::addFood(m_store->controller(), food);
+        QQuickWindow window;
+        QQuickItem *page = showPage(window, QStringLiteral("SetLogPage.qml"),
+            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
+                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(&path) },
+                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
+                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
+                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
+                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
+                { "services", QVariant::fromValue<QObject *>(&m_services) } });
+        QVERIFY(page);
+        auto *vm = page->property("viewModel").value<SetLogViewModel *>();
+        QVERIFY(vm);
+        QTRY_VERIFY(vm->isLoaded());
+        QQuickItem *banner = findItem(page, QStringLiteral("storeErrorBanner"));
+        QVERIFY(banner && !banner->isVisible());
+
+        clickItem(window, findItem(page, QStringLiteral("plusButton")));
+        refuse(QStringLiteral("UPDATE ON FoodEntity"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving food: .*disk is full"));
+        clickItem(window, findItem(page, QStringLiteral("saveButton")));
+        QCOMPARE(path.count(), 2);
+        QVERIFY(banner->isVisible());
+        QVERIFY(vm->storeError().contains(QStringLiteral("disk is full")));
+        QCOMPARE(
+            m_store->scalar(QStringLiteral("SELECT quantity FROM FoodEntity")).toDouble(), food.quantity);
+
+        QVERIFY(m_store->exec(QStringLiteral("DROP TRIGGER refuse")));
+        clickItem(window, findItem(page, QStringLiteral("saveButton")));
+        QCOMPARE(path.count(), 1);
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(m_store->scalar(QStringLiteral("SELECT quantity FROM FoodEntity")).toDouble(),
+            food.quantity + 0.5);
+        delete page;
+    }
+
+    // Choosing a saved food on a store that refuses the copy keeps the list open with the
+    // reason; once the store accepts it, the choice logs the copy and closes the list.
+    void refusedLogFromTheSavedListShowsOnTheList()
+    {
+        SavedFood saved;
+        saved.id = QUuid::createUuid();
+        saved.originalId = QUuid::createUuid();
+        saved.name = QStringLiteral("Granola");
+        saved.bookmarkedDate = fixtureNow();
+        SavedFoodActions::addSavedFood(m_store->controller(), saved);
+        RouteTable table;
+        FoodRoutes::addPages(table);
+        PathModel path;
+        path.append(SavedFoodListViewLink {});
+        SelectedDayModel day;
+        PageEnvironment env;
+        env.pathModel = &path;
+        env.selectedDay = &day;
+        env.store = &m_store->controller();
+        env.foodServices = &m_services;
+        env.engine = m_engine.get();
+        const auto route = table.page(RouteValue(SavedFoodListViewLink {}), env);
+        QVERIFY(route);
+        QQuickWindow window;
+        QQuickItem *page
+            = showPage(window, route->component.toString().section(QLatin1Char('/'), -1), route->properties);
+        QVERIFY(page);
+        QTRY_VERIFY(findItem(page, QStringLiteral("rowButton")));
+        QQuickItem *banner = findItem(page, QStringLiteral("storeErrorBanner"));
+        QVERIFY(banner && !banner->isVisible());
+
+        refuse(QStringLiteral("INSERT ON FoodEntity"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error logging saved food: .*disk is full"));
+        clickItem(window, findItem(page, QStringLiteral("logButton")));
+        QCOMPARE(path.count(), 1);
+        QVERIFY(banner->isVisible());
+        QCOMPARE(m_store->rows(QStringLiteral("FoodEntity")), 0);
+
+        QVERIFY(m_store->exec(QStringLiteral("DROP TRIGGER refuse")));
+        clickItem(window, findItem(page, QStringLiteral("logButton")));
+        QCOMPARE(path.count(), 0);
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(m_store->rows(QStringLiteral("FoodEntity")), 1);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+        delete page;
     }
 
     // The title's route writes the rename page's result into the detail page's name.

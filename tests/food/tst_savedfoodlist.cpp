@@ -156,6 +156,57 @@ private slots:
         QVERIFY(bookmarked(other.id));
     }
 
+    // A delete the store refuses part-way (the saved food goes, clearing the copies'
+    // marks is refused): the list says why and keeps the food, and the saved food and
+    // every mark stay as they were.
+    void refusedDeleteChangesNothing()
+    {
+        Food original = foodRow(true);
+        FoodActionsCoreData::addFood(m_store->controller(), original);
+        FoodActionsCoreData::updateFood(m_store->controller(), original.id, original);
+        const SavedFood savedFood = EntityConversions::savedFoods(
+            m_store->context().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()))
+                                        .first();
+        const Food copy = Food::fromSavedFood(savedFood, false, fixtureNow());
+        CopyLogActions::insertFoodEntity(m_store->controller(), copy);
+
+        SavedFoodListViewModel vm;
+        vm.setServices(&m_services);
+        vm.setStore(&m_store->controller());
+        QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FoodEntity "
+                                             "WHEN NEW.originalId IS NOT NULL BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error deleting saved food: .*disk is full"));
+        vm.removeAt(0);
+        QVERIFY(vm.errorMessage().contains(QStringLiteral("disk is full")));
+        QCOMPARE(vm.count(), 1);
+        QCOMPARE(m_store->rows("SavedFoodEntity"), 1);
+        auto bookmarked = [this](const QUuid &id) {
+            return CopyLogActions::fetchFoodEntity(m_store->controller(), id)->isBookmarked;
+        };
+        QVERIFY(bookmarked(original.id));
+        QVERIFY(bookmarked(copy.id));
+
+        QVERIFY(m_store->exec(QStringLiteral("DROP TRIGGER refuse")));
+        vm.removeAt(0);
+        QVERIFY(vm.errorMessage().isEmpty());
+        QCOMPARE(vm.count(), 0);
+        QVERIFY(!bookmarked(copy.id));
+    }
+
+    // Logging a saved food again on a store that refuses it stores nothing and says why.
+    void refusedLogAgainStoresNothing()
+    {
+        const SavedFood food = saved("soup", at(2, 10));
+        QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FoodEntity BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error logging saved food: .*disk is full"));
+        const auto refused = SavedFoodChoice::logAgain(*m_store, food, fixtureNow());
+        QVERIFY(refused && refused->contains(QStringLiteral("disk is full")));
+        QCOMPARE(m_store->rows("FoodEntity"), 0);
+        QVERIFY(!m_store->context().hasChanges());
+    }
+
     void deleteNeedsBothIds_data()
     {
         QTest::addColumn<bool>("withId");

@@ -262,9 +262,104 @@ private slots:
             QCOMPARE(saved.first().id, f.saved.id);
             QCOMPARE(saved.first().name, std::optional<QString>(QStringLiteral("Better name")));
         }
-        // No logged entry changes.
+        // No logged entry changes its values; with the saved food gone, the original and
+        // its copy are no longer marked as saved.
         QCOMPARE(storedFood(f.original.id)->name, f.original.name);
         QCOMPARE(storedFood(f.copy.id)->name, f.copy.name);
+        QCOMPARE(storedFood(f.original.id)->isBookmarked, keepBookmark);
+        QCOMPARE(storedFood(f.copy.id)->isBookmarked, keepBookmark);
+    }
+
+    // Saving the copy later (renamed, bookmark as the page shows it) does not bring back
+    // a saved food removed while it was being edited.
+    void renamedCopyAfterSavedFoodRemovedStaysUnsaved()
+    {
+        const Family f = storeFamily();
+        const auto editing = page(editingFood(f.saved));
+        editing->toggleBookmark();
+        editing->save();
+        const auto copyPage = page(*storedFood(f.copy.id));
+        QVERIFY(!copyPage->isBookmarked());
+        copyPage->setName(QStringLiteral("Renamed"));
+        copyPage->save();
+        QVERIFY(savedFoods().isEmpty());
+        QCOMPARE(storedFood(f.copy.id)->name, QStringLiteral("Renamed"));
+        QVERIFY(!storedFood(f.copy.id)->isBookmarked);
+    }
+
+    // The serving count is the one edit a bookmarked copy keeps without detaching.
+    void copyWithOnlyServingsChangedKeepsThem()
+    {
+        const Family f = storeFamily();
+        const auto vm = page(f.copy);
+        vm->increaseServings();
+        vm->save();
+        const auto stored = storedFood(f.copy.id);
+        QCOMPARE(stored->quantity, f.copy.quantity + 0.5);
+        QVERIFY(stored->isBookmarked);
+        QVERIFY(!stored->isOriginal);
+        QCOMPARE(stored->originalId, std::optional<QUuid>(f.original.id));
+        QCOMPARE(savedFoods().size(), 1);
+        QCOMPARE(savedFoods().first().quantity, f.saved.quantity);
+    }
+
+    // A store that refuses the write: the page stays open with the reason, nothing of the
+    // edit is stored, no event claims it was, and Save works once the store accepts it.
+    void refusedSaveKeepsThePage_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 new, 1 logged original, 2 copy, 3 saved food being edited
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("new food") << 0 << "INSERT ON FoodEntity";
+        QTest::newRow("logged original") << 1 << "UPDATE ON FoodEntity";
+        QTest::newRow("copy of a saved food") << 2 << "UPDATE ON FoodEntity";
+        QTest::newRow("saved food being edited") << 3 << "UPDATE ON SavedFoodEntity";
+    }
+    void refusedSaveKeepsThePage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, refused);
+        const Family f = storeFamily();
+        pushPages(2);
+        std::optional<Food> food;
+        if (kind == 1)
+            food = f.original;
+        if (kind == 2)
+            food = f.copy;
+        if (kind == 3)
+            food = editingFood(f.saved);
+        const auto vm = page(food);
+        vm->setName(QStringLiteral("Edited"));
+        QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                  .arg(refused)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving food: .*disk is full"));
+        vm->save();
+        QCOMPARE(m_path.count(), 2);
+        QVERIFY(vm->storeError().contains(QStringLiteral("disk is full")));
+        QVERIFY(m_events.events.isEmpty());
+        QCOMPARE(m_store->rows("FoodEntity"), 2);
+        QCOMPARE(storedFood(f.original.id)->name, f.original.name);
+        QCOMPARE(storedFood(f.copy.id)->name, f.copy.name);
+        QCOMPARE(savedFoods(), QList<SavedFood> { f.saved });
+
+        QVERIFY(m_store->exec(QStringLiteral("DROP TRIGGER refuse")));
+        vm->save();
+        QVERIFY(vm->storeError().isEmpty());
+        QCOMPARE(m_path.count(), 1);
+    }
+
+    void refusedDeleteKeepsThePage()
+    {
+        const Family f = storeFamily();
+        pushPages(2);
+        const auto vm = page(f.original);
+        QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON FoodEntity BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving food: .*disk is full"));
+        vm->deleteFood();
+        QCOMPARE(m_path.count(), 2);
+        QVERIFY(!vm->storeError().isEmpty());
+        QVERIFY(storedFood(f.original.id));
     }
 
     void leavesByPoppingPages_data()
@@ -331,6 +426,9 @@ private slots:
         QCOMPARE(savedFoods().size(), 1); // nothing happens while the page is open
         vm->cleanUp();
         QCOMPARE(savedFoods().size(), savedAfter);
+        // A removed saved food leaves its original and copy unmarked.
+        QCOMPARE(storedFood(f.original.id)->isBookmarked, savedAfter == 1);
+        QCOMPARE(storedFood(f.copy.id)->isBookmarked, savedAfter == 1);
         vm->cleanUp();
         QCOMPARE(m_store->rows("FoodEntity"), 2);
     }

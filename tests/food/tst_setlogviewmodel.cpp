@@ -332,7 +332,8 @@ private slots:
         QTest::addColumn<bool>("offered");
         QTest::newRow("new food") << 0 << false;
         QTest::newRow("logged original") << 1 << true;
-        QTest::newRow("logged copy of a saved food") << 2 << false;
+        // A copy is a logged entry too; its corrected result follows the bookmark rule.
+        QTest::newRow("logged copy of a saved food") << 2 << true;
         QTest::newRow("saved food being edited") << 3 << false;
     }
     void offersFixResults()

@@ -259,6 +259,50 @@ private slots:
         QCOMPARE(ids(m_model->logs()), QList<QUuid> { food.id });
     }
 
+    // A re-described workout is hidden while its analysis runs; when the analysis fails,
+    // or its failed card is dismissed, the stored workout is listed again as it was.
+    void redescribedWorkoutReturnsWhenItsAnalysisFails_data()
+    {
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("failed") << false;
+        QTest::newRow("failed card dismissed") << true;
+    }
+    void redescribedWorkoutReturnsWhenItsAnalysisFails()
+    {
+        QFETCH(bool, dismissed);
+        const Exercise workout = sampleExercise(kNow.addSecs(-3600));
+        ExerciseActions::addExercise(*m_store, workout);
+        InertQueue inert(m_store->controller());
+        PendingLogsViewModel &queue = inert.queue;
+        m_model->setPendingLogs(&queue);
+        startModel();
+        m_model->removeExercise(workout.id);
+        QVERIFY(m_model->logs().isEmpty());
+        QVERIFY(m_model->exercises().isEmpty());
+
+        PendingExerciseItem item;
+        item.id = QUuid::createUuid();
+        item.date = workout.date;
+        item.text = QStringLiteral("Rowed for 30 mins");
+        item.state = PendingExerciseState::loading();
+        item.existingExercise = workout;
+        queue.pendingExercisesModel()->prepend(item);
+        drainEvents();
+        QVERIFY(m_model->logs().isEmpty()); // still hidden while it runs
+        queue.pendingExercisesModel()->update(0, [](PendingExerciseItem &i) {
+            i.state = PendingExerciseState::error(
+                std::make_shared<LogErrorValue<ExerciseError>>(ExerciseError::invalidExercise));
+        });
+        if (dismissed) {
+            m_model->removeExercise(workout.id);
+            queue.removeExercise(item.id);
+        }
+        drainEvents();
+        QCOMPARE(ids(m_model->logs()), QList<QUuid> { workout.id });
+        QCOMPARE(m_model->exercises().size(), 1);
+        QCOMPARE(m_model->exercises().first().duration, workout.duration);
+    }
+
     // Every published day summary asks the widgets to reload: a new food, a deleted one,
     // another day.
     void widgetsReloadOnEverySummary()

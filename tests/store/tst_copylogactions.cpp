@@ -141,17 +141,33 @@ private slots:
         QCOMPARE(CopyLogActions::sameValues(saved, food), same);
     }
 
-    void bookmarkOnWithOnlyServingsChangedStoresOnlyFlags()
+    // Values the saved food does not compare (servings, health score, ratio) are the
+    // user's edit of this entry: the copy keeps them and stays a bookmarked copy, and the
+    // saved food is left as it was.
+    void bookmarkOnWithUncomparedEditsKeepsThemInTheCopy_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("servings") << "servings";
+        QTest::newRow("health score") << "rating";
+        QTest::newRow("alcohol ratio") << "ratio";
+    }
+    void bookmarkOnWithUncomparedEditsKeepsThemInTheCopy()
+    {
+        QFETCH(QString, change);
         ScopedStore store(true, &m_clock);
         FoodFamily f = makeFamily(store);
         CopyLogActions::setBookmarked(store, f.original.id, false); // flags off, to see them set
         Food page = f.copy1;
-        page.quantity = 3;
+        if (change == "servings")
+            page.quantity = 2.5;
+        if (change == "rating")
+            page.healthRating = HealthRating { 8, "x", "y", "z" };
+        if (change == "ratio")
+            page.ethanolCarbRatio = 0.4;
         page.isBookmarked = true;
         CopyLogActions::toggleBookmark(store, f.copy1.id, page);
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
-        compareFoods(snapshot, { f.original, f.copy1, f.copy2 });
+        compareFoods(snapshot, { f.original, page, f.copy2 });
         QCOMPARE(snapshot.savedFoods, QList<SavedFood> { f.saved });
     }
 
@@ -214,8 +230,8 @@ private slots:
         CopyLogActions::toggleBookmark(store, f.copy1.id, page);
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
-        // The row itself is not rewritten; every flag is on again.
-        compareFoods(snapshot, { f.original, f.copy1, f.copy2 });
+        // The row keeps the page's values as a copy; every flag is on again.
+        compareFoods(snapshot, { f.original, page, f.copy2 });
         QCOMPARE(snapshot.savedFoods.size(), 1);
         const SavedFood made = snapshot.savedFoods.first();
         QVERIFY(made.id && *made.id != *f.saved.id && *made.id != page.id);
@@ -224,6 +240,39 @@ private slots:
         QCOMPARE(made.bookmarkedDate, std::optional<QDateTime>(m_clock.now()));
         QVERIFY(!made.isOriginal);
         QCOMPARE(made.rating, 5);
+    }
+
+    // A correction's result overwrites the copy through the food store's update: a result
+    // that still has the saved food's values stays a bookmarked copy, one that differs
+    // becomes a food of its own; the saved food and the other copy keep theirs.
+    void correctedCopyFollowsTheBookmarkRule_data()
+    {
+        QTest::addColumn<bool>("valuesChanged");
+        QTest::newRow("same values, other servings") << false;
+        QTest::newRow("corrected values") << true;
+    }
+    void correctedCopyFollowsTheBookmarkRule()
+    {
+        QFETCH(bool, valuesChanged);
+        ScopedStore store(true, &m_clock);
+        const FoodFamily f = makeFamily(store);
+        Food corrected = f.copy1;
+        corrected.quantity = 2;
+        if (valuesChanged) {
+            corrected.name = QStringLiteral("Pasta with pesto");
+            corrected.servingCalories = 640;
+        }
+        FoodActionsCoreData::updateFood(store, corrected.id, corrected);
+
+        Food expected = corrected;
+        if (valuesChanged) {
+            expected.isBookmarked = false;
+            expected.isOriginal = true;
+            expected.originalId.reset();
+        }
+        const StoreSnapshot snapshot = StoreSnapshot::take(store);
+        compareFoods(snapshot, { f.original, expected, f.copy2 });
+        QCOMPARE(snapshot.savedFoods, QList<SavedFood> { f.saved });
     }
 
     void foodWithoutOriginal_data()
@@ -251,8 +300,8 @@ private slots:
 
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
         if (bookmark) {
-            // A new saved food pointing at this row; the row only gets its flag.
-            compareFoods(snapshot, { flagged(food, true) });
+            // A new saved food pointing at this row; the row keeps the page's values.
+            compareFoods(snapshot, { page });
             QCOMPARE(snapshot.savedFoods.size(), 2);
             const SavedFood made = snapshot.savedFoods.at(1);
             QCOMPARE(made.originalId, std::optional<QUuid>(food.id));

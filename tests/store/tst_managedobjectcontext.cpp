@@ -29,6 +29,58 @@ private slots:
         QVERIFY(!store.context().hasChanges());
     }
 
+    // An atomic run: its saves and batch updates are announced once, together, after the
+    // commit; when one of them is refused, even if the run caught that and went on, none
+    // of them is stored and nothing is announced.
+    void atomicRunLandsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused, caught and gone on") << true;
+    }
+    void atomicRunLandsWholeOrNotAtAll()
+    {
+        QFETCH(bool, refused);
+        ScopedStore store;
+        const Food first = sampleFood(QStringLiteral("first"));
+        const Food second = sampleFood(QStringLiteral("second"));
+        if (refused)
+            QVERIFY(store.exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FoodEntity "
+                               "WHEN NEW.name = 'second' BEGIN SELECT RAISE(ABORT, 'full'); END")));
+        QSignalSpy changes(&store.controller(), &PersistenceController::changed);
+        bool threw = false;
+        try {
+            store.context().performAtomically([&] {
+                FoodActionsCoreData::addFood(store, first);
+                QVERIFY(changes.isEmpty()); // not before the commit
+                try {
+                    FoodActionsCoreData::addFood(store, second);
+                } catch (const StoreError &) {
+                }
+                store.context().batchUpdate(
+                    QStringLiteral("FoodEntity"), QStringLiteral("isBookmarked"), true, {});
+            });
+        } catch (const StoreError &) {
+            threw = true;
+        }
+        QCOMPARE(threw, refused);
+        QVERIFY(!store.context().inAtomicWork());
+        QVERIFY(!store.context().hasChanges());
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), refused ? 0 : 2);
+        QCOMPARE(changes.size(), refused ? 0 : 1);
+        if (!refused) {
+            const StoreChanges announced = changes.first().first().value<StoreChanges>();
+            QCOMPARE(announced.of(EntityKind::food)->ids.size(), 2);
+            QCOMPARE(
+                store.scalar(QStringLiteral("SELECT COUNT(*) FROM FoodEntity WHERE isBookmarked")).toInt(),
+                2);
+        }
+        // The context works on afterwards.
+        FoodActionsCoreData::addFood(store, sampleFood(QStringLiteral("third")));
+        QCOMPARE(store.rows(QStringLiteral("FoodEntity")), refused ? 1 : 3);
+    }
+
     void dayFetchBindsDatesAndSorts()
     {
         ScopedStore store;

@@ -13,11 +13,13 @@
 
 #include <functional>
 
-// Keeps every write instead of storing it; can be told to refuse exercise writes.
+// Keeps every write instead of storing it; can be told to refuse exercise writes and
+// corrections.
 class RecordingAnalysisStore : public AnalysisStore
 {
 public:
-    void addFood(const Food &food, const QImage &photo, std::function<void()> done) override
+    void addFood(const Food &food, const QImage &photo, std::function<void()> done,
+        std::function<void(const QString &)>) override
     {
         addedFoods.append(food);
         addedWithPhoto.append(!photo.isNull());
@@ -25,9 +27,12 @@ public:
             onAddFood(food);
         done();
     }
-    void updateFoodFixed(const Food &food, const QString &issue) override
+    std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
+        if (fixFailure)
+            return fixFailure;
         fixedFoods.append({ food, issue });
+        return std::nullopt;
     }
     std::optional<QString> addExercise(const Exercise &exercise) override
     {
@@ -58,6 +63,7 @@ public:
     QSet<QUuid> storedExercises; // what hasExercise() finds
     QList<QDateTime> streakDays;
     std::optional<QString> exerciseFailure;
+    std::optional<QString> fixFailure;
     std::function<void(const Food &)> onAddFood;
 };
 
