@@ -3,6 +3,7 @@
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "app/ContainerViewModel.h"
+#include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
@@ -181,6 +182,10 @@ public:
 
         if (!m_unnamed.isEmpty())
             return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
+        if (!m_misdrawn.isEmpty())
+            return fail(
+                QStringLiteral("%1 texts or controls are not drawn where a user can see or reach them")
+                    .arg(m_misdrawn.size()));
         return true;
     }
 
@@ -430,7 +435,8 @@ private:
     }
 
     // Looks at the screen as it is: every control on it must have a name a screen reader
-    // can say, and with a folder the picture is kept.
+    // can say, every text and control must be drawn where a user sees and reaches it, and
+    // with a folder the picture is kept.
     void shoot(const QString &name)
     {
         for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
@@ -438,6 +444,13 @@ private:
                 m_unnamed.append(control);
                 QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
                                     << Qt::endl;
+            }
+        }
+        // What is drawn: texts with a size, inside the window; controls a click reaches.
+        for (const QString &problem : DrawCheck::problems(m_window)) {
+            if (!m_misdrawn.contains(problem)) {
+                m_misdrawn.append(problem);
+                QTextStream(stderr) << "Drawn wrong on " << name << ": " << problem << Qt::endl;
             }
         }
         if (m_folder.isEmpty())
@@ -449,6 +462,7 @@ private:
     AppContext &m_context;
     QString m_folder;
     QStringList m_unnamed;
+    QStringList m_misdrawn;
     QQuickWindow *m_window = nullptr;
 };
 } // namespace
