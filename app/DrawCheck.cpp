@@ -203,12 +203,12 @@ bool scrollsClear(const QQuickItem *control, const QRectF &cover, const QPointF 
         const qreal top = up->property("topMargin").toReal();
         const qreal bottom = up->property("bottomMargin").toReal();
         const qreal originY = up->property("originY").toReal();
-        if (cover.center().y() > centre.y()) {
-            const qreal room = originY + contentHeight + bottom - height - contentY;
-            return room >= centre.y() - cover.top() + 1;
-        }
-        const qreal room = contentY - originY + top;
-        return room >= cover.bottom() - centre.y() + 1;
+        // A cover in the view's lower half (a bottom bar) is cleared by scrolling the
+        // control up above it; one in the upper half by scrolling it down below it.
+        const qreal viewCentre = up->mapToScene(QPointF(0, height / 2)).y();
+        if (cover.center().y() > viewCentre)
+            return originY + contentHeight + bottom - height - contentY >= centre.y() - cover.top() + 1;
+        return contentY - originY + top >= cover.bottom() - centre.y() + 1;
     }
     return false;
 }

@@ -419,10 +419,12 @@ private:
             QCoreApplication::sendEvent(m_window, &event);
             QCoreApplication::processEvents();
         };
+        // Past a quarter of the window, however wide it is.
+        const int end = qMax(260, m_window->width() / 2);
         send(QEvent::MouseButtonPress, QEventPoint::Pressed, QPointF(6, y));
-        for (int x = 16; x <= 260; x += 20)
+        for (int x = 16; x <= end; x += 20)
             send(QEvent::MouseMove, QEventPoint::Updated, QPointF(x, y));
-        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(260, y));
+        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(end, y));
         settle();
     }
 

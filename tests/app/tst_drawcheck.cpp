@@ -41,6 +41,18 @@ private slots:
                 Button { x: 200; y: 250; width: 60; text: "Settings" }
                 MouseArea { x: 220; y: 240; width: 60; height: 60 } })"
                                                      << "covered at its centre by QQuickMouseArea";
+        QTest::newRow("a button the view can scroll clear of a bar") << R"(
+            Item { anchors.fill: parent
+                Flickable { anchors.fill: parent; contentHeight: 600
+                    Button { x: 10; y: 250; text: "Done" } }
+                Rectangle { y: 240; width: 300; height: 60; color: "white" } })"
+                                                                     << "";
+        QTest::newRow("a button the view cannot scroll clear of a bar") << R"(
+            Item { anchors.fill: parent
+                Flickable { anchors.fill: parent; contentHeight: 310
+                    Button { x: 10; y: 250; text: "Done" } }
+                Rectangle { y: 240; width: 300; height: 60; color: "white" } })"
+                                                                        << "the control \"Done\"";
         QTest::newRow("a button under a popup's backdrop") << R"(
             Item { anchors.fill: parent
                 Button { x: 10; y: 10; text: "Done" }
