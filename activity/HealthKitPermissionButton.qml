@@ -6,6 +6,8 @@ import Brivo.Ui
 Rectangle {
     id: root
 
+    property string text
+
     gradient: Gradient {
         GradientStop { position: 0.0; color: Qt.rgba(249 / 255, 247 / 255, 252 / 255, 0.9) }
         GradientStop { position: 1.0; color: Qt.rgba(202 / 255, 198 / 255, 207 / 255, 0.9) }
@@ -33,7 +35,7 @@ Rectangle {
                 width: Math.min(implicitWidth, root.width - 36)
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
-                text: "Connect Apple Health to track your steps"
+                text: root.text
                 wrapMode: Text.WordWrap
                 font.pixelSize: Fonts.caption2
                 font.weight: Font.Medium

@@ -115,9 +115,10 @@ Item {
             anchors.fill: parent
             visible: root.model.coverShown
             pressedScale: 1.0
-            Accessible.name: "Connect Apple Health to track your steps"
+            Accessible.name: root.model.coverText
             onClicked: root.model.connectHealth()
             HealthKitPermissionButton {
+                text: root.model.coverText
                 width: root.width
                 height: root.height
             }

@@ -104,6 +104,7 @@ Rectangle {
             }
 
             Column {
+                objectName: "intensitySection"
                 width: parent.width
                 spacing: 12
                 visible: !vm.focused
@@ -189,6 +190,7 @@ Rectangle {
 
             TextField {
                 id: minutesField
+                objectName: "minutesField"
                 width: parent.width
                 height: 48
                 placeholderText: "Minutes"
@@ -207,6 +209,16 @@ Rectangle {
                 }
                 onTextEdited: vm.minutesChanged(text)
                 onActiveFocusChanged: if (activeFocus) vm.focused = true
+                // Leaving the field by the keyboard ends its focus as a tap beside it does,
+                // so the intensity section shows again; the key still moves the focus on.
+                Keys.onTabPressed: event => {
+                    vm.focused = false
+                    event.accepted = false
+                }
+                Keys.onBacktabPressed: event => {
+                    vm.focused = false
+                    event.accepted = false
+                }
                 Keys.onReturnPressed: vm.save()
                 Keys.onEnterPressed: vm.save()
                 Connections {

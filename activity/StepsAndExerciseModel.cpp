@@ -138,6 +138,13 @@ QVariant StepsAndExerciseModel::healthScore() const
     return value;
 }
 
+QString StepsAndExerciseModel::coverText() const
+{
+    if (m_status == QLatin1String("notRequested"))
+        return QStringLiteral("Connect your health file to track your steps");
+    return QStringLiteral("No steps yet: add them to Health.sqlite in the data folder");
+}
+
 void StepsAndExerciseModel::connectHealth()
 {
     if (m_status == QLatin1String("notRequested")) {

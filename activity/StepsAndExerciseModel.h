@@ -40,6 +40,7 @@ class StepsAndExerciseModel : public QObject
     Q_PROPERTY(QString healthFilePath READ healthFilePath WRITE setHealthFilePath NOTIFY inputsChanged)
 
     Q_PROPERTY(bool coverShown READ coverShown NOTIFY inputsChanged)
+    Q_PROPERTY(QString coverText READ coverText NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList barFractions READ barFractions NOTIFY inputsChanged)
     Q_PROPERTY(QStringList weekdayLetters READ weekdayLetters NOTIFY inputsChanged)
     Q_PROPERTY(qint64 burnedCalories READ burnedCalories NOTIFY inputsChanged)
@@ -69,6 +70,9 @@ public:
     void setLocale(const QLocale &locale);
 
     bool coverShown() const { return m_status != QLatin1String("granted"); }
+    // What the cover asks for. Steps come from the health file in the data folder: first
+    // the card asks to read it, then, while it holds no steps, where to put them.
+    QString coverText() const;
     // Each count over the week's largest; all 0 when the largest is below 1.
     QVariantList barFractions() const;
     // Very short weekday names, rotated so the last one is the selected day's.

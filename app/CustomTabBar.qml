@@ -53,16 +53,34 @@ Item {
             color: Colors.fixedButtonTopBorder
         }
 
+        // The phone's spacing (40 before the first tab, 50 between tabs) while it fits
+        // left of the log button; a narrower window closes the gaps up, and a wide one
+        // spreads the tabs evenly over the bar instead of bunching them at the left.
         Row {
-            x: 40
+            id: tabRow
+            readonly property real room: logButton.x - 12
+            readonly property real tabsWidth: {
+                var sum = 0
+                for (var i = 0; i < tabRepeater.count; ++i)
+                    sum += tabRepeater.itemAt(i) ? tabRepeater.itemAt(i).width : 0
+                return sum
+            }
+            readonly property bool fitsPhoneLayout: 40 + tabsWidth + 2 * 50 <= room
+            readonly property bool wide: bar.width > 600
+            readonly property real cell: room / 3
+            x: wide ? Math.max(0, (cell - (tabRepeater.itemAt(0) ? tabRepeater.itemAt(0).width : 0)) / 2)
+                    : fitsPhoneLayout ? 40 : Math.max(8, Math.min(40, (room - tabsWidth) / 4))
             height: parent.height
-            spacing: 50
+            spacing: wide ? Math.max(50, (room - 2 * x - tabsWidth) / 2)
+                          : fitsPhoneLayout ? 50 : Math.max(4, (room - x - tabsWidth) / 2)
             Repeater {
+                id: tabRepeater
                 model: bar.tabs
                 Item {
                     id: tabButton
                     required property var modelData
                     required property int index
+                    objectName: "tab" + modelData.title
                     readonly property bool selected: bar.viewModel.tab === index
                     width: Math.max(icon.width, label.implicitWidth)
                     height: parent.height

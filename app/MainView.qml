@@ -165,26 +165,15 @@ Rectangle {
         onClicked: root.popTop()
     }
 
-    // The back swipe: from the left edge, on any pushed page, never on the root.
-    Item {
-        id: edge
+    // The back swipe: from the left edge, on any pushed page, never on the root. It only
+    // watches the window's presses, so a press or a click at the edge still reaches the
+    // page (the round Back buttons reach into the edge).
+    EdgeSwipe {
         objectName: "backSwipeEdge"
-        width: 24
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
+        edgeWidth: 24
+        distance: root.width / 4
         enabled: navStack.depth > 1
-        MouseArea {
-            id: swipe
-            anchors.fill: parent
-            // A gesture, not a control: the keys and the back button do the same.
-            Accessible.ignored: true
-            property real startX: 0
-            onPressed: mouse => startX = mouse.x
-            onReleased: mouse => {
-                if (mouse.x - startX > root.width / 4)
-                    root.popTop()
-            }
-        }
+        onSwiped: root.popTop()
     }
 
     // The log-food popup stands above whatever page is open, so a link that opens it

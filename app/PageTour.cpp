@@ -3,6 +3,7 @@
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "app/ContainerViewModel.h"
+#include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
@@ -186,6 +187,10 @@ public:
 
         if (!m_unnamed.isEmpty())
             return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
+        if (!m_misdrawn.isEmpty())
+            return fail(
+                QStringLiteral("%1 texts or controls are not drawn where a user can see or reach them")
+                    .arg(m_misdrawn.size()));
         return true;
     }
 
@@ -533,10 +538,12 @@ private:
             QCoreApplication::sendEvent(m_window, &event);
             QCoreApplication::processEvents();
         };
+        // Past a quarter of the window, however wide it is.
+        const int end = qMax(260, m_window->width() / 2);
         send(QEvent::MouseButtonPress, QEventPoint::Pressed, QPointF(6, y));
-        for (int x = 16; x <= 260; x += 20)
+        for (int x = 16; x <= end; x += 20)
             send(QEvent::MouseMove, QEventPoint::Updated, QPointF(x, y));
-        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(260, y));
+        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(end, y));
         settle();
     }
 
@@ -549,7 +556,8 @@ private:
     }
 
     // Looks at the screen as it is: every control on it must have a name a screen reader
-    // can say, and with a folder the picture is kept.
+    // can say, every text and control must be drawn where a user sees and reaches it, and
+    // with a folder the picture is kept.
     void shoot(const QString &name)
     {
         for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
@@ -557,6 +565,13 @@ private:
                 m_unnamed.append(control);
                 QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
                                     << Qt::endl;
+            }
+        }
+        // What is drawn: texts with a size, inside the window; controls a click reaches.
+        for (const QString &problem : DrawCheck::problems(m_window)) {
+            if (!m_misdrawn.contains(problem)) {
+                m_misdrawn.append(problem);
+                QTextStream(stderr) << "Drawn wrong on " << name << ": " << problem << Qt::endl;
             }
         }
         if (m_folder.isEmpty())
@@ -568,6 +583,7 @@ private:
     AppContext &m_context;
     QString m_folder;
     QStringList m_unnamed;
+    QStringList m_misdrawn;
     QQuickWindow *m_window = nullptr;
     // The time of the last event sent: pointer handlers follow a drag (and tell a double
     // click) by the events' times, so they rise as a real pointer's do.

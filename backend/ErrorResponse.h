@@ -36,7 +36,8 @@ public:
         case Kind::server:
             return ::displayTexts(*m_error);
         case Kind::network:
-            return { QStringLiteral("WiFi not connected"),
+            // Any failed connection (no network, no answer, a refused or timed-out one).
+            return { QStringLiteral("Connection failed"),
                 QStringLiteral("Please check your connection and try again"), QStringLiteral("Retry") };
         case Kind::invalidDataFormat:
             return { QStringLiteral("Error processing food"),

@@ -119,28 +119,14 @@ FocusScope {
             width: parent.width
             leftPadding: 70; rightPadding: 70
             wrapMode: Text.WordWrap
-            text: qsTr("In order to scan your food, you must enable camera permissions")
+            // Here the camera is missing or not readable by this user; there is no
+            // permission setting to open.
+            text: qsTr("In order to scan your food, connect a camera your user account can use, then start Brivo again")
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.body
         }
         Item { width: 1; height: 50 }
-        CaptureButton {
-            objectName: "openSettingsButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Open settings")
-            focusRadius: 8
-            onClicked: model.openSettings()
-            contentItem: Text {
-                text: parent.text
-                color: "white"
-                font.family: Fonts.family
-                font.pixelSize: Fonts.body
-                font.bold: true
-                padding: 6
-            }
-        }
-        Item { width: 1; height: 16 }
         CaptureButton {
             objectName: "deniedGalleryButton"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -12,7 +12,10 @@ Item {
     implicitWidth: 390
     implicitHeight: 600
 
-    readonly property real cutWidth: Math.min(width, height) / 1.5
+    // Two thirds of the narrower side, but never so tall that the title, moved 60 up,
+    // leaves a wide and low window.
+    readonly property real cutWidth: Math.min(Math.min(width, height) / 1.5,
+                                              Math.max(0, (height - titleHeight - 10 - 120) / heightRatio))
     readonly property real cutHeight: heightRatio * cutWidth
     readonly property real titleHeight: titleText.implicitHeight
     // The column of title, spacer and window, centred and moved 60 points up.

@@ -33,7 +33,7 @@ void TintedIcon::setColor(const QColor &color)
 
 void TintedIcon::paint(QPainter *painter)
 {
-    const QUrl url = ImageAssets::find(m_name);
+    const QUrl url = ImageAssets::find(m_name, this);
     if (url.isEmpty() || width() <= 0 || height() <= 0)
         return;
     const QString path = QLatin1Char(':') + url.path();

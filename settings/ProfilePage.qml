@@ -345,9 +345,12 @@ Item {
         }
     }
 
-    // The instructions sheet, 430 points high, over a dimmed page.
+    // The instructions sheet, 430 points high, over a dimmed window. It lies on the
+    // window's content, so that the main view's tab bar does not cover its foot.
     Loader {
+        parent: page.Window.window ? page.Window.window.contentItem : page
         anchors.fill: parent
+        z: 10
         active: page.showWidgetInfoSheet
         sourceComponent: Item {
             Rectangle {

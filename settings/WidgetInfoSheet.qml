@@ -23,9 +23,11 @@ Rectangle {
     }
 
     readonly property var steps: [
-        { detail: qsTr("Hold an empty area of the home screen and tap plus button"), imageName: "WidgetInfoPage1" },
-        { detail: qsTr("Search for Brivo and tap it"), imageName: "WidgetInfoPage2" },
-        { detail: qsTr("Pick the one you like and then click Add Widget"), imageName: "WidgetInfoPage3" }
+        // On the desktop a widget is a small window of its own, started from its desktop
+        // entry ("Brivo General Info", "Brivo Detail Info").
+        { detail: qsTr("Open your desktop's app menu and search for Brivo"), imageName: "WidgetInfoPage1" },
+        { detail: qsTr("Pick Brivo General Info or Brivo Detail Info"), imageName: "WidgetInfoPage2" },
+        { detail: qsTr("The widget opens in a small window of its own"), imageName: "WidgetInfoPage3" }
     ]
 
     ColumnLayout {

@@ -99,7 +99,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("network") << 0 << "WiFi not connected"
+        QTest::newRow("network") << 0 << "Connection failed"
                                  << "Please check your connection and try again";
         QTest::newRow("invalidDataFormat") << 1 << "Error processing food"
                                            << "Please check your connection and try again";

@@ -77,8 +77,8 @@ class TestPendingListModels : public QObject
         QCOMPARE(changed.size(), 3);
         QVERIFY(rolesOf(changed.last()).isEmpty());
         QCOMPARE(model.data(model.index(1), Model::LoadingRole), QVariant(false));
-        QCOMPARE(model.data(model.index(1), Model::ErrorTitleRole),
-            QVariant(QStringLiteral("WiFi not connected")));
+        QCOMPARE(
+            model.data(model.index(1), Model::ErrorTitleRole), QVariant(QStringLiteral("Connection failed")));
 
         // A message reaching a card that is no longer loading makes it loading again,
         // which is more than its message.

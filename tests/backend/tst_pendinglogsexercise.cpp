@@ -194,7 +194,7 @@ private slots:
         m_client->fail(0);
         m_scheduler->advance(300ms);
         QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title,
-            QStringLiteral("WiFi not connected"));
+            QStringLiteral("Connection failed"));
         m_queue->retryExercise(m_queue->pendingExercises().first().id);
         answer(1, workout(30));
         QCOMPARE(m_store->addedExercises.size(), 1);

@@ -274,9 +274,9 @@ private slots:
         m_queue->addFood(photo(), PendingFoodItemType::barcode("42"), kNow);
         settle(m_queue->pendingFoods().first().id);
         QCOMPARE(m_queue->pendingFoods().first().state.failure->displayTexts().title,
-            QStringLiteral("WiFi not connected"));
+            QStringLiteral("Connection failed"));
         QCOMPARE(m_analytics->events.first().properties.value("message").toString(),
-            QStringLiteral("WiFi not connected"));
+            QStringLiteral("Connection failed"));
     }
 };
 

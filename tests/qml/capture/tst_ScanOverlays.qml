@@ -32,15 +32,24 @@ Item {
         function test_cutOutsTakeTheShorterSide_data() {
             return [
                 { tag: "barcode, portrait", c: barcode, w: 390, h: 844, cw: 260, ch: 195 },
-                { tag: "barcode, wide", c: barcode, w: 600, h: 300, cw: 200, ch: 150 },
+                { tag: "barcode, wide", c: barcode, w: 600, h: 300, cw: -1 },
                 { tag: "label, portrait", c: label, w: 390, h: 844, cw: 260, ch: 390 },
-                { tag: "label, wide", c: label, w: 600, h: 300, cw: 200, ch: 300 },
+                // Too low for two thirds of the height: the window shrinks so that it
+                // and its title stay on screen.
+                { tag: "label, wide", c: label, w: 600, h: 300, cw: -1 },
+                { tag: "label, large window", c: label, w: 1200, h: 950, cw: -1 },
             ]
         }
         function test_cutOutsTakeTheShorterSide(data) {
             const frame = createTemporaryObject(data.c, top, { width: data.w, height: data.h })
+            if (data.cw < 0) {
+                data.cw = (data.h - frame.titleHeight - 10 - 120) / frame.heightRatio
+                data.ch = frame.heightRatio * data.cw
+            }
             fuzzyCompare(frame.cutWidth, data.cw, 0.01)
             fuzzyCompare(frame.cutHeight, data.ch, 0.01)
+            verify(frame.columnTop >= 0, "the title lies inside the window")
+            verify(frame.cutTop + frame.cutHeight <= data.h, "the window lies inside the window")
             // Centred across, lifted 60 points with its title above it.
             fuzzyCompare(frame.cutLeft, (data.w - data.cw) / 2, 0.01)
             verify(frame.cutTop < (data.h - data.ch) / 2)

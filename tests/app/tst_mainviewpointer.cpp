@@ -1,0 +1,308 @@
+#include "activity/ActivityRoutes.h"
+#include "app/AppContext.h"
+#include "app/DrawCheck.h"
+#include "app/MainViewModel.h"
+#include "food/FoodRoutes.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "settings/SettingsRoutes.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+#include "ui/PathModel.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The main view as the mouse meets it: round Back buttons take a click anywhere on
+// them, the food page shows its own pictures and a styled menu, and the tab bar and the
+// sheets over the tabs fit small and large windows.
+class TestMainViewPointer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    QQuickItem *mainView() const
+    {
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        return container ? container->property("content").value<QQuickItem *>() : nullptr;
+    }
+    MainViewModel *viewModel() const
+    {
+        return mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
+    }
+    PathModel *path() const { return viewModel() ? viewModel()->pathModel() : nullptr; }
+    int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
+    QQuickItem *topPage() const
+    {
+        return mainView()
+            ->property("stack")
+            .value<QObject *>()
+            ->property("currentItem")
+            .value<QQuickItem *>();
+    }
+
+    static QString accessibleName(QQuickItem *item)
+    {
+        QQmlContext *context = qmlContext(item);
+        if (!context)
+            return {};
+        QQmlExpression expression(context, item, QStringLiteral("Accessible.name"));
+        const QVariant value = expression.evaluate();
+        return expression.hasError() ? QString() : value.toString();
+    }
+    static QQuickItem *shownItemNamed(QQuickItem *under, const QString &name)
+    {
+        if (!under->isVisible() || under->opacity() <= 0)
+            return nullptr;
+        if (accessibleName(under) == name)
+            return under;
+        for (QQuickItem *child : under->childItems())
+            if (QQuickItem *found = shownItemNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    // The item of that object name anywhere in the window's item tree, popups included.
+    static QQuickItem *itemNamed(QQuickItem *under, const QString &name)
+    {
+        if (under->objectName() == name)
+            return under;
+        for (QQuickItem *child : under->childItems())
+            if (QQuickItem *found = itemNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *child(const char *name) const
+    {
+        return itemNamed(m_window->contentItem(), QLatin1String(name));
+    }
+    static QPointF centreOf(const QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    bool reachable(QQuickItem *item) const
+    {
+        QQuickItem *top = DrawCheck::itemAt(m_window, centreOf(item));
+        return top && (top == item || item->isAncestorOf(top) || top->isAncestorOf(item));
+    }
+
+    static Food food(bool bookmarked)
+    {
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = QStringLiteral("Oat porridge");
+        food.date = QDateTime::currentDateTime();
+        food.servingCalories = 320;
+        food.protein = 11;
+        food.carbs = 54;
+        food.fats = 6;
+        food.quantity = 1;
+        food.isBookmarked = bookmarked;
+        return food;
+    }
+
+private slots:
+    void init()
+    {
+        m_context = std::make_unique<AppContext>(
+            AppContext::Options { .inMemoryStore = true, .startServices = false });
+        m_context->preferences().setOnboarded(true);
+        m_context->auth()->signInWithGoogle();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QTRY_VERIFY(path());
+        mainView()->setProperty("animated", false);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        m_engine.reset();
+        m_context.reset();
+    }
+
+    // The edge that takes the back swipe lies over the left of every page; a click on a
+    // round Back button there must still reach the button.
+    void backButtonTakesClicksAtItsLeftEdge_data()
+    {
+        QTest::addColumn<RouteValue>("route");
+        QTest::addColumn<int>("inset");
+        QTest::newRow("food page, 2 px in") << RouteValue(SetLogPageLink { .food = food(false) }) << 2;
+        QTest::newRow("food page, 7 px in") << RouteValue(SetLogPageLink { .food = food(false) }) << 7;
+        QTest::newRow("personal details") << RouteValue(PersonalDetailsPageLink {}) << 2;
+        QTest::newRow("goal editing") << RouteValue(AdjustGoalsPageLink {}) << 4;
+        Exercise run;
+        run.id = QUuid::createUuid();
+        run.duration = 30;
+        run.type = ExerciseType::running;
+        run.intensity = 0.5;
+        run.met = 9.8;
+        run.weight = 70;
+        QTest::newRow("exercise intensity") << RouteValue(EditExerciseViewLink { run }) << 3;
+    }
+
+    void backButtonTakesClicksAtItsLeftEdge()
+    {
+        QFETCH(RouteValue, route);
+        QFETCH(int, inset);
+        path()->append(route);
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *back = shownItemNamed(topPage(), QStringLiteral("Back"));
+        QVERIFY(back);
+        const QRectF rect = sceneRect(back);
+        QVERIFY2(rect.left() < 24, "the button reaches into the swipe edge");
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+            QPointF(rect.left() + inset, rect.center().y()).toPoint());
+        QTRY_COMPARE(path()->count(), 0);
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    // The swipe itself still closes the page, from the edge across a quarter of the window.
+    void edgeSwipeClosesThePage_data()
+    {
+        QTest::addColumn<RouteValue>("route");
+        QTest::newRow("personal details") << RouteValue(PersonalDetailsPageLink {});
+        QTest::newRow("food page") << RouteValue(SetLogPageLink { .food = food(false) });
+    }
+
+    void edgeSwipeClosesThePage()
+    {
+        QFETCH(RouteValue, route);
+        path()->append(route);
+        QTRY_COMPARE(depth(), 2);
+        const int y = m_window->height() / 2;
+        QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(6, y));
+        for (int x = 16; x <= 260; x += 20)
+            QTest::mouseMove(m_window, QPoint(x, y));
+        QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(260, y));
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void bookmarkShowsTheFoodPagesOwnPicture_data()
+    {
+        QTest::addColumn<bool>("bookmarked");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("bookmarked") << true << "/qt/qml/Brivo/Food/assets/BookmarkIcon.svg";
+        QTest::newRow("not bookmarked") << false << "/qt/qml/Brivo/Food/assets/BookmarkOutlinedIcon.svg";
+    }
+
+    void bookmarkShowsTheFoodPagesOwnPicture()
+    {
+        QFETCH(bool, bookmarked);
+        QFETCH(QString, picture);
+        path()->append(SetLogPageLink { .food = food(bookmarked) });
+        QTRY_COMPARE(depth(), 2);
+        auto *button = topPage()->findChild<QQuickItem *>(QStringLiteral("bookmarkButton"));
+        QVERIFY(button);
+        QQuickItem *image = nullptr;
+        for (QQuickItem *item : button->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickImage"))
+                image = item;
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("source").toUrl().path(), picture);
+    }
+
+    void deleteFoodMenuIsStyledAndWorksByMouse()
+    {
+        path()->append(SetLogPageLink { .food = food(false) });
+        QTRY_COMPARE(depth(), 2);
+        auto *menuButton = topPage()->findChild<QQuickItem *>(QStringLiteral("menuButton"));
+        QVERIFY(menuButton);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(menuButton).toPoint());
+        auto *menu = topPage()->findChild<QObject *>(QStringLiteral("foodMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        auto *item = child("deleteFoodItem");
+        QVERIFY(item);
+        // The destructive item in the app's red and font, on a rounded panel.
+        auto *label = item->property("contentItem").value<QQuickItem *>();
+        QVERIFY(label);
+        QCOMPARE(label->property("color").value<QColor>(), Colors::color(QStringLiteral("AccentRed")));
+        QCOMPARE(label->property("font").value<QFont>().family(), Fonts::family());
+        auto *panel = menu->property("background").value<QQuickItem *>();
+        QVERIFY(panel);
+        QVERIFY(panel->property("radius").toReal() > 0);
+        QVERIFY(sceneRect(item).right() <= m_window->width());
+        QVERIFY(reachable(item));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
+        QTRY_COMPARE(path()->count(), 0);
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void tabBarFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("spreads");
+        QTest::newRow("smallest window") << QSize(360, 640) << false;
+        QTest::newRow("phone size") << QSize(390, 844) << false;
+        QTest::newRow("large window") << QSize(1200, 950) << true;
+    }
+
+    void tabBarFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, spreads);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        auto *logButton = child("logButton");
+        QVERIFY(logButton);
+        QTRY_COMPARE(sceneRect(logButton).right(), size.width() - 30.0);
+        const QRectF plus = sceneRect(logButton);
+        QList<QQuickItem *> tabs;
+        for (const char *name : { "tabHome", "tabAnalytics", "tabSettings" }) {
+            QQuickItem *tab = child(name);
+            QVERIFY2(tab, name);
+            tabs.append(tab);
+            QVERIFY2(reachable(tab), name);
+            for (QQuickItem *text : tab->findChildren<QQuickItem *>()) {
+                if (!text->inherits("QQuickText"))
+                    continue;
+                const QRectF label = sceneRect(text);
+                QVERIFY2(!label.intersects(plus),
+                    qPrintable(QStringLiteral("%1 lies under the log button").arg(name)));
+                QVERIFY2(label.left() >= 0 && label.right() <= size.width(), name);
+            }
+        }
+        QVERIFY(reachable(logButton));
+        const qreal span = centreOf(tabs.last()).x() - centreOf(tabs.first()).x();
+        if (spreads)
+            QVERIFY2(
+                span >= size.width() / 2.0, qPrintable(QStringLiteral("the tabs span only %1").arg(span)));
+    }
+
+    // The add-widget sheet opens over the settings tab and its "Done" lies above the tab
+    // bar, where a click reaches it.
+    void widgetSheetLiesAboveTheTabBar()
+    {
+        viewModel()->setTab(2);
+        QQuickItem *howToAdd = nullptr;
+        QTRY_VERIFY((howToAdd = child("howToAddButton")));
+        QTRY_VERIFY(reachable(howToAdd));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(howToAdd).toPoint());
+        QQuickItem *done = nullptr;
+        QTRY_VERIFY((done = child("doneButton")));
+        QTRY_VERIFY(done->isVisible());
+        QVERIFY(sceneRect(done).bottom() <= m_window->height());
+        QVERIFY2(reachable(done), qPrintable(DrawCheck::itemAt(m_window, centreOf(done))->objectName()));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(done).toPoint());
+        QTRY_VERIFY(!child("doneButton"));
+    }
+};
+
+QTEST_MAIN(TestMainViewPointer)
+#include "tst_mainviewpointer.moc"
