@@ -349,6 +349,12 @@ Item {
         anchors.fill: parent
         active: page.showWidgetInfoSheet
         sourceComponent: Item {
+            id: sheetLayer
+            // The keyboard stays in the sheet; Esc closes it.
+            FocusTrap {
+                active: sheetLayer.visible
+                onEscapePressed: page.showWidgetInfoSheet = false
+            }
             Rectangle {
                 anchors.fill: parent
                 color: "black"
@@ -379,10 +385,9 @@ Item {
                     onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
                 }
                 Shortcut {
-                    sequences: ["Esc", StandardKey.Back]
+                    sequences: [StandardKey.Back]
                     onActivated: page.showWidgetInfoSheet = false
                 }
-                Component.onCompleted: forceActiveFocus()
             }
         }
     }
