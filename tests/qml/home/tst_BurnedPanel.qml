@@ -78,12 +78,10 @@ Item {
             compare(Preferences.isBurnedCalories, true)
             tryCompare(done, "visible", false)
             verify(!toggle.visible)
-            // The card's total and its rows are what the centre of the card shows now.
-            const total = findChild(holder.page, "burnedTotal")
-            verify(total.visible)
-            const centre = total.mapToItem(top, total.width / 2, total.height / 2)
-            let hit = top.childAt(centre.x, centre.y)
-            verify(hit !== null)
+            // The veil that kept taps off the card is gone with the panel, and the card
+            // shows its total.
+            verify(!findChild(holder.page, "burnedVeil").visible)
+            verify(findChild(holder.page, "burnedTotal").visible)
         }
 
         // Once closed, the panel stays closed on a page built anew (a restart).
@@ -92,6 +90,7 @@ Item {
             const holder = loaded()
             verify(!findChild(holder.page, "burnedDone").visible)
             verify(!findChild(holder.page, "burnedSwitch").visible)
+            verify(!findChild(holder.page, "burnedVeil").visible)
         }
     }
 }
