@@ -116,6 +116,7 @@ Item {
 
         // The veil: while the panel shows, the card beneath takes no taps.
         Rectangle {
+            objectName: "burnedVeil"
             anchors.fill: parent
             radius: 20
             opacity: root.panelShown ? 1 : 0

@@ -111,6 +111,7 @@ Item {
         }
 
         CardButtonStyle {
+            id: cover
             objectName: "connectCover"
             anchors.fill: parent
             visible: root.model.coverShown
@@ -121,6 +122,12 @@ Item {
                 text: root.model.coverText
                 width: root.width
                 height: root.height
+            }
+            // The card clips what lies outside it, so this ring sits just inside its edge.
+            FocusRing {
+                shown: cover.visualFocus
+                anchors.margins: 2
+                radius: 18
             }
         }
     }

@@ -25,14 +25,11 @@ Item {
         savedFoodsRoute: FoodRoutes.savedFoodListViewLink()
     }
 
-    // Takes the keyboard while it shows, and gives it back when it hides.
-    onVisibleChanged: if (visible && enabled) grid.forceActiveFocus()
-    onEnabledChanged: if (visible && enabled) grid.forceActiveFocus()
-
-    Shortcut {
-        sequence: "Esc"
-        enabled: popup.enabled && popup.visible
-        onActivated: popupModel.dismiss()
+    // Takes the keyboard while it shows (the first card has the focus, Tab stays on the
+    // cards, Esc closes it) and gives it back when it hides.
+    FocusTrap {
+        active: popup.visible && popup.enabled
+        onEscapePressed: popupModel.dismiss()
     }
 
     Rectangle {

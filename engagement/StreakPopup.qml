@@ -18,9 +18,13 @@ Item {
 
     function close() { popup.streak.dismissPopup() }
 
-    // Takes the keyboard while shown, so Esc closes it and Tab stays inside.
-    onEnabledChanged: if (enabled) continueButton.forceActiveFocus()
-    Keys.onEscapePressed: popup.close()
+    // Takes the keyboard while shown: "Continue" has the focus, Tab stays inside and
+    // Esc closes it.
+    FocusTrap {
+        active: popup.visible && popup.enabled
+        initialItem: continueButton
+        onEscapePressed: popup.close()
+    }
 
     Rectangle {
         anchors.fill: parent

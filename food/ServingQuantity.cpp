@@ -9,7 +9,6 @@
 
 namespace {
 constexpr double kThird = 1.0 / 3.0;
-constexpr double kNamed[] = { 1.0, 0.5, kThird, 0.25 }; // largest first
 
 } // namespace
 
@@ -42,19 +41,21 @@ double increased(double quantity)
 
 double decreased(double quantity)
 {
+    if (quantity == 1.0)
+        return 0.5;
+    if (quantity == 0.5)
+        return kThird;
+    if (quantity == kThird)
+        return 0.25;
     if (quantity == 0.25)
         return 0.25;
     if (quantity > 10)
         return quantity - 1;
-    if (quantity - 0.5 >= 1)
+    if (quantity >= 0.5)
         return quantity - 0.5;
-    // Below here half steps would leave the named fractions (0.75, 0.25 - 0.5, ...):
-    // go to the next named fraction below instead, and never under ¼.
-    for (double named : kNamed) {
-        if (named < quantity)
-            return named;
-    }
-    return quantity;
+    // Only a food that arrives with such a count gets here: half a serving less would
+    // reach zero or below, so it stops at ¼, and a count already under ¼ stays.
+    return quantity > 0.25 ? 0.25 : quantity;
 }
 
 } // namespace ServingQuantity

@@ -19,9 +19,9 @@ QString suffix(double quantity);
 // One step up: ¼ → ⅓ → ½ → 1, then by ½ below 10 and by 1 from 10 on.
 double increased(double quantity);
 
-// One step down: by 1 above 10, by ½ while that stays at 1 or more, then through the
-// named fractions 1, ½, ⅓, ¼ (a count between them goes to the next one below). Never
-// goes below ¼; a count already below ¼ stays where it is.
+// One step down: 1 → ½ → ⅓ → ¼, where it stays; by 1 above 10, by ½ from ½ up to 10
+// (0.75 → 0.25, 1.25 → 0.75). A count below ½ that is none of the fractions goes to ¼,
+// and one already under ¼ stays where it is.
 double decreased(double quantity);
 
 } // namespace ServingQuantity

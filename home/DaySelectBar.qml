@@ -4,8 +4,11 @@ import Brivo.Home
 import Brivo.Ui
 
 // The strip of day buttons: four swipeable pages of seven days, from 26 days ago to
-// tomorrow, the page with today shown first. Tomorrow cannot be picked. Left and right
-// arrows (or Page Up / Page Down) move between pages.
+// tomorrow, the page with today shown first. Tomorrow cannot be picked. The keyboard
+// reaches the strip with one Tab stop on the shown page (the selected day, else today);
+// Left and Right move day by day, Page Up and Page Down a week, across pages; Space or
+// Enter picks the day. When the keyboard leaves the strip it shows the selected day's
+// page again.
 Item {
     id: root
 
@@ -26,6 +29,28 @@ Item {
         weekStrings: root.weekStrings
     }
 
+    // Moves the keyboard to the n-th day of the window (0 the oldest, 26 today), showing
+    // its page; tomorrow and days outside the window are not reached.
+    function focusDay(n) {
+        if (n < 0 || n > 26)
+            return
+        const p = Math.floor(n / 7)
+        bar.currentPage = p
+        const pageItem = pageRepeater.itemAt(p)
+        const button = pageItem && pageItem.item ? pageItem.item.button(n % 7) : null
+        if (button)
+            button.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function focusLeft() {
+        const now = root.Window.activeFocusItem
+        if (pages.activeFocus || !now || now === root.Window.contentItem)
+            return
+        const selected = bar.selectedPage()
+        if (selected >= 0)
+            bar.currentPage = selected
+    }
+
     SwipeView {
         id: pages
         anchors.fill: parent
@@ -34,12 +59,12 @@ Item {
         activeFocusOnTab: false
         currentIndex: bar.currentPage
         onCurrentIndexChanged: bar.currentPage = currentIndex
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_PageUp) { bar.currentPage = bar.currentPage - 1; event.accepted = true }
-            else if (event.key === Qt.Key_PageDown) { bar.currentPage = bar.currentPage + 1; event.accepted = true }
-        }
+        // The keyboard left the strip for another control: back to the selected day. (A
+        // window that loses the focus keeps its page.)
+        onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.focusLeft)
 
         Repeater {
+            id: pageRepeater
             model: 4
             Loader {
                 id: page
@@ -48,6 +73,10 @@ Item {
 
                 sourceComponent: Row {
                     id: cells
+                    function button(i) {
+                        const cell = cellRepeater.itemAt(i)
+                        return cell ? cell.button : null
+                    }
                     anchors.fill: parent
                     anchors.leftMargin: 30
                     anchors.rightMargin: 30
@@ -55,10 +84,12 @@ Item {
                     spacing: gap
 
                     Repeater {
+                        id: cellRepeater
                         model: 7
                         Item {
                             id: cell
                             required property int index
+                            readonly property Item button: dayButton
                             readonly property int pageIndex: page.index
                             readonly property bool future: bar.isFuture(pageIndex, index)
                             readonly property bool today: bar.isToday(pageIndex, index)
@@ -95,11 +126,29 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     enabled: !cell.future
                                     focusPolicy: Qt.StrongFocus
+                                    // One Tab stop on the shown page; the focused day keeps
+                                    // it while the arrows move the focus.
+                                    activeFocusOnTab: activeFocus
+                                                      || (!pages.activeFocus && cell.pageIndex === bar.currentPage
+                                                          && bar.revision >= 0 && cell.index === bar.tabStop(cell.pageIndex))
                                     Accessible.name: (bar.revision >= 0 ? bar.accessibleName(cell.pageIndex, cell.index) : "")
                                                      + (cell.today ? ", today" : "")
                                                      + (cell.selected ? ", selected" : "")
                                     onClicked: bar.select(cell.pageIndex, cell.index)
                                     onActiveFocusChanged: if (activeFocus) bar.currentPage = cell.pageIndex
+                                    Keys.onReturnPressed: bar.select(cell.pageIndex, cell.index)
+                                    Keys.onEnterPressed: bar.select(cell.pageIndex, cell.index)
+                                    Keys.onLeftPressed: root.focusDay(7 * cell.pageIndex + cell.index - 1)
+                                    Keys.onRightPressed: root.focusDay(7 * cell.pageIndex + cell.index + 1)
+                                    Keys.onPressed: event => {
+                                        if (event.key === Qt.Key_PageUp)
+                                            root.focusDay(Math.max(0, 7 * cell.pageIndex + cell.index - 7))
+                                        else if (event.key === Qt.Key_PageDown)
+                                            root.focusDay(Math.min(26, 7 * cell.pageIndex + cell.index + 7))
+                                        else
+                                            return
+                                        event.accepted = true
+                                    }
 
                                     background: Rectangle {
                                         radius: 14

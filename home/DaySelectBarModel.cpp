@@ -91,6 +91,26 @@ bool DaySelectBarModel::isSelected(int page, int index) const
     return m_selectedDay && m_selectedDay->dayNumber() == dayNumber(page, index);
 }
 
+int DaySelectBarModel::selectedPage() const
+{
+    for (int page = pageCount - 1; page >= 0; --page) {
+        for (int index = 0; index < daysPerPage; ++index) {
+            if (!isFuture(page, index) && isSelected(page, index))
+                return page;
+        }
+    }
+    return -1;
+}
+
+int DaySelectBarModel::tabStop(int page) const
+{
+    for (int index = 0; index < daysPerPage; ++index) {
+        if (!isFuture(page, index) && isSelected(page, index))
+            return index;
+    }
+    return page == pageCount - 1 ? 5 : daysPerPage - 1;
+}
+
 QString DaySelectBarModel::accessibleName(int page, int index) const
 {
     const QDate date = cellDate(offset(page, index));

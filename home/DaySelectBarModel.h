@@ -50,6 +50,11 @@ public:
     Q_INVOKABLE bool isSelected(int page, int index) const;
     // A long name for the cell ("Tuesday 14"), for screen readers.
     Q_INVOKABLE QString accessibleName(int page, int index) const;
+    // The page whose cell is selected, or -1 when none of the window's days is.
+    Q_INVOKABLE int selectedPage() const;
+    // The one cell of a page that Tab stops at (the arrows move on from it): the selected
+    // day when the page holds it, else today on the last page, else the page's latest day.
+    Q_INVOKABLE int tabStop(int page) const;
     // Picks the cell's day (not tomorrow): the offset, then the day number, then a light tap.
     Q_INVOKABLE void select(int page, int index);
 

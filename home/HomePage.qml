@@ -346,9 +346,30 @@ Rectangle {
         }
     }
 
+    // The summary page that holds a control the keyboard reached, or -1.
+    function pagerPageOf(item) {
+        for (let it = item; it; it = it.parent) {
+            for (let k = 0; k < pager.count; ++k) {
+                if (it === pager.itemAt(k))
+                    return k
+            }
+        }
+        return -1
+    }
+
     Connections {
         target: page.Window.window
         ignoreUnknownSignals: true
-        function onActiveFocusItemChanged() { scroller.reveal(page.Window.activeFocusItem) }
+        function onActiveFocusItemChanged() {
+            const item = page.Window.activeFocusItem
+            if (!page.enabled)
+                return
+            // Tab into the other summary page shows that page, so the focus is never on
+            // a card out of sight.
+            const k = page.pagerPageOf(item)
+            if (k >= 0)
+                page.currentPage = k
+            scroller.reveal(item)
+        }
     }
 }

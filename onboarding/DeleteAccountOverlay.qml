@@ -10,8 +10,11 @@ Item {
     required property var cancelAction
     required property var deleteAction
 
-    Keys.onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
-    Component.onCompleted: forceActiveFocus()
+    // The keyboard stays on the two buttons while the overlay shows.
+    FocusTrap {
+        active: overlay.visible && overlay.enabled
+        onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
+    }
 
     Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
     MouseArea { anchors.fill: parent; Accessible.ignored: true }

@@ -353,6 +353,12 @@ Item {
         z: 10
         active: page.showWidgetInfoSheet
         sourceComponent: Item {
+            id: sheetLayer
+            // The keyboard stays in the sheet; Esc closes it.
+            FocusTrap {
+                active: sheetLayer.visible
+                onEscapePressed: page.showWidgetInfoSheet = false
+            }
             Rectangle {
                 anchors.fill: parent
                 color: "black"
@@ -383,10 +389,9 @@ Item {
                     onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
                 }
                 Shortcut {
-                    sequences: ["Esc", StandardKey.Back]
+                    sequences: [StandardKey.Back]
                     onActivated: page.showWidgetInfoSheet = false
                 }
-                Component.onCompleted: forceActiveFocus()
             }
         }
     }

@@ -69,10 +69,11 @@ private slots:
         QTest::newRow("minus around ten") << 12.0 << false << QList<double> { 11, 10, 9.5, 9 };
         QTest::newRow("minus from 10.5 by a whole") << 10.5 << false << QList<double> { 9.5 };
         QTest::newRow("plus from 25") << 25.0 << true << QList<double> { 26 };
-        QTest::newRow("three quarters steps to a half, not a quarter")
-            << 0.75 << false << QList<double> { 0.5, third, 0.25 };
-        QTest::newRow("1.25 steps to one, not 0.75") << 1.25 << false << QList<double> { 1, 0.5 };
-        QTest::newRow("0.4 steps to a third") << 0.4 << false << QList<double> { third, 0.25 };
+        QTest::newRow("three quarters loses half a serving") << 0.75 << false << QList<double> { 0.25, 0.25 };
+        QTest::newRow("1.25 loses half a serving") << 1.25 << false << QList<double> { 0.75, 0.25, 0.25 };
+        QTest::newRow("1.75 steps by halves") << 1.75 << false << QList<double> { 1.25, 0.75, 0.25 };
+        QTest::newRow("0.6 loses half a serving") << 0.6 << false << QList<double> { 0.1, 0.1 };
+        QTest::newRow("0.4 stops at a quarter") << 0.4 << false << QList<double> { 0.25, 0.25 };
         QTest::newRow("below a quarter never goes lower") << 0.2 << false << QList<double> { 0.2, 0.2 };
         QTest::newRow("zero never goes negative") << 0.0 << false << QList<double> { 0.0 };
         QTest::newRow("near third takes the general rule up") << 0.3333 << true << QList<double> { 0.8333 };
@@ -87,7 +88,7 @@ private slots:
             quantity = up ? ServingQuantity::increased(quantity) : ServingQuantity::decreased(quantity);
             QVERIFY2(std::abs(quantity - expected) < 1e-12,
                 qPrintable(QStringLiteral("got %1, wanted %2").arg(quantity).arg(expected)));
-            QVERIFY(quantity >= 0.25 || quantity == start);
+            QVERIFY(quantity > 0 || quantity == start);
         }
     }
 

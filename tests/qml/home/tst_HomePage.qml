@@ -116,10 +116,10 @@ Item {
             const focused = holder.page.Window.activeFocusItem
             verify(focused !== chip)
             verify(focused.Accessible.name.length > 0, "the focused control has a name")
-            // Walk on until a day that is not today, and pick it.
-            for (let i = 0; i < 40 && holder.page.Window.activeFocusItem.Accessible.name.indexOf("today") < 0; ++i)
-                keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Backtab)
+            // The strip's one Tab stop is the selected day, today; the day before it is
+            // one Left away.
+            verify(focused.Accessible.name.indexOf("today") >= 0, focused.Accessible.name)
+            keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Space)
             compare(holder.preview.selectedDay.dayOffset, -1)
             holder.preview.selectedDay.dayOffset = 0

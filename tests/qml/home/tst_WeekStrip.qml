@@ -1,0 +1,178 @@
+import QtQuick
+import QtTest
+import Brivo.Home
+
+// The week strip on the home page, in a window of the app's size, as a user works it:
+// clicks and held clicks on a day, and the keyboard (one Tab stop on the shown page,
+// arrows and Page Up/Down across days, Enter or Space to pick, the page of the selected
+// day shown again once the keyboard leaves).
+Item {
+    id: top
+    width: 390
+    height: 844
+
+    Component {
+        id: pageComponent
+        Item {
+            property alias preview: preview
+            property alias page: homePage
+            anchors.fill: parent
+            HomePreview { id: preview }
+            HomePage {
+                id: homePage
+                anchors.fill: parent
+                pendingViewModel: preview.pendingLogs
+                pathModel: preview.pathModel
+                selectedDay: preview.selectedDay
+                dailyLogs: preview.dailyLogs
+                streak: preview.streak
+                widgets: null
+                services: preview.services
+            }
+        }
+    }
+
+    function collect(item, test, found) {
+        if (test(item))
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            collect(item.children[i], test, found)
+        return found
+    }
+    function isDayButton(item) {
+        return item && item.width === 28 && item.height === 28 && item.hasOwnProperty("pressed")
+    }
+
+    TestCase {
+        name: "WeekStrip"
+        when: windowShown
+
+        function loaded() {
+            const holder = createTemporaryObject(pageComponent, top)
+            tryVerify(() => !holder.preview.dailyLogs.loading)
+            // The other pages of days are built after the first frame.
+            tryVerify(() => collect(holder.page, isDayButton, []).length === 28)
+            return holder
+        }
+        // The seven day buttons of the page on screen, left to right.
+        function shownDays(holder) {
+            const days = collect(holder.page, item => isDayButton(item) && item.visible, []).filter(d => {
+                const x = d.mapToItem(top, d.width / 2, 0).x
+                return x > 0 && x < top.width
+            })
+            days.sort((a, b) => a.mapToItem(top, 0, 0).x - b.mapToItem(top, 0, 0).x)
+            return days
+        }
+        function focused(holder) { return holder.page.Window.activeFocusItem }
+
+        // The page with today shows cells 5 days back to tomorrow; a click at a day's
+        // centre, quick or held, picks it; tomorrow cannot be picked.
+        function test_clickPicksTheDay_data() {
+            return [
+                { tag: "yesterday, quick", cell: 4, hold: 0, offset: -1 },
+                { tag: "yesterday, held", cell: 4, hold: 700, offset: -1 },
+                { tag: "five days back", cell: 0, hold: 0, offset: -5 },
+                { tag: "today", cell: 5, hold: 0, offset: 0 },
+                { tag: "tomorrow stays out of reach", cell: 6, hold: 0, offset: 0 },
+            ]
+        }
+        function test_clickPicksTheDay(data) {
+            const holder = loaded()
+            holder.preview.selectedDay.dayOffset = data.offset === 0 ? -2 : 0
+            const days = shownDays(holder)
+            compare(days.length, 7)
+            const day = days[data.cell]
+            if (data.hold > 0) {
+                mousePress(day)
+                wait(data.hold)
+                mouseRelease(day)
+            } else {
+                mouseClick(day)
+            }
+            compare(holder.preview.selectedDay.dayOffset, data.cell === 6 ? -2 : data.offset)
+        }
+
+        // One Tab from the streak chip lands on the selected day of the page on screen,
+        // never on a day of a hidden page; the next Tab leaves the strip.
+        function test_oneTabStop() {
+            const holder = loaded()
+            holder.preview.selectedDay.dayOffset = -1
+            holder.preview.selectedDay.dayNumber = new Date(Date.now() - 86400000).getDate()
+            const chip = findChild(holder.page, "streakChip")
+            chip.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const day = focused(holder)
+            verify(isDayButton(day), "the first Tab lands in the strip")
+            verify(day.Accessible.name.indexOf("selected") >= 0, day.Accessible.name)
+            compare(shownDays(holder)[4], day)
+            keyClick(Qt.Key_Tab)
+            verify(!isDayButton(focused(holder)), "the second Tab leaves the strip")
+            keyClick(Qt.Key_Backtab)
+            compare(focused(holder), day)
+        }
+
+        // Left and Right move day by day, Page Up a week back (onto the page before);
+        // Enter and Space pick the focused day.
+        function test_keysMoveAndPick_data() {
+            return [
+                { tag: "Left, Enter", keys: [Qt.Key_Left], pick: Qt.Key_Return, offset: -1 },
+                { tag: "Left twice, Space", keys: [Qt.Key_Left, Qt.Key_Left], pick: Qt.Key_Space, offset: -2 },
+                { tag: "Page Up, Enter", keys: [Qt.Key_PageUp], pick: Qt.Key_Enter, offset: -7 },
+                { tag: "Right stops at today", keys: [Qt.Key_Right, Qt.Key_Right], pick: Qt.Key_Return, offset: 0 },
+                { tag: "Page Up, Right, Enter", keys: [Qt.Key_PageUp, Qt.Key_Right], pick: Qt.Key_Return, offset: -6 },
+            ]
+        }
+        function test_keysMoveAndPick(data) {
+            const holder = loaded()
+            findChild(holder.page, "streakChip").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(focused(holder).Accessible.name.indexOf("today") >= 0)
+            for (const key of data.keys)
+                keyClick(key)
+            verify(isDayButton(focused(holder)))
+            keyClick(data.pick)
+            compare(holder.preview.selectedDay.dayOffset, data.offset)
+            // The day picked is on the page on screen, drawn selected.
+            tryVerify(() => shownDays(holder).some(d => d === focused(holder)))
+            verify(focused(holder).Accessible.name.indexOf("selected") >= 0)
+        }
+
+        // Paging away with the keyboard and leaving without a pick brings the page of the
+        // selected day back.
+        function test_leavingShowsTheSelectedDay() {
+            const holder = loaded()
+            findChild(holder.page, "streakChip").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_PageUp)
+            keyClick(Qt.Key_PageUp)
+            tryVerify(() => shownDays(holder).every(d => d.Accessible.name.indexOf("today") < 0))
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => shownDays(holder).some(d => d.Accessible.name.indexOf("selected") >= 0))
+            verify(shownDays(holder).some(d => d.Accessible.name.indexOf("today") >= 0))
+        }
+
+        // Every Tab stop after the strip is on screen (inside the window, on the summary
+        // page shown), so its focus ring shows.
+        function test_tabStopsAfterTheStripAreOnScreen() {
+            const holder = loaded()
+            findChild(holder.page, "streakChip").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 40 && isDayButton(focused(holder)); ++i)
+                keyClick(Qt.Key_Tab)
+            const seen = []
+            for (let i = 0; i < 14; ++i) {
+                const item = focused(holder)
+                if (!item || seen.indexOf(item) >= 0)
+                    break
+                seen.push(item)
+                // The pager may slide the page in.
+                tryVerify(() => {
+                    const p = item.mapToItem(top, item.width / 2, item.height / 2)
+                    return p.x > 0 && p.x < top.width && p.y > 0 && p.y < top.height
+                }, 1000, (item.Accessible.name || item.objectName) + " is on screen")
+                keyClick(Qt.Key_Tab)
+            }
+            verify(seen.length >= 6, "the cards and the log rows take Tab stops")
+        }
+    }
+}

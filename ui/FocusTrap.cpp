@@ -1,0 +1,177 @@
+#include "ui/FocusTrap.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace {
+
+// A walk of the window's focus chain ends long before this; it only guards against a
+// chain that never comes back to where it started.
+constexpr int kChainLimit = 100000;
+
+bool isTrapKey(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+}
+
+} // namespace
+
+FocusTrap::FocusTrap(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+FocusTrap::~FocusTrap()
+{
+    if (m_engaged)
+        qApp->removeEventFilter(this);
+}
+
+void FocusTrap::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    update();
+}
+
+void FocusTrap::setInitialItem(QQuickItem *item)
+{
+    if (m_initialItem == item)
+        return;
+    m_initialItem = item;
+    emit initialItemChanged();
+}
+
+void FocusTrap::componentComplete()
+{
+    QQuickItem::componentComplete();
+    update();
+}
+
+void FocusTrap::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemParentHasChanged)
+        update();
+}
+
+void FocusTrap::update()
+{
+    const bool wanted = m_active && isComponentComplete() && window() && parentItem();
+    if (wanted && !m_engaged)
+        engage();
+    else if (!wanted && m_engaged)
+        release();
+}
+
+void FocusTrap::engage()
+{
+    m_engaged = true;
+    m_window = window();
+    qApp->installEventFilter(this);
+    QQuickItem *focused = m_window->activeFocusItem();
+    m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    QQuickItem *first = m_initialItem;
+    if (!first) {
+        const QList<QQuickItem *> items = controls();
+        first = items.isEmpty() ? nullptr : items.constFirst();
+    }
+    if (first)
+        first->forceActiveFocus(Qt::TabFocusReason);
+}
+
+void FocusTrap::release()
+{
+    m_engaged = false;
+    qApp->removeEventFilter(this);
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    const bool focusInside = !focused || (parentItem() && parentItem()->isAncestorOf(focused));
+    if (focusInside && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->forceActiveFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
+    m_window = nullptr;
+}
+
+QList<QQuickItem *> FocusTrap::controls() const
+{
+    QList<QQuickItem *> items;
+    QQuickItem *root = parentItem();
+    if (!root || !root->isVisible() || !root->isEnabled())
+        return items;
+    // The chain walks the window's items in tree order, so the guarded item's controls
+    // come one after the other: collect them until the walk leaves it again.
+    QQuickItem *firstVisited = nullptr;
+    QQuickItem *item = root;
+    for (int i = 0; i < kChainLimit; ++i) {
+        item = item->nextItemInFocusChain(true);
+        if (!item || item == root || item == firstVisited)
+            break;
+        if (!firstVisited)
+            firstVisited = item;
+        if (root->isAncestorOf(item)) {
+            if (items.contains(item))
+                break;
+            items.append(item);
+        } else if (!items.isEmpty()) {
+            break;
+        }
+    }
+    return items;
+}
+
+bool FocusTrap::ownsEvent(QObject *watched) const
+{
+    if (!m_window)
+        return false;
+    if (watched == m_window)
+        return true;
+    auto *item = qobject_cast<QQuickItem *>(watched);
+    return item && item->window() == m_window;
+}
+
+bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !ownsEvent(watched))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!isTrapKey(key))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The key is the popup's: no shortcut of the page behind it may take it.
+        event->accept();
+        return true;
+    }
+    if (watched != m_window)
+        return false; // the window hands the key on to its items; it was handled there
+    if (key->key() == Qt::Key_Escape) {
+        emit escapePressed();
+    } else {
+        const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        moveFocus(!backwards);
+    }
+    event->accept();
+    return true;
+}
+
+void FocusTrap::moveFocus(bool forward)
+{
+    const QList<QQuickItem *> items = controls();
+    if (items.isEmpty())
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i) == focused || items.at(i)->isAncestorOf(focused))
+            index = i;
+    }
+    const qsizetype count = items.size();
+    const qsizetype next
+        = index < 0 ? (forward ? 0 : count - 1) : (index + (forward ? 1 : count - 1)) % count;
+    items.at(next)->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}

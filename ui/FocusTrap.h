@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// Keeps the keyboard inside a popup, sheet or overlay while it is active: the first
+// control (or `initialItem`) takes the focus when it becomes active, Tab and Shift+Tab go
+// round the popup's own controls only, and Esc asks for it to close (escapePressed) and
+// reaches nothing behind it. When it ends, the focus goes back to where it was, if that
+// is still there. Put one inside the popup's root item; that item is what it guards.
+//
+//     FocusTrap { active: popup.visible && popup.enabled; onEscapePressed: popup.close() }
+class FocusTrap : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QQuickItem *initialItem READ initialItem WRITE setInitialItem NOTIFY initialItemChanged)
+
+public:
+    explicit FocusTrap(QQuickItem *parent = nullptr);
+    ~FocusTrap() override;
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    QQuickItem *initialItem() const { return m_initialItem; }
+    void setInitialItem(QQuickItem *item);
+
+    // The guarded item's controls in Tab order.
+    Q_INVOKABLE QList<QQuickItem *> controls() const;
+
+signals:
+    void activeChanged();
+    void initialItemChanged();
+    void escapePressed();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void update();
+    void engage();
+    void release();
+    bool ownsEvent(QObject *watched) const;
+    void moveFocus(bool forward);
+
+    bool m_active = false;
+    bool m_engaged = false;
+    QPointer<QQuickItem> m_initialItem;
+    QPointer<QQuickItem> m_focusBefore;
+    QPointer<QQuickWindow> m_window;
+};
