@@ -189,7 +189,7 @@ private slots:
             << true;
         QTest::newRow("no network") << "network"
                                     << ""
-                                    << QStringList { "WiFi not connected",
+                                    << QStringList { "Connection failed",
                                            "Please check your connection and try again", "Retry" }
                                     << true;
         QTest::newRow("servers not reached")
