@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -47,16 +48,43 @@ inline int bareWindow(int argc, char **argv, int width, int height, bool quitAft
     return app.exec();
 }
 
-// The resident memory of process pid in KiB, from /proc; -1 where it cannot be read.
-inline qint64 residentKilobytes(qint64 pid)
+// A figure of process pid's memory in KiB from /proc (field "VmRSS:" now, "VmHWM:" its
+// peak so far); -1 where it cannot be read.
+inline qint64 statusKilobytes(qint64 pid, const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// The resident memory of process pid in KiB, from /proc; -1 where it cannot be read.
+inline qint64 residentKilobytes(qint64 pid)
+{
+    return statusKilobytes(pid, "VmRSS:");
+}
+
+// How many shared libraries process pid has mapped (plugins included), from
+// /proc/pid/maps; -1 where it cannot be read.
+inline int sharedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at < 0)
+            continue;
+        const QByteArray path = line.mid(at);
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        if (name.endsWith(".so") || name.contains(".so."))
+            files.insert(path);
+    }
+    return int(files.size());
 }
 
 } // namespace BenchSupport

@@ -2,8 +2,9 @@
 // the first frame of the main view (offscreen, a signed-in user with a day of foods),
 // against a bare Qt Quick window built with the same Qt and measured the same way in the
 // same run (alternating runs, medians; goal: ratio at most 1.3, with the main view's
-// content fully visible in that first frame); and resident memory 3 s after start against
-// the same bare window (goal: ratio at most 1.3).
+// content fully visible in that first frame); resident memory 3 s after start and its peak
+// until then against the same bare window (goal: ratio at most 1.3); and the shared
+// libraries each has mapped by then.
 #include "model/Food.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
@@ -34,6 +35,8 @@ struct Start
 {
     double firstFrameMs = -1;
     qint64 residentKb = -1;
+    qint64 peakResidentKb = -1;
+    int sharedLibraries = -1;
     QString line;
 };
 
@@ -62,6 +65,8 @@ Start run(const QString &program, const QStringList &arguments, int sampleAfterM
         if (left > 0)
             QThread::msleep(left);
         result.residentKb = BenchSupport::residentKilobytes(process.processId());
+        result.peakResidentKb = BenchSupport::statusKilobytes(process.processId(), "VmHWM:");
+        result.sharedLibraries = BenchSupport::sharedLibraries(process.processId());
     }
     process.terminate();
     if (!process.waitForFinished(10000)) {
@@ -149,10 +154,17 @@ int main(int argc, char **argv)
         << Qt::endl;
 
     constexpr int memoryRounds = 3;
-    QList<double> appMemory, bareMemory;
+    QList<double> appMemory, bareMemory, appPeak, barePeak;
+    int appLibraries = -1, bareLibraries = -1;
     for (int i = 0; i < memoryRounds; ++i) {
-        appMemory.append(run(brivo, { "--first-frame" }, 3000).residentKb / 1024.0);
-        bareMemory.append(run(self, { "--bare-window" }, 3000).residentKb / 1024.0);
+        const Start app = run(brivo, { "--first-frame" }, 3000);
+        const Start bare = run(self, { "--bare-window" }, 3000);
+        appMemory.append(app.residentKb / 1024.0);
+        bareMemory.append(bare.residentKb / 1024.0);
+        appPeak.append(app.peakResidentKb / 1024.0);
+        barePeak.append(bare.peakResidentKb / 1024.0);
+        appLibraries = app.sharedLibraries;
+        bareLibraries = bare.sharedLibraries;
     }
     const double appMb = BenchSupport::median(appMemory);
     const double bareMb = BenchSupport::median(bareMemory);
@@ -161,6 +173,19 @@ int main(int argc, char **argv)
                .arg(appMb, 0, 'f', 1)
                .arg(bareMb, 0, 'f', 1)
                .arg(appMb / bareMb, 0, 'f', 2)
+        << Qt::endl;
+    const double appPeakMb = BenchSupport::median(appPeak);
+    const double barePeakMb = BenchSupport::median(barePeak);
+    out << QStringLiteral("peak resident memory of that start: app %1 MiB, bare Qt Quick window %2 MiB, "
+                          "ratio %3 (goal <= 1.3)")
+               .arg(appPeakMb, 0, 'f', 1)
+               .arg(barePeakMb, 0, 'f', 1)
+               .arg(appPeakMb / barePeakMb, 0, 'f', 2)
+        << Qt::endl;
+    out << QStringLiteral("shared libraries mapped 3 s after start (plugins included): app %1, bare Qt "
+                          "Quick window %2")
+               .arg(appLibraries)
+               .arg(bareLibraries)
         << Qt::endl;
     return 0;
 }

@@ -99,6 +99,7 @@ std::optional<Food> Food::fromJson(const QJsonValue &value, DecodingError *e, co
         return std::nullopt;
     const QJsonObject &o = *object;
     Food f;
+    std::optional<QList<FoodIngredient>> ingredients;
     if (!assign(readUuid(o, QStringLiteral("id"), path, e), f.id)
         || !assign(readDate(o, QStringLiteral("date"), path, e), f.date)
         || !assign(readString(o, QStringLiteral("name"), path, e), f.name)
@@ -113,13 +114,14 @@ std::optional<Food> Food::fromJson(const QJsonValue &value, DecodingError *e, co
         || !assignIfPresent(
             o, QStringLiteral("healthRating"), path, e, &HealthRating::fromJson, f.healthRating)
         || !assignIfPresent(
-            o, QStringLiteral("ingredients"), path, e, &FoodIngredient::listFromJson, f.ingredients)
+            o, QStringLiteral("ingredients"), path, e, &FoodIngredient::listFromJson, ingredients)
         || !assign(readBool(o, QStringLiteral("isBookmarked"), path, e), f.isBookmarked)
         || !assign(readOptionalDate(o, QStringLiteral("bookmarkedDate"), path, e), f.bookmarkedDate)
         || !assign(readBool(o, QStringLiteral("isOriginal"), path, e), f.isOriginal)
         || !assign(readOptionalUuid(o, QStringLiteral("originalId"), path, e), f.originalId)
         || !assign(readBool(o, QStringLiteral("isForEdtingSavedFood"), path, e), f.isForEdtingSavedFood))
         return std::nullopt;
+    f.ingredients = std::move(ingredients);
     return f;
 }
 
@@ -178,7 +180,7 @@ size_t qHash(const Food &f, size_t seed)
         .add(f.quantity)
         .add(f.barcode)
         .add(f.healthRating)
-        .add(f.ingredients)
+        .add(f.ingredients.get())
         .add(f.isBookmarked)
         .add(f.bookmarkedDate)
         .add(f.isOriginal)

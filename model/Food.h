@@ -2,6 +2,7 @@
 
 #include "model/FoodIngredient.h"
 #include "model/HealthRating.h"
+#include "model/IngredientList.h"
 #include "model/JsonCoding.h"
 
 #include <QDateTime>
@@ -69,7 +70,7 @@ public:
     double quantity = 0; // servings eaten
     std::optional<QString> barcode {};
     std::optional<HealthRating> healthRating {};
-    std::optional<QList<FoodIngredient>> ingredients {};
+    IngredientList ingredients {};
     bool isBookmarked = false;
     std::optional<QDateTime> bookmarkedDate {};
     bool isOriginal = true; // false on an entry logged again from a saved food

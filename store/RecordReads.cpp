@@ -51,14 +51,14 @@ struct FoodColumns
 };
 
 // An ingredients column as IngredientsTransformer::fromColumn reads the value a row object
-// keeps of it: only bytes are a list; the bytes are decoded where SQLite keeps them.
-std::optional<QList<FoodIngredient>> ingredientsOf(const StoredValue &value)
+// keeps of it: only bytes are a list. The bytes are copied out of SQLite's row and decoded
+// when the list is first read, so a fetch pays for no list that nobody reads.
+IngredientList ingredientsOf(const StoredValue &value)
 {
     if (value.type() != StoredValue::Type::Blob)
         return std::nullopt;
     const QByteArrayView bytes = value.blobView();
-    return IngredientsTransformer::decode(QByteArray::fromRawData(bytes.data(), bytes.size()))
-        .value_or(QList<FoodIngredient>());
+    return IngredientList::fromStoredBytes(bytes.toByteArray(), &IngredientsTransformer::decode);
 }
 
 // Appends the food of the current row to foods, as EntityConversions::food() reads its row
