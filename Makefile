@@ -28,9 +28,11 @@ test: build
 install: build
 	@cmake --install $(BUILD)
 
-# Runs every benchmark program (regular executable files only: the build also leaves
+# Builds the benchmark programs (the default build leaves them out) and runs each one (regular
+# executable files only: the build also leaves
 # bench_*_autogen folders there); a failing one is named and fails the target at the end.
 bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benches
 	@status=0; for b in $(BUILD)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b failed" >&2; status=1; }; fi; \
 	done; exit $$status

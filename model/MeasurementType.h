@@ -5,12 +5,14 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
 // The unit system the user chose: pounds, feet and inches, or kilograms and centimetres.
 enum class MeasurementType { imperial, metric };
+Q_DECLARE_METATYPE(MeasurementType)
 
 // The case name, "imperial" or "metric" (the text a weight row keeps).
 QString rawValue(MeasurementType type);

@@ -18,7 +18,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+const QDateTime kAppAnalysisFlowNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
 } // namespace
 
 // The whole road of a described meal in the app as built by the composition root: the
@@ -39,7 +39,7 @@ private slots:
                 { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
         qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
         qputenv("BRIVO_BACKEND_API_KEY", "test-key");
-        FixedClock clock(kNow, QTimeZone::utc());
+        FixedClock clock(kAppAnalysisFlowNow, QTimeZone::utc());
         Clock::install(&clock);
         ManualScheduler scheduler(&clock);
         Shared<Scheduler>::set(&scheduler);
@@ -47,7 +47,7 @@ private slots:
         {
             AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
             PendingLogsViewModel &queue = *context.pendingLogs();
-            queue.addTextFood(QStringLiteral("two eggs"), kNow);
+            queue.addTextFood(QStringLiteral("two eggs"), kAppAnalysisFlowNow);
             QCOMPARE(queue.pendingFoods().size(), 1);
 
             // The answer comes over the network; then the card shows 100 and settles.
@@ -86,7 +86,7 @@ private slots:
     void signingOutDropsTheCards()
     {
         ScopedDataRoot root;
-        FixedClock clock(kNow, QTimeZone::utc());
+        FixedClock clock(kAppAnalysisFlowNow, QTimeZone::utc());
         Clock::install(&clock);
         ManualScheduler scheduler(&clock);
         Shared<Scheduler>::set(&scheduler);
@@ -104,7 +104,8 @@ private slots:
             context.preferences().setOnboarded(true);
             QVERIFY(context.auth()->isSignedIn());
             PendingLogsViewModel &queue = *context.pendingLogs();
-            queue.addTextFood(QStringLiteral("two eggs"), kNow); // no backend: fails once answered
+            queue.addTextFood(
+                QStringLiteral("two eggs"), kAppAnalysisFlowNow); // no backend: fails once answered
             QCOMPARE(queue.pendingFoods().size(), 1);
 
             context.auth()->performSignOut();

@@ -12,8 +12,8 @@
 #include <QTest>
 
 namespace {
-const QTimeZone kZone("Europe/Berlin");
-const QDateTime kNow(QDate(2026, 12, 14), QTime(15, 0), kZone);
+const QTimeZone kPageWiringZone("Europe/Berlin");
+const QDateTime kPageWiringNow(QDate(2026, 12, 14), QTime(15, 0), kPageWiringZone);
 } // namespace
 
 // What the main view ties to the pages it pushes: a food sent for correction leaves the
@@ -22,7 +22,7 @@ class TestPageWiring : public QObject
 {
     Q_OBJECT
 
-    FixedClock m_clock { kNow, kZone };
+    FixedClock m_clock { kPageWiringNow, kPageWiringZone };
 
 private slots:
     void correctionHidesItsFoodFromTheDay_data()
@@ -36,8 +36,8 @@ private slots:
     {
         QFETCH(bool, wired);
         ScopedStore store;
-        const Food toast = sampleFood(QStringLiteral("Toast"), kNow.addSecs(-3600));
-        const Food soup = sampleFood(QStringLiteral("Soup"), kNow.addSecs(-60));
+        const Food toast = sampleFood(QStringLiteral("Toast"), kPageWiringNow.addSecs(-3600));
+        const Food soup = sampleFood(QStringLiteral("Soup"), kPageWiringNow.addSecs(-60));
         FoodActionsCoreData::addFood(store, toast);
         FoodActionsCoreData::addFood(store, soup);
         SelectedDayModel day;

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace {
-const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+const QDateTime kQuitSignalsNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
 } // namespace
 
 // The end of a desktop session reaches the app as a signal: it must quit as the app's own
@@ -46,7 +46,7 @@ private slots:
         backend.setReply("/v2/describeMeal", FakeBackend::stall());
         qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
         qputenv("BRIVO_BACKEND_API_KEY", "test-key");
-        FixedClock clock(kNow, QTimeZone::utc());
+        FixedClock clock(kQuitSignalsNow, QTimeZone::utc());
         Clock::install(&clock);
         ManualScheduler scheduler(&clock);
         Shared<Scheduler>::set(&scheduler);
@@ -58,7 +58,7 @@ private slots:
             QSignalSpy received(&quitSignals, &QuitSignals::received);
 
             PendingLogsViewModel &queue = *context.pendingLogs();
-            queue.addTextFood(QStringLiteral("two eggs"), kNow);
+            queue.addTextFood(QStringLiteral("two eggs"), kQuitSignalsNow);
             QTRY_COMPARE_WITH_TIMEOUT(backend.requests().size(), 1, 10000);
             QVERIFY(queue.pendingFoods().constFirst().state.isLoading);
 

@@ -12,11 +12,11 @@
 
 namespace {
 const QTimeZone kUtc = QTimeZone::utc();
-const QDate kToday(2026, 12, 14);
+const QDate kStoreWiringToday(2026, 12, 14);
 
-QDateTime at(int daysBack, int hour)
+QDateTime storeWiringAt(int daysBack, int hour)
 {
-    return QDateTime(kToday.addDays(-daysBack), QTime(hour, 0), kUtc);
+    return QDateTime(kStoreWiringToday.addDays(-daysBack), QTime(hour, 0), kUtc);
 }
 
 int streakRows(AppContext &context)
@@ -36,7 +36,7 @@ private slots:
     void storeGetsTheAppsCollaborators()
     {
         ScopedDataRoot root;
-        FixedClock clock(QDateTime(kToday, QTime(18, 0), kUtc), QTimeZone("Europe/Berlin"));
+        FixedClock clock(QDateTime(kStoreWiringToday, QTime(18, 0), kUtc), QTimeZone("Europe/Berlin"));
         ScopedClock installed(&clock);
         AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
         QCOMPARE(context.store().appGroup(), AppConfig::appGroupIdentifier());
@@ -47,7 +47,7 @@ private slots:
     void streakDaysAreRebuiltOnceWhileTheFlagIsSet()
     {
         ScopedDataRoot root;
-        FixedClock clock(QDateTime(kToday, QTime(18, 0), kUtc), kUtc);
+        FixedClock clock(QDateTime(kStoreWiringToday, QTime(18, 0), kUtc), kUtc);
         ScopedClock installed(&clock);
         const auto options = AppContext::Options { .inMemoryStore = false, .startServices = false };
         {
@@ -56,7 +56,8 @@ private slots:
             QVERIFY(!context.preferences().isStreaksFeatureFirst());
             drainEvents();
             QCOMPARE(streakRows(context), 0);
-            for (const auto &date : { at(0, 9), at(0, 13), at(1, 8), at(3, 20), at(3, 7), at(-2, 12) })
+            for (const auto &date : { storeWiringAt(0, 9), storeWiringAt(0, 13), storeWiringAt(1, 8),
+                     storeWiringAt(3, 20), storeWiringAt(3, 7), storeWiringAt(-2, 12) })
                 FoodActionsCoreData::addFood(context.store(), sampleFood(QStringLiteral("meal"), date));
         }
         {

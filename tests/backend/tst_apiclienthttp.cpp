@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kKey
+const QString kAPIClientHTTPKey
     = QStringLiteral("brv_test__0123456789abcdefghijkl_0123456789abcdefghijklmnopqrstuvwxyzabcdefgh");
 
 // An identity source with a fixed answer.
@@ -37,8 +37,8 @@ public:
     std::optional<AuthUser> user;
 };
 
-const QJsonObject kFood { { "carbs", 30 }, { "fats", 10 }, { "protein", 20 }, { "calories", 300 },
-    { "name", "Soup" }, { "servings", 1 } };
+const QJsonObject kAPIClientHTTPFood { { "carbs", 30 }, { "fats", 10 }, { "protein", 20 },
+    { "calories", 300 }, { "name", "Soup" }, { "servings", 1 } };
 
 } // namespace
 
@@ -75,8 +75,9 @@ private slots:
         m_auth.user = signedIn
             ? std::optional<AuthUser>(AuthUser { "uid-7", "apple.com", "ann@example.org", {} })
             : std::nullopt;
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
-        m_backend.setReply("/v2/describeMeal", FakeBackend::success(kFood));
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
+        m_backend.setReply("/v2/describeMeal", FakeBackend::success(kAPIClientHTTPFood));
         const auto result = call(client, DescribeMeal { .input = { QStringLiteral("two eggs") } });
         QVERIFY(result.isSuccess());
         QCOMPARE(m_backend.requests().size(), 1);
@@ -84,9 +85,9 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/v2/describeMeal"));
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
-        QCOMPARE(request.headers.value("authorization"), "Bearer " + kKey.toUtf8());
+        QCOMPARE(request.headers.value("authorization"), "Bearer " + kAPIClientHTTPKey.toUtf8());
         const QJsonObject body = request.json();
-        QCOMPARE(body.value("apiKey").toString(), kKey);
+        QCOMPARE(body.value("apiKey").toString(), kAPIClientHTTPKey);
         QCOMPARE(body.value("data").toObject(), (QJsonObject { { "text", "two eggs" } }));
         const QJsonObject info = body.value("userInfo").toObject();
         QVERIFY(info.value("version").isString());
@@ -104,8 +105,9 @@ private slots:
 
     void routePathsAndInputs()
     {
-        APIClientHTTP client(std::make_shared<FixedUserInfo>(UserInfo {}), m_backend.baseUrl(), kKey);
-        m_backend.setDefaultReply(FakeBackend::success(kFood));
+        APIClientHTTP client(
+            std::make_shared<FixedUserInfo>(UserInfo {}), m_backend.baseUrl(), kAPIClientHTTPKey);
+        m_backend.setDefaultReply(FakeBackend::success(kAPIClientHTTPFood));
         call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         call(client, ScanLabel { .input = { QStringLiteral("BBBB") } });
         call(client, ScanBarcode { .input = { QStringLiteral("4006381333931") } });
@@ -126,7 +128,7 @@ private slots:
     {
         QTest::addColumn<FakeBackend::Reply>("reply");
         QTest::addColumn<QString>("expected"); // "success" or the failure's description
-        QTest::newRow("success") << FakeBackend::success(kFood) << "success";
+        QTest::newRow("success") << FakeBackend::success(kAPIClientHTTPFood) << "success";
         QTest::newRow("success extra keys") << FakeBackend::json(
             R"({"success":true,"extra":1,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1,"more":[]}})")
                                             << "success";
@@ -139,7 +141,8 @@ private slots:
             << FakeBackend::failure("useLabelScanner", 401) << "server(useLabelScanner)";
         QTest::newRow("refusal with status 503")
             << FakeBackend::failure("barcodeNotFound", 503) << "server(barcodeNotFound)";
-        QTest::newRow("success with status 404") << FakeBackend::success(kFood, 404) << "success";
+        QTest::newRow("success with status 404")
+            << FakeBackend::success(kAPIClientHTTPFood, 404) << "success";
         QTest::newRow("500 without body") << FakeBackend::raw({}, {}, 500) << "invalidDataFormat";
         QTest::newRow("502 with html")
             << FakeBackend::raw("<html>Bad gateway</html>", "text/html", 502) << "invalidDataFormat";
@@ -210,7 +213,8 @@ private slots:
         QFETCH(FakeBackend::Reply, reply);
         QFETCH(QString, expected);
         m_backend.setReply("/v2/scanImage", reply);
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
         if (result.isSuccess())
@@ -234,7 +238,8 @@ private slots:
             = R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})";
         body.replace("\"" + field + "\":1", "\"" + field + "\":18446744073709551616");
         m_backend.setReply("/v2/scanImage", FakeBackend::json(body));
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
         if (result.isSuccess())
@@ -262,7 +267,8 @@ private slots:
         QFETCH(FakeBackend::Reply, reply);
         QFETCH(QString, expected);
         m_backend.setReply("/v2/customExercise", reply);
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         const auto result
             = call(client, GetCustomExerciseInfo { .input = { QStringLiteral("rowed 30 minutes") } });
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
@@ -271,7 +277,8 @@ private slots:
     void stalledAnswerTimesOut()
     {
         m_backend.setReply("/v2/scanBarcode", FakeBackend::stall());
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         client.setTransferTimeout(200ms);
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QVERIFY(!result.isSuccess());
@@ -284,7 +291,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), url, kKey);
+        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), url, kAPIClientHTTPKey);
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::network);
     }
@@ -296,12 +303,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("nothing configured") << ""
                                             << "";
-        QTest::newRow("no base url") << "" << kKey;
+        QTest::newRow("no base url") << "" << kAPIClientHTTPKey;
         QTest::newRow("no key") << "LOCAL"
                                 << "";
-        QTest::newRow("not a url") << "ht tp://bad host" << kKey;
-        QTest::newRow("plain http to another host") << "http://192.0.2.1" << kKey;
-        QTest::newRow("other scheme") << "ftp://127.0.0.1" << kKey;
+        QTest::newRow("not a url") << "ht tp://bad host" << kAPIClientHTTPKey;
+        QTest::newRow("plain http to another host") << "http://192.0.2.1" << kAPIClientHTTPKey;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1" << kAPIClientHTTPKey;
     }
     void unusableConfiguration()
     {
@@ -320,14 +327,14 @@ private slots:
     {
         qputenv("BRIVO_BACKEND_BASE_URL", "https://api.example.test");
         qputenv("BRIVO_BACKEND_TEST_BASE_URL", "https://test.example.test");
-        qputenv("BRIVO_BACKEND_API_KEY", kKey.toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", kAPIClientHTTPKey.toUtf8());
         const bool development = AppConfig::environment() == EnvironmentType::development;
         QCOMPARE(APIClientHTTP::configuredBaseURL(),
             development ? QStringLiteral("https://test.example.test")
                         : QStringLiteral("https://api.example.test"));
         QCOMPARE(APIClientHTTP::fromSettings(std::make_shared<FixedUserInfo>(UserInfo {}))->baseURL(),
             APIClientHTTP::configuredBaseURL());
-        QCOMPARE(APIClientHTTP::configuredApiKey(), kKey);
+        QCOMPARE(APIClientHTTP::configuredApiKey(), kAPIClientHTTPKey);
         qunsetenv("BRIVO_BACKEND_BASE_URL");
         qunsetenv("BRIVO_BACKEND_TEST_BASE_URL");
         qunsetenv("BRIVO_BACKEND_API_KEY");
@@ -338,7 +345,8 @@ private slots:
         FixFood route;
         route.input.issue = QStringLiteral("too big");
         route.input.foodData.servings = std::numeric_limits<double>::quiet_NaN();
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         const auto result = call(client, route);
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::invalidDataFormat);
         QVERIFY(m_backend.requests().isEmpty());
@@ -357,9 +365,10 @@ private slots:
                   sink->append(m);
                   categorySink->append(QString::fromLatin1(context.category));
               });
-        const QByteArray answer = FakeBackend::success(kFood).body;
-        m_backend.setReply("/v2/scanImage", FakeBackend::success(kFood));
-        APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kKey);
+        const QByteArray answer = FakeBackend::success(kAPIClientHTTPFood).body;
+        m_backend.setReply("/v2/scanImage", FakeBackend::success(kAPIClientHTTPFood));
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
         qInstallMessageHandler(previous);
         // The body is printed as it came, through the backend's category.
@@ -367,7 +376,7 @@ private slots:
         QVERIFY(body >= 0);
         QCOMPARE(categories.at(body), QStringLiteral("brivo.backend"));
         for (const QString &line : lines)
-            QVERIFY(!line.contains(kKey));
+            QVERIFY(!line.contains(kAPIClientHTTPKey));
     }
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-Food loggedFood()
+Food fixFoodInputLoggedFood()
 {
     Food food;
     food.id = QUuid::createUuid();
@@ -49,7 +49,7 @@ class TestFixFoodInput : public QObject
 private slots:
     void foodDataCarriesPerServingFigures()
     {
-        Food food = loggedFood();
+        Food food = fixFoodInputLoggedFood();
         food.ingredients = QList<FoodIngredient> { ingredient("Malt", 50, false) };
         const FixFood::Input input = FixFood::Input::make(food, QStringLiteral("it was a pint"));
         const QJsonObject json = *input.toJson();
@@ -69,7 +69,7 @@ private slots:
 
     void withoutRatioCarbsGoUnchanged()
     {
-        Food food = loggedFood();
+        Food food = fixFoodInputLoggedFood();
         food.ethanolCarbRatio.reset();
         food.ingredients.reset();
         const QJsonObject data = *FixFood::FoodData::from(food).toJson();
@@ -83,7 +83,7 @@ private slots:
 
     void storedPhotoTravelsAsJpeg()
     {
-        Food food = loggedFood();
+        Food food = fixFoodInputLoggedFood();
         food.image = Coding::uuidText(food.id) + QStringLiteral(".png");
         QImage photo(2160, 1080, QImage::Format_RGB32);
         photo.fill(Qt::yellow);
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QString, image);
         QFETCH(QByteArray, bytes);
-        Food food = loggedFood();
+        Food food = fixFoodInputLoggedFood();
         if (!image.isEmpty())
             food.image = image;
         if (!bytes.isEmpty()) {
@@ -127,7 +127,7 @@ private slots:
 
     void correctedFoodKeepsIdentity()
     {
-        Food old = loggedFood();
+        Food old = fixFoodInputLoggedFood();
         AnalysisResponse answer;
         answer.name = QStringLiteral("Pint of beer");
         answer.carbs = 50;
@@ -186,7 +186,7 @@ private slots:
         QFETCH(qint64, newCalories);
         QFETCH(qint64, newExcluded);
         QFETCH(qint64, change);
-        Food old = loggedFood();
+        Food old = fixFoodInputLoggedFood();
         old.quantity = oldServings;
         old.servingCalories = oldCalories;
         old.ingredients = QList<FoodIngredient> { ingredient("x", oldExcluded, false) };
@@ -201,7 +201,7 @@ private slots:
 
     void macroChanges()
     {
-        Food old = loggedFood();
+        Food old = fixFoodInputLoggedFood();
         old.quantity = 1;
         old.carbs = 10;
         old.protein = 20;

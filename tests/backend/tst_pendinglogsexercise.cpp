@@ -7,7 +7,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(18, 30), QTimeZone::utc());
+const QDateTime kPendingLogsExerciseNow(QDate(2026, 3, 14), QTime(18, 30), QTimeZone::utc());
 
 QByteArray workout(double duration)
 {
@@ -24,7 +24,7 @@ Exercise logged(double weight)
     e.type = ExerciseType::custom;
     e.text = QStringLiteral("old text");
     e.weight = weight;
-    e.date = kNow.addDays(-1);
+    e.date = kPendingLogsExerciseNow.addDays(-1);
     return e;
 }
 
@@ -36,7 +36,7 @@ class TestPendingLogsExercise : public QObject, protected PendingLogsFixture
     Q_OBJECT
 
 private slots:
-    void init() { setUpControlledQueue(kNow); }
+    void init() { setUpControlledQueue(kPendingLogsExerciseNow); }
     void cleanup() { tearDownQueue(); }
 
     // A re-described exercise that is stored is overwritten in place, whatever its weight;
@@ -61,7 +61,7 @@ private slots:
             = existing == 0 ? std::nullopt : std::optional<Exercise>(logged(existing == 1 ? 70 : 0));
         if (old && isStored)
             m_store->storedExercises.insert(old->id);
-        m_queue->addExercise(QStringLiteral("rowed half an hour"), kNow, 82, old);
+        m_queue->addExercise(QStringLiteral("rowed half an hour"), kPendingLogsExerciseNow, 82, old);
         QCOMPARE(m_client->sent.first().path, QStringLiteral("/v2/customExercise"));
         QCOMPARE(*m_client->sent.first().input, (QJsonObject { { "text", "rowed half an hour" } }));
         answer(0, workout(22.5));
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(stored.intensity, 0.6);
         QCOMPARE(stored.met, 7.5);
         QCOMPARE(stored.weight, 82.0);
-        QCOMPARE(stored.date, kNow);
+        QCOMPARE(stored.date, kPendingLogsExerciseNow);
         QCOMPARE(stored.source, Exercise::DataSource::native);
         QVERIFY(!stored.externalCalories);
         QCOMPARE(m_tasks->history(), QStringList { "exercise-" + Coding::uuidText(stored.id) });
@@ -116,7 +116,7 @@ private slots:
         QFETCH(double, met);
         QFETCH(int, minutes);
         QFETCH(QString, title);
-        m_queue->addExercise(QStringLiteral("x"), kNow, 70);
+        m_queue->addExercise(QStringLiteral("x"), kPendingLogsExerciseNow, 70);
         answer(0,
             ControlledClient::success({ { "name", "Rowing" }, { "metRate", met }, { "intensity", 0.6 },
                 { "category", "cardio" }, { "duration", duration } }));
@@ -133,7 +133,7 @@ private slots:
 
     void refusalShowsItsCard()
     {
-        m_queue->addExercise(QStringLiteral("blorp"), kNow, 70);
+        m_queue->addExercise(QStringLiteral("blorp"), kPendingLogsExerciseNow, 70);
         answer(0, ControlledClient::refusal("invalidExercise"));
         const PendingExerciseItem &item = m_queue->pendingExercises().first();
         QVERIFY(!item.state.isLoading);
@@ -165,7 +165,7 @@ private slots:
         const Exercise old = logged(70);
         m_store->storedExercises.insert(old.id);
         m_store->exerciseFailure = QStringLiteral("disk full");
-        m_queue->addExercise(QStringLiteral("rowed"), kNow, 82, old);
+        m_queue->addExercise(QStringLiteral("rowed"), kPendingLogsExerciseNow, 82, old);
         const QUuid id = m_queue->pendingExercises().first().id;
         answer(0, workout(30));
         QCOMPARE(m_queue->pendingExercises().size(), 1);
@@ -190,7 +190,7 @@ private slots:
 
     void networkFailureThenRetry()
     {
-        m_queue->addExercise(QStringLiteral("ran"), kNow, 60);
+        m_queue->addExercise(QStringLiteral("ran"), kPendingLogsExerciseNow, 60);
         m_client->fail(0);
         m_scheduler->advance(300ms);
         QCOMPARE(m_queue->pendingExercises().first().state.failure->displayTexts().title,
@@ -203,7 +203,7 @@ private slots:
 
     void removedCardChangesNothing()
     {
-        m_queue->addExercise(QStringLiteral("ran"), kNow, 60);
+        m_queue->addExercise(QStringLiteral("ran"), kPendingLogsExerciseNow, 60);
         m_queue->removeExercise(m_queue->pendingExercises().first().id);
         answer(0, ControlledClient::refusal("invalidExercise"));
         QVERIFY(m_analytics->events.isEmpty());

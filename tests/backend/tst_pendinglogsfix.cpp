@@ -7,13 +7,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kPendingLogsFixNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 
-Food loggedFood()
+Food pendingLogsFixLoggedFood()
 {
     Food food;
     food.id = QUuid::createUuid();
-    food.date = kNow.addDays(-2);
+    food.date = kPendingLogsFixNow.addDays(-2);
     food.name = QStringLiteral("Pasta");
     food.carbs = 60;
     food.protein = 12;
@@ -45,12 +45,12 @@ class TestPendingLogsFix : public QObject, protected PendingLogsFixture
     void waitForRequest(int count) { QTRY_COMPARE_WITH_TIMEOUT(m_client->sent.size(), count, 10000); }
 
 private slots:
-    void init() { setUpControlledQueue(kNow); }
+    void init() { setUpControlledQueue(kPendingLogsFixNow); }
     void cleanup() { tearDownQueue(); }
 
     void successOverwritesTheFood()
     {
-        const Food food = loggedFood();
+        const Food food = pendingLogsFixLoggedFood();
         m_queue->fixFood(QImage(), food, QStringLiteral("it was a bigger plate"));
         QCOMPARE(m_queue->pendingFoods().size(), 1);
         const PendingFoodItem item = m_queue->pendingFoods().first();
@@ -91,7 +91,7 @@ private slots:
 
     void failureKeepsWhatARetryNeeds()
     {
-        const Food food = loggedFood();
+        const Food food = pendingLogsFixLoggedFood();
         m_queue->fixFood(QImage(), food, QStringLiteral("wrong dish"));
         const QUuid id = m_queue->pendingFoods().first().id;
         waitForRequest(1);
@@ -129,7 +129,7 @@ private slots:
     // retry that sends the same correction, and no change badges or event claim it.
     void refusedStoreKeepsTheCardWithItsRetry()
     {
-        const Food food = loggedFood();
+        const Food food = pendingLogsFixLoggedFood();
         m_store->fixFailure = QStringLiteral("database or disk is full");
         m_queue->fixFood(QImage(), food, QStringLiteral("wrong dish"));
         const QUuid id = m_queue->pendingFoods().first().id;
@@ -155,7 +155,7 @@ private slots:
 
     void retryAfterRemovalDoesNothing()
     {
-        m_queue->fixFood(QImage(), loggedFood(), QStringLiteral("x"));
+        m_queue->fixFood(QImage(), pendingLogsFixLoggedFood(), QStringLiteral("x"));
         waitForRequest(1);
         answer(0, ControlledClient::refusal("noFoodDetected"));
         const FixFoodErrorInfo info = *m_queue->pendingFoods().first().state.fixInfo;
@@ -167,7 +167,7 @@ private slots:
 
     void removedInFlightChangesNothing()
     {
-        m_queue->fixFood(QImage(), loggedFood(), QStringLiteral("x"));
+        m_queue->fixFood(QImage(), pendingLogsFixLoggedFood(), QStringLiteral("x"));
         waitForRequest(1);
         m_queue->removeFood(m_queue->pendingFoods().first().id);
         answer(0, ControlledClient::success(kCorrection));

@@ -10,9 +10,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kKey
+const QString kPendingLogsFoodKey
     = QStringLiteral("brv_test__0123456789abcdefghijkl_0123456789abcdefghijklmnopqrstuvwxyzabcdefgh");
-const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kPendingLogsFoodNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 
 QJsonObject analysis(bool labelHint = false)
 {
@@ -49,8 +49,8 @@ class TestPendingLogsFood : public QObject, protected PendingLogsFixture
 
     void makeQueue(const QString &baseUrl, std::chrono::milliseconds timeout = 60s)
     {
-        auto client
-            = std::make_shared<APIClientHTTP>(std::make_shared<UserInfoService>(m_auth), baseUrl, kKey);
+        auto client = std::make_shared<APIClientHTTP>(
+            std::make_shared<UserInfoService>(m_auth), baseUrl, kPendingLogsFoodKey);
         client->setTransferTimeout(timeout);
         PendingLogsViewModel::Dependencies deps = dependencies();
         deps.apiService.apiClient = client;
@@ -79,7 +79,7 @@ private slots:
 
     void init()
     {
-        setUpCollaborators(kNow);
+        setUpCollaborators(kPendingLogsFoodNow);
         m_backend.clearRequests();
         makeQueue(m_backend.baseUrl());
     }
@@ -121,7 +121,7 @@ private slots:
         bool listedWhileStored = false;
         m_store->onAddFood = [&](const Food &) { listedWhileStored = m_queue->pendingFoods().size() == 1; };
 
-        m_queue->addFood(withPhoto ? photo() : QImage(), type, kNow);
+        m_queue->addFood(withPhoto ? photo() : QImage(), type, kPendingLogsFoodNow);
         QCOMPARE(m_queue->pendingFoods().size(), 1);
         const QUuid id = m_queue->pendingFoods().first().id;
         QVERIFY(m_queue->observerAdded());
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(listedWhileStored);
         QVERIFY(m_queue->pendingFoods().isEmpty());
         const Food food = m_store->addedFoods.first();
-        QCOMPARE(food.date, kNow);
+        QCOMPARE(food.date, kPendingLogsFoodNow);
         QCOMPARE(food.name, QStringLiteral("Bowl"));
         QCOMPARE(food.servingCalories, 380);
         QCOMPARE(food.quantity, 1.5);
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(food.healthRating->rating, 6);
 
         // Streak day (today), initial data, event, count, haptic, notice, background task.
-        QCOMPARE(m_store->streakDays, QList<QDateTime> { kNow });
+        QCOMPARE(m_store->streakDays, QList<QDateTime> { kPendingLogsFoodNow });
         QCOMPARE(m_queue->initialData(food.id)->shouldUseLabelScanner, true);
         QCOMPARE(m_analytics->names(), QStringList { event });
         QCOMPARE(
@@ -170,7 +170,7 @@ private slots:
     void failureThenRetryStoresOneFood()
     {
         m_backend.setReply("/v2/scanImage", FakeBackend::failure("noFoodDetected"));
-        m_queue->addFood(photo(), PendingFoodItemType::picture(), kNow);
+        m_queue->addFood(photo(), PendingFoodItemType::picture(), kPendingLogsFoodNow);
         const QUuid id = m_queue->pendingFoods().first().id;
         settle(id);
 
@@ -215,7 +215,7 @@ private slots:
         m_backend.setReply("/v2/describeMeal",
             succeeds ? FakeBackend::success(analysis()) : FakeBackend::failure("noFoodDetectedText"));
         QSignalSpy answered(&m_backend, &FakeBackend::requestReceived);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kPendingLogsFoodNow);
         const QUuid id = m_queue->pendingFoods().first().id;
         m_queue->removeFood(id);
         QVERIFY(m_queue->pendingFoods().isEmpty());
@@ -250,7 +250,7 @@ private slots:
     void unconfiguredBackendFailsWithACard()
     {
         makeQueue(QString());
-        m_queue->addFood(QImage(), PendingFoodItemType::barcode("123"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::barcode("123"), kPendingLogsFoodNow);
         settle(m_queue->pendingFoods().first().id);
         const PendingFoodItem &item = m_queue->pendingFoods().first();
         QVERIFY(!item.state.isLoading);
@@ -260,7 +260,7 @@ private slots:
 
     void photoItemWithoutPhotoFails()
     {
-        m_queue->addFood(QImage(), PendingFoodItemType::picture(), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::picture(), kPendingLogsFoodNow);
         settle(m_queue->pendingFoods().first().id);
         QCOMPARE(m_queue->pendingFoods().first().state.failure->displayTexts().title,
             QStringLiteral("Error processing food"));
@@ -271,7 +271,7 @@ private slots:
     {
         m_backend.setReply("/v2/scanBarcode", FakeBackend::stall());
         makeQueue(m_backend.baseUrl(), 200ms);
-        m_queue->addFood(photo(), PendingFoodItemType::barcode("42"), kNow);
+        m_queue->addFood(photo(), PendingFoodItemType::barcode("42"), kPendingLogsFoodNow);
         settle(m_queue->pendingFoods().first().id);
         QCOMPARE(m_queue->pendingFoods().first().state.failure->displayTexts().title,
             QStringLiteral("Connection failed"));

@@ -6,7 +6,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kPendingLogsProgressNow(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 const QJsonObject kAnswer { { "carbs", 10 }, { "fats", 2 }, { "protein", 3 }, { "calories", 70 },
     { "name", "Toast" }, { "servings", 1 } };
 
@@ -28,7 +28,7 @@ class TestPendingLogsProgress : public QObject, protected PendingLogsFixture
 
 private slots:
     // This queue runs without background tasks.
-    void init() { setUpControlledQueue(kNow, false); }
+    void init() { setUpControlledQueue(kPendingLogsProgressNow, false); }
     void cleanup() { tearDownQueue(); }
 
     void percentageNeverPasses99BeforeTheAnswer_data()
@@ -45,7 +45,7 @@ private slots:
         deps.randomSeed = seed;
         buildQueue(deps);
 
-        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kPendingLogsProgressNow);
         const QUuid id = m_queue->pendingFoods().first().id;
         int last = 0;
         int pauses = 0;
@@ -81,8 +81,9 @@ private slots:
     {
         QFETCH(bool, barcode);
         QFETCH(QStringList, expected);
-        m_queue->addFood(
-            QImage(), barcode ? PendingFoodItemType::barcode("1") : PendingFoodItemType::text("x"), kNow);
+        m_queue->addFood(QImage(),
+            barcode ? PendingFoodItemType::barcode("1") : PendingFoodItemType::text("x"),
+            kPendingLogsProgressNow);
         const QUuid id = m_queue->pendingFoods().first().id;
         QStringList seen { m_queue->food(id)->state.message };
         for (int step = 0; step < 600; ++step) { // 60 s
@@ -106,7 +107,7 @@ private slots:
 
     void exerciseMessagesAndProgress()
     {
-        m_queue->addExercise("ran 5k", kNow, 70);
+        m_queue->addExercise("ran 5k", kPendingLogsProgressNow, 70);
         const QUuid id = m_queue->pendingExercises().first().id;
         QStringList seen { m_queue->pendingExercises().first().state.message };
         for (int step = 0; step < 100; ++step) {
@@ -128,8 +129,8 @@ private slots:
 
     void newestItemsComeFirst()
     {
-        m_queue->addFood(QImage(), PendingFoodItemType::barcode("1"), kNow);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::barcode("1"), kPendingLogsProgressNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("soup"), kPendingLogsProgressNow);
         QCOMPARE(m_queue->pendingFoods().size(), 2);
         QCOMPARE(m_queue->pendingFoods().first().type, PendingFoodItemType::text("soup"));
         QCOMPARE(m_client->sent.size(), 2); // both run at once
@@ -159,8 +160,8 @@ private slots:
         QFETCH(bool, firstFails);
         QFETCH(bool, removeFailedFirst);
         QFETCH(QStringList, expected);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kPendingLogsProgressNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kPendingLogsProgressNow);
         const QUuid first = m_queue->pendingFoods().last().id;
         answer(0,
             firstFails ? ControlledClient::refusal("noFoodDetectedText")
@@ -174,13 +175,13 @@ private slots:
 
     void exerciseNoticesIgnoreFoods()
     {
-        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
-        m_queue->addExercise("ran", kNow, 70);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kPendingLogsProgressNow);
+        m_queue->addExercise("ran", kPendingLogsProgressNow, 70);
         answer(1,
             ControlledClient::success({ { "name", "Run" }, { "metRate", 8 }, { "intensity", 0.5 },
                 { "category", "cardio" }, { "duration", 30 } }));
         QCOMPARE(notices(), QStringList { "food_processing_notification: Exercise Processing Completed" });
-        m_queue->addExercise("??", kNow, 70);
+        m_queue->addExercise("??", kPendingLogsProgressNow, 70);
         answer(2, ControlledClient::refusal("invalidExercise"));
         QCOMPARE(
             notices().last(), QStringLiteral("food_processing_notification: Error Processing Exercises"));
@@ -189,8 +190,8 @@ private slots:
     void terminationNotice()
     {
         QVERIFY(!m_queue->observerAdded());
-        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kPendingLogsProgressNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("b"), kPendingLogsProgressNow);
         QVERIFY(m_queue->observerAdded());
         emit m_termination->willTerminate();
         QCOMPARE(notices(), QStringList { "notification on app kill immediate: Food results were canceled" });
@@ -208,7 +209,7 @@ private slots:
 
     void exerciseAloneStillWarnsOfFood()
     {
-        m_queue->addExercise("ran", kNow, 70);
+        m_queue->addExercise("ran", kPendingLogsProgressNow, 70);
         QVERIFY(m_queue->observerAdded());
         emit m_termination->willTerminate();
         QCOMPARE(notices(), QStringList { "notification on app kill immediate: Food results were canceled" });
@@ -216,8 +217,8 @@ private slots:
 
     void foodEndRemovesObserverWhileExerciseRuns()
     {
-        m_queue->addExercise("ran", kNow, 70);
-        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        m_queue->addExercise("ran", kPendingLogsProgressNow, 70);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kPendingLogsProgressNow);
         answer(1, ControlledClient::success(kAnswer));
         QVERIFY(!m_queue->observerAdded());
         m_notifier->clear();
@@ -231,7 +232,7 @@ private slots:
     void ticksAnnounceOnlyWhatMoved()
     {
         using Roles = QList<int>;
-        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("toast"), kPendingLogsProgressNow);
         PendingFoodsModel *model = m_queue->pendingFoodsModel();
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
         m_scheduler->advance(75ms);
@@ -280,7 +281,7 @@ private slots:
             qInstallMessageHandler(previous);
             sink = nullptr;
         });
-        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kNow);
+        m_queue->addFood(QImage(), PendingFoodItemType::text("a"), kPendingLogsProgressNow);
         answer(0, ControlledClient::refusal("noFoodDetectedText"));
         const QString backend = QStringLiteral("brivo.backend");
         QCOMPARE(lines,

@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QVideoSink>
 
-Q_DECLARE_METATYPE(CameraOption)
 Q_DECLARE_METATYPE(PendingFoodItemType::Kind)
 
 using namespace CaptureFrames;

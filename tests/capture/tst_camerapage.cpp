@@ -21,8 +21,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(CameraOption)
-
 namespace {
 const char *const scene = R"(
 import QtQuick

@@ -15,7 +15,7 @@
 
 namespace {
 
-class EventRecorder : public AnalyticsClient
+class ShareTargetsEventRecorder : public AnalyticsClient
 {
 public:
     void track(const QString &event, const QVariantMap &properties) override
@@ -167,7 +167,7 @@ private slots:
         QFETCH(bool, expectShared);
 
         QTemporaryDir pictures;
-        EventRecorder analytics;
+        ShareTargetsEventRecorder analytics;
         StubDesktop desktop(&analytics, clipboard);
         desktop.schemes = { QStringLiteral("instagram"), QStringLiteral("instagram-stories") };
         desktop.mail = true;
@@ -299,7 +299,7 @@ private slots:
         QFETCH(bool, expectShared);
 
         QTemporaryDir folder;
-        EventRecorder analytics;
+        ShareTargetsEventRecorder analytics;
         StubDesktop desktop(&analytics);
         desktop.opens = viewer;
         desktop.pictures = folder.path();

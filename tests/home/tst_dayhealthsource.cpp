@@ -8,8 +8,8 @@
 #include <QTest>
 
 namespace {
-const QTimeZone kZone("Europe/Berlin");
-const QDateTime kNow(QDate(2026, 12, 14), QTime(15, 0), kZone);
+const QTimeZone kDayHealthSourceZone("Europe/Berlin");
+const QDateTime kDayHealthSourceNow(QDate(2026, 12, 14), QTime(15, 0), kDayHealthSourceZone);
 
 template<class T, class Call> T answer(Call call)
 {
@@ -28,7 +28,7 @@ class TestDayHealthSource : public QObject
 {
     Q_OBJECT
 
-    FixedClock m_clock { kNow, kZone };
+    FixedClock m_clock { kDayHealthSourceNow, kDayHealthSourceZone };
 
 private slots:
 
@@ -53,7 +53,8 @@ private slots:
         HealthStore store(QStringLiteral(":memory:"));
         store.setAuthorizationStatus(HealthStore::AuthorizationStatus(status));
         if (stepsDaysAgo >= 0) {
-            const QDateTime at = QDateTime(kNow.date().addDays(-stepsDaysAgo), QTime(9, 0), kZone);
+            const QDateTime at = QDateTime(
+                kDayHealthSourceNow.date().addDays(-stepsDaysAgo), QTime(9, 0), kDayHealthSourceZone);
             store.recordSteps(at, at.addSecs(600), 1);
         }
         HKHealthDataRepository repository(&store, &m_clock);
@@ -75,15 +76,17 @@ private slots:
     {
         HealthStore store(QStringLiteral(":memory:"));
         store.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-        const QDate today = kNow.date();
-        store.recordSteps(QDateTime(today, QTime(8, 0), kZone), QDateTime(today, QTime(9, 0), kZone), 1000);
-        store.recordSteps(QDateTime(today, QTime(0, 0), kZone), QDateTime(today, QTime(0, 5), kZone), 7);
-        store.recordSteps(QDateTime(today.addDays(-1), QTime(23, 59, 59), kZone),
-            QDateTime(today, QTime(0, 10), kZone), 300);
-        store.recordSteps(QDateTime(today.addDays(-34), QTime(12, 0), kZone),
-            QDateTime(today.addDays(-34), QTime(13, 0), kZone), 42);
-        store.recordSteps(QDateTime(today.addDays(-35), QTime(12, 0), kZone),
-            QDateTime(today.addDays(-35), QTime(13, 0), kZone), 5);
+        const QDate today = kDayHealthSourceNow.date();
+        store.recordSteps(QDateTime(today, QTime(8, 0), kDayHealthSourceZone),
+            QDateTime(today, QTime(9, 0), kDayHealthSourceZone), 1000);
+        store.recordSteps(QDateTime(today, QTime(0, 0), kDayHealthSourceZone),
+            QDateTime(today, QTime(0, 5), kDayHealthSourceZone), 7);
+        store.recordSteps(QDateTime(today.addDays(-1), QTime(23, 59, 59), kDayHealthSourceZone),
+            QDateTime(today, QTime(0, 10), kDayHealthSourceZone), 300);
+        store.recordSteps(QDateTime(today.addDays(-34), QTime(12, 0), kDayHealthSourceZone),
+            QDateTime(today.addDays(-34), QTime(13, 0), kDayHealthSourceZone), 42);
+        store.recordSteps(QDateTime(today.addDays(-35), QTime(12, 0), kDayHealthSourceZone),
+            QDateTime(today.addDays(-35), QTime(13, 0), kDayHealthSourceZone), 5);
         HKHealthDataRepository repository(&store, &m_clock);
         RepositoryDaySource source(repository);
         const auto counts = answer<QHash<int, qint64>>(
@@ -102,7 +105,7 @@ private slots:
         HealthWorkout swim;
         swim.id = QUuid::createUuid();
         swim.activityType = QStringLiteral("swimming");
-        swim.start = QDateTime(kNow.date(), QTime(7, 0), kZone);
+        swim.start = QDateTime(kDayHealthSourceNow.date(), QTime(7, 0), kDayHealthSourceZone);
         swim.end = swim.start.addSecs(119);
         swim.totalEnergyBurned = 88.9;
         HealthWorkout yesterday = swim;
@@ -113,8 +116,9 @@ private slots:
         QVERIFY(store.recordWorkout(yesterday));
         HKHealthDataRepository repository(&store, &m_clock);
         RepositoryDaySource source(repository);
-        const auto list = answer<QList<Exercise>>(
-            [&](auto done) { source.exercises(kNow, std::function<void(QList<Exercise>)>(done)); });
+        const auto list = answer<QList<Exercise>>([&](auto done) {
+            source.exercises(kDayHealthSourceNow, std::function<void(QList<Exercise>)>(done));
+        });
         QCOMPARE(list.size(), 1);
         const Exercise &e = list.first();
         QCOMPARE(e.id, swim.id);

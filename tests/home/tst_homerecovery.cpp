@@ -16,7 +16,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kHomeRecoveryNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
 
 LogErrorPointer analysisFailure(AnalysisError error)
 {
@@ -49,7 +49,7 @@ class TestHomeRecovery : public QObject, protected PendingLogsFixture
     {
         PendingFoodItem item;
         item.id = QUuid::createUuid();
-        item.date = kNow;
+        item.date = kHomeRecoveryNow;
         item.type = type;
         item.state = FoodAnalysisState::error(std::move(failure), std::move(fix));
         m_queue->pendingFoodsModel()->prepend(item);
@@ -60,7 +60,7 @@ class TestHomeRecovery : public QObject, protected PendingLogsFixture
     {
         PendingExerciseItem item;
         item.id = QUuid::createUuid();
-        item.date = kNow;
+        item.date = kHomeRecoveryNow;
         item.text = QStringLiteral("ran for an hour");
         item.state = PendingExerciseState::error(std::move(failure));
         m_queue->pendingExercisesModel()->prepend(item);
@@ -70,7 +70,7 @@ class TestHomeRecovery : public QObject, protected PendingLogsFixture
 private slots:
     void init()
     {
-        setUpControlledQueue(kNow);
+        setUpControlledQueue(kHomeRecoveryNow);
         m_camera.setOpen(false);
         m_camera.setInitialOption(CameraOption::barcode);
         m_path.clear();
@@ -177,7 +177,7 @@ private slots:
             fix = FixFoodErrorInfo { QStringLiteral("it was bigger"), itemId, sampleFood() };
             PendingFoodItem item;
             item.id = itemId;
-            item.date = kNow;
+            item.date = kHomeRecoveryNow;
             item.state = FoodAnalysisState::error(network, fix);
             m_queue->pendingFoodsModel()->prepend(item);
             id = itemId.toString();
@@ -195,7 +195,7 @@ private slots:
     {
         PendingFoodItem item;
         item.id = QUuid::createUuid();
-        item.date = kNow;
+        item.date = kHomeRecoveryNow;
         item.state = FoodAnalysisState::loading();
         m_queue->pendingFoodsModel()->prepend(item);
         m_home->retryFood(item.id.toString());

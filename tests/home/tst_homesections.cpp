@@ -15,9 +15,9 @@
 Q_DECLARE_METATYPE(HomeViewModel::Section)
 
 namespace {
-const QTimeZone kZone("Europe/Berlin");
+const QTimeZone kHomeSectionsZone("Europe/Berlin");
 // Monday 14 December 2026.
-const QDateTime kNow(QDate(2026, 12, 14), QTime(10, 0), kZone);
+const QDateTime kHomeSectionsNow(QDate(2026, 12, 14), QTime(10, 0), kHomeSectionsZone);
 
 PendingFoodItem pendingFood(const QDateTime &date)
 {
@@ -67,15 +67,16 @@ private slots:
     // a change of day.
     void pendingCardsOfTheSelectedDay()
     {
-        FixedClock clock(kNow, kZone);
+        FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
         HomeServices services;
         services.clock = &clock;
         SelectedDayModel day;
         PendingFoodsModel foods;
         const PendingFoodItem yesterdayLate
-            = pendingFood(QDateTime(kNow.date().addDays(-1), QTime(23, 59), kZone));
-        const PendingFoodItem todayEarly = pendingFood(QDateTime(kNow.date(), QTime(0, 0), kZone));
-        const PendingFoodItem todayNow = pendingFood(kNow);
+            = pendingFood(QDateTime(kHomeSectionsNow.date().addDays(-1), QTime(23, 59), kHomeSectionsZone));
+        const PendingFoodItem todayEarly
+            = pendingFood(QDateTime(kHomeSectionsNow.date(), QTime(0, 0), kHomeSectionsZone));
+        const PendingFoodItem todayNow = pendingFood(kHomeSectionsNow);
         foods.prepend(yesterdayLate);
         foods.prepend(todayEarly);
         foods.prepend(todayNow);
@@ -116,7 +117,7 @@ private slots:
     {
         QFETCH(int, offset);
         QFETCH(QString, expected);
-        FixedClock clock(kNow, kZone);
+        FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
         HomeServices services;
         services.clock = &clock;
         SelectedDayModel day;
@@ -154,18 +155,18 @@ private slots:
         QFETCH(bool, pendingFood);
         QFETCH(bool, pendingExercise);
         QFETCH(int, expectedOffset);
-        FixedClock clock(kNow, kZone);
+        FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
         HomeServices services;
         services.clock = &clock;
         PersistenceController store(QStringLiteral("group.test"), true);
         InertQueue inert(store, clock);
         PendingLogsViewModel &queue = inert.queue;
         if (pendingFood)
-            queue.pendingFoodsModel()->prepend(::pendingFood(kNow.addDays(-1)));
+            queue.pendingFoodsModel()->prepend(::pendingFood(kHomeSectionsNow.addDays(-1)));
         if (pendingExercise) {
             PendingExerciseItem item;
             item.id = QUuid::createUuid();
-            item.date = kNow.addDays(-1);
+            item.date = kHomeSectionsNow.addDays(-1);
             queue.pendingExercisesModel()->prepend(item);
         }
         SelectedDayModel day;

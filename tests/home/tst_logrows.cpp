@@ -19,7 +19,7 @@
 Q_DECLARE_METATYPE(LogEntry)
 
 namespace {
-const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kLogRowsNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
 
 // 1.5 servings of 310 kcal, 21 g protein, 34 g carbs and 12 g fat, less an excluded
 // topping of 40 kcal, 3 g, 5 g and 2 g: 405 kcal, 27 g protein, 43.5 g carbs (shown as
@@ -28,7 +28,7 @@ Food oatBowl()
 {
     Food food;
     food.id = QUuid::createUuid();
-    food.date = kNow.addSecs(-3600);
+    food.date = kLogRowsNow.addSecs(-3600);
     food.name = QStringLiteral("Oat bowl");
     food.servingCalories = 310;
     food.protein = 21;
@@ -53,7 +53,7 @@ Exercise nativeExercise(ExerciseType type, std::optional<QString> name = {}, std
 {
     Exercise exercise;
     exercise.id = QUuid::createUuid();
-    exercise.date = kNow.addSecs(-7200);
+    exercise.date = kLogRowsNow.addSecs(-7200);
     exercise.type = type;
     exercise.name = std::move(name);
     exercise.text = std::move(text);
@@ -69,7 +69,7 @@ Exercise externalWorkout()
 {
     Exercise exercise;
     exercise.id = QUuid::createUuid();
-    exercise.date = kNow.addSecs(-10800);
+    exercise.date = kLogRowsNow.addSecs(-10800);
     exercise.type = ExerciseType::custom;
     exercise.name = QStringLiteral("Cycling");
     exercise.duration = 30;
@@ -177,7 +177,7 @@ class TestLogRows : public QObject
 private slots:
     void init()
     {
-        m_clock = std::make_unique<FixedClock>(kNow, QTimeZone::utc());
+        m_clock = std::make_unique<FixedClock>(kLogRowsNow, QTimeZone::utc());
         m_daily = std::make_unique<DailyLogsViewModel>(*m_clock);
         m_path = std::make_unique<PathModel>();
         m_home = std::make_unique<HomeViewModel>();

@@ -14,7 +14,7 @@
 #include <QTest>
 
 namespace {
-const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+const QDateTime kPendingExerciseCardNow(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
 
 // The failure a row of the tables stands for; null for an analysis still running.
 LogErrorPointer failureNamed(const QString &name)
@@ -33,14 +33,14 @@ LogErrorPointer failureNamed(const QString &name)
     return nullptr;
 }
 
-void collectTexts(QQuickItem *item, QStringList &texts)
+void pendingExerciseCardCollectTexts(QQuickItem *item, QStringList &texts)
 {
     if (!item->isVisible())
         return;
     if (item->inherits("QQuickText"))
         texts.append(item->property("text").toString());
     for (QQuickItem *child : item->childItems())
-        collectTexts(child, texts);
+        pendingExerciseCardCollectTexts(child, texts);
 }
 
 QQuickItem *findItem(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
@@ -79,7 +79,7 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
     {
         PendingExerciseItem item;
         item.id = QUuid::createUuid();
-        item.date = kNow;
+        item.date = kPendingExerciseCardNow;
         item.text = QStringLiteral("rowed for twenty minutes");
         const LogErrorPointer error = failureNamed(failure);
         item.state = error ? PendingExerciseState::error(error) : PendingExerciseState::loading(message);
@@ -141,7 +141,7 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
 private slots:
     void init()
     {
-        setUpControlledQueue(kNow);
+        setUpControlledQueue(kPendingExerciseCardNow);
         m_path.clear();
         m_day.setDayOffset(0);
         m_services.clock = m_clock.get();
@@ -219,7 +219,7 @@ private slots:
         QQuickItem *shown = card(window);
         QVERIFY(shown);
         QStringList read;
-        collectTexts(shown, read);
+        pendingExerciseCardCollectTexts(shown, read);
         QCOMPARE(read, texts);
         QCOMPARE(shown->isEnabled(), enabled);
         // The close control belongs to a failed card only.
@@ -240,7 +240,7 @@ private slots:
         QQuickItem *after = card(window);
         QCOMPARE(after, before);
         QStringList read;
-        collectTexts(after, read);
+        pendingExerciseCardCollectTexts(after, read);
         QCOMPARE(read.value(0), QStringLiteral("Almost done..."));
     }
 

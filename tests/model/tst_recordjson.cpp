@@ -10,7 +10,8 @@ namespace {
 
 const QUuid kFoodId = QUuid::fromString(QStringLiteral("6f1c2e3a-4b5d-4e6f-8a9b-0c1d2e3f4a5b"));
 const QUuid kOriginalId = QUuid::fromString(QStringLiteral("a0b1c2d3-e4f5-4a6b-9c8d-7e6f5a4b3c2d"));
-const QUuid kIngredientId = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-55555555aaaa"));
+const QUuid kRecordJsonIngredientId
+    = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-55555555aaaa"));
 
 Food fullFood()
 {
@@ -26,7 +27,7 @@ Food fullFood()
         .quantity = 1.5,
         .barcode = QStringLiteral("4006381333931"),
         .healthRating = HealthRating { 4, "Less salt", "Drink water", "Add fibre" },
-        .ingredients = QList { FoodIngredient { kIngredientId, "Pretzel", 5, 30, 2, 150, false } },
+        .ingredients = QList { FoodIngredient { kRecordJsonIngredientId, "Pretzel", 5, 30, 2, 150, false } },
         .isBookmarked = true,
         .bookmarkedDate = QDateTime(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::utc()),
         .isOriginal = false,
@@ -190,7 +191,8 @@ private slots:
         const auto empty = FoodIngredient::listFromJsonBytes("[]");
         QVERIFY(empty && empty->isEmpty());
 
-        const QList<FoodIngredient> list { FoodIngredient { kIngredientId, "Rice", 4, 45, 1, 205, true },
+        const QList<FoodIngredient> list { FoodIngredient {
+                                               kRecordJsonIngredientId, "Rice", 4, 45, 1, 205, true },
             FoodIngredient { QUuid::createUuid(), "Soy sauce", 1, 1, 0, 9, false } };
         const auto back = FoodIngredient::listFromJsonBytes(FoodIngredient::listToJsonBytes(list));
         QVERIFY(back);
@@ -203,7 +205,8 @@ private slots:
 
     void ingredientJsonKeys()
     {
-        const QJsonObject json = FoodIngredient { kIngredientId, "Rice", 4, 45, 1, 205, false }.toJson();
+        const QJsonObject json
+            = FoodIngredient { kRecordJsonIngredientId, "Rice", 4, 45, 1, 205, false }.toJson();
         QCOMPARE(json,
             (QJsonObject { { "id", "11111111-2222-4333-8444-55555555AAAA" }, { "name", "Rice" },
                 { "protein", 4 }, { "carbs", 45 }, { "fats", 1 }, { "calories", 205 },

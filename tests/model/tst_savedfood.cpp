@@ -6,7 +6,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 5, 4), QTime(18, 15), QTimeZone::utc());
+const QDateTime kSavedFoodNow(QDate(2026, 5, 4), QTime(18, 15), QTimeZone::utc());
 
 Food loggedFood()
 {
@@ -46,7 +46,7 @@ private slots:
         const SavedFood saved = SavedFood::fromFood(food);
         QCOMPARE(saved.id, std::optional(food.id));
         QCOMPARE(saved.originalId, std::optional(food.id));
-        QCOMPARE(saved.bookmarkedDate, std::optional(kNow));
+        QCOMPARE(saved.bookmarkedDate, std::optional(kSavedFoodNow));
         QCOMPARE(saved.name, std::optional(food.name));
         QCOMPARE(saved.carbs, food.carbs);
         QCOMPARE(saved.protein, food.protein);
@@ -116,7 +116,7 @@ private slots:
         SavedFood saved = SavedFood::fromFood(loggedFood());
         const Food food = Food::fromSavedFood(saved, true);
         QCOMPARE(food.id, *saved.id);
-        QCOMPARE(food.date, kNow);
+        QCOMPARE(food.date, kSavedFoodNow);
 
         saved.id.reset();
         QVERIFY(!Food::fromSavedFood(saved, true).id.isNull());
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(other == base);
         QCOMPARE(qHash(other), qHash(base));
 
-        other.bookmarkedDate = kNow.addSecs(1);
+        other.bookmarkedDate = kSavedFoodNow.addSecs(1);
         QVERIFY(!(other == base));
         QVERIFY(qHash(other) != qHash(base));
 
@@ -183,7 +183,7 @@ private slots:
     }
 
 private:
-    FixedClock m_clock { kNow, QTimeZone::utc() };
+    FixedClock m_clock { kSavedFoodNow, QTimeZone::utc() };
 };
 
 QTEST_GUILESS_MAIN(TestSavedFood)

@@ -3,8 +3,6 @@
 #include "model/MeasurementType.h"
 #include "model/UnitHeight.h"
 
-Q_DECLARE_METATYPE(MeasurementType)
-
 // The unit system's stored JSON form and its decoding errors, height text and centimetres.
 class TestUnitSystem : public QObject
 {

@@ -2,8 +2,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(MeasurementType)
-
 // The walking estimate every screen shows: the conversions of imperial bodies (truncated
 // to whole kilograms and centimetres before the formula) and the truncation of the result.
 // The imperial rows are chosen so that a slightly wrong conversion factor or a rounding in

@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
-using Status = NotificationCenter::AuthorizationStatus;
+using NotificationCenterStatus = NotificationCenter::AuthorizationStatus;
 
 Q_DECLARE_METATYPE(NotificationDateComponents)
 Q_DECLARE_METATYPE(std::optional<NotificationTrigger>)
@@ -68,18 +68,18 @@ private slots:
 
     void permissionIsKeptInTheAppGroup()
     {
-        QCOMPARE(NotificationCenter().authorizationStatus(), Status::notDetermined);
+        QCOMPARE(NotificationCenter().authorizationStatus(), NotificationCenterStatus::notDetermined);
         {
             auto center = desktopCenter();
             // The desktop asks nobody: notices are allowed until turned off.
-            QCOMPARE(center->authorizationStatus(), Status::authorized);
-            center->setAuthorizationStatus(Status::denied);
+            QCOMPARE(center->authorizationStatus(), NotificationCenterStatus::authorized);
+            center->setAuthorizationStatus(NotificationCenterStatus::denied);
             bool granted = true;
             center->requestAuthorization([&](bool g) { granted = g; });
             QTRY_VERIFY(!granted);
         }
         auto reopened = desktopCenter();
-        QCOMPARE(reopened->authorizationStatus(), Status::denied);
+        QCOMPARE(reopened->authorizationStatus(), NotificationCenterStatus::denied);
         const QString file = Sandbox::appGroupContainer(kGroup) + QStringLiteral("/Notifications.json");
         QVERIFY(QFile::exists(file));
         QCOMPARE(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -90,7 +90,7 @@ private slots:
         NotificationCenter center;
         std::optional<bool> granted;
         center.requestAuthorization([&](bool g) { granted = g; });
-        QCOMPARE(center.authorizationStatus(), Status::authorized);
+        QCOMPARE(center.authorizationStatus(), NotificationCenterStatus::authorized);
         QTRY_VERIFY(granted.has_value());
         QVERIFY(*granted);
     }
@@ -246,7 +246,7 @@ private slots:
     void nothingIsShownWithoutPermission()
     {
         auto center = desktopCenter();
-        center->setAuthorizationStatus(Status::denied);
+        center->setAuthorizationStatus(NotificationCenterStatus::denied);
         add(*center, request("n", NotificationTrigger::interval(1)));
         center->deliverNow(request("now", std::nullopt));
         m_scheduler->advance(2s);

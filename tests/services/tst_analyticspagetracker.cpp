@@ -6,7 +6,7 @@
 
 namespace {
 // Keeps the names and page names of tracked events.
-class RecordingAnalytics : public AnalyticsClient
+class AnalyticsPageTrackerRecordingAnalytics : public AnalyticsClient
 {
 public:
     void track(const QString &event, const QVariantMap &properties) override
@@ -71,7 +71,7 @@ private slots:
     }
 
 private:
-    RecordingAnalytics m_recorder;
+    AnalyticsPageTrackerRecordingAnalytics m_recorder;
     Analytics m_analytics { m_recorder };
 };
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30), QTimeZone::utc());
+const QDateTime kPreferencesStoreNow(QDate(2026, 3, 14), QTime(9, 30), QTimeZone::utc());
 
 QJsonValue json(const QByteArray &text)
 {
@@ -28,7 +28,7 @@ class TestPreferencesStore : public QObject
 {
     Q_OBJECT
 private:
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { kPreferencesStoreNow };
     ProfileRecorder m_analytics;
 
     Preferences::Collaborators with() { return { .clock = &m_clock, .analytics = &m_analytics }; }
@@ -51,7 +51,7 @@ private slots:
         row("onboarded", false);
         row("gender", QStringLiteral("Male"));
         row("workoutAmount", QStringLiteral("0-2"));
-        row("birthday", kNow);
+        row("birthday", kPreferencesStoreNow);
         row("weight", qint64(120));
         row("goal", qint64(120));
         row("measurementType", QStringLiteral("imperial"));
@@ -67,7 +67,7 @@ private slots:
         row("promoCode", QString());
         row("hasLoggedPromoCode", false);
         row("hasScannedFoodLabel", false);
-        row("lastDayLoggedCalorieGoal", kNow.addDays(-1));
+        row("lastDayLoggedCalorieGoal", kPreferencesStoreNow.addDays(-1));
         row("otherAppOption", QString());
         row("targetWantToAchieve", QString());
         row("specificDiet", QString());
@@ -186,7 +186,7 @@ private slots:
         row("whole number written as 2e3", "carbsGoal", "2e3", "carbsGoal", qint64(2000));
         row("text for boolean", "onboarded", "\"true\"", "onboarded", false);
         row("number for boolean", "isStreaksFeatureFirst", "0", "isStreaksFeatureFirst", true);
-        row("text for date", "birthday", "\"yesterday\"", "birthday", kNow);
+        row("text for date", "birthday", "\"yesterday\"", "birthday", kPreferencesStoreNow);
         row("text for double", "weightLossRate", "\"1.5\"", "weightLossRate", 1.0);
         row("number for text", "promoCode", "12", "promoCode", QString());
         row("unknown gender", "gender", "\"Femal\"", "gender", QStringLiteral("Male"));
@@ -279,12 +279,13 @@ private slots:
     {
         QTest::addColumn<QDateTime>("birthday");
         QTest::addColumn<qint64>("age");
-        QTest::newRow("exactly one year") << kNow.addYears(-1) << qint64(1);
-        QTest::newRow("a second short of a year") << kNow.addYears(-1).addSecs(1) << qint64(0);
-        QTest::newRow("thirty") << kNow.addYears(-30).addDays(-3) << qint64(30);
+        QTest::newRow("exactly one year") << kPreferencesStoreNow.addYears(-1) << qint64(1);
+        QTest::newRow("a second short of a year")
+            << kPreferencesStoreNow.addYears(-1).addSecs(1) << qint64(0);
+        QTest::newRow("thirty") << kPreferencesStoreNow.addYears(-30).addDays(-3) << qint64(30);
         QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(9, 30), QTimeZone::utc())
                                   << qint64(2);
-        QTest::newRow("in the future") << kNow.addYears(2) << qint64(-2);
+        QTest::newRow("in the future") << kPreferencesStoreNow.addYears(2) << qint64(-2);
     }
     void ageCountsWholeCalendarYears()
     {

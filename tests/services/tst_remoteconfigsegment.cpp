@@ -10,7 +10,7 @@
 #include "services/SegmentService.h"
 
 using namespace std::chrono_literals;
-using Status = RemoteConfigClient::FetchStatus;
+using RemoteConfigSegmentStatus = RemoteConfigClient::FetchStatus;
 
 namespace {
 // A remote configuration whose fetch ends when the test's scheduler says so.
@@ -33,9 +33,9 @@ public:
         m_scheduler.schedule(delay, [this, completion] {
             if (succeeds) {
                 m_active = remoteSegment;
-                completion(Status::Success, std::nullopt);
+                completion(RemoteConfigSegmentStatus::Success, std::nullopt);
             } else {
-                completion(Status::Failure, QStringLiteral("offline"));
+                completion(RemoteConfigSegmentStatus::Failure, QStringLiteral("offline"));
             }
         });
     }
@@ -46,7 +46,7 @@ private:
     QVariant m_active;
 };
 
-class RecordingAnalytics : public AnalyticsClient
+class RemoteConfigSegmentRecordingAnalytics : public AnalyticsClient
 {
 public:
     void registerSuperProperties(const QVariantMap &properties) override
@@ -70,7 +70,7 @@ private slots:
         m_root = std::make_unique<ScopedDataRoot>();
         m_scheduler = std::make_unique<ManualScheduler>();
         m_config = std::make_unique<ScriptedRemoteConfig>(*m_scheduler);
-        m_analytics = std::make_unique<RecordingAnalytics>();
+        m_analytics = std::make_unique<RemoteConfigSegmentRecordingAnalytics>();
         m_preferences = std::make_unique<Preferences>(
             KeyValueSuite::standard(), Preferences::Collaborators { .analytics = m_analytics.get() });
         m_service = std::make_unique<SegmentService>(*m_config, *m_scheduler, *m_analytics, *m_preferences);
@@ -157,7 +157,7 @@ private:
     std::unique_ptr<ScopedDataRoot> m_root;
     std::unique_ptr<ManualScheduler> m_scheduler;
     std::unique_ptr<ScriptedRemoteConfig> m_config;
-    std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<RemoteConfigSegmentRecordingAnalytics> m_analytics;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SegmentService> m_service;
 };

@@ -9,13 +9,13 @@
 #include <QTest>
 
 namespace {
-const QTimeZone kZone("Europe/Berlin");
+const QTimeZone kStreakDaysSyncZone("Europe/Berlin");
 const QDate kToday(2026, 3, 29); // clocks go forward at 02:00
-const QDateTime kNow(kToday, QTime(18, 0), kZone);
+const QDateTime kStreakDaysSyncNow(kToday, QTime(18, 0), kStreakDaysSyncZone);
 
 QDateTime local(const QDate &day, int hour, int minute = 0)
 {
-    return QDateTime(day, QTime(hour, minute), kZone);
+    return QDateTime(day, QTime(hour, minute), kStreakDaysSyncZone);
 }
 
 // The rule the streak days follow, one date at a time: the newest entry of each local day
@@ -26,7 +26,7 @@ QList<QDateTime> expectedDays(QList<QDateTime> dates)
     QList<QDateTime> days;
     QDate last;
     for (const QDateTime &date : dates) {
-        const QDate day = date.toTimeZone(kZone).date();
+        const QDate day = date.toTimeZone(kStreakDaysSyncZone).date();
         if (day > kToday || day == last)
             continue;
         days.append(date.toUTC());
@@ -82,7 +82,7 @@ class TestStreakDaysSync : public QObject
     std::unique_ptr<FixedClock> m_clock;
 
 private slots:
-    void init() { m_clock = std::make_unique<FixedClock>(kNow, kZone); }
+    void init() { m_clock = std::make_unique<FixedClock>(kStreakDaysSyncNow, kStreakDaysSyncZone); }
     void cleanup() { m_clock.reset(); }
 
     void datesGiveTheDaysOfTheRule()
@@ -92,7 +92,7 @@ private slots:
         QList<qint64> ms;
         for (const QDateTime &date : dates)
             ms.append(date.toMSecsSinceEpoch());
-        QCOMPARE(StreakDaysSync::streakDates(ms, kToday, kZone), expectedDays(fixtureDates()));
+        QCOMPARE(StreakDaysSync::streakDates(ms, kToday, kStreakDaysSyncZone), expectedDays(fixtureDates()));
     }
 
     void foodDatesReadsDatedFoodsNewestFirst()
