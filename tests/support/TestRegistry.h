@@ -23,7 +23,7 @@ bool registerTest(const char *sourceFile, TestRunner run);
 int runFromCommandLine(int argc, char **argv);
 
 // Does what QTEST_MAIN's main() does: the application object first, then the test object.
-template <typename TestObject, typename Application>
+template<typename TestObject, typename Application>
 int runTest(int &argc, char **argv, const char *sourceFile)
 {
     QTest::Internal::callInitMain<TestObject>();
@@ -39,8 +39,8 @@ int runTest(int &argc, char **argv, const char *sourceFile)
 
 } // namespace brivo::test
 
-#define BRIVO_REGISTER_TEST(TestObject, Application)                                                  \
-    [[maybe_unused]] static const bool brivoRegistered##TestObject                                     \
+#define BRIVO_REGISTER_TEST(TestObject, Application)                                                         \
+    [[maybe_unused]] static const bool brivoRegistered##TestObject                                           \
         = ::brivo::test::registerTest(__FILE__, &::brivo::test::runTest<TestObject, Application>);
 
 #undef QTEST_MAIN
