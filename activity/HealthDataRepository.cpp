@@ -3,6 +3,7 @@
 #include "activity/WorkoutActivityNames.h"
 #include "model/Numbers.h"
 #include "platform/Clock.h"
+#include "platform/ConsoleLine.h"
 #include "platform/HealthStore.h"
 #include "platform/UrlOpener.h"
 
@@ -16,13 +17,6 @@
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcActivity, "brivo.activity")
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 QString PermissionStatus::text() const
 {

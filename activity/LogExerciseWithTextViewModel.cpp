@@ -3,6 +3,7 @@
 #include "activity/ExerciseVariant.h"
 #include "backend/PendingLogsViewModel.h"
 #include "model/Numbers.h"
+#include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
 #include "store/StoreError.h"
@@ -13,10 +14,6 @@
 #include <QTextStream>
 
 namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 // Spaces and tabs off both ends; line breaks stay.
 QString trimmedBlanks(const QString &text)

@@ -2,18 +2,12 @@
 
 #include "activity/ExerciseMinutes.h"
 #include "activity/ExerciseVariant.h"
+#include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "store/StoreError.h"
 #include "ui/PathModel.h"
 
 #include <QTextStream>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 SetExerciseIntensityViewModel::SetExerciseIntensityViewModel(QObject *parent)
     : QObject(parent)

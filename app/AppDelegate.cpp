@@ -3,16 +3,10 @@
 #include "platform/AppSettings.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
+#include "platform/ConsoleLine.h"
 #include "platform/UrlOpener.h"
 
 #include <QTextStream>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 void AppDelegate::passToAttribution(const QUrl &url)
 {

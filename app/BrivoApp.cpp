@@ -4,17 +4,11 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/AppSettings.h"
 #include "platform/AttributionClient.h"
+#include "platform/ConsoleLine.h"
 #include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
 
 #include <QTextStream>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 void BrivoApp::startServices(AdjustSystemDelegate &attributionDelegate)
 {

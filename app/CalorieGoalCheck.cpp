@@ -2,6 +2,7 @@
 
 #include "activity/HealthDataRepository.h"
 #include "activity/HealthFigures.h"
+#include "platform/ConsoleLine.h"
 
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 FetchRequest dayRequest(FetchRequest request, const QDateTime &start, const QDateTime &end)
 {

@@ -11,6 +11,7 @@
 #include "home/DailyLogsViewModel.h"
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
+#include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
@@ -28,13 +29,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextStream>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 MainViewModel::MainViewModel(QObject *parent)
     : QObject(parent)

@@ -5,19 +5,13 @@
 #include "capture/FrameDecoder.h"
 #include "capture/GalleryImport.h"
 #include "platform/CameraPermission.h"
+#include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "platform/UrlOpener.h"
 #include "services/Preferences.h"
 
 #include <QTextStream>
 #include <QVideoSink>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 CameraModel::CameraModel(QObject *parent)
     : CameraModel(nullptr, parent)

@@ -1,15 +1,9 @@
 #include "capture/LogWithVoiceManager.h"
 
 #include "capture/CaptureServices.h"
+#include "platform/ConsoleLine.h"
 
 #include <QTextStream>
-
-namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
-} // namespace
 
 LogWithVoiceManager::LogWithVoiceManager(QObject *parent)
     : QObject(parent)

@@ -1,15 +1,13 @@
 #include "capture/QtCaptureDevice.h"
 
+#include "platform/ConsoleLine.h"
+
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QTextStream>
 
 namespace {
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 // The back camera when the machine tells one apart, else the default one.
 QCameraDevice chooseDevice()

@@ -23,6 +23,9 @@ function(brivo_module folder)
   file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
   qt_add_library(${target} STATIC)
+  # A module compiles as a few sources of several files each, so the headers they share
+  # are read once per batch.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(qmlargs)
   if(qml)
     list(APPEND qmlargs QML_FILES ${qml})

@@ -25,7 +25,7 @@ namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kStatusKey = QStringLiteral("authorizationStatus");
+const QString kNotificationStatusKey = QStringLiteral("authorizationStatus");
 const QString kPendingKey = QStringLiteral("pendingRequests");
 // The shortest repeating interval the centre accepts: a shorter one would flood the user.
 constexpr double kMinimumRepeatingInterval = 60;
@@ -455,7 +455,7 @@ void NotificationCenter::load()
 {
     if (!m_suite)
         return;
-    if (const auto status = m_suite->value(kStatusKey))
+    if (const auto status = m_suite->value(kNotificationStatusKey))
         if (const auto parsed = statusFromText(status->toString()))
             m_status = *parsed;
     const std::optional<QJsonValue> stored = m_suite->value(kPendingKey);
@@ -492,6 +492,6 @@ void NotificationCenter::save()
         object.insert(QStringLiteral("fireDate"), entry.fireDate.toUTC().toString(Qt::ISODateWithMs));
         pending.append(object);
     }
-    m_suite->setValue(kStatusKey, statusText(m_status));
+    m_suite->setValue(kNotificationStatusKey, statusText(m_status));
     m_suite->setValue(kPendingKey, pending);
 }

@@ -25,6 +25,13 @@ struct AttributeDescription
     QVariant defaultValue;
 };
 
+// A table or column name as SQL writes an identifier: in double quotes. Names come from
+// the entity tables, never from input.
+inline QString quotedIdentifier(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
 // The name of an entity (its table), its kind and its attributes (its columns) in model
 // order. The "id" and "date" columns, where an entity has them, name what a change
 // touched.

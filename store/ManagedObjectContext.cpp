@@ -10,16 +10,11 @@
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 QString columnList(const EntityDescription &entity)
 {
     QStringList columns;
     for (const auto &attribute : entity.attributes)
-        columns.append(quoted(attribute.name));
+        columns.append(quotedIdentifier(attribute.name));
     return columns.join(QLatin1String(", "));
 }
 
@@ -208,13 +203,13 @@ QString ManagedObjectContext::whereClause(
                 QStringLiteral("Unknown attribute %1 of %2").arg(condition.attribute, entity.name));
         const QVariant column = StoreValue::toColumn(entity.typeOf(condition.attribute), condition.value);
         if (column.isNull() && (condition.op == Condition::Equal || condition.op == Condition::NotEqual)) {
-            parts.append(quoted(condition.attribute)
+            parts.append(quotedIdentifier(condition.attribute)
                 + (condition.op == Condition::Equal ? QLatin1String(" IS NULL")
                                                     : QLatin1String(" IS NOT NULL")));
             continue;
         }
-        parts.append(quoted(condition.attribute) + QLatin1Char(' ') + QLatin1String(sqlOperator(condition.op))
-            + QLatin1String(" ?"));
+        parts.append(quotedIdentifier(condition.attribute) + QLatin1Char(' ')
+            + QLatin1String(sqlOperator(condition.op)) + QLatin1String(" ?"));
         bindings.append(column);
     }
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
@@ -253,11 +248,11 @@ sqlite3_stmt *ManagedObjectContext::boundFetch(const EntityDescription &entity, 
     if (!statement) {
         QVariantList unused;
         QString sql = QLatin1String("SELECT \"pk\", ") + columnList(entity) + QLatin1String(" FROM ")
-            + quoted(entity.name) + whereClause(entity, request.conditions, unused);
+            + quotedIdentifier(entity.name) + whereClause(entity, request.conditions, unused);
         if (!request.sortDescriptors.isEmpty()) {
             QStringList order;
             for (const auto &sort : request.sortDescriptors)
-                order.append(quoted(sort.attribute)
+                order.append(quotedIdentifier(sort.attribute)
                     + (sort.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC")));
             sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", "))
                 + QLatin1String(", \"pk\" ASC");
@@ -363,7 +358,7 @@ int ManagedObjectContext::count(const FetchRequest &request)
 {
     const EntityDescription &entity = describe(request.entityName);
     QVariantList bindings;
-    const QString sql = QLatin1String("SELECT COUNT(*) FROM ") + quoted(entity.name)
+    const QString sql = QLatin1String("SELECT COUNT(*) FROM ") + quotedIdentifier(entity.name)
         + whereClause(entity, request.conditions, bindings);
     QSqlQuery &query = prepared(sql);
     for (int i = 0; i < bindings.size(); ++i)
@@ -480,18 +475,18 @@ void ManagedObjectContext::save()
         for (const Write &write : std::as_const(writes)) {
             const EntityDescription &entity = *write.entity;
             if (write.object->isDeleted()) {
-                QSqlQuery &query = prepared(
-                    QLatin1String("DELETE FROM ") + quoted(entity.name) + QLatin1String(" WHERE \"pk\" = ?"));
+                QSqlQuery &query = prepared(QLatin1String("DELETE FROM ") + quotedIdentifier(entity.name)
+                    + QLatin1String(" WHERE \"pk\" = ?"));
                 query.bindValue(0, write.object->m_pk);
                 if (!query.exec())
                     throw sqlError(query.lastError());
             } else {
                 QStringList sets;
                 for (const auto &attribute : entity.attributes)
-                    sets.append(quoted(attribute.name) + QLatin1String(" = ?"));
-                QSqlQuery &query
-                    = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
-                        + sets.join(QLatin1String(", ")) + QLatin1String(" WHERE \"pk\" = ?"));
+                    sets.append(quotedIdentifier(attribute.name) + QLatin1String(" = ?"));
+                QSqlQuery &query = prepared(QLatin1String("UPDATE ") + quotedIdentifier(entity.name)
+                    + QLatin1String(" SET ") + sets.join(QLatin1String(", "))
+                    + QLatin1String(" WHERE \"pk\" = ?"));
                 for (int i = 0; i < write.columns.size(); ++i)
                     query.bindValue(i, write.columns.at(i));
                 query.bindValue(write.columns.size(), write.object->m_pk);
@@ -507,7 +502,7 @@ void ManagedObjectContext::save()
             QStringList marks;
             for (int i = 0; i < entity.attributes.size(); ++i)
                 marks.append(QStringLiteral("?"));
-            QSqlQuery &query = prepared(QLatin1String("INSERT INTO ") + quoted(entity.name)
+            QSqlQuery &query = prepared(QLatin1String("INSERT INTO ") + quotedIdentifier(entity.name)
                 + QLatin1String(" (") + columnList(entity) + QLatin1String(") VALUES (")
                 + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
             QVariantList columns = object->values();
@@ -659,9 +654,9 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         QString keyColumns = QStringLiteral("\"pk\"");
         for (const int index : { entity.idColumn, entity.dateColumn })
             keyColumns += QLatin1String(", ")
-                + (index < 0 ? QStringLiteral("NULL") : quoted(entity.attributes.at(index).name));
-        QSqlQuery &select = prepared(
-            QLatin1String("SELECT ") + keyColumns + QLatin1String(" FROM ") + quoted(entity.name) + where);
+                + (index < 0 ? QStringLiteral("NULL") : quotedIdentifier(entity.attributes.at(index).name));
+        QSqlQuery &select = prepared(QLatin1String("SELECT ") + keyColumns + QLatin1String(" FROM ")
+            + quotedIdentifier(entity.name) + where);
         for (int i = 0; i < bindings.size(); ++i)
             select.bindValue(i, bindings.at(i));
         if (!select.exec())
@@ -672,8 +667,8 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
         }
         select.finish();
 
-        QSqlQuery &update = prepared(QLatin1String("UPDATE ") + quoted(entity.name) + QLatin1String(" SET ")
-            + quoted(attribute) + QLatin1String(" = ?") + where);
+        QSqlQuery &update = prepared(QLatin1String("UPDATE ") + quotedIdentifier(entity.name)
+            + QLatin1String(" SET ") + quotedIdentifier(attribute) + QLatin1String(" = ?") + where);
         update.bindValue(0, column);
         for (int i = 0; i < bindings.size(); ++i)
             update.bindValue(i + 1, bindings.at(i));

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 QString columnType(AttributeType type)
 {
     switch (type) {
@@ -237,7 +232,7 @@ void PersistenceController::refuseIncompleteSchema(bool tablesRequired)
     query.finish();
     for (const auto *entity : entities()) {
         QSet<QString> columns;
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(entity->name))))
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(entity->name))))
             fatalLoadError(query.lastError().text());
         while (query.next())
             columns.insert(query.value(1).toString());
@@ -325,15 +320,15 @@ void PersistenceController::createOrUpgradeSchema()
     for (const auto *entity : entities()) {
         QStringList columns { QStringLiteral("\"pk\" INTEGER PRIMARY KEY") };
         for (const auto &attribute : entity->attributes)
-            columns.append(quoted(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)
+            columns.append(quotedIdentifier(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)
                 + columnDefault(attribute));
         statements.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                              .arg(quoted(entity->name), columns.join(QLatin1String(", "))));
+                              .arg(quotedIdentifier(entity->name), columns.join(QLatin1String(", "))));
     }
     for (const auto &[entity, attribute] : indexedAttributes())
-        statements.append(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(quoted(entity + QLatin1Char('_') + attribute), quoted(entity), quoted(attribute)));
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                              .arg(quotedIdentifier(entity + QLatin1Char('_') + attribute),
+                                  quotedIdentifier(entity), quotedIdentifier(attribute)));
     statements.append(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
     for (const QString &statement : std::as_const(statements)) {
         if (!query.exec(statement)) {
@@ -410,7 +405,7 @@ bool PersistenceController::deleteAll()
     {
         QSqlQuery query(db);
         for (const QString &name : names) {
-            if (!query.exec(QStringLiteral("DELETE FROM ") + quoted(name))) {
+            if (!query.exec(QStringLiteral("DELETE FROM ") + quotedIdentifier(name))) {
                 deleted = false;
                 qCWarning(lcStore).noquote()
                     << QStringLiteral("Error deleting %1: %2").arg(name, query.lastError().text());
