@@ -88,6 +88,7 @@ Column {
                         border.width: info.activeFocus ? 2 : 1.5
                         border.color: Colors.primaryColor
                     }
+                    FocusRing { radius: 19 }
                     onClicked: root.pathModel.append(ProgressRoutes.bmiPageLink(root.hasValue ? root.bmiValue : 0))
                 }
             }

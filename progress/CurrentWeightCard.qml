@@ -103,6 +103,7 @@ Rectangle {
                     color: update.activeFocus ? "#333333" : Colors.primaryColor
                 }
             }
+            FocusRing { radius: root.cornerRadius + 3 }
             onClicked: root.openWeightPage()
         }
     }

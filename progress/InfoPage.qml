@@ -151,6 +151,7 @@ Item {
                         radius: 20
                         color: updateGoal.activeFocus ? "#333333" : Colors.primaryColor
                     }
+                    FocusRing { radius: 23 }
                     onClicked: page.pathModel.append(SettingsRoutes.updateGoalPageLink(goal => info.saveGoal(goal)))
                 }
             }

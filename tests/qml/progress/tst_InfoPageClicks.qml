@@ -74,6 +74,27 @@ Item {
             compare(page.pathModel.kindAt(0), data.kind)
         }
 
+        // By keyboard each button shows the shared focus ring once it has the focus, and
+        // Space opens its page.
+        function test_buttonsShowTheirFocusRing_data() {
+            return test_buttonsOpenTheirPages_data().filter(row => !row.hold)
+        }
+        function test_buttonsShowTheirFocusRing(data) {
+            const page = loaded()
+            const button = findChild(page, data.name)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            let ring = null
+            for (let i = 0; i < button.children.length; ++i) {
+                if (button.children[i].shown !== undefined)
+                    ring = button.children[i]
+            }
+            verify(ring, "no focus ring in " + data.name)
+            verify(ring.visible)
+            keyClick(Qt.Key_Space)
+            compare(page.pathModel.count, 1)
+            compare(page.pathModel.kindAt(0), data.kind)
+        }
+
         // The range picker: a click on a segment's centre picks its range.
         function test_rangePicker_data() {
             return [
