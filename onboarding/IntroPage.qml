@@ -66,6 +66,11 @@ Item {
                 }
             }
         }
+        // The slides take the keyboard (Left and Right turn them), so they show the ring too.
+        FocusRing {
+            anchors.fill: pager
+            shown: pager.activeFocus
+        }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: pager.bottom
