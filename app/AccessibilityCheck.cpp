@@ -6,7 +6,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 
-namespace {
+namespace AccessibilityCheck {
+
 bool actedOn(int role)
 {
     switch (QAccessible::Role(role)) {
@@ -51,6 +52,7 @@ QVariant accessible(QQuickItem *item, const char *property)
     return expression.hasError() ? QVariant() : value;
 }
 
+namespace {
 QString text(const QQuickItem *item, const char *property)
 {
     return item->property(property).toString().trimmed();
@@ -102,8 +104,6 @@ void walk(QQuickItem *item, QStringList &found)
         walk(child, found);
 }
 } // namespace
-
-namespace AccessibilityCheck {
 
 QStringList unnamedControls(QQuickItem *root)
 {

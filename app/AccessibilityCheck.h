@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 class QQuickItem;
 
@@ -9,4 +10,12 @@ class QQuickItem;
 // tab, ...) but whose accessible name is empty. Each finding says what and where.
 namespace AccessibilityCheck {
 QStringList unnamedControls(QQuickItem *root);
+
+// Whether an accessible role is one a user acts on (button, check box, field, ...).
+bool actedOn(int role);
+// The controls of Qt Quick that a user acts on, whatever role they were given.
+bool isControl(const QQuickItem *item);
+// The value of an expression on the item's Accessible attached object, read the way the
+// item's own QML would read it.
+QVariant accessible(QQuickItem *item, const char *property);
 } // namespace AccessibilityCheck

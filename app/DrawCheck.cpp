@@ -1,5 +1,7 @@
 #include "app/DrawCheck.h"
 
+#include "app/AccessibilityCheck.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QJSValue>
@@ -11,47 +13,11 @@
 
 #include <algorithm>
 
+namespace DrawCheck {
 namespace {
-// Controls a user acts on, by type or by the role the item gives itself.
-bool isControl(QQuickItem *item)
-{
-    for (const char *type : { "QQuickAbstractButton", "QQuickTextField", "QQuickTextArea", "QQuickTextInput",
-             "QQuickSlider", "QQuickSpinBox", "QQuickComboBox", "QQuickRangeSlider", "QQuickDial" })
-        if (item->inherits(type))
-            return true;
-    return false;
-}
-
-QVariant accessible(QQuickItem *item, const char *property)
-{
-    QQmlContext *context = qmlContext(item);
-    if (!context)
-        return {};
-    QQmlExpression expression(context, item, QStringLiteral("Accessible.") + QLatin1String(property));
-    const QVariant value = expression.evaluate();
-    return expression.hasError() ? QVariant() : value;
-}
-
-bool actedOn(int role)
-{
-    switch (QAccessible::Role(role)) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::PageTab:
-    case QAccessible::Link:
-    case QAccessible::MenuItem:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return false;
-    }
-}
+using AccessibilityCheck::accessible;
+using AccessibilityCheck::actedOn;
+using AccessibilityCheck::isControl;
 
 QString accessibleName(QQuickItem *item)
 {
@@ -296,8 +262,6 @@ void walk(QQuickItem *item, QQuickWindow *window, QStringList &found)
         walk(child, window, found);
 }
 } // namespace
-
-namespace DrawCheck {
 
 QQuickItem *itemAt(QQuickWindow *window, const QPointF &point)
 {
