@@ -13,6 +13,7 @@ Rectangle {
     required property bool isHereForEditing
     required property var pathModel
     required property var store
+    readonly property alias viewModel: vm
 
     color: "white"
     Accessible.name: "Set exercise intensity"
@@ -188,45 +189,25 @@ Rectangle {
                 }
             }
 
-            TextField {
-                id: minutesField
+            NumberBox {
+                id: minutesBox
                 objectName: "minutesField"
                 width: parent.width
                 height: 48
-                placeholderText: "Minutes"
+                outlined: true
+                placeholder: "Minutes"
                 text: vm.minutesUserInput
-                inputMethodHints: Qt.ImhDigitsOnly
-                font.family: Fonts.family
-                font.pixelSize: Fonts.body
-                color: Colors.primaryColor
-                leftPadding: 14
-                Accessible.name: "Minutes"
-                background: Rectangle {
-                    radius: 10
-                    color: "white"
-                    border.width: 1
-                    border.color: Colors.primaryColor
-                }
-                onTextEdited: vm.minutesChanged(text)
-                onActiveFocusChanged: if (activeFocus) vm.focused = true
-                // Leaving the field by the keyboard ends its focus as a tap beside it does,
-                // so the intensity section shows again; the key still moves the focus on.
-                Keys.onTabPressed: event => {
-                    vm.focused = false
-                    event.accepted = false
-                }
-                Keys.onBacktabPressed: event => {
-                    vm.focused = false
-                    event.accepted = false
-                }
-                Keys.onReturnPressed: vm.save()
-                Keys.onEnterPressed: vm.save()
+                onEdited: t => vm.minutesChanged(t)
+                onFocusGained: vm.focused = true
+                onAccepted: vm.save()
+                // Leaving the field, by Tab or Shift+Tab as much as by a tap beside it, ends
+                // its focus, so the intensity section shows again. The buttons take no focus
+                // from it, so the bottom button still only closes the keyboard first.
+                onFocusedChanged: if (!focused) vm.focused = false
                 Connections {
                     target: vm
                     function onStateChanged() {
-                        if (minutesField.text !== vm.minutesUserInput)
-                            minutesField.text = vm.minutesUserInput
-                        if (!vm.focused && minutesField.activeFocus)
+                        if (!vm.focused && minutesBox.focused)
                             page.forceActiveFocus()
                     }
                 }

@@ -15,12 +15,14 @@ Rectangle {
     required property var preferences
 
     property int value: 0
+    // An emptied field stands for 0 but keeps showing empty while the user types on.
+    property bool emptied: false
     readonly property string unitText: preferences && preferences.measurementType === "metric" ? "kg" : "lbs"
 
     color: "white"
 
     Component.onCompleted: {
-        field.forceActiveFocus()
+        weightBox.takeFocus()
         value = existing
     }
 
@@ -108,47 +110,18 @@ Rectangle {
 
         Item { width: 1; height: 30 }
 
-        Rectangle {
-            id: fieldGroup
+        NumberBox {
+            id: weightBox
+            objectName: "weightField"
             width: parent.width
-            height: fieldColumn.implicitHeight + 20
-            radius: 10
-            color: field.activeFocus ? "transparent" : Colors.inactiveColor
-            border.width: field.activeFocus ? 1 : 0
-            border.color: Colors.primaryColor
-
-            TapHandler { onTapped: field.forceActiveFocus() }
-
-            Column {
-                id: fieldColumn
-                x: 15
-                y: 10
-                width: parent.width - 30
-                spacing: 4
-                Text {
-                    text: "Weight"
-                    font.family: Fonts.family
-                    font.pixelSize: Fonts.subheadline
-                    color: Colors.grayedTextColor
-                }
-                TextInput {
-                    id: field
-                    objectName: "weightField"
-                    width: parent.width
-                    text: "" + page.value
-                    inputMethodHints: Qt.ImhDigitsOnly
-                    validator: IntValidator { bottom: 0 }
-                    font.family: Fonts.family
-                    font.pixelSize: Fonts.body
-                    color: Colors.primaryColor
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: "Weight"
-                    onTextEdited: page.value = text.length > 0 ? parseInt(text) : 0
-                    Keys.onReturnPressed: page.done()
-                    Keys.onEnterPressed: page.done()
-                }
+            label: "Weight"
+            text: page.emptied ? "" : "" + page.value
+            onEdited: t => {
+                const digits = t.replace(/[^0-9]/g, "")
+                page.emptied = digits.length === 0
+                page.value = page.emptied ? 0 : parseInt(digits)
             }
+            onAccepted: page.done()
         }
     }
 
@@ -161,7 +134,7 @@ Rectangle {
         height: 75
         color: "white"
         visible: opacity > 0
-        opacity: field.activeFocus || revert.activeFocus || doneButton.activeFocus ? 1 : 0
+        opacity: weightBox.focused || revert.activeFocus || doneButton.activeFocus ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
 
         Rectangle {
@@ -197,8 +170,8 @@ Rectangle {
                 }
                 onClicked: {
                     Haptics.tap()
+                    page.emptied = false
                     page.value = page.existing
-                    field.text = "" + page.value
                 }
             }
             Button {

@@ -8,21 +8,27 @@ import Brivo.Ui
 // exactly what was typed, caret included, and reports each edit through `edited`. A value
 // the page changes meanwhile (a revert) replaces the typed text only when it is a
 // different number. Only digits and the locale's group separator can be typed.
+// A box without a label may show a placeholder while empty; an outlined box keeps its
+// outline and clear background away from the keyboard too.
 Rectangle {
     id: box
 
-    required property string label
+    property string label: ""
+    property string placeholder: ""
+    property bool outlined: false
     required property string text
     property bool focused: field.activeFocus
     property int maximumLength: 9
     signal edited(string text)
     signal focusGained()
+    // Return or Enter in the field.
+    signal accepted()
     readonly property alias field: field
 
     implicitHeight: column.implicitHeight + 20
     radius: 10
-    color: box.focused ? "transparent" : Colors.inactiveColor
-    border.width: box.focused ? 1 : 0
+    color: box.focused || box.outlined ? "transparent" : Colors.inactiveColor
+    border.width: box.focused || box.outlined ? 1 : 0
     border.color: Colors.primaryColor
 
     function takeFocus() {
@@ -56,6 +62,8 @@ Rectangle {
         anchors.rightMargin: 15
         spacing: 5
         Text {
+            objectName: "label"
+            visible: box.label !== ""
             text: box.label
             font.family: Fonts.family
             font.pixelSize: Fonts.subheadline
@@ -66,7 +74,7 @@ Rectangle {
             Layout.fillWidth: true
             font.family: Fonts.family
             font.pixelSize: Fonts.body
-            color: "black"
+            color: Colors.primaryColor
             inputMethodHints: Qt.ImhDigitsOnly
             maximumLength: box.maximumLength
             validator: RegularExpressionValidator {
@@ -75,8 +83,9 @@ Rectangle {
             selectByMouse: true
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
-            Accessible.name: box.label !== "" ? box.label : qsTr("Number")
+            Accessible.name: box.label !== "" ? box.label : box.placeholder !== "" ? box.placeholder : qsTr("Number")
             onTextEdited: box.edited(text)
+            onAccepted: box.accepted()
             onActiveFocusChanged: {
                 if (activeFocus) {
                     // From here the field holds what the user types, not the page's text.
@@ -87,6 +96,17 @@ Rectangle {
                     text = Qt.binding(function() { return box.text })
             }
             Component.onCompleted: text = Qt.binding(function() { return box.text })
+
+            Text {
+                objectName: "placeholder"
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                visible: field.text === "" && box.placeholder !== ""
+                text: box.placeholder
+                font: field.font
+                color: Colors.grayedTextColor
+                Accessible.ignored: true
+            }
         }
     }
 }

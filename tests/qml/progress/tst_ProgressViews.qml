@@ -128,7 +128,7 @@ Item {
 
         function test_revertThenDone() {
             const page = createTemporaryObject(logWeightComponent, top)
-            const field = find(page, "weightField")
+            const field = find(page, "weightField").field
             tryCompare(field, "text", "150")
             verify(field.activeFocus, "the field has the keyboard at once")
             field.selectAll()
@@ -150,6 +150,43 @@ Item {
             tryCompare(find(page, "actionBar"), "opacity", 1)
             mouseClick(find(page, "doneButton"))
             compare(page.submitted, [148])
+            compare(page.pops, 1)
+        }
+
+        // The weight typed key by key, with the caret moved `left` places back before
+        // `insert`, is what Done or Return hands on.
+        function test_typedWeight_data() {
+            return [
+                { tag: "148 by Done", typed: "148", left: 0, insert: "", shown: "148", saved: 148, byKey: false },
+                { tag: "148 by Return", typed: "148", left: 0, insert: "", shown: "148", saved: 148, byKey: true },
+                { tag: "a digit put in the middle", typed: "15", left: 1, insert: "72", shown: "1725", saved: 1725, byKey: false },
+                { tag: "letters and signs are refused", typed: "-1x6.5", left: 0, insert: "", shown: "165", saved: 165, byKey: true },
+                { tag: "emptied", typed: "", left: 0, insert: "", shown: "", saved: 0, byKey: false }
+            ]
+        }
+        function test_typedWeight(data) {
+            const page = createTemporaryObject(logWeightComponent, top)
+            const field = find(page, "weightField").field
+            tryCompare(field, "text", "150")
+            mouseClick(field)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            keyClick(Qt.Key_Backspace)
+            for (const k of data.typed)
+                keyClick(k)
+            for (let i = 0; i < data.left; ++i)
+                keyClick(Qt.Key_Left)
+            for (const k of data.insert)
+                keyClick(k)
+            compare(field.text, data.shown)
+            compare(page.value, data.saved)
+            if (data.byKey) {
+                keyClick(Qt.Key_Return)
+            } else {
+                tryCompare(find(page, "actionBar"), "opacity", 1)
+                mouseClick(find(page, "doneButton"))
+            }
+            compare(page.submitted, [data.saved])
             compare(page.pops, 1)
         }
 

@@ -79,6 +79,25 @@ Item {
         }
     }
 
+    Component {
+        id: numberPage
+        Item {
+            id: numberHolder
+            property string value: ""
+            property string accepted: "none"
+            readonly property alias box: box
+            width: 300
+            height: 120
+            NumberBox {
+                id: box
+                width: parent.width
+                text: numberHolder.value
+                onEdited: t => numberHolder.value = t
+                onAccepted: numberHolder.accepted = numberHolder.value
+            }
+        }
+    }
+
     TestCase {
         name: "InputControls"
         when: windowShown
@@ -217,6 +236,46 @@ Item {
                     continue
                 compare(r.selected, r === row)
             }
+        }
+
+        // The looks a page may pick: a label above the figure, or a placeholder inside an
+        // empty box; an outlined box looks focused at rest too. Return reports the figure.
+        function test_numberBoxLooks_data() {
+            return [
+                { tag: "labelled", label: "Weight", placeholder: "", outlined: false, name: "Weight" },
+                { tag: "placeholder, outlined", label: "", placeholder: "Minutes", outlined: true, name: "Minutes" },
+                { tag: "neither", label: "", placeholder: "", outlined: false, name: "Number" }
+            ]
+        }
+        function test_numberBoxLooks(data) {
+            const page = createTemporaryObject(numberPage, top)
+            const box = page.box
+            box.label = data.label
+            box.placeholder = data.placeholder
+            box.outlined = data.outlined
+            waitForRendering(page)
+            const label = findChild(box, "label")
+            const placeholder = findChild(box, "placeholder")
+            compare(label.visible, data.label !== "")
+            compare(placeholder.visible, data.placeholder !== "")
+            compare(box.field.Accessible.name, data.name)
+            compare(box.border.width, data.outlined ? 1 : 0)
+            compare(Qt.colorEqual(box.color, "transparent"), data.outlined)
+
+            mouseClick(box)
+            verify(box.field.activeFocus)
+            compare(box.border.width, 1)
+            verify(Qt.colorEqual(box.color, "transparent"))
+            keyClick(Qt.Key_1)
+            keyClick(Qt.Key_2)
+            verify(!placeholder.visible, "a typed figure hides the placeholder")
+            compare(page.value, "12")
+            compare(page.accepted, "none")
+            keyClick(Qt.Key_Return)
+            compare(page.accepted, "12")
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            compare(placeholder.visible, data.placeholder !== "", "an emptied box shows the placeholder again")
         }
     }
 }
