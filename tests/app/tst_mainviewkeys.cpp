@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "app/AppContext.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
@@ -15,55 +16,13 @@
 // The desktop's ways back on the main view, as the keyboard sends them: Esc and Alt+Left
 // close the top page, then the next, and never the main view itself; with the log-food
 // popup open they leave the pages alone.
-class TestMainViewKeys : public QObject
+class TestMainViewKeys : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow *m_window = nullptr;
-
-    QQuickItem *mainView() const
-    {
-        auto *container = m_window->property("container").value<QQuickItem *>();
-        return container ? container->property("content").value<QQuickItem *>() : nullptr;
-    }
-    PathModel *path() const
-    {
-        auto *vm = mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
-        return vm ? vm->pathModel() : nullptr;
-    }
-    int depth() const
-    {
-        QObject *stack = mainView()->property("stack").value<QObject *>();
-        return stack->property("depth").toInt();
-    }
-
 private slots:
-    void init()
-    {
-        m_context = std::make_unique<AppContext>(
-            AppContext::Options { .inMemoryStore = true, .startServices = false });
-        m_context->preferences().setOnboarded(true);
-        m_context->auth()->signInWithGoogle();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QTRY_VERIFY(path());
-        mainView()->setProperty("animated", false);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-    }
-
-    void cleanup()
-    {
-        m_engine.reset();
-        m_context.reset();
-    }
+    void init() { openMainWindow(true); }
+    void cleanup() { closeMainWindow(); }
 
     void keysCloseOnePageAtATime_data()
     {

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "activity/ActivityRoutes.h"
 #include "app/AppContext.h"
 #include "app/DrawCheck.h"
@@ -20,26 +21,11 @@
 // The main view as the mouse meets it: round Back buttons take a click anywhere on
 // them, the food page shows its own pictures and a styled menu, and the tab bar and the
 // sheets over the tabs fit small and large windows.
-class TestMainViewPointer : public QObject
+class TestMainViewPointer : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow *m_window = nullptr;
-
-    QQuickItem *mainView() const
-    {
-        auto *container = m_window->property("container").value<QQuickItem *>();
-        return container ? container->property("content").value<QQuickItem *>() : nullptr;
-    }
-    MainViewModel *viewModel() const
-    {
-        return mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
-    }
-    PathModel *path() const { return viewModel() ? viewModel()->pathModel() : nullptr; }
-    int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
     QQuickItem *topPage() const
     {
         return mainView()
@@ -113,28 +99,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_context = std::make_unique<AppContext>(
-            AppContext::Options { .inMemoryStore = true, .startServices = false });
-        m_context->preferences().setOnboarded(true);
-        m_context->auth()->signInWithGoogle();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QTRY_VERIFY(path());
-        mainView()->setProperty("animated", false);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    }
-
-    void cleanup()
-    {
-        m_engine.reset();
-        m_context.reset();
-    }
+    void init() { openMainWindow(false); }
+    void cleanup() { closeMainWindow(); }
 
     // The edge that takes the back swipe lies over the left of every page; a click on a
     // round Back button there must still reach the button.

@@ -1,0 +1,69 @@
+#pragma once
+
+// The app's real window on an in-memory store with an onboarded, signed-in user, so a test
+// meets the main view as a user does. A test derives from it next to QObject, calls
+// openMainWindow() in init() and closeMainWindow() in cleanup(). Header-only; included by
+// the main-view tests.
+
+#include "app/AppContext.h"
+#include "app/MainViewModel.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "ui/PathModel.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+class MainWindowFixture
+{
+protected:
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    // Loads the window without animations; with activate, it also takes the keyboard.
+    void openMainWindow(bool activate)
+    {
+        m_context = std::make_unique<AppContext>(
+            AppContext::Options { .inMemoryStore = true, .startServices = false });
+        m_context->preferences().setOnboarded(true);
+        m_context->auth()->signInWithGoogle();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QTRY_VERIFY(path());
+        mainView()->setProperty("animated", false);
+        if (activate) {
+            m_window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+        } else {
+            QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        }
+    }
+    void closeMainWindow()
+    {
+        m_engine.reset();
+        m_context.reset();
+        m_window = nullptr;
+    }
+
+    QQuickItem *mainView() const
+    {
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        return container ? container->property("content").value<QQuickItem *>() : nullptr;
+    }
+    MainViewModel *viewModel() const
+    {
+        return mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
+    }
+    PathModel *path() const { return viewModel() ? viewModel()->pathModel() : nullptr; }
+    // How many pages the main view's stack holds, its root included.
+    int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
+};
