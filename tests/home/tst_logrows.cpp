@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
@@ -94,16 +95,6 @@ QVariant role(const LogsListModel &model, int row, LogsListModel::Role role)
 }
 
 // The texts a card shows, top to bottom and left to right, skipping hidden ones.
-void collectTexts(QQuickItem *item, QStringList &texts)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem *child : item->childItems())
-        collectTexts(child, texts);
-}
-
 void collectCards(QQuickItem *item, QList<QQuickItem *> &cards)
 {
     const QString name = item->objectName();
@@ -312,9 +303,7 @@ private slots:
             { "Cycling", Formatting::timeString(cycling.date), "321 calories", "30 Mins" },
         };
         for (int i = 0; i < shown.size(); ++i) {
-            QStringList texts;
-            collectTexts(shown.at(i), texts);
-            QCOMPARE(texts, expected.at(i));
+            QCOMPARE(shownTexts(shown.at(i)), expected.at(i));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "PendingLogsFixture.h"
+#include "TestSupport.h"
 
 #include "activity/ActivityRoutes.h"
 #include "backend/ErrorResponse.h"
@@ -31,16 +32,6 @@ LogErrorPointer failureNamed(const QString &name)
     if (name == QLatin1String("server invalidExercise"))
         return std::make_shared<Response>(Response::server(ExerciseError::invalidExercise));
     return nullptr;
-}
-
-void pendingExerciseCardCollectTexts(QQuickItem *item, QStringList &texts)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem *child : item->childItems())
-        pendingExerciseCardCollectTexts(child, texts);
 }
 
 QQuickItem *findItem(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
@@ -218,9 +209,7 @@ private slots:
         QVERIFY(window);
         QQuickItem *shown = card(window);
         QVERIFY(shown);
-        QStringList read;
-        pendingExerciseCardCollectTexts(shown, read);
-        QCOMPARE(read, texts);
+        QCOMPARE(shownTexts(shown), texts);
         QCOMPARE(shown->isEnabled(), enabled);
         // The close control belongs to a failed card only.
         QQuickItem *close = closeControl(shown);
@@ -239,9 +228,7 @@ private slots:
         m_queue->pendingExercisesModel()->setMessage(0, QStringLiteral("Almost done..."));
         QQuickItem *after = card(window);
         QCOMPARE(after, before);
-        QStringList read;
-        pendingExerciseCardCollectTexts(after, read);
-        QCOMPARE(read.value(0), QStringLiteral("Almost done..."));
+        QCOMPARE(shownTexts(after).value(0), QStringLiteral("Almost done..."));
     }
 
     // Clicks on the card and on its close control.

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QQuickItem>
+
 ScopedDataRoot::ScopedDataRoot()
     : m_previous(qgetenv("BRIVO_DATA_ROOT"))
 {
@@ -14,4 +16,24 @@ ScopedDataRoot::~ScopedDataRoot()
 QString testDataPath(const QString &relative)
 {
     return QStringLiteral(BRIVO_TEST_DATA_DIR "/") + relative;
+}
+
+namespace {
+void collectShownTexts(QQuickItem *item, QStringList &texts)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        texts.append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        collectShownTexts(child, texts);
+}
+} // namespace
+
+QStringList shownTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (item)
+        collectShownTexts(item, texts);
+    return texts;
 }

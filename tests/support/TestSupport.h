@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Helpers shared by tests. Every test process already runs on its own temporary
@@ -19,3 +20,7 @@ private:
 
 // Absolute path of a fixture under tests/data.
 QString testDataPath(const QString &relative);
+
+class QQuickItem;
+// The texts a user sees under item, in item-tree order: every visible Text's text.
+QStringList shownTexts(QQuickItem *item);
