@@ -89,6 +89,19 @@ private:
                                   .arg(when)));
     }
 
+    // What the route table hands the food detail page for a logged food, on this test's store.
+    QVariantMap setLogProperties(const Food &food, PathModel *path)
+    {
+        return { { "originalFood", QVariant::fromValue(food) },
+            { "initialData", QVariant::fromValue(nullptr) }, { "numPagesToPop", 1 },
+            { "pathModel", QVariant::fromValue<QObject *>(path) },
+            { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
+            { "preferences", QVariant::fromValue<QObject *>(nullptr) },
+            { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
+            { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
+            { "services", QVariant::fromValue<QObject *>(&m_services) } };
+    }
+
 private slots:
     void init()
     {
@@ -136,14 +149,7 @@ private slots:
         Food food = Food::fromSavedFood(saved, true);
         food.isForEdtingSavedFood = true;
 
-        QObject *page = stackPush(QStringLiteral("SetLogPage.qml"),
-            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
-                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(nullptr) },
-                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
-                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
-                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
-                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
-                { "services", QVariant::fromValue<QObject *>(&m_services) } });
+        QObject *page = stackPush(QStringLiteral("SetLogPage.qml"), setLogProperties(food, nullptr));
         QVERIFY(page);
         auto *vm = page->property("viewModel").value<SetLogViewModel *>();
         QVERIFY(vm);
@@ -265,14 +271,7 @@ private slots:
         Food food = loggedFood();
         FoodActionsCoreData::addFood(m_store->controller(), food);
         QQuickWindow window;
-        QQuickItem *page = showPage(window, QStringLiteral("SetLogPage.qml"),
-            { { "originalFood", QVariant::fromValue(food) }, { "initialData", QVariant::fromValue(nullptr) },
-                { "numPagesToPop", 1 }, { "pathModel", QVariant::fromValue<QObject *>(&path) },
-                { "selectedDay", QVariant::fromValue<QObject *>(nullptr) },
-                { "preferences", QVariant::fromValue<QObject *>(nullptr) },
-                { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
-                { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
-                { "services", QVariant::fromValue<QObject *>(&m_services) } });
+        QQuickItem *page = showPage(window, QStringLiteral("SetLogPage.qml"), setLogProperties(food, &path));
         QVERIFY(page);
         auto *vm = page->property("viewModel").value<SetLogViewModel *>();
         QVERIFY(vm);
