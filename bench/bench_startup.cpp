@@ -166,22 +166,19 @@ int main(int argc, char **argv)
         appLibraries = app.sharedLibraries;
         bareLibraries = bare.sharedLibraries;
     }
-    const double appMb = BenchSupport::median(appMemory);
-    const double bareMb = BenchSupport::median(bareMemory);
-    out << QStringLiteral("resident memory 3 s after start, main view: app %1 MiB, bare Qt Quick window "
-                          "%2 MiB, ratio %3 (goal <= 1.3)")
-               .arg(appMb, 0, 'f', 1)
-               .arg(bareMb, 0, 'f', 1)
-               .arg(appMb / bareMb, 0, 'f', 2)
-        << Qt::endl;
-    const double appPeakMb = BenchSupport::median(appPeak);
-    const double barePeakMb = BenchSupport::median(barePeak);
-    out << QStringLiteral("peak resident memory of that start: app %1 MiB, bare Qt Quick window %2 MiB, "
-                          "ratio %3 (goal <= 1.3)")
-               .arg(appPeakMb, 0, 'f', 1)
-               .arg(barePeakMb, 0, 'f', 1)
-               .arg(appPeakMb / barePeakMb, 0, 'f', 2)
-        << Qt::endl;
+    const auto printMemory
+        = [&out](const QString &what, const QList<double> &app, const QList<double> &bare) {
+              const double appMb = BenchSupport::median(app);
+              const double bareMb = BenchSupport::median(bare);
+              out << QStringLiteral("%1: app %2 MiB, bare Qt Quick window %3 MiB, ratio %4 (goal <= 1.3)")
+                         .arg(what)
+                         .arg(appMb, 0, 'f', 1)
+                         .arg(bareMb, 0, 'f', 1)
+                         .arg(appMb / bareMb, 0, 'f', 2)
+                  << Qt::endl;
+          };
+    printMemory(QStringLiteral("resident memory 3 s after start, main view"), appMemory, bareMemory);
+    printMemory(QStringLiteral("peak resident memory of that start"), appPeak, barePeak);
     out << QStringLiteral("shared libraries mapped 3 s after start (plugins included): app %1, bare Qt "
                           "Quick window %2")
                .arg(appLibraries)
