@@ -52,6 +52,23 @@ QVariant accessible(QQuickItem *item, const char *property)
     return expression.hasError() ? QVariant() : value;
 }
 
+QString where(QQuickItem *item)
+{
+    QString what = QString::fromLatin1(item->metaObject()->className());
+    // A QML type's class name carries a generated suffix ("Card_QMLTYPE_12").
+    const qsizetype cut = what.indexOf(QLatin1String("_QML"));
+    if (cut > 0)
+        what.truncate(cut);
+    if (!item->objectName().isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(item->objectName());
+    if (const QQmlContext *context = qmlContext(item)) {
+        const QString file = context->baseUrl().fileName();
+        if (!file.isEmpty())
+            what += QStringLiteral(" in ") + file;
+    }
+    return what;
+}
+
 namespace {
 QString text(const QQuickItem *item, const char *property)
 {
@@ -62,19 +79,6 @@ bool named(QQuickItem *item)
 {
     return !accessible(item, "name").toString().trimmed().isEmpty() || !text(item, "text").isEmpty()
         || !text(item, "placeholderText").isEmpty() || !text(item, "displayText").isEmpty();
-}
-
-QString where(QQuickItem *item)
-{
-    QString what = QString::fromLatin1(item->metaObject()->className());
-    if (!item->objectName().isEmpty())
-        what += QStringLiteral(" \"%1\"").arg(item->objectName());
-    if (const QQmlContext *context = qmlContext(item)) {
-        const QString file = context->baseUrl().fileName();
-        if (!file.isEmpty())
-            what += QStringLiteral(" in ") + file;
-    }
-    return what;
 }
 
 // A mouse area that takes clicks stands for a control unless it or the item it fills

@@ -18,4 +18,6 @@ bool isControl(const QQuickItem *item);
 // The value of an expression on the item's Accessible attached object, read the way the
 // item's own QML would read it.
 QVariant accessible(QQuickItem *item, const char *property);
+// Names an item for a finding: its type, its object name and the file it comes from.
+QString where(QQuickItem *item);
 } // namespace AccessibilityCheck

@@ -18,6 +18,7 @@ namespace {
 using AccessibilityCheck::accessible;
 using AccessibilityCheck::actedOn;
 using AccessibilityCheck::isControl;
+using AccessibilityCheck::where;
 
 QString accessibleName(QQuickItem *item)
 {
@@ -25,22 +26,6 @@ QString accessibleName(QQuickItem *item)
     if (name.isEmpty())
         name = item->property("text").toString().trimmed();
     return name;
-}
-
-QString where(QQuickItem *item)
-{
-    QString what = QString::fromLatin1(item->metaObject()->className());
-    const qsizetype cut = what.indexOf(QLatin1String("_QML"));
-    if (cut > 0)
-        what.truncate(cut);
-    if (!item->objectName().isEmpty())
-        what += QStringLiteral(" \"%1\"").arg(item->objectName());
-    if (const QQmlContext *context = qmlContext(item)) {
-        const QString file = context->baseUrl().fileName();
-        if (!file.isEmpty())
-            what += QStringLiteral(" in ") + file;
-    }
-    return what;
 }
 
 double effectiveOpacity(const QQuickItem *item)
