@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QList>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QSet>
-#include <QTextStream>
+#include <QString>
 
 #include <algorithm>
-#include <memory>
 
 namespace BenchSupport {
 
@@ -19,33 +15,11 @@ inline double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-// A bare Qt Quick window of the given size with one white rectangle, loaded by the QML
-// engine: what any Qt Quick program pays before its first frame. It prints "first-frame"
-// after that frame, then quits or keeps running (for a memory reading) as asked.
-inline int bareWindow(int argc, char **argv, int width, int height, bool quitAfterFirstFrame)
+// The bare window program, built next to the benchmarks: a Qt Quick program that links Qt
+// Quick only (see BareWindowMain.cpp for its arguments).
+inline QString bareWindowProgram()
 {
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData(QStringLiteral("import QtQuick\nWindow { width: %1; height: %2; visible: true\n"
-                                   "Rectangle { anchors.fill: parent; color: \"white\" } }")
-                        .arg(width)
-                        .arg(height)
-                        .toUtf8());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
-        return 1;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app,
-        [connection, quitAfterFirstFrame] {
-            QObject::disconnect(*connection);
-            QTextStream(stdout) << "first-frame" << Qt::endl;
-            if (quitAfterFirstFrame)
-                QCoreApplication::exit(0);
-        },
-        // Quitting must wait for the GUI thread; otherwise as the app reports its frame.
-        quitAfterFirstFrame ? Qt::QueuedConnection : Qt::AutoConnection);
-    return app.exec();
+    return QStringLiteral(BRIVO_BARE_WINDOW_PATH);
 }
 
 // A figure of process pid's memory in KiB from /proc (field "VmRSS:" now, "VmHWM:" its

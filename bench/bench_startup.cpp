@@ -1,8 +1,9 @@
 // The app's start-up, whole process against whole process: from starting the program to
 // the first frame of the main view (offscreen, a signed-in user with a day of foods),
-// against a bare Qt Quick window built with the same Qt and measured the same way in the
-// same run (alternating runs, medians; goal: ratio at most 1.3, with the main view's
-// content fully visible in that first frame); resident memory 3 s after start and its peak
+// against a bare Qt Quick window in a program that links Qt Quick only, built with the same
+// Qt and measured the same way in the same run (alternating runs, medians; goal: ratio at
+// most 1.3, with the main view's content fully visible in that first frame), and against
+// the same window showing one line of text (goal: at most 1.2); resident memory 3 s after start and its peak
 // until then against the same bare window (goal: ratio at most 1.3); and the shared
 // libraries each has mapped by then.
 #include "model/Food.h"
@@ -16,10 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <QTextStream>
@@ -80,9 +78,6 @@ Start run(const QString &program, const QStringList &arguments, int sampleAfterM
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
-        return BenchSupport::bareWindow(argc, argv, 390, 844, false);
-
     QTemporaryDir root;
     QTemporaryDir runtime;
     QTemporaryDir config;
@@ -95,7 +90,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QString brivo = QStringLiteral(BRIVO_APP_PATH);
-    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = BenchSupport::bareWindowProgram();
+    const QStringList bareWindow { QStringLiteral("390"), QStringLiteral("844") };
+    const QStringList textWindow { QStringLiteral("390"), QStringLiteral("844"), QStringLiteral("--text") };
 
     // A returning user: onboarded, signed in on this device, with today's foods.
     const QString group = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier());
@@ -129,7 +126,8 @@ int main(int argc, char **argv)
 
     // Warm the file cache for both, then alternate.
     const Start check = run(brivo, { "--first-frame" });
-    run(self, { "--bare-window" });
+    run(bare, bareWindow);
+    run(bare, textWindow);
     if (check.firstFrameMs < 0 || !check.line.startsWith(QLatin1String("first-frame screen 2"))) {
         out << "the app did not show the main view: "
             << (check.line.isEmpty() ? "no first frame" : check.line) << Qt::endl;
@@ -138,13 +136,15 @@ int main(int argc, char **argv)
     const bool contentShown = check.line.endsWith(QLatin1String(" content"));
 
     constexpr int rounds = 11;
-    QList<double> appStarts, bareStarts;
+    QList<double> appStarts, bareStarts, textStarts;
     for (int i = 0; i < rounds; ++i) {
         appStarts.append(run(brivo, { "--first-frame" }).firstFrameMs);
-        bareStarts.append(run(self, { "--bare-window" }).firstFrameMs);
+        bareStarts.append(run(bare, bareWindow).firstFrameMs);
+        textStarts.append(run(bare, textWindow).firstFrameMs);
     }
     const double appStart = BenchSupport::median(appStarts);
     const double bareStart = BenchSupport::median(bareStarts);
+    const double textStart = BenchSupport::median(textStarts);
     out << QStringLiteral("start to first frame, main view: app %1 ms, bare Qt Quick window %2 ms, "
                           "ratio %3 (goal <= 1.3); content fully visible in that frame: %4")
                .arg(appStart, 0, 'f', 1)
@@ -152,19 +152,24 @@ int main(int argc, char **argv)
                .arg(appStart / bareStart, 0, 'f', 2)
                .arg(contentShown ? "yes" : "no")
         << Qt::endl;
+    out << QStringLiteral("the same against a bare window showing one line of text: window %1 ms, "
+                          "ratio %2 (goal <= 1.2)")
+               .arg(textStart, 0, 'f', 1)
+               .arg(appStart / textStart, 0, 'f', 2)
+        << Qt::endl;
 
     constexpr int memoryRounds = 3;
     QList<double> appMemory, bareMemory, appPeak, barePeak;
     int appLibraries = -1, bareLibraries = -1;
     for (int i = 0; i < memoryRounds; ++i) {
         const Start app = run(brivo, { "--first-frame" }, 3000);
-        const Start bare = run(self, { "--bare-window" }, 3000);
+        const Start window = run(bare, bareWindow, 3000);
         appMemory.append(app.residentKb / 1024.0);
-        bareMemory.append(bare.residentKb / 1024.0);
+        bareMemory.append(window.residentKb / 1024.0);
         appPeak.append(app.peakResidentKb / 1024.0);
-        barePeak.append(bare.peakResidentKb / 1024.0);
+        barePeak.append(window.peakResidentKb / 1024.0);
         appLibraries = app.sharedLibraries;
-        bareLibraries = bare.sharedLibraries;
+        bareLibraries = window.sharedLibraries;
     }
     const auto printMemory
         = [&out](const QString &what, const QList<double> &app, const QList<double> &bare) {

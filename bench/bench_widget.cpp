@@ -53,9 +53,6 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare-window")
-        return BenchSupport::bareWindow(argc, argv, 338, 158, true);
-
     QTemporaryDir root;
     QTemporaryDir runtime;
     QFile::setPermissions(
@@ -154,7 +151,7 @@ int main(int argc, char **argv)
     QList<double> widgetStarts, bareStarts;
     for (int round = 0; round < 21; ++round) {
         widgetStarts.append(timeToFirstFrame(widget, { "--kind", "medium", "--first-frame" }));
-        bareStarts.append(timeToFirstFrame(QCoreApplication::applicationFilePath(), { "--bare-window" }));
+        bareStarts.append(timeToFirstFrame(BenchSupport::bareWindowProgram(), { "338", "158", "--quit" }));
     }
     out << QStringLiteral(
         "cold start to first frame: widget %1 ms, bare Qt Quick window %2 ms, ratio %3 (goal <= 1.5)")
