@@ -49,7 +49,8 @@ Item {
         anchors.fill: parent
         wanted: root.deletion.running
         keep: false
-        component: Component { LoadingOverlay { objectName: "deletionProgress" } }
+        page: "qrc:/qt/qml/Brivo/Ui/LoadingOverlay.qml"
+        inputs: ({ objectName: "deletionProgress" })
     }
     OnDemandLoader {
         id: deletionFailed
@@ -58,21 +59,8 @@ Item {
             wanted = true
             item.alert.open()
         }
-        component: Component {
-            Item {
-                readonly property AppAlert alert: failedAlert
-                AppAlert {
-                    id: failedAlert
-                    objectName: "deletionFailedAlert"
-                    title: qsTr("Your account was not deleted completely")
-                    message: root.deletion.errorMessage
-                    cancelText: qsTr("Close")
-                    confirmText: qsTr("Try again")
-                    onCancelled: root.deletion.dismissError()
-                    onConfirmed: root.deletion.retry()
-                }
-            }
-        }
+        page: "qrc:/qt/qml/Brivo/App/DeletionFailedAlert.qml"
+        inputs: ({ deletion: root.deletion })
     }
     Connections {
         target: root.deletion

@@ -226,26 +226,16 @@ Rectangle {
 
     // The alerts are built the first time one shows.
     OnDemandLoader {
+        id: updateAlert
         anchors.fill: parent
         wanted: vm.showingUpdateAlert
-        component: Component {
-            Item {
-                AppAlert {
-                    objectName: "updateAlert"
-                    visible: vm.showingUpdateAlert
-                    title: "New version available"
-                    message: "There are new features available, please update your app"
-                    cancelText: "Later"
-                    confirmText: "Update"
-                    onCancelled: vm.showingUpdateAlert = false
-                    onConfirmed: {
-                        vm.showingUpdateAlert = false
-                        if (!vm.openAppStorePage())
-                            openFailed.show()
-                    }
-                }
-            }
-        }
+        page: "qrc:/qt/qml/Brivo/App/UpdateAlert.qml"
+        inputs: ({ viewModel: vm })
+    }
+    Connections {
+        target: updateAlert.item
+        ignoreUnknownSignals: true
+        function onStorePageFailed() { openFailed.show() }
     }
 
     // Says so when an action could not open what it was meant to open.
@@ -256,18 +246,7 @@ Rectangle {
             wanted = true
             item.alert.open()
         }
-        component: Component {
-            Item {
-                readonly property AppAlert alert: openFailedAlert
-                AppAlert {
-                    id: openFailedAlert
-                    objectName: "openFailedAlert"
-                    title: "Could not open the store page"
-                    message: "No browser took the link, or no store page is configured for this installation."
-                    cancelText: "OK"
-                }
-            }
-        }
+        page: "qrc:/qt/qml/Brivo/App/OpenFailedAlert.qml"
     }
 
     FirstAppear {

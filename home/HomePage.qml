@@ -28,6 +28,9 @@ Rectangle {
 
     readonly property HomeViewModel viewModel: vm
 
+    // What the first frame does not show is built just after it.
+    FrameShown { id: frame }
+
     HomeViewModel {
         id: vm
         dailyLogs: page.dailyLogs
@@ -158,7 +161,7 @@ Rectangle {
                 x: -30
                 width: scroller.width
                 // Tall enough for the taller page (the activity cards grow on narrow windows).
-                height: Math.max(302, stepsTab.implicitHeight + 16)
+                height: Math.max(302, (stepsPage.item ? stepsPage.item.implicitHeight : 0) + 16)
                 clip: true
                 focusPolicy: Qt.NoFocus
                 activeFocusOnTab: false
@@ -219,24 +222,35 @@ Rectangle {
                         }
                     }
                 }
+                // The steps and exercise page is out of sight at first: it is built just
+                // after the first frame, or at once if it is swiped to before that.
                 Item {
-                    StepsAndExerciseTab {
-                        id: stepsTab
-                        objectName: "stepsAndExerciseTab"
+                    OnDemandLoader {
+                        id: stepsPage
                         // The tab keeps its own side padding (24 and 17).
                         x: 30 - 24
                         y: 8
                         width: parent.width - 60 + 24 + 17
-                        stepsPermissionStatus: page.dailyLogs ? page.dailyLogs.stepsPermissionStatus : "notRequested"
-                        selectedDaySteps: page.dailyLogs ? page.dailyLogs.selectedDaySteps : 0
-                        weekSteps: page.dailyLogs ? page.dailyLogs.weekSteps : [0, 0, 0, 0, 0, 0, 0]
-                        selectedWeekdayIndex: page.dailyLogs ? page.dailyLogs.selectedWeekdayIndex : null
-                        summaryData: page.summary
-                        exercises: page.dailyLogs ? page.dailyLogs.exercises : []
-                        preferences: Preferences
-                        urlOpener: page.services ? page.services.urlOpener : null
-                        healthFilePath: page.services ? page.services.healthFilePath : ""
-                        onRequestStepsAccess: page.dailyLogs.requestStepsAccess()
+                        page: "qrc:/qt/qml/Brivo/Activity/StepsAndExerciseTab.qml"
+                        wanted: frame.shown || pager.currentIndex === 1
+                        inputs: ({
+                            objectName: "stepsAndExerciseTab",
+                            width: stepsPage.width,
+                            stepsPermissionStatus: page.dailyLogs ? page.dailyLogs.stepsPermissionStatus : "notRequested",
+                            selectedDaySteps: page.dailyLogs ? page.dailyLogs.selectedDaySteps : 0,
+                            weekSteps: page.dailyLogs ? page.dailyLogs.weekSteps : [0, 0, 0, 0, 0, 0, 0],
+                            selectedWeekdayIndex: page.dailyLogs ? page.dailyLogs.selectedWeekdayIndex : null,
+                            summaryData: page.summary,
+                            exercises: page.dailyLogs ? page.dailyLogs.exercises : [],
+                            preferences: Preferences,
+                            urlOpener: page.services ? page.services.urlOpener : null,
+                            healthFilePath: page.services ? page.services.healthFilePath : ""
+                        })
+                    }
+                    Connections {
+                        target: stepsPage.item
+                        ignoreUnknownSignals: true
+                        function onRequestStepsAccess() { page.dailyLogs.requestStepsAccess() }
                     }
                 }
             }

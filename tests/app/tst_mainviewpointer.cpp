@@ -16,6 +16,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 // The main view as the mouse meets it: round Back buttons take a click anywhere on
@@ -267,6 +268,32 @@ private slots:
         QVERIFY2(reachable(done), qPrintable(DrawCheck::itemAt(m_window, centreOf(done))->objectName()));
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(done).toPoint());
         QTRY_VERIFY(!child("doneButton"));
+    }
+
+    // The update prompt is built the first time it shows. "Update" with no store page to
+    // open closes it and says so in an alert of its own, which "OK" closes.
+    void updatePromptSaysWhenTheStorePageCannotOpen()
+    {
+        qputenv("BRIVO_APP_STORE_ID", "none");
+        const auto restore = qScopeGuard([] { qunsetenv("BRIVO_APP_STORE_ID"); });
+        QVERIFY(!shownItemNamed(m_window->contentItem(), QStringLiteral("New version available")));
+        viewModel()->setShowingUpdateAlert(true);
+        QQuickItem *update = nullptr;
+        QTRY_VERIFY((update = shownItemNamed(m_window->contentItem(), QStringLiteral("Update"))));
+        QVERIFY(shownItemNamed(m_window->contentItem(), QStringLiteral("New version available")));
+        QQuickItem *later = shownItemNamed(m_window->contentItem(), QStringLiteral("Later"));
+        QVERIFY(later);
+        // The two buttons are side by side once their row is laid out.
+        QTRY_VERIFY(!sceneRect(later).intersects(sceneRect(update)));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(update).toPoint());
+        QTRY_VERIFY(!viewModel()->showingUpdateAlert());
+        QQuickItem *ok = nullptr;
+        QTRY_VERIFY((ok = shownItemNamed(m_window->contentItem(), QStringLiteral("OK"))));
+        QVERIFY(shownItemNamed(m_window->contentItem(), QStringLiteral("Could not open the store page")));
+        QTRY_VERIFY(!shownItemNamed(m_window->contentItem(), QStringLiteral("New version available")));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(ok).toPoint());
+        QTRY_VERIFY(
+            !shownItemNamed(m_window->contentItem(), QStringLiteral("Could not open the store page")));
     }
 };
 

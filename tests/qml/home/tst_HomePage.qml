@@ -147,8 +147,9 @@ Item {
         function test_stepsCardShowsTheDay(data) {
             const holder = createTemporaryObject(withAccess, top, { access: data.access })
             tryVerify(() => !holder.preview.dailyLogs.loading)
+            // The steps page is built just after the first frame.
+            tryVerify(() => findChild(holder.page, "stepsAndExerciseTab"))
             const tab = findChild(holder.page, "stepsAndExerciseTab")
-            verify(tab)
             tryCompare(tab, "stepsPermissionStatus", data.status)
             compare(tab.selectedDaySteps, data.steps)
             compare(tab.exercises.length, data.exercises)

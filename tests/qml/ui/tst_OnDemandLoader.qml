@@ -80,5 +80,20 @@ Item {
             verify(watcher)
             tryCompare(watcher, "shown", true)
         }
+
+        // It turns on after the frame's own signal is through, so that whatever else
+        // waits for that frame is not held up by what waited for the watcher.
+        function test_frameShownAfterTheFrameSignal() {
+            const watcher = createTemporaryObject(frameShownComponent, top)
+            const window = top.Window.window
+            const seen = []
+            const record = () => seen.push(watcher.shown)
+            window.frameSwapped.connect(record)
+            window.update()
+            tryVerify(() => seen.length > 0)
+            window.frameSwapped.disconnect(record)
+            compare(seen[0], false)
+            tryCompare(watcher, "shown", true)
+        }
     }
 }
