@@ -81,6 +81,20 @@ bool argumentGiven(int argc, char *argv[], std::initializer_list<const char *> n
     return false;
 }
 
+// The window's icon is decoded once the first frame is up: that frame does not show it, and
+// the desktop takes an icon that comes later.
+void setIconAfterFirstFrame(QQuickWindow *window)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [connection] {
+            QObject::disconnect(*connection);
+            QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
+        },
+        Qt::QueuedConnection);
+}
+
 void setIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Brivo"));
@@ -132,7 +146,6 @@ int main(int argc, char *argv[])
     // A logout, shutdown or `kill` ends the app as its own quit does.
     QuitSignals quitSignals;
     QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
 
     CommandLine line;
     QCommandLineParser &parser = line.parser;
@@ -241,6 +254,7 @@ int main(int argc, char *argv[])
     }
     QSettings settings;
     if (window) {
+        setIconAfterFirstFrame(window);
         WindowGeometry::restore(*window, settings);
         QObject::connect(&app, &QGuiApplication::aboutToQuit, window,
             [window, &settings] { WindowGeometry::save(*window, settings); });
