@@ -194,7 +194,7 @@ Rectangle {
     OnDemandLoader {
         id: cameraSheet
         anchors.fill: parent
-        page: "qrc:/qt/qml/Brivo/Capture/CameraView.qml"
+        page: "qrc:/qt/qml/Brivo/App/CameraSheet.qml"
         inputs: ({ handoff: vm })
         wanted: CameraOpenStatusViewModel.open
         keep: false
@@ -208,6 +208,9 @@ Rectangle {
                 vm.cameraDismissed()
             }
         }
+        // A sheet that cannot be built (its module missing from the installation) gives the
+        // camera-open state back instead of leaving an invisible sheet open.
+        onStatusChanged: if (status === Loader.Error) CameraOpenStatusViewModel.open = false
     }
 
     OnDemandLoader {
