@@ -210,7 +210,10 @@ Rectangle {
         }
         // A sheet that cannot be built (its module missing from the installation) gives the
         // camera-open state back instead of leaving an invisible sheet open.
-        onStatusChanged: if (status === Loader.Error) CameraOpenStatusViewModel.open = false
+        onStatusChanged: {
+            if (status === Loader.Error)
+                Qt.callLater(() => CameraOpenStatusViewModel.open = false)
+        }
     }
 
     OnDemandLoader {
