@@ -194,7 +194,7 @@ Rectangle {
     OnDemandLoader {
         id: cameraSheet
         anchors.fill: parent
-        page: "qrc:/qt/qml/Brivo/Capture/CameraView.qml"
+        page: "qrc:/qt/qml/Brivo/App/CameraSheet.qml"
         inputs: ({ handoff: vm })
         wanted: CameraOpenStatusViewModel.open
         keep: false
@@ -207,6 +207,12 @@ Rectangle {
                 root.cameraShown = false
                 vm.cameraDismissed()
             }
+        }
+        // A sheet that cannot be built (its module missing from the installation) gives the
+        // camera-open state back instead of leaving an invisible sheet open.
+        onStatusChanged: {
+            if (status === Loader.Error)
+                Qt.callLater(() => CameraOpenStatusViewModel.open = false)
         }
     }
 

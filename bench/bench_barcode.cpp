@@ -5,8 +5,8 @@
 // decoded on the worker.
 //
 // Usage: bench_barcode [frames]          (default 60)
-#include "capture/BarcodeReader.h"
-#include "capture/FrameDecoder.h"
+#include "capture/media/BarcodeReader.h"
+#include "capture/media/FrameDecoder.h"
 #include "tests/capture/CaptureFakes.h"
 
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // same chunks with the same options, in the same run. Medians of alternating runs.
 //
 // Usage: bench_speech [runs]          (default 3)
-#include "capture/PocketSphinxRecognizer.h"
-#include "capture/RecordedAudioSource.h"
+#include "capture/media/PocketSphinxRecognizer.h"
+#include "capture/media/RecordedAudioSource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -43,7 +43,8 @@ public:
     ~CaptureServices() override;
 
     // The desktop's real ones: the camera through Qt Multimedia, the microphone check and
-    // the speech recognizer on the installed model.
+    // the speech recognizer on the installed model, all from the module Brivo.Media, which
+    // is loaded on the first call of one of them (see MediaModule.h).
     void useDesktopDevices();
 
     CameraPermission *permission = nullptr;

@@ -1,7 +1,7 @@
 #include "capture/SpeechRecognizer.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "capture/MediaModule.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -21,5 +21,7 @@ void UnavailableSpeechRecognizer::requestAuthorization(std::function<void(Author
 
 MicrophoneAccess::Status DesktopMicrophoneAccess::status() const
 {
-    return QMediaDevices::audioInputs().isEmpty() ? Status::denied : Status::granted;
+    // The audio inputs are known to the media module; without it nothing can record.
+    const MediaBackend *media = MediaModule::backend();
+    return media ? media->microphoneStatus() : Status::denied;
 }

@@ -1,39 +1,18 @@
 #pragma once
 
-#include "capture/CaptureDevice.h"
 #include "platform/CameraPermission.h"
 
 #include <QImage>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
+class CaptureDevice;
 class CaptureServices;
 
-// A camera that films one still picture: its frames and its photos are that picture.
-// It lets the camera page be walked on a machine without a camera (the self-test).
-class StillImageCaptureDevice : public CaptureDevice
-{
-    Q_OBJECT
-
-public:
-    explicit StillImageCaptureDevice(QImage picture, QObject *parent = nullptr);
-
-    bool start() override;
-    void stop() override;
-    bool isRunning() const override { return m_timer.isActive(); }
-    bool hasInput() const override { return m_timer.isActive(); }
-    void capturePhoto() override;
-    bool toggleTorch() override { return false; }
-
-private:
-    QImage m_picture;
-    QTimer m_timer;
-};
-
-// Puts a still camera, with access granted, into the capture services for its lifetime,
-// and the previous camera back afterwards.
+// Puts a still camera (one picture, filmed by the media module's device), with access
+// granted, into the capture services for its lifetime, and the previous camera back
+// afterwards. Without the media module the camera finds no device.
 class ScopedStillCamera
 {
 public:

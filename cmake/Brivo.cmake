@@ -34,9 +34,10 @@ function(brivo_module folder)
     list(APPEND qmlargs RESOURCES ${res})
   endif()
   # qmlcachegen finds the project's other modules (their qmldir and types) under the
-  # build's qml folder (IMPORT_PATH), and each module names those it uses and QtQuick
-  # (which declares the value types C++ properties use: color, size, ...), so bindings
-  # that touch them compile to C++ instead of staying interpreted.
+  # build's qml folder and the runtime modules' folder (IMPORT_PATH), and each module
+  # names those it uses and QtQuick (which declares the value types C++ properties use:
+  # color, size, ...), so bindings that touch them compile to C++ instead of staying
+  # interpreted.
   set(imports QtQuick)
   foreach(dep ${M_DEPS})
     if(dep MATCHES "^brivo_(.+)$")
@@ -52,7 +53,7 @@ function(brivo_module folder)
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brivo/${name}
-    IMPORT_PATH ${CMAKE_BINARY_DIR}/qml
+    IMPORT_PATH ${CMAKE_BINARY_DIR}/qml ${BRIVO_RUNTIME_QML_DIR}
     SOURCES ${cpp}
     ${qmlargs}
     NO_LINT)
@@ -71,6 +72,84 @@ function(brivo_module folder)
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/BrivoPch.h)
   endif()
   set(BRIVO_MODULES ${BRIVO_MODULES} ${folder} CACHE INTERNAL "")
+endfunction()
+
+# Where the modules loaded at run time live: in the build, plugins/qml (apart from the static
+# modules' qml folder, so an engine importing from it sees these alone); installed, under the
+# library folder, found from the program's own folder by a relative path.
+set(BRIVO_RUNTIME_QML_DIR ${CMAKE_BINARY_DIR}/plugins/qml)
+set(BRIVO_RUNTIME_QML_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/brivo/qml)
+file(RELATIVE_PATH BRIVO_RUNTIME_QML_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBDIR}/brivo/qml)
+
+# One folder, one QML module (Brivo.<Folder>) that the app loads when first needed instead
+# of at start: a shared backing library with its QML plugin, its qmldir and its type
+# information in plugins/qml/Brivo/<Folder>. DEPS are what it links (the libraries the app
+# must not map at start); USES are the static modules whose headers and QML types it uses.
+# It links none of them: its references to the app's own classes resolve against the
+# running program, which exports its symbols, so no singleton, static or QML type
+# registration has a second copy. Not in BRIVO_MODULES: nothing links it by default.
+function(brivo_runtime_module folder)
+  cmake_parse_arguments(M "" "" "DEPS;USES" ${ARGN})
+  string(SUBSTRING ${folder} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${folder} 1 -1 rest)
+  set(name "${first}${rest}")
+  set(target brivo_${folder})
+  set(outdir ${BRIVO_RUNTIME_QML_DIR}/Brivo/${name})
+  file(GLOB cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  qt_add_library(${target} SHARED)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8
+    LIBRARY_OUTPUT_DIRECTORY ${outdir})
+  set(imports QtQuick)
+  set(foreign)
+  foreach(use ${M_USES})
+    string(REGEX REPLACE "^brivo_" "" used ${use})
+    string(SUBSTRING ${used} 0 1 usedfirst)
+    string(TOUPPER ${usedfirst} usedfirst)
+    string(SUBSTRING ${used} 1 -1 usedrest)
+    list(APPEND imports Brivo.${usedfirst}${usedrest})
+    # The used module's C++ types, for the type information of properties that name them.
+    list(APPEND foreign $<TARGET_PROPERTY:${use},INTERFACE_QT_META_TYPES_BUILD_FILE>)
+    # Its type information and metatypes exist before this module's are generated.
+    add_dependencies(${target} ${use})
+  endforeach()
+  set(qmlargs)
+  if(qml)
+    list(APPEND qmlargs QML_FILES ${qml})
+  endif()
+  qt_add_qml_module(${target}
+    URI Brivo.${name}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${outdir}
+    IMPORT_PATH ${CMAKE_BINARY_DIR}/qml
+    SOURCES ${cpp} ${foreign}
+    ${qmlargs}
+    DEPENDENCIES ${imports}
+    NO_LINT)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  brivo_track_sources(${target} ${cpp})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick)
+  target_compile_definitions(${target} PUBLIC
+    BRIVO_ENVIRONMENT="${BRIVO_ENVIRONMENT}"
+    BRIVO_VERSION="${PROJECT_VERSION}"
+    BRIVO_BUILD_NUMBER="${BRIVO_BUILD_NUMBER}")
+  # The plugin finds the backing library beside it, in the build and installed.
+  set_target_properties(${target}plugin PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${outdir})
+  set_target_properties(${target} ${target}plugin PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  set(installdir ${BRIVO_RUNTIME_QML_INSTALL_DIR}/Brivo/${name})
+  install(TARGETS ${target} ${target}plugin LIBRARY DESTINATION ${installdir})
+  install(FILES ${outdir}/qmldir ${outdir}/${target}.qmltypes DESTINATION ${installdir})
+endfunction()
+
+# A program that loads the runtime modules (see brivo_runtime_module) exports its symbols,
+# which their libraries use, and building it builds them.
+function(brivo_loads_runtime_modules target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(${target} brivo_media brivo_mediaplugin)
 endfunction()
 
 # Links every module with its QML plugin; the executable includes BrivoPlugins.h

@@ -1,5 +1,6 @@
 // Renders one QML page or component of the app offscreen into a PNG, with the
 // properties given as JSON, so a page can be looked at without running the app.
+#include "capture/MediaModule.h"
 #include "ui/Fonts.h"
 
 #include <QCommandLineParser>
@@ -168,6 +169,8 @@ int main(int argc, char *argv[])
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (const QString media = MediaModule::importPath(); !media.isEmpty())
+        engine.addImportPath(media);
     for (const QString &path : parser.values(importOpt))
         engine.addImportPath(path);
     int warnings = 0;

@@ -7,6 +7,7 @@
 #include "app/StoreFailureWindow.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/MediaModule.h"
 #include "platform/LogOutput.h"
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
@@ -186,6 +187,9 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Brivo.Media, the camera and dictation, is imported from its folder when first used.
+    if (const QString media = MediaModule::importPath(); !media.isEmpty())
+        engine.addImportPath(media);
     int warnings = 0;
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError> &list) {
         warnings += int(list.size());

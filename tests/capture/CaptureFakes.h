@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureDevice.h"
+#include "capture/media/CaptureDevice.h"
 #include "platform/CameraPermission.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "capture/AudioConverter.h"
-#include "capture/AudioSource.h"
-#include "capture/RecordedAudioSource.h"
+#include "capture/media/AudioConverter.h"
+#include "capture/media/AudioSource.h"
+#include "capture/media/RecordedAudioSource.h"
 
 #include "DrainEvents.h"
 

@@ -1,6 +1,6 @@
 #include "CaptureFakes.h"
-#include "capture/BarcodeReader.h"
-#include "capture/FrameDecoder.h"
+#include "capture/media/BarcodeReader.h"
+#include "capture/media/FrameDecoder.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "ProfileRecorder.h"
 #include "RecordingFoodQueue.h"
 #include "app/MainViewModel.h"
-#include "capture/CameraModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "capture/StillImageCamera.h"
+#include "capture/media/CameraModel.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
@@ -25,6 +25,7 @@ namespace {
 const char *const scene = R"(
 import QtQuick
 import Brivo.Capture
+import Brivo.Media
 
 Item {
     id: root

@@ -1,6 +1,6 @@
 #include "capture/LogWithVoiceManager.h"
-#include "capture/PocketSphinxRecognizer.h"
-#include "capture/RecordedAudioSource.h"
+#include "capture/media/PocketSphinxRecognizer.h"
+#include "capture/media/RecordedAudioSource.h"
 
 #include "DrainEvents.h"
 

@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/MainViewModel.h"
+#include "capture/MediaModule.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "ui/PathModel.h"
@@ -34,6 +35,9 @@ protected:
         m_context->auth()->signInWithGoogle();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The camera sheet's module, loaded from its folder on first use as in the app.
+        if (const QString media = MediaModule::importPath(); !media.isEmpty())
+            m_engine->addImportPath(media);
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());

@@ -1,4 +1,4 @@
-#include "capture/FrameDecoder.h"
+#include "capture/media/FrameDecoder.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/BarcodeReader.h"
+#include "capture/media/BarcodeReader.h"
 
 #include <QObject>
 #include <QSize>

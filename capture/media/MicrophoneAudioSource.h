@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/AudioConverter.h"
-#include "capture/AudioSource.h"
+#include "capture/media/AudioConverter.h"
+#include "capture/media/AudioSource.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "capture/GalleryImport.h"
+#include "capture/media/GalleryImport.h"
 
 #include <QFile>
 #include <QFileInfo>

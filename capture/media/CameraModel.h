@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/BarcodeReader.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
+#include "capture/media/BarcodeReader.h"
 
 #include <QImage>
 #include <QObject>

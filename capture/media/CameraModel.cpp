@@ -1,9 +1,9 @@
-#include "capture/CameraModel.h"
+#include "capture/media/CameraModel.h"
 
-#include "capture/CaptureDevice.h"
 #include "capture/CaptureServices.h"
-#include "capture/FrameDecoder.h"
-#include "capture/GalleryImport.h"
+#include "capture/media/CaptureDevice.h"
+#include "capture/media/FrameDecoder.h"
+#include "capture/media/GalleryImport.h"
 #include "platform/CameraPermission.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import Brivo.Capture
+import Brivo.Media
 import Brivo.Services
 import Brivo.Ui
 

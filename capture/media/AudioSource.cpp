@@ -1,4 +1,4 @@
-#include "capture/AudioSource.h"
+#include "capture/media/AudioSource.h"
 
 QAudioFormat AudioSource::speechFormat()
 {

@@ -1,4 +1,4 @@
-#include "capture/QtCaptureDevice.h"
+#include "capture/media/QtCaptureDevice.h"
 
 #include "platform/ConsoleLine.h"
 

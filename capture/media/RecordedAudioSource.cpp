@@ -1,6 +1,6 @@
-#include "capture/RecordedAudioSource.h"
+#include "capture/media/RecordedAudioSource.h"
 
-#include "capture/AudioConverter.h"
+#include "capture/media/AudioConverter.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 import QtQuick
 import QtMultimedia
-import Brivo.Capture
+import Brivo.Media
 
 // The live picture of the camera, cropped to fill, with the accepted code lit in white.
 Item {

@@ -1,4 +1,4 @@
-#include "capture/BarcodeReader.h"
+#include "capture/media/BarcodeReader.h"
 
 #include <QImage>
 #include <QVideoFrame>

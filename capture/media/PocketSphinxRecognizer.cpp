@@ -1,4 +1,4 @@
-#include "capture/PocketSphinxRecognizer.h"
+#include "capture/media/PocketSphinxRecognizer.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QObject>
-#include <QVideoFrame>
+
+// Only the generated code needs the frame's definition: the app's own code, which holds
+// devices without loading Qt Multimedia, can include this header.
+class QVideoFrame;
+Q_MOC_INCLUDE(<QVideoFrame>)
 
 // One camera as the capture session sees it: it starts and stops, delivers its video
 // frames and takes still photos. The app's device wraps Qt Multimedia; tests push frames
@@ -13,6 +17,7 @@ class CaptureDevice : public QObject
 
 public:
     using QObject::QObject;
+    ~CaptureDevice() override;
 
     // Configures the camera and starts it; false (after a console message) when there is
     // no camera or it cannot be opened.

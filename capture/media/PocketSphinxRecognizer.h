@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/AudioSource.h"
 #include "capture/SpeechRecognizer.h"
+#include "capture/media/AudioSource.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/AudioSource.h"
+#include "capture/media/AudioSource.h"
 
 #include <QTimer>
 

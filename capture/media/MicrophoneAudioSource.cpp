@@ -1,4 +1,4 @@
-#include "capture/MicrophoneAudioSource.h"
+#include "capture/media/MicrophoneAudioSource.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>

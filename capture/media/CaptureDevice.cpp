@@ -1,0 +1,3 @@
+#include "capture/media/CaptureDevice.h"
+
+CaptureDevice::~CaptureDevice() = default;
