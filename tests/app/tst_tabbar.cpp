@@ -34,7 +34,7 @@ public:
     {
         ++requests;
         QMetaObject::invokeMethod(
-            this, [=] { completion(m_granted); }, Qt::QueuedConnection);
+            this, [this, completion] { completion(m_granted); }, Qt::QueuedConnection);
     }
     int requests = 0;
 
