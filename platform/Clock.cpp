@@ -12,7 +12,17 @@ QDateTime Clock::now() const
 
 QTimeZone Clock::timeZone() const
 {
-    return QTimeZone::systemTimeZone();
+    // Building the system's zone reads its rules each time, and the day views ask for it
+    // once per cell: keep the last one while the system names the same zone (a change of
+    // zone, or of TZ, changes the name and builds it anew).
+    thread_local QByteArray lastId;
+    thread_local QTimeZone last;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (id != lastId || !last.isValid()) {
+        last = QTimeZone::systemTimeZone();
+        lastId = id;
+    }
+    return last;
 }
 
 QDate Clock::date() const
