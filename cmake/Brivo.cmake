@@ -145,11 +145,24 @@ function(brivo_runtime_module folder)
   install(FILES ${outdir}/qmldir ${outdir}/${target}.qmltypes DESTINATION ${installdir})
 endfunction()
 
-# A program that loads the runtime modules (see brivo_runtime_module) exports its symbols,
-# which their libraries use, and building it builds them.
+# A program that loads the runtime modules (see brivo_runtime_module) exports the symbols
+# their libraries take from it, and building it builds them. It exports just those (a
+# list made from the libraries' undefined symbols): exporting every symbol of the program
+# adds some 3 MB of symbol tables that each start maps and searches.
 function(brivo_loads_runtime_modules target)
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  add_dependencies(${target} brivo_media brivo_mediaplugin)
+  set(list ${CMAKE_BINARY_DIR}/generated/runtime-exports.list)
+  if(NOT TARGET brivo_runtime_exports)
+    add_custom_command(OUTPUT ${list}
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${list}
+              "-DLIBRARIES=$<TARGET_FILE:brivo_media>;$<TARGET_FILE:brivo_mediaplugin>"
+              -P ${CMAKE_SOURCE_DIR}/cmake/RuntimeExports.cmake
+      DEPENDS brivo_media brivo_mediaplugin ${CMAKE_SOURCE_DIR}/cmake/RuntimeExports.cmake
+      VERBATIM)
+    add_custom_target(brivo_runtime_exports DEPENDS ${list})
+  endif()
+  add_dependencies(${target} brivo_runtime_exports brivo_media brivo_mediaplugin)
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()
 
 # Links every module with its QML plugin; the executable includes BrivoPlugins.h

@@ -1,0 +1,35 @@
+# Writes a linker dynamic list of the symbols that the given shared libraries take from the
+# program that loads them: their undefined symbols without a version (a library's own
+# dependencies version theirs). Run as a script:
+#   cmake -DNM=<nm> -DOUTPUT=<file> "-DLIBRARIES=<lib>;<lib>" -P RuntimeExports.cmake
+set(symbols)
+foreach(library ${LIBRARIES})
+  execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${library}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read ${library}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line ${lines})
+    string(REGEX MATCH "^[^ @]+ [Uw]" entry "${line}")
+    if(entry)
+      string(REGEX REPLACE " [Uw]$" "" symbol "${entry}")
+      list(APPEND symbols "${symbol}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES symbols)
+list(SORT symbols)
+set(body "{\n")
+foreach(symbol ${symbols})
+  string(APPEND body "  ${symbol};\n")
+endforeach()
+string(APPEND body "};\n")
+# Rewritten only when it changes, so the program is not linked again for nothing.
+set(old "")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+endif()
+if(NOT old STREQUAL body)
+  file(WRITE ${OUTPUT} "${body}")
+endif()
