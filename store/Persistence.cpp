@@ -212,16 +212,19 @@ void PersistenceController::open(const QString &path)
     // of a store made by a newer version, and a store of this version that lacks a table
     // or column would take entries and then fail on them.
     refuseNewerSchema();
-    refuseIncompleteSchema(false);
+    // A store already at this version is checked whole here, and the upgrade below leaves
+    // it as it is.
+    const bool checkedWhole = refuseIncompleteSchema(false);
     if (!m_inMemory)
         Sandbox::restrictFile(path);
     configureConnection();
     createOrUpgradeSchema();
-    refuseIncompleteSchema(true);
+    if (!checkedWhole)
+        refuseIncompleteSchema(true);
     recordStoreFile();
 }
 
-void PersistenceController::refuseIncompleteSchema(bool tablesRequired)
+bool PersistenceController::refuseIncompleteSchema(bool tablesRequired)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
@@ -247,6 +250,7 @@ void PersistenceController::refuseIncompleteSchema(bool tablesRequired)
                 fatalLoadError(QStringLiteral("The store's table %1 has no column named %2")
                                    .arg(entity->name, attribute.name));
     }
+    return complete;
 }
 
 PersistenceController::FileIdentity PersistenceController::identityOf(const QString &path)

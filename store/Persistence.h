@@ -95,7 +95,9 @@ private:
     void open(const QString &path);
     void configureConnection();
     void refuseNewerSchema();
-    void refuseIncompleteSchema(bool tablesRequired);
+    // Ends with the store-failure path when a table or column is missing; says whether the
+    // store was checked whole (at this version every table must be there).
+    bool refuseIncompleteSchema(bool tablesRequired);
     void recordStoreFile();
     void refuseMovedStoreFile() const;
     void createOrUpgradeSchema();
