@@ -3,12 +3,17 @@
 # needs no edit here; cmake re-globs on every build.
 set(BRIVO_MODULES "" CACHE INTERNAL "")
 
-function(brivo_module folder)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+# The module name of a folder: its first letter in capitals ("home" is Home, of Brivo.Home).
+function(brivo_module_name folder out)
   string(SUBSTRING ${folder} 0 1 first)
   string(TOUPPER ${first} first)
   string(SUBSTRING ${folder} 1 -1 rest)
-  set(name "${first}${rest}")
+  set(${out} "${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+function(brivo_module folder)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  brivo_module_name(${folder} name)
   set(target brivo_${folder})
   file(GLOB_RECURSE cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -41,10 +46,8 @@ function(brivo_module folder)
   set(imports QtQuick)
   foreach(dep ${M_DEPS})
     if(dep MATCHES "^brivo_(.+)$")
-      string(SUBSTRING ${CMAKE_MATCH_1} 0 1 depfirst)
-      string(TOUPPER ${depfirst} depfirst)
-      string(SUBSTRING ${CMAKE_MATCH_1} 1 -1 deprest)
-      list(APPEND imports Brivo.${depfirst}${deprest})
+      brivo_module_name(${CMAKE_MATCH_1} depname)
+      list(APPEND imports Brivo.${depname})
     endif()
   endforeach()
   list(APPEND qmlargs DEPENDENCIES ${imports})
@@ -87,14 +90,11 @@ file(RELATIVE_PATH BRIVO_RUNTIME_QML_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
 # information in plugins/qml/Brivo/<Folder>. DEPS are what it links (the libraries the app
 # must not map at start); USES are the static modules whose headers and QML types it uses.
 # It links none of them: its references to the app's own classes resolve against the
-# running program, which exports its symbols, so no singleton, static or QML type
-# registration has a second copy. Not in BRIVO_MODULES: nothing links it by default.
+# running program, which exports those symbols (see brivo_loads_runtime_modules), so no
+# singleton, static or QML type registration has a second copy. Not in BRIVO_MODULES: nothing links it by default.
 function(brivo_runtime_module folder)
   cmake_parse_arguments(M "" "" "DEPS;USES" ${ARGN})
-  string(SUBSTRING ${folder} 0 1 first)
-  string(TOUPPER ${first} first)
-  string(SUBSTRING ${folder} 1 -1 rest)
-  set(name "${first}${rest}")
+  brivo_module_name(${folder} name)
   set(target brivo_${folder})
   set(outdir ${BRIVO_RUNTIME_QML_DIR}/Brivo/${name})
   file(GLOB cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -107,10 +107,8 @@ function(brivo_runtime_module folder)
   set(foreign)
   foreach(use ${M_USES})
     string(REGEX REPLACE "^brivo_" "" used ${use})
-    string(SUBSTRING ${used} 0 1 usedfirst)
-    string(TOUPPER ${usedfirst} usedfirst)
-    string(SUBSTRING ${used} 1 -1 usedrest)
-    list(APPEND imports Brivo.${usedfirst}${usedrest})
+    brivo_module_name(${used} usedname)
+    list(APPEND imports Brivo.${usedname})
     # The used module's C++ types, for the type information of properties that name them.
     list(APPEND foreign $<TARGET_PROPERTY:${use},INTERFACE_QT_META_TYPES_BUILD_FILE>)
     # Its type information and metatypes exist before this module's are generated.
@@ -177,10 +175,8 @@ endfunction()
 function(brivo_write_plugin_header)
   set(body "// Generated: imports every static QML module of the project.\n#pragma once\n#include <QtQml/qqmlextensionplugin.h>\n")
   foreach(m ${BRIVO_MODULES})
-    string(SUBSTRING ${m} 0 1 first)
-    string(TOUPPER ${first} first)
-    string(SUBSTRING ${m} 1 -1 rest)
-    string(APPEND body "Q_IMPORT_QML_PLUGIN(Brivo_${first}${rest}Plugin)\n")
+    brivo_module_name(${m} name)
+    string(APPEND body "Q_IMPORT_QML_PLUGIN(Brivo_${name}Plugin)\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/BrivoPlugins.h CONTENT "${body}")
 endfunction()

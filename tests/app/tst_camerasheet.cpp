@@ -50,19 +50,6 @@ private:
             ? QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()
             : QString();
     }
-    static QQuickItem *itemNamed(QQuickItem *under, const QString &name)
-    {
-        if (under->objectName() == name)
-            return under;
-        for (QQuickItem *child : under->childItems())
-            if (QQuickItem *found = itemNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *child(const char *name) const
-    {
-        return itemNamed(m_window->contentItem(), QLatin1String(name));
-    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);

@@ -56,20 +56,6 @@ private:
                 return found;
         return nullptr;
     }
-    // The item of that object name anywhere in the window's item tree, popups included.
-    static QQuickItem *itemNamed(QQuickItem *under, const QString &name)
-    {
-        if (under->objectName() == name)
-            return under;
-        for (QQuickItem *child : under->childItems())
-            if (QQuickItem *found = itemNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *child(const char *name) const
-    {
-        return itemNamed(m_window->contentItem(), QLatin1String(name));
-    }
     static QPointF centreOf(const QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -68,6 +68,21 @@ protected:
         return mainView() ? mainView()->property("viewModel").value<MainViewModel *>() : nullptr;
     }
     PathModel *path() const { return viewModel() ? viewModel()->pathModel() : nullptr; }
+    // The item of that object name anywhere under `under`.
+    static QQuickItem *itemNamed(QQuickItem *under, const QString &name)
+    {
+        if (under->objectName() == name)
+            return under;
+        for (QQuickItem *child : under->childItems())
+            if (QQuickItem *found = itemNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    // The item of that object name anywhere in the window's item tree, popups included.
+    QQuickItem *child(const char *name) const
+    {
+        return itemNamed(m_window->contentItem(), QLatin1String(name));
+    }
     // How many pages the main view's stack holds, its root included.
     int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
 };
