@@ -219,7 +219,7 @@ AppContext::AppContext(Options options, QObject *parent)
     ProgressRoutes::addPages(*m_routes);
     SettingsRoutes::addPages(*m_routes, m_settings.get());
     m_container = std::make_unique<ContainerViewModel>(m_preferences.get(), m_auth.get());
-    m_delegate = std::make_unique<AppDelegate>(AttributionClient::shared(), SignInProviderFlow::shared());
+    m_delegate = std::make_unique<AppDelegate>(attribution(), SignInProviderFlow::shared());
     m_quickActions = std::make_unique<QuickActionsManager>(UrlOpener::shared());
 
     // The onboarding: its segment, the referral record and the finish, which the app owns
@@ -231,7 +231,7 @@ AppContext::AppContext(Options options, QObject *parent)
     OnboardingFinisher::Collaborators finish;
     finish.preferences = m_preferences.get();
     finish.analytics = m_analytics.get();
-    finish.attribution = &AttributionClient::shared();
+    finish.attribution = &attribution();
     finish.clock = &Clock::current();
     PersistenceController *weightStore = m_store.get();
     finish.insertWeightLog = [weightStore](const WeightLog &log) -> std::optional<QString> {
@@ -249,7 +249,7 @@ AppContext::AppContext(Options options, QObject *parent)
     onboarding.preferences = m_preferences.get();
     onboarding.segments = m_segments.get();
     onboarding.analytics = m_events.get();
-    onboarding.attribution = &AttributionClient::shared();
+    onboarding.attribution = &attribution();
     onboarding.scheduler = &Scheduler::shared();
     onboarding.clock = &Clock::current();
     onboarding.haptics = &Haptics::shared();
@@ -352,4 +352,9 @@ AppContext *AppContextForeign::create(QQmlEngine *, QJSEngine *)
     Q_ASSERT_X(s_instance, "AppContext", "the composition root is built before QML loads");
     QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
     return s_instance;
+}
+
+AttributionClient &AppContext::attribution() const
+{
+    return AttributionClient::shared();
 }

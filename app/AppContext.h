@@ -27,6 +27,7 @@ Q_MOC_INCLUDE("capture/CaptureServices.h")
 Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
 
 class AccountDeletion;
+class AttributionClient;
 class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
@@ -162,6 +163,8 @@ public:
     OnboardingContext *onboarding() const { return m_onboarding.get(); }
     OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
     AccountDeletion *accountDeletion() const { return m_accountDeletion.get(); }
+    // The install-attribution client the delegate and onboarding report to.
+    AttributionClient &attribution() const;
 
     // The context main() built; null before.
     static AppContext *instance();

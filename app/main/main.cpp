@@ -27,8 +27,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <memory>
-
 #include "BrivoPlugins.h"
 
 namespace {
@@ -86,14 +84,10 @@ bool argumentGiven(int argc, char *argv[], std::initializer_list<const char *> n
 // the desktop takes an icon that comes later.
 void setIconAfterFirstFrame(QQuickWindow *window)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
+    QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [connection] {
-            QObject::disconnect(*connection);
-            QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png")));
-        },
-        Qt::QueuedConnection);
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Brivo/App/assets/brivo.png"))); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void setIdentity()
@@ -238,18 +232,19 @@ int main(int argc, char *argv[])
 
     if (window && parser.isSet(line.firstFrame)) {
         // What a start-up measurement waits for: the frame, and that it shows the screen.
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection
-            = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, connection] {
-                  QObject::disconnect(*connection);
-                  auto *container = window->property("container").value<QQuickItem *>();
-                  auto *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
-                  QTextStream(stdout)
-                      << "first-frame screen " << (container ? container->property("screen").toInt() : -1)
-                      << (content && content->isVisible() && content->opacity() >= 1.0 ? " content"
-                                                                                       : " no-content")
-                      << Qt::endl;
-              });
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [window] {
+                auto *container = window->property("container").value<QQuickItem *>();
+                auto *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
+                QTextStream(stdout) << "first-frame screen "
+                                    << (container ? container->property("screen").toInt() : -1)
+                                    << (content && content->isVisible() && content->opacity() >= 1.0
+                                               ? " content"
+                                               : " no-content")
+                                    << Qt::endl;
+            },
+            Qt::SingleShotConnection);
     }
 
     if (tour) {

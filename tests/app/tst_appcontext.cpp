@@ -97,10 +97,10 @@ private slots:
             qputenv("BRIVO_ATTRIBUTION_ONBOARDING_EVENT_TOKEN", token);
         {
             AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
-            AttributionClient::shared().start(
+            context.attribution().start(
                 AttributionConfig::create(QStringLiteral("abcdef123456"), QStringLiteral("production")));
             QVERIFY(context.onboardingFinisher().finish(OnboardingProfile {}, QUuid::createUuid()));
-            AttributionClient::shared().start(std::nullopt);
+            context.attribution().start(std::nullopt);
         }
         qunsetenv("BRIVO_ATTRIBUTION_ONBOARDING_EVENT_TOKEN");
 
