@@ -225,6 +225,44 @@ private slots:
         QCOMPARE(smallHost.entryJson(),
             QByteArray(R"({"caloriesGoal":2000,"caloriesLeft":1200,"state":"active"})"));
     }
+
+    // Steps come from other programs, not from the app: a change of the health file
+    // reaches both open widgets with no reload request, whether the file was already
+    // there or is made while they are open.
+    void healthFileChangeReachesOpenWidgets_data()
+    {
+        QTest::addColumn<bool>("fileAtStart");
+        QTest::newRow("samples added to the health file") << true;
+        QTest::newRow("health file made while the widgets are open") << false;
+    }
+    void healthFileChangeReachesOpenWidgets()
+    {
+        QFETCH(bool, fileAtStart);
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(8, 0), m_zone), m_zone);
+        WidgetAppGroup group(&clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.addFood(clock.now().addSecs(-60), 500);
+        if (fileAtStart)
+            group.addHealth(1, clock.now().addSecs(-3600));
+
+        const QString socket
+            = QStringLiteral("brivo-widget-health-%1").arg(QCoreApplication::applicationPid());
+        WidgetViewModel small, medium;
+        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket);
+        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket);
+        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
+        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
+        QVERIFY(smallHost.start());
+        QVERIFY(mediumHost.start());
+        QTRY_COMPARE(smallPublished.size(), 1);
+        QTRY_COMPARE(mediumPublished.size(), 1);
+        QCOMPARE(small.caloriesLeft(), 1500);
+
+        // 10,000 steps at the imperial defaults burn 284 kcal; nobody asks for a reload.
+        group.addHealth(10000, clock.now().addSecs(3600));
+        QTRY_COMPARE_WITH_TIMEOUT(small.caloriesLeft(), 1500 + 284, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(medium.caloriesLeft(), 1500 + 284, 10000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWidgetTimeline)
