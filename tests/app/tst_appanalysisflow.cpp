@@ -23,6 +23,32 @@ using namespace std::chrono_literals;
 
 namespace {
 const QDateTime kAppAnalysisFlowNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+
+// A data root of its own, a local backend the app is configured for, and a fixed clock and
+// a manual scheduler installed as the app's, for as long as the rig lives.
+struct AppAnalysisFlowRig
+{
+    ScopedDataRoot root;
+    FakeBackend backend;
+    FixedClock clock { kAppAnalysisFlowNow, QTimeZone::utc() };
+    ManualScheduler scheduler { &clock };
+    bool started = backend.start();
+
+    AppAnalysisFlowRig()
+    {
+        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+        Clock::install(&clock);
+        Shared<Scheduler>::set(&scheduler);
+    }
+    ~AppAnalysisFlowRig()
+    {
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+};
 } // namespace
 
 // The whole road of a described meal in the app as built by the composition root: the
@@ -35,19 +61,13 @@ class TestAppAnalysisFlow : public QObject
 private slots:
     void describedMealIsStoredAndReported()
     {
-        ScopedDataRoot root;
-        FakeBackend backend;
-        QVERIFY(backend.start());
+        AppAnalysisFlowRig rig;
+        QVERIFY(rig.started);
+        FakeBackend &backend = rig.backend;
+        ManualScheduler &scheduler = rig.scheduler;
         backend.setReply("/v2/describeMeal",
             FakeBackend::success({ { "name", "Two eggs" }, { "calories", 150 }, { "protein", 12 },
                 { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
-        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
-        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
-        FixedClock clock(kAppAnalysisFlowNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
-
         {
             AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
             PendingLogsViewModel &queue = *context.pendingLogs();
@@ -80,11 +100,6 @@ private slots:
             QCOMPARE(shown.title, QStringLiteral("Food Processing Completed"));
             QCOMPARE(shown.body, QStringLiteral("All of your food items have been successfully processed."));
         }
-
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
-        qunsetenv("BRIVO_BACKEND_BASE_URL");
-        qunsetenv("BRIVO_BACKEND_API_KEY");
     }
 
     // Fix Results on a food logged again from a saved food: the answer's values and
@@ -101,19 +116,11 @@ private slots:
     {
         QFETCH(QString, answerName);
         QFETCH(int, answerCalories);
-        ScopedDataRoot root;
-        FakeBackend backend;
-        QVERIFY(backend.start());
-        backend.setReply("/v2/fixFood",
+        AppAnalysisFlowRig rig;
+        QVERIFY(rig.started);
+        rig.backend.setReply("/v2/fixFood",
             FakeBackend::success({ { "name", answerName }, { "calories", answerCalories }, { "protein", 12 },
                 { "carbs", 40 }, { "fats", 9 }, { "servings", 2 } }));
-        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
-        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
-        FixedClock clock(kAppAnalysisFlowNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
-
         {
             AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
             PersistenceController &store = context.store();
@@ -142,7 +149,7 @@ private slots:
             PendingLogsViewModel &queue = *context.pendingLogs();
             queue.fixFood(QImage(), copy, QStringLiteral("I had two plates"));
             QTRY_VERIFY_WITH_TIMEOUT(queue.pendingFoods().constFirst().progress == 100, 10000);
-            scheduler.advance(300ms);
+            rig.scheduler.advance(300ms);
             QVERIFY(drainUntil([&] { return queue.pendingFoods().isEmpty(); }));
 
             const Food stored = *EntityConversions::food(*CopyLogActions::fetchFoodEntity(store, copy.id));
@@ -159,11 +166,6 @@ private slots:
             QCOMPARE(after.size(), 1);
             QCOMPARE(EntityConversions::savedFood(*after.first()), savedFood);
         }
-
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
-        qunsetenv("BRIVO_BACKEND_BASE_URL");
-        qunsetenv("BRIVO_BACKEND_API_KEY");
     }
 
     // The queue belongs to the main view of the user who is signed in: signing out takes

@@ -12,6 +12,29 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// A small and a medium widget open on the app group, each published once, listening for
+// reloads on a socket of the test's own.
+struct OpenWidgetPair
+{
+    WidgetViewModel small, medium;
+    WidgetHost smallHost, mediumHost;
+    QSignalSpy smallPublished { &smallHost, &WidgetHost::published };
+    QSignalSpy mediumPublished { &mediumHost, &WidgetHost::published };
+
+    OpenWidgetPair(const WidgetSources &sources, const QString &socket)
+        : smallHost(WidgetHost::Kind::small, sources, &small, socket)
+        , mediumHost(WidgetHost::Kind::medium, sources, &medium, socket)
+    {
+    }
+    // Starts both and waits for their first entries.
+    bool start()
+    {
+        if (!smallHost.start() || !mediumHost.start())
+            return false;
+        return QTest::qWaitFor([this] { return smallPublished.size() == 1 && mediumPublished.size() == 1; });
+    }
+};
+
 // Entries, timelines and their policy, the reload channel and the links each tile opens.
 class TestWidgetTimeline : public QObject
 {
@@ -193,15 +216,13 @@ private slots:
         group.addFood(clock.now().addSecs(-60), 500, 1, 10, 20, 30);
 
         const QString socket = QStringLiteral("brivo-widget-test-%1").arg(QCoreApplication::applicationPid());
-        WidgetViewModel small, medium;
-        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket);
-        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket);
-        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
-        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
-        QVERIFY(smallHost.start());
-        QVERIFY(mediumHost.start());
-        QTRY_COMPARE(smallPublished.size(), 1);
-        QTRY_COMPARE(mediumPublished.size(), 1);
+        OpenWidgetPair widgets(group.sources(), socket);
+        QVERIFY(widgets.start());
+        const WidgetViewModel &small = widgets.small;
+        const WidgetViewModel &medium = widgets.medium;
+        const WidgetHost &smallHost = widgets.smallHost;
+        const QSignalSpy &smallPublished = widgets.smallPublished;
+        const QSignalSpy &mediumPublished = widgets.mediumPublished;
         QCOMPARE(small.caloriesLeft(), 1500);
         QCOMPARE(medium.detailData().proteinConsumed, 10);
 
@@ -245,23 +266,15 @@ private slots:
         if (fileAtStart)
             group.addHealth(1, clock.now().addSecs(-3600));
 
-        const QString socket
-            = QStringLiteral("brivo-widget-health-%1").arg(QCoreApplication::applicationPid());
-        WidgetViewModel small, medium;
-        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket);
-        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket);
-        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
-        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
-        QVERIFY(smallHost.start());
-        QVERIFY(mediumHost.start());
-        QTRY_COMPARE(smallPublished.size(), 1);
-        QTRY_COMPARE(mediumPublished.size(), 1);
-        QCOMPARE(small.caloriesLeft(), 1500);
+        OpenWidgetPair widgets(group.sources(),
+            QStringLiteral("brivo-widget-health-%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(widgets.start());
+        QCOMPARE(widgets.small.caloriesLeft(), 1500);
 
         // 10,000 steps at the imperial defaults burn 284 kcal; nobody asks for a reload.
         group.addHealth(10000, clock.now().addSecs(3600));
-        QTRY_COMPARE_WITH_TIMEOUT(small.caloriesLeft(), 1500 + 284, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(medium.caloriesLeft(), 1500 + 284, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgets.small.caloriesLeft(), 1500 + 284, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgets.medium.caloriesLeft(), 1500 + 284, 10000);
     }
 };
 
