@@ -81,7 +81,6 @@ Flickable {
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: page.viewModel.planNote
-                color: Colors.grayedTextColor
                 font.family: Fonts.family; font.pixelSize: Fonts.callout
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

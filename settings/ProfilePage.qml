@@ -252,11 +252,16 @@ Item {
                     Layout.fillWidth: true
                     spacing: 5
                     RowText { text: qsTr("Reminders") }
-                    RowText { text: qsTr("Meal reminders each day, weight each week"); font.pixelSize: Fonts.caption }
+                    RowText {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Meals each day, weight each week")
+                        font.pixelSize: Fonts.caption
+                    }
                 }
                 SettingsToggle {
                     objectName: "remindersSwitch"
-                    text: qsTr("Meal reminders each day, weight each week")
+                    text: qsTr("Reminders: meals each day, weight each week")
                     checked: vm.remindersEnabled
                     onToggled: vm.remindersEnabled = checked
                 }
