@@ -1,6 +1,7 @@
 #include "activity/HealthDataRepository.h"
 
 #include "activity/WorkoutActivityNames.h"
+#include "model/DaySteps.h"
 #include "model/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLine.h"
@@ -63,15 +64,9 @@ DailySteps HKHealthDataRepository::stepCountNow(int days) const
         return steps;
     const QTimeZone zone = m_clock->timeZone();
     const QDate today = m_clock->now().toTimeZone(zone).date();
-    QList<QDateTime> boundaries;
-    boundaries.reserve(days + 1);
-    for (int i = 0; i <= days; ++i)
-        boundaries.append(today.addDays(i - days + 1).startOfDay(zone));
-    const QList<double> sums = m_store->stepSums(boundaries);
-    if (sums.size() != days)
-        return steps;
-    for (int i = 0; i < days; ++i)
-        steps.insert(i, Numbers::truncateToInt64(sums[i]));
+    const QList<qint64> perDay = DaySteps::perDay(*m_store, today, days, zone);
+    for (qsizetype i = 0; i < perDay.size(); ++i)
+        steps.insert(int(i), perDay[i]);
     return steps;
 }
 
@@ -105,9 +100,10 @@ double HKHealthDataRepository::todayStepCountNow() const
 {
     if (!m_store)
         return 0;
+    // Today as every other step figure counts it: the whole of today, not only until now.
     const QTimeZone zone = m_clock->timeZone();
-    const QDateTime now = m_clock->now().toTimeZone(zone);
-    const QList<double> sums = m_store->stepSums({ now.date().startOfDay(zone), now });
+    const QDate today = m_clock->now().toTimeZone(zone).date();
+    const QList<double> sums = m_store->stepSums(DaySteps::boundaries(today, 1, zone));
     return sums.isEmpty() ? 0 : sums.first();
 }
 

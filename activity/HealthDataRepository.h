@@ -71,9 +71,10 @@ public:
 
     PermissionStatus permissionStatusNow() const;
     // Every day of the window of days ending today, 0 for a day without steps; empty when
-    // the health data cannot be read.
+    // the health data cannot be read. Days count their steps as DaySteps does.
     DailySteps stepCountNow(int days) const;
     QList<Exercise> exercisesNow(const QDateTime &date) const;
+    // Today's steps as DaySteps counts them, before truncation.
     double todayStepCountNow() const;
 
 private:

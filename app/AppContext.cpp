@@ -204,6 +204,9 @@ AppContext::AppContext(Options options, QObject *parent)
     m_settings->scheduler = &Scheduler::shared();
     m_settings->clock = &Clock::current();
     m_settings->setWeightLogs(m_weightLogs.get());
+    m_settings->remindersEnabled = [manager = m_notifications.get()] { return manager->remindersEnabled(); };
+    m_settings->setRemindersEnabled
+        = [manager = m_notifications.get()](bool on) { manager->setRemindersEnabled(on); };
     QJSEngine::setObjectOwnership(m_settings.get(), QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(m_weightLogs.get(), QJSEngine::CppOwnership);
     m_progress = std::make_unique<ProgressServices>();

@@ -103,16 +103,47 @@ NotificationManager::NotificationManager(
 {
 }
 
+bool NotificationManager::allows(int status)
+{
+    using S = NotificationCenter::AuthorizationStatus;
+    return status == int(S::authorized) || status == int(S::provisional);
+}
+
 void NotificationManager::updateNotificationStatus()
 {
     if (m_initialized)
         return;
     QPointer<NotificationManager> self(this);
     m_center->getNotificationSettings([self](NotificationCenter::AuthorizationStatus status) {
-        using S = NotificationCenter::AuthorizationStatus;
         if (self)
-            self->apply(status == S::authorized || status == S::provisional);
+            self->apply(allows(int(status)));
     });
+}
+
+bool NotificationManager::remindersEnabled() const
+{
+    return allows(int(m_center->authorizationStatus()));
+}
+
+void NotificationManager::setRemindersEnabled(bool enabled)
+{
+    using S = NotificationCenter::AuthorizationStatus;
+    if (enabled == remindersEnabled())
+        return;
+    m_center->setAuthorizationStatus(enabled ? S::authorized : S::denied);
+    m_initialized = false;
+    emit initializedChanged();
+    emit remindersEnabledChanged();
+    if (enabled) {
+        updateNotificationStatus();
+        return;
+    }
+    QStringList reminders;
+    for (const NotificationRequest &request : NotificationFlows::foodLogRequests())
+        reminders.append(request.identifier);
+    reminders.append(NotificationFlows::weightRequest(1).identifier);
+    m_center->removePendingNotificationRequests(reminders);
+    m_analytics->setProfileProperty(QStringLiteral("acceptedNotifications"), false);
 }
 
 void NotificationManager::apply(bool allowed)
@@ -120,6 +151,9 @@ void NotificationManager::apply(bool allowed)
     // Two checks may overlap; the one that finds the flow done leaves the schedule alone.
     if (m_initialized)
         return;
+    // An answer read before the user turned notices off in the settings is out of date.
+    if (allowed && !remindersEnabled())
+        allowed = false;
     m_analytics->setProfileProperty(QStringLiteral("acceptedNotifications"), allowed);
     if (!allowed) {
         qInfo().noquote() << QStringLiteral(

@@ -34,13 +34,16 @@ public:
 
 // Reads the notification permission, records it as the profile property
 // "acceptedNotifications" and, when notices are allowed, replaces every pending request
-// by the four reminders. Runs its flow once per process after a granted check.
+// by the four reminders. Runs its flow once per process after a granted check. The
+// settings switch turns the permission, and with it the reminders, on and off.
 class NotificationManager : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The app owns the notification manager.")
     Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+    Q_PROPERTY(
+        bool remindersEnabled READ remindersEnabled WRITE setRemindersEnabled NOTIFY remindersEnabledChanged)
 
 public:
     NotificationManager(NotificationCenter &center, Preferences &preferences, AnalyticsClient &analytics,
@@ -55,13 +58,22 @@ public:
     // on the answer. Does nothing once the reminders have been scheduled.
     Q_INVOKABLE void updateNotificationStatus();
 
+    // Whether the user allows notices, and so the reminders (authorised or provisional).
+    bool remindersEnabled() const;
+    // The user's own answer, given in the settings: on allows notices and schedules the
+    // four reminders; off refuses notices and takes the reminders out of the schedule.
+    // Either way it is kept and holds until the user changes it again.
+    void setRemindersEnabled(bool enabled);
+
 signals:
     void initializedChanged();
+    void remindersEnabledChanged();
     // After each check has been acted on.
     void statusUpdated(bool allowed);
 
 private:
     void apply(bool allowed);
+    static bool allows(int status);
 
     NotificationCenter *m_center;
     Preferences *m_preferences;

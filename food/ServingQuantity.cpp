@@ -9,6 +9,18 @@
 
 namespace {
 constexpr double kThird = 1.0 / 3.0;
+constexpr double kQuarter = 0.25;
+
+// A step of a half or a whole serving on a count that is no exact binary fraction (0.8 from
+// an analysis) leaves the subtraction's rounding error in the result: 0.8 - 0.5 is
+// 0.30000000000000004. Fifteen significant digits, all a double holds for sure, give back
+// the count the user would write down.
+double withoutNoise(double quantity)
+{
+    if (!std::isfinite(quantity))
+        return quantity;
+    return QString::number(quantity, 'g', 15).toDouble();
+}
 
 } // namespace
 
@@ -35,8 +47,8 @@ double increased(double quantity)
     if (quantity == 0.5)
         return 1.0;
     if (quantity >= 10)
-        return quantity + 1;
-    return quantity + 0.5;
+        return withoutNoise(quantity + 1);
+    return withoutNoise(quantity + 0.5);
 }
 
 double decreased(double quantity)
@@ -46,16 +58,17 @@ double decreased(double quantity)
     if (quantity == 0.5)
         return kThird;
     if (quantity == kThird)
-        return 0.25;
-    if (quantity == 0.25)
-        return 0.25;
+        return kQuarter;
+    if (quantity == kQuarter)
+        return kQuarter;
     if (quantity > 10)
-        return quantity - 1;
-    if (quantity >= 0.5)
-        return quantity - 0.5;
-    // Only a food that arrives with such a count gets here: half a serving less would
-    // reach zero or below, so it stops at ¼, and a count already under ¼ stays.
-    return quantity > 0.25 ? 0.25 : quantity;
+        return withoutNoise(quantity - 1);
+    // Half a serving less than an analysed count under ¾ (0.6, say) would leave less than
+    // a quarter: the step stops at ¼, and a count already under ¼ stays where it is.
+    const double lower = withoutNoise(quantity - 0.5);
+    if (lower >= kQuarter)
+        return lower;
+    return quantity > kQuarter ? kQuarter : quantity;
 }
 
 } // namespace ServingQuantity

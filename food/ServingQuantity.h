@@ -19,9 +19,11 @@ QString suffix(double quantity);
 // One step up: ¼ → ⅓ → ½ → 1, then by ½ below 10 and by 1 from 10 on.
 double increased(double quantity);
 
-// One step down: 1 → ½ → ⅓ → ¼, where it stays; by 1 above 10, by ½ from ½ up to 10
-// (0.75 → 0.25, 1.25 → 0.75). A count below ½ that is none of the fractions goes to ¼,
-// and one already under ¼ stays where it is.
+// One step down: 1 → ½ → ⅓ → ¼, where it stays; by 1 above 10, by ½ up to 10 (0.75 →
+// 0.25, 1.25 → 0.75), but never below ¼: a count that half a serving would take under
+// it (0.6, 0.4) goes to ¼, and one already under ¼ stays where it is.
+// Both steps give the count as written to fifteen significant digits, so 0.8 - 0.5 is
+// 0.3, not 0.30000000000000004.
 double decreased(double quantity);
 
 } // namespace ServingQuantity

@@ -220,6 +220,8 @@ Item {
                                 text: vm.servingText
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: 8
+                                // A long analysed count never runs over the buttons.
+                                elide: Text.ElideRight
                                 font.family: Fonts.family
                                 font.pixelSize: Fonts.headline
                                 font.bold: true

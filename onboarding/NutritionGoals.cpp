@@ -100,5 +100,6 @@ NutritionGoals::Result NutritionGoals::calculate(int heightInches, Gender gender
     result.plan.fats = std::max<qint64>(truncated(fats), 0);
     result.plan.maintenanceCals = truncated(maintenance);
     result.goalDate = goalDate;
+    result.heldAtFloor = floored;
     return result;
 }

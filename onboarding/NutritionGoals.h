@@ -45,4 +45,6 @@ struct NutritionGoals::Result
 {
     NutritionGoals plan;
     QDateTime goalDate;
+    // The formula's target was under minimumCalories and the plan holds the floor instead.
+    bool heldAtFloor = false;
 };

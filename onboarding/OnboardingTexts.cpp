@@ -78,6 +78,32 @@ QString goalAmount(int goalOffset, int weight, MeasurementType unit, const QStri
     return QStringLiteral("%1 %2 by %3").arg(std::abs(goalOffset)).arg(unitText(unit), dateText);
 }
 
+QString floorNote(int goalOffset, qint64 floorCalories, qint64 maintenanceCalories, bool heldAtFloor)
+{
+    if (!heldAtFloor)
+        return QString();
+    const QString held
+        = QStringLiteral("This plan holds the daily minimum of %1 kcal, the lowest any plan goes.")
+              .arg(floorCalories);
+    const qint64 surplus = floorCalories - maintenanceCalories;
+    if (goalOffset < 0 && surplus >= 0)
+        return held
+            + QStringLiteral(
+                " Your body uses about %1 kcal a day, so following this plan will not bring your "
+                "weight down: it will not reach this goal.")
+                  .arg(maintenanceCalories);
+    if (goalOffset < 0)
+        return held
+            + QStringLiteral(
+                " You lose weight more slowly than the rate you chose, and reach your goal later.");
+    if (goalOffset == 0)
+        return held
+            + QStringLiteral(" That is about %1 kcal a day more than your body uses, so your weight may rise "
+                             "slowly.")
+                  .arg(surplus);
+    return held + QStringLiteral(" You gain weight faster than the rate you chose.");
+}
+
 QString directionLine(int offset)
 {
     const QString word = offset > 0 ? QStringLiteral("Gain")

@@ -28,6 +28,10 @@ QString lossOrGain(int goalOffset);
 QString goalHeading(int goalOffset);
 // "15 lbs by March 3" while changing weight, "150 lbs" while keeping it.
 QString goalAmount(int goalOffset, int weight, MeasurementType unit, const QString &dateText);
+// Empty unless the plan holds the daily calorie floor (its target under the formula was
+// lower): then what that means for the goal, plainly. floorCalories above
+// maintenanceCalories means the plan does not lose weight at all.
+QString floorNote(int goalOffset, qint64 floorCalories, qint64 maintenanceCalories, bool heldAtFloor);
 // "Gain weight", "Maintain weight" or "Lose weight".
 QString directionLine(int offset);
 // "Losing 5 kg" / "Gaining 10 lbs", the first half of the motivation sentence.

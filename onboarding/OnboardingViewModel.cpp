@@ -526,6 +526,14 @@ QString OnboardingViewModel::goalAmount() const
     return OnboardingTexts::goalAmount(goalOffset(), m_weight.value, unit(), goalDateText());
 }
 
+QString OnboardingViewModel::planNote() const
+{
+    // Once the user types calories of their own on the plan page, the note no longer applies.
+    const auto floor = qint64(NutritionGoals::minimumCalories);
+    return OnboardingTexts::floorNote(
+        goalOffset(), floor, m_plan.maintenanceCals, m_planHeldAtFloor && m_plan.calories == floor);
+}
+
 int OnboardingViewModel::speedBand() const
 {
     return OnboardingTexts::speedBand(lossPerWeek(), OnboardingTexts::rateRange(unit()));
@@ -558,6 +566,7 @@ void OnboardingViewModel::calculatePlan()
             m_workoutAmount.value_or(WorkoutAmount::low), age(), pounds, desired, rate, now());
     m_plan = result.plan;
     m_dateToGoal = result.goalDate;
+    m_planHeldAtFloor = result.heldAtFloor;
     qDebug().noquote() << "goal date" << m_dateToGoal.toString(Qt::ISODate);
     emit changed();
 }

@@ -70,6 +70,8 @@ class OnboardingViewModel : public QObject
 
     Q_PROPERTY(QString goalHeading READ goalHeading NOTIFY changed)
     Q_PROPERTY(QString goalAmount READ goalAmount NOTIFY changed)
+    // Empty unless the computed plan holds the daily calorie floor: what that means.
+    Q_PROPERTY(QString planNote READ planNote NOTIFY changed)
     Q_PROPERTY(int speedBand READ speedBand NOTIFY changed)
     Q_PROPERTY(QString speedBandText READ speedBandText NOTIFY changed)
     Q_PROPERTY(QVariantMap rateRange READ rateRange NOTIFY changed)
@@ -132,6 +134,7 @@ public:
     // Texts of the pages, from the answers.
     QString goalHeading() const { return OnboardingTexts::goalHeading(goalOffset()); }
     QString goalAmount() const;
+    QString planNote() const;
     QString speedBandText() const;
     int speedBand() const;
     QVariantMap rateRange() const;
@@ -280,6 +283,7 @@ private:
     std::optional<AuthUser> m_user;
     NutritionGoals m_plan;
     QDateTime m_dateToGoal;
+    bool m_planHeldAtFloor = false;
     int m_loadingStage = 0;
     quint64 m_stageRun = 0;
     bool m_signingIn = false;

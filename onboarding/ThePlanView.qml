@@ -73,6 +73,18 @@ Flickable {
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.DemiBold
                 }
             }
+            Text {
+                objectName: "planNote"
+                width: parent.width
+                visible: text.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                text: page.viewModel.planNote
+                font.family: Fonts.family; font.pixelSize: Fonts.callout
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
         Rectangle {

@@ -194,7 +194,6 @@ NotificationCenter::NotificationCenter(
     const QString &appGroupIdentifier, Scheduler *scheduler, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
-    , m_status(AuthorizationStatus::authorized)
     , m_desktop(true)
 {
     m_clock = &clock;

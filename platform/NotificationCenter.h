@@ -78,9 +78,11 @@ public:
 
     // In memory; permission not determined; shows nothing.
     explicit NotificationCenter(QObject *parent = nullptr);
-    // The desktop centre for the app group: the desktop has no permission prompt, so
-    // notices are allowed until the user turns them off. scheduler: null for real timers
-    // of the centre's own.
+    // The desktop centre for the app group. As on a phone, nothing is shown or worth
+    // scheduling until the user allows notices: the permission starts not determined and
+    // only requestAuthorization() (the onboarding's allow answer) or a status set by the
+    // user (the settings switch) changes it; the answer is kept in the app group.
+    // scheduler: null for real timers of the centre's own.
     NotificationCenter(const QString &appGroupIdentifier, Scheduler *scheduler, QObject *parent = nullptr);
     // The same, on the given clock (kept, not owned): due dates are reckoned when the
     // centre reads its pending requests back, so the clock comes before that.

@@ -68,26 +68,30 @@ QFuture<Segment> SegmentService::fetchSegment()
 
     Scheduler *scheduler = m_scheduler;
     RemoteConfigClient *remoteConfig = m_remoteConfig;
-    race->timer = scheduler->schedule(timeout, [race]() {
+    race->timer = scheduler->schedule(timeout, [race, remoteConfig]() {
         race->timer = 0;
         if (race->decided)
             return;
         race->decided = true;
         race->error = SegmentService::TimeoutError::text();
-        // The answer waits for the fetch under way, which is not interrupted.
+        // The answer does not wait for a fetch that stalls (a source that accepts and never
+        // answers would hold the start-up banner until the network gives up): the default
+        // is taken now, and the fetch goes on by itself, activating what it gets.
+        race->promise.addResult(settle(*race, *remoteConfig));
+        race->promise.finish();
     });
 
     remoteConfig->fetchAndActivate([race, scheduler, remoteConfig](RemoteConfigClient::FetchStatus status,
                                        const std::optional<QString> &error) {
-        if (!race->decided) {
-            race->decided = true;
-            if (status == RemoteConfigClient::FetchStatus::Failure)
-                race->error = error.value_or(QStringLiteral("unknown error"));
-        }
         if (race->timer) {
             scheduler->cancel(race->timer);
             race->timer = 0;
         }
+        if (race->decided)
+            return;
+        race->decided = true;
+        if (status == RemoteConfigClient::FetchStatus::Failure)
+            race->error = error.value_or(QStringLiteral("unknown error"));
         race->promise.addResult(settle(*race, *remoteConfig));
         race->promise.finish();
     });

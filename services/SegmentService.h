@@ -41,8 +41,9 @@ public:
 
     // Races the remote configuration's fetch-and-activate against a 2-second timer on
     // the scheduler; a failed fetch, the timer, or an unknown remote text give
-    // testLonger. The future finishes on the main thread, and only after the fetch has
-    // ended, even when the timer decided. A development build answers testLonger at once.
+    // testLonger. The future finishes on the main thread as soon as one of the two has
+    // decided: a fetch still under way when the timer fires goes on without holding the
+    // answer. A development build answers testLonger at once.
     virtual QFuture<Segment> fetchSegment();
 
     // Stores the segment in the preferences (whose write mirrors it to the analytics

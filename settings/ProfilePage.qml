@@ -244,6 +244,31 @@ Item {
 
             Separator { Layout.fillWidth: true }
 
+            // The desktop has no system settings for notifications: the user's answer to
+            // the reminders lives here (after the widgets, whose previews keep their place).
+            RowLayout {
+                Layout.fillWidth: true
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 5
+                    RowText { text: qsTr("Reminders") }
+                    RowText {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Meals each day, weight each week")
+                        font.pixelSize: Fonts.caption
+                    }
+                }
+                SettingsToggle {
+                    objectName: "remindersSwitch"
+                    text: qsTr("Reminders: meals each day, weight each week")
+                    checked: vm.remindersEnabled
+                    onToggled: vm.remindersEnabled = checked
+                }
+            }
+
+            Separator { Layout.fillWidth: true }
+
             SectionHeading { text: qsTr("Legal") }
 
             ColumnLayout {

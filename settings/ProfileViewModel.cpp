@@ -71,6 +71,19 @@ void ProfileViewModel::setIsBurnedCalories(bool on)
         p->setIsBurnedCalories(on);
 }
 
+bool ProfileViewModel::remindersEnabled() const
+{
+    return m_services && m_services->remindersEnabled && m_services->remindersEnabled();
+}
+
+void ProfileViewModel::setRemindersEnabled(bool on)
+{
+    if (!m_services || !m_services->setRemindersEnabled || remindersEnabled() == on)
+        return;
+    m_services->setRemindersEnabled(on);
+    emit profileChanged();
+}
+
 void ProfileViewModel::setSummary(const SummaryData *summary)
 {
     m_consumedCalories = summary ? summary->totalCalories : 0;

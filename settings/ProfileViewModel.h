@@ -9,9 +9,9 @@
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
-// The settings tab: the profile summary texts, the burned-calories switch, the figures of
-// the two widget previews, the legal links and the version footer. The figures follow the
-// preferences and the day summary the main view hands in.
+// The settings tab: the profile summary texts, the burned-calories and reminders switches,
+// the figures of the two widget previews, the legal links and the version footer. The
+// figures follow the preferences and the day summary the main view hands in.
 class ProfileViewModel : public QObject
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ class ProfileViewModel : public QObject
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
     Q_PROPERTY(QString weightText READ weightText NOTIFY profileChanged)
     Q_PROPERTY(bool isBurnedCalories READ isBurnedCalories WRITE setIsBurnedCalories NOTIFY profileChanged)
+    // The reminders switch: off until the user allows notices.
+    Q_PROPERTY(bool remindersEnabled READ remindersEnabled WRITE setRemindersEnabled NOTIFY profileChanged)
     // The selected day's totals (0 without a summary).
     Q_PROPERTY(qint64 consumedCalories MEMBER m_consumedCalories NOTIFY figuresChanged)
     Q_PROPERTY(qint64 burnedCalories MEMBER m_burnedCalories NOTIFY figuresChanged)
@@ -52,6 +54,8 @@ public:
     QString weightText() const;
     bool isBurnedCalories() const;
     void setIsBurnedCalories(bool on);
+    bool remindersEnabled() const;
+    void setRemindersEnabled(bool on);
 
     // The day's totals in one step; none counts every figure as 0.
     void setSummary(const SummaryData *summary);

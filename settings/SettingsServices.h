@@ -56,6 +56,10 @@ public:
     // Makes updateWeight hand the weight to the weight history, which stores it and
     // rewrites today's log or adds one; nothing once that model is gone.
     void setWeightLogs(DefaultWeightLogsViewModel *weightLogs);
+    // The reminders switch: whether the user allows notices (and so the four reminders),
+    // and the user's answer, which schedules them or takes them out of the schedule.
+    std::function<bool()> remindersEnabled;
+    std::function<void(bool)> setRemindersEnabled;
 
     // Helpers that skip a missing collaborator.
     void tap() const;

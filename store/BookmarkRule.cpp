@@ -126,14 +126,6 @@ void BookmarkRule::followEdit(PersistenceController &store, const Food &food)
     }
 }
 
-bool BookmarkRule::detachesCopy(PersistenceController &store, const Food &food)
-{
-    if (food.isOriginal || !food.isBookmarked || !food.originalId)
-        return false;
-    const auto saved = savedFoodsOf(store, *food.originalId);
-    return !saved.isEmpty() && !sameValues(EntityConversions::savedFood(*saved.first()), food);
-}
-
 void BookmarkRule::toggle(PersistenceController &store, const QUuid &id, const Food &food)
 {
     // Every step lands, or none: a refused write leaves saved food, row and flags as they were.
@@ -235,8 +227,9 @@ void BookmarkRule::clearBookmark(PersistenceController &store, const QUuid &id)
 
 bool BookmarkRule::sameValues(const SavedFood &savedFood, const Food &food)
 {
+    const QList<FoodIngredient> none;
     return savedFood.carbs == food.carbs && savedFood.fats == food.fats
-        && savedFood.ingredients == food.ingredients && savedFood.protein == food.protein
-        && savedFood.servingCalories == food.servingCalories && savedFood.name
-        && *savedFood.name == food.name;
+        && savedFood.ingredients.value_or(none) == food.ingredients.value_or(none)
+        && savedFood.protein == food.protein && savedFood.servingCalories == food.servingCalories
+        && savedFood.name && *savedFood.name == food.name;
 }

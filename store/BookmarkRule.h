@@ -31,9 +31,6 @@ public:
     static void followEdit(PersistenceController &store, const Food &food);
     // The detail page's Save on the stored food with id, which is not an original.
     static void toggle(PersistenceController &store, const QUuid &id, const Food &food);
-    // Whether food, a bookmarked copy about to be overwritten (a corrected copy), no longer
-    // has its saved food's values and so becomes a food of its own, unbookmarked.
-    static bool detachesCopy(PersistenceController &store, const Food &food);
 
     // The flags and link of a copy being logged from food.
     static void markCopy(FoodEntity &row, const Food &food);
@@ -42,7 +39,9 @@ public:
     static void setBookmarked(PersistenceController &store, const QUuid &originalId, bool isBookmarked);
     // Clears isBookmarked on the row whose id is id, straight in the store. Throws StoreError.
     static void clearBookmark(PersistenceController &store, const QUuid &id);
-    // Whether food still has the saved food's name, per-serving values and ingredients.
+    // Whether food still has the saved food's name, per-serving values and ingredients. A
+    // missing ingredient list and an empty one both mean no ingredients: the detail page
+    // shows a row without a list as an empty one and hands that back.
     static bool sameValues(const SavedFood &savedFood, const Food &food);
 
 private:

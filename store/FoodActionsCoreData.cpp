@@ -63,14 +63,10 @@ void FoodActionsCoreData::updateFood(PersistenceController &store, const QUuid &
         if (!row)
             return;
 
+        // A copy keeps its role and link: a corrected copy of a saved food stays a bookmarked
+        // copy of its original, with the corrected values and servings in its row.
         writeCommon(*row, food);
         row->isBookmarked = food.isBookmarked;
-        if (BookmarkRule::detachesCopy(store, food)) {
-            // A corrected copy that no longer matches its saved food stands on its own.
-            row->isBookmarked = false;
-            row->isOriginal = true;
-            row->originalId.reset();
-        }
         BookmarkRule::followEdit(store, food);
         writeIngredients(*row, food.ingredients);
         save(store);

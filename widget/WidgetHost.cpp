@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/WidgetCenter.h"
+#include "widget/WidgetHealth.h"
 #include "widget/WidgetViewModel.h"
 
 #include <QJsonDocument>
@@ -53,6 +54,12 @@ bool WidgetHost::start()
     else
         m_model->showEntry(DetailInfoWidgetProvider(m_loader, m_sources.clock).placeholder());
     const bool listening = m_listener->listen();
+    // The app asks for a reload when it stores food, but health samples come from other
+    // programs: a change of the health file reaches the widget by itself.
+    if (!m_healthWatcher && !m_sources.healthPath.isEmpty()) {
+        m_healthWatcher = std::make_unique<WidgetHealthWatcher>(m_sources.healthPath);
+        connect(m_healthWatcher.get(), &WidgetHealthWatcher::changed, this, &WidgetHost::reload);
+    }
     reload();
     return listening;
 }

@@ -9,12 +9,13 @@
 #include <memory>
 
 class Clock;
+class WidgetHealthWatcher;
 class WidgetTimelineListener;
 class WidgetViewModel;
 
 // Stands in for the phone's widget system for one widget kind: asks the provider for a
-// timeline at start, on every reload request of the app and when the shown entry's day
-// is over, and publishes each entry to the view model.
+// timeline at start, on every reload request of the app, when the health data changes
+// and when the shown entry's day is over, and publishes each entry to the view model.
 class WidgetHost : public QObject
 {
     Q_OBJECT
@@ -38,8 +39,8 @@ public:
     static QList<Kind> bundle() { return { Kind::small, Kind::medium }; }
     Kind kind() const { return m_kind; }
 
-    // Listens for reloads (false when another widget of this kind's channel listens) and
-    // asks for the first timeline.
+    // Listens for reloads (false when another widget of this kind's channel listens),
+    // watches the health data and asks for the first timeline.
     bool start();
     // Asks for a new timeline now.
     void reload();
@@ -59,6 +60,7 @@ private:
     WidgetDataLoader m_loader;
     WidgetViewModel *m_model;
     std::unique_ptr<WidgetTimelineListener> m_listener;
+    std::unique_ptr<WidgetHealthWatcher> m_healthWatcher;
     QTimer m_dayTimer;
     bool m_loading = false;
     bool m_reloadAgain = false;

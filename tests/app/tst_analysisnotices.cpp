@@ -37,6 +37,8 @@ private slots:
         setUpCollaborators(kNow);
         m_center
             = std::make_unique<NotificationCenter>(QStringLiteral("group.test"), m_scheduler.get(), *m_clock);
+        // The user allowed notices (the onboarding's question).
+        m_center->setAuthorizationStatus(NotificationCenter::AuthorizationStatus::authorized);
         m_notifier = std::make_shared<AnalysisNotices>(*m_center);
         m_client = std::make_shared<ControlledClient>();
         PendingLogsViewModel::Dependencies deps = dependencies();

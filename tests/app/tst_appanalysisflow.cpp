@@ -10,8 +10,12 @@
 #include "platform/Shared.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "store/CopyLogActions.h"
 #include "store/Entities.h"
+#include "store/EntityConversions.h"
+#include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
+#include "store/SavedFoodActions.h"
 
 #include <QTest>
 
@@ -19,6 +23,32 @@ using namespace std::chrono_literals;
 
 namespace {
 const QDateTime kAppAnalysisFlowNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+
+// A data root of its own, a local backend the app is configured for, and a fixed clock and
+// a manual scheduler installed as the app's, for as long as the rig lives.
+struct AppAnalysisFlowRig
+{
+    ScopedDataRoot root;
+    FakeBackend backend;
+    FixedClock clock { kAppAnalysisFlowNow, QTimeZone::utc() };
+    ManualScheduler scheduler { &clock };
+    bool started = backend.start();
+
+    AppAnalysisFlowRig()
+    {
+        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+        Clock::install(&clock);
+        Shared<Scheduler>::set(&scheduler);
+    }
+    ~AppAnalysisFlowRig()
+    {
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+};
 } // namespace
 
 // The whole road of a described meal in the app as built by the composition root: the
@@ -31,19 +61,13 @@ class TestAppAnalysisFlow : public QObject
 private slots:
     void describedMealIsStoredAndReported()
     {
-        ScopedDataRoot root;
-        FakeBackend backend;
-        QVERIFY(backend.start());
+        AppAnalysisFlowRig rig;
+        QVERIFY(rig.started);
+        FakeBackend &backend = rig.backend;
+        ManualScheduler &scheduler = rig.scheduler;
         backend.setReply("/v2/describeMeal",
             FakeBackend::success({ { "name", "Two eggs" }, { "calories", 150 }, { "protein", 12 },
                 { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
-        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
-        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
-        FixedClock clock(kAppAnalysisFlowNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
-
         {
             AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
             PendingLogsViewModel &queue = *context.pendingLogs();
@@ -67,6 +91,8 @@ private slots:
 
             NotificationCenter &center = context.notificationCenter();
             QCOMPARE(center.pendingNotificationRequests().size(), 1);
+            // Notices are shown once the user allowed them (the onboarding's question).
+            center.setAuthorizationStatus(NotificationCenter::AuthorizationStatus::authorized);
             scheduler.advance(1s);
             QCOMPARE(center.deliveredNotifications().size(), 1);
             const NotificationRequest shown = center.deliveredNotifications().constFirst();
@@ -74,11 +100,72 @@ private slots:
             QCOMPARE(shown.title, QStringLiteral("Food Processing Completed"));
             QCOMPARE(shown.body, QStringLiteral("All of your food items have been successfully processed."));
         }
+    }
 
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
-        qunsetenv("BRIVO_BACKEND_BASE_URL");
-        qunsetenv("BRIVO_BACKEND_API_KEY");
+    // Fix Results on a food logged again from a saved food: the answer's values and
+    // servings land in the copy's row, which stays a bookmarked copy of its original,
+    // whether or not the answer still matches the saved food; the saved food keeps its own.
+    void correctedCopyKeepsItsBookmark_data()
+    {
+        QTest::addColumn<QString>("answerName");
+        QTest::addColumn<int>("answerCalories");
+        QTest::newRow("other values") << "Two plates of pasta" << 640;
+        QTest::newRow("the saved food's values, other servings") << "Pasta" << 320;
+    }
+    void correctedCopyKeepsItsBookmark()
+    {
+        QFETCH(QString, answerName);
+        QFETCH(int, answerCalories);
+        AppAnalysisFlowRig rig;
+        QVERIFY(rig.started);
+        rig.backend.setReply("/v2/fixFood",
+            FakeBackend::success({ { "name", answerName }, { "calories", answerCalories }, { "protein", 12 },
+                { "carbs", 40 }, { "fats", 9 }, { "servings", 2 } }));
+        {
+            AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
+            PersistenceController &store = context.store();
+            // An original, bookmarked (which makes its saved food), and a copy logged from
+            // the saved food at 1.5 servings.
+            Food original;
+            original.id = QUuid::createUuid();
+            original.date = kAppAnalysisFlowNow.addDays(-1);
+            original.name = QStringLiteral("Pasta");
+            original.servingCalories = 320;
+            original.protein = 12;
+            original.carbs = 40;
+            original.fats = 9;
+            original.quantity = 1;
+            FoodActionsCoreData::addFood(store, original);
+            original.isBookmarked = true;
+            FoodActionsCoreData::updateFood(store, original.id, original);
+            const QList<SavedFoodEntityPtr> saved = SavedFoodActions::fetchSavedFoods(store, original.id);
+            QCOMPARE(saved.size(), 1);
+            const SavedFood savedFood = EntityConversions::savedFood(*saved.first());
+            Food copy = Food::fromSavedFood(savedFood, false, kAppAnalysisFlowNow);
+            copy.quantity = 1.5;
+            CopyLogActions::insertFoodEntity(store, copy);
+            copy = *EntityConversions::food(*CopyLogActions::fetchFoodEntity(store, copy.id));
+
+            PendingLogsViewModel &queue = *context.pendingLogs();
+            queue.fixFood(QImage(), copy, QStringLiteral("I had two plates"));
+            QTRY_VERIFY_WITH_TIMEOUT(queue.pendingFoods().constFirst().progress == 100, 10000);
+            rig.scheduler.advance(300ms);
+            QVERIFY(drainUntil([&] { return queue.pendingFoods().isEmpty(); }));
+
+            const Food stored = *EntityConversions::food(*CopyLogActions::fetchFoodEntity(store, copy.id));
+            QCOMPARE(stored.name, answerName);
+            QCOMPARE(stored.servingCalories, answerCalories);
+            QCOMPARE(stored.quantity, 2.0);
+            QVERIFY(stored.isBookmarked);
+            QVERIFY(!stored.isOriginal);
+            QCOMPARE(stored.originalId, std::optional<QUuid>(original.id));
+            // The original stays bookmarked and its saved food keeps the values it had.
+            QVERIFY(
+                EntityConversions::food(*CopyLogActions::fetchFoodEntity(store, original.id))->isBookmarked);
+            const QList<SavedFoodEntityPtr> after = SavedFoodActions::fetchSavedFoods(store, original.id);
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(EntityConversions::savedFood(*after.first()), savedFood);
+        }
     }
 
     // The queue belongs to the main view of the user who is signed in: signing out takes

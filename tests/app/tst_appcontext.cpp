@@ -57,9 +57,9 @@ private slots:
             QVERIFY(!context.camera().open());
             QCOMPARE(context.camera().initialOption(), CameraOption::scan);
             QCOMPARE(&NotificationCenter::shared(), &context.notificationCenter());
-            // The desktop needs no prompt: notices are allowed from the start.
+            // Nobody has answered the onboarding's question yet: notices wait for the user.
             QCOMPARE(context.notificationCenter().authorizationStatus(),
-                NotificationCenter::AuthorizationStatus::authorized);
+                NotificationCenter::AuthorizationStatus::notDetermined);
             QCOMPARE(&HealthStore::shared(), &context.healthStore());
             QVERIFY(context.healthStore().isHealthDataAvailable());
             QCOMPARE(&WidgetCenter::shared(), &context.widgetCenter());

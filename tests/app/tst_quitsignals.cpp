@@ -53,6 +53,9 @@ private slots:
 
         {
             AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+            // The user allowed notices (the onboarding's question).
+            context.notificationCenter().setAuthorizationStatus(
+                NotificationCenter::AuthorizationStatus::authorized);
             QuitSignals quitSignals;
             QVERIFY(quitSignals.isActive());
             QSignalSpy received(&quitSignals, &QuitSignals::received);

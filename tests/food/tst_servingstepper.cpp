@@ -72,7 +72,10 @@ private slots:
         QTest::newRow("three quarters loses half a serving") << 0.75 << false << QList<double> { 0.25, 0.25 };
         QTest::newRow("1.25 loses half a serving") << 1.25 << false << QList<double> { 0.75, 0.25, 0.25 };
         QTest::newRow("1.75 steps by halves") << 1.75 << false << QList<double> { 1.25, 0.75, 0.25 };
-        QTest::newRow("0.6 loses half a serving") << 0.6 << false << QList<double> { 0.1, 0.1 };
+        // Half a serving less would leave under a quarter: the step stops at ¼.
+        QTest::newRow("0.6 stops at a quarter") << 0.6 << false << QList<double> { 0.25, 0.25 };
+        QTest::newRow("0.7 stops at a quarter") << 0.7 << false << QList<double> { 0.25, 0.25 };
+        QTest::newRow("0.75 reaches a quarter exactly") << 0.75 << false << QList<double> { 0.25 };
         QTest::newRow("0.4 stops at a quarter") << 0.4 << false << QList<double> { 0.25, 0.25 };
         QTest::newRow("below a quarter never goes lower") << 0.2 << false << QList<double> { 0.2, 0.2 };
         QTest::newRow("zero never goes negative") << 0.0 << false << QList<double> { 0.0 };
@@ -90,6 +93,34 @@ private slots:
                 qPrintable(QStringLiteral("got %1, wanted %2").arg(quantity).arg(expected)));
             QVERIFY(quantity > 0 || quantity == start);
         }
+    }
+
+    // A step on a count that is no exact binary fraction gives the count a person would
+    // write, never the subtraction's rounding error.
+    void stepsShowNoNoise_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.6 minus") << 0.6 << false << 0.25 << QStringLiteral("¼");
+        QTest::newRow("0.7 minus") << 0.7 << false << 0.25 << QStringLiteral("¼");
+        QTest::newRow("0.8 minus") << 0.8 << false << 0.3 << QStringLiteral("0.3");
+        QTest::newRow("1.1 minus") << 1.1 << false << 0.6 << QStringLiteral("0.6");
+        QTest::newRow("0.6 plus") << 0.6 << true << 1.1 << QStringLiteral("1");
+        QTest::newRow("10.3 plus") << 10.3 << true << 11.3 << QStringLiteral("11");
+        QTest::newRow("10.3 minus") << 10.3 << false << 9.3 << QStringLiteral("9");
+    }
+    void stepsShowNoNoise()
+    {
+        QFETCH(double, start);
+        QFETCH(bool, up);
+        QFETCH(double, expected);
+        QFETCH(QString, text);
+        const double stepped = up ? ServingQuantity::increased(start) : ServingQuantity::decreased(start);
+        // The very double the count is written as, not one a rounding error away.
+        QVERIFY2(stepped == expected, qPrintable(QString::number(stepped, 'g', 17)));
+        QCOMPARE(ServingQuantity::text(stepped), text);
     }
 
     // The named fractions are exact doubles: the stepper lands on them exactly, so the

@@ -62,10 +62,14 @@ private:
         SavedFood saved;
         Food copy;
     };
-    Family storeFamily()
+    // withIngredients false: the original was logged without an ingredient list, so its
+    // saved food and the copy have none either.
+    Family storeFamily(bool withIngredients = true)
     {
         Family f;
         f.original = loggedFood();
+        if (!withIngredients)
+            f.original.ingredients.reset();
         f.original.isBookmarked = true;
         FoodActionsCoreData::addFood(m_store->controller(), f.original);
         FoodActionsCoreData::updateFood(m_store->controller(), f.original.id,
@@ -287,11 +291,20 @@ private slots:
         QVERIFY(!storedFood(f.copy.id)->isBookmarked);
     }
 
-    // The serving count is the one edit a bookmarked copy keeps without detaching.
+    // The serving count is the one edit a bookmarked copy keeps without detaching, also
+    // when its row has no ingredient list (the page shows and hands back an empty one).
+    void copyWithOnlyServingsChangedKeepsThem_data()
+    {
+        QTest::addColumn<bool>("withIngredients");
+        QTest::newRow("with an ingredient list") << true;
+        QTest::newRow("without an ingredient list") << false;
+    }
     void copyWithOnlyServingsChangedKeepsThem()
     {
-        const Family f = storeFamily();
-        const auto vm = page(f.copy);
+        QFETCH(bool, withIngredients);
+        const Family f = storeFamily(withIngredients);
+        QCOMPARE(storedFood(f.copy.id)->ingredients.has_value(), withIngredients);
+        const auto vm = page(*storedFood(f.copy.id));
         vm->increaseServings();
         vm->save();
         const auto stored = storedFood(f.copy.id);

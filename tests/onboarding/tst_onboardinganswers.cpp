@@ -338,6 +338,67 @@ private slots:
         else
             QVERIFY(f.vm.plan().calories < f.vm.plan().maintenanceCals);
     }
+
+    // A plan the calorie floor holds says so on the plan page, and what it means for the
+    // goal: above what the body uses, a loss plan does not lose at all and a maintenance
+    // plan gains; below it, the loss is slower. A woman of 90 who works out little.
+    void floorTexts_data()
+    {
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("cm");
+        QTest::addColumn<int>("kg");
+        QTest::addColumn<int>("typedCalories"); // 0: the computed plan as it is
+        QTest::addColumn<QString>("amount"); // "…" at the end: followed by a date
+        QTest::addColumn<QString>("note");
+        const QString held = "This plan holds the daily minimum of 1000 kcal, the lowest any plan goes.";
+        // 140 cm and 35 kg (55 in, 77 lb): a maintenance of 813 kcal.
+        QTest::newRow("lose, the floor above maintenance") << "Lose weight" << -5 << 140 << 35 << 0 << "5 kg"
+                                                           << held
+                + " Your body uses about 813 kcal a day, so following this plan will not bring your "
+                  "weight down: it will not reach this goal.";
+        QTest::newRow("maintain, the floor above maintenance") << "Maintain" << 0 << 140 << 35 << 0 << "35 kg"
+                                                               << held
+                + " That is about 187 kcal a day more than your body uses, so your weight may rise slowly.";
+        // 150 cm and 60 kg (59 in, 132 lb): a maintenance of 1075 kcal, 75 kcal over the floor.
+        QTest::newRow("lose, the floor below maintenance")
+            << "Lose weight" << -5 << 150 << 60 << 0 << "5 kg by …"
+            << held + " You lose weight more slowly than the rate you chose, and reach your goal later.";
+        QTest::newRow("calories typed on the plan page")
+            << "Lose weight" << -5 << 140 << 35 << 1200 << "5 kg" << QString();
+        QTest::newRow("a plan above the floor")
+            << "Gain weight" << 5 << 170 << 90 << 0 << "5 kg by …" << QString();
+    }
+    void floorTexts()
+    {
+        QFETCH(QString, goal);
+        QFETCH(int, offset);
+        QFETCH(int, cm);
+        QFETCH(int, kg);
+        QFETCH(int, typedCalories);
+        QFETCH(QString, amount);
+        QFETCH(QString, note);
+        OnboardingFixture f;
+        f.vm.setGenderText("Female");
+        f.vm.setWorkoutAmountText("0-2");
+        f.vm.setYear(1936);
+        f.vm.setMonth(0);
+        f.vm.setDay(1);
+        f.vm.applyHeightWeight(true, 5, 6, cm, kg, 150);
+        f.vm.setGoalTypeText(goal);
+        f.vm.setGoalOffset(offset);
+        f.vm.setLossPerWeek(1.0);
+        f.vm.calculatePlan();
+        if (typedCalories)
+            f.vm.setCalories(typedCalories);
+        if (amount.endsWith(QStringLiteral("…"))) {
+            QVERIFY(!f.vm.goalDateText().isEmpty());
+            QCOMPARE(f.vm.goalAmount(), amount.chopped(1) + f.vm.goalDateText());
+        } else {
+            QCOMPARE(f.vm.goalAmount(), amount);
+        }
+        QCOMPARE(f.vm.planNote(), note);
+    }
 };
 
 QTEST_MAIN(TestOnboardingAnswers)

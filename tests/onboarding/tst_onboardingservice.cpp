@@ -1,8 +1,10 @@
 #include "DrainEvents.h"
 #include "ManualScheduler.h"
 #include "TestSupport.h"
+#include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/OnboardingService.h"
+#include "onboarding/OnboardingViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/RemoteConfigClient.h"
@@ -10,6 +12,9 @@
 #include "services/Preferences.h"
 #include "services/SegmentService.h"
 
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -174,6 +179,51 @@ private slots:
         QCOMPARE(second->segment, Segment::original);
         QCOMPARE(second->pages, first->pages);
         QCOMPARE(m_config->fetches, 1);
+    }
+
+    // A configuration source that takes the connection and never answers holds the
+    // start-up banner no longer than the segment's timer: once 2 s have passed on the
+    // scheduler the flow has its default pages, while the request still hangs.
+    void stalledSourceLeavesTheBannerAfterTheTimer()
+    {
+        if (AppConfig::environment() == EnvironmentType::development)
+            QSKIP("a development build does not fetch the segment");
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        qputenv("BRIVO_REMOTE_CONFIG_SOURCE",
+            QStringLiteral("http://127.0.0.1:%1/config.json").arg(silent.serverPort()).toUtf8());
+        auto restore = qScopeGuard([] { qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE"); });
+
+        RemoteConfigClient remote;
+        SegmentService segments(remote, *m_scheduler, *m_analytics, *m_preferences);
+        OnboardingContext::Parts parts;
+        parts.preferences = m_preferences.get();
+        parts.segments = &segments;
+        parts.scheduler = m_scheduler.get();
+        OnboardingContext context(parts);
+        OnboardingViewModel flow;
+        flow.setContext(&context);
+        flow.start();
+        QVERIFY(flow.loading());
+        // The request reached the source, which keeps it waiting.
+        QTRY_COMPARE(held.size(), 1);
+        drainEvents();
+        QVERIFY(flow.loading());
+
+        QTest::ignoreMessage(QtInfoMsg, "Remote config fetch timed out or failed: TimeoutError()");
+        m_scheduler->advance(1999ms);
+        drainEvents();
+        QVERIFY2(flow.loading(), "the banner left before the timer");
+        m_scheduler->advance(1ms);
+        QVERIFY(drainUntil([&] { return !flow.loading(); }));
+        QCOMPARE(flow.pageName(), QStringLiteral("intro"));
+        QCOMPARE(m_preferences->segment(), std::optional<Segment>(Segment::testLonger));
+        QCOMPARE(held.first()->state(), QAbstractSocket::ConnectedState); // still unanswered
     }
 };
 

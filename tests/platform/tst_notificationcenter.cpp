@@ -40,9 +40,14 @@ class TestNotificationCenter : public QObject
     std::unique_ptr<ManualScheduler> m_scheduler;
     std::unique_ptr<ScopedDataRoot> m_root;
 
-    std::unique_ptr<NotificationCenter> desktopCenter()
+    // The desktop centre of the app group, as the user left it; allowed: the user allowed
+    // notices if nobody had answered yet.
+    std::unique_ptr<NotificationCenter> desktopCenter(bool allowed = true)
     {
-        return std::make_unique<NotificationCenter>(kGroup, m_scheduler.get(), *m_clock);
+        auto center = std::make_unique<NotificationCenter>(kGroup, m_scheduler.get(), *m_clock);
+        if (allowed && center->authorizationStatus() == NotificationCenterStatus::notDetermined)
+            center->setAuthorizationStatus(NotificationCenterStatus::authorized);
+        return center;
     }
 
     std::optional<QString> add(NotificationCenter &center, const NotificationRequest &r)
@@ -70,8 +75,14 @@ private slots:
     {
         QCOMPARE(NotificationCenter().authorizationStatus(), NotificationCenterStatus::notDetermined);
         {
-            auto center = desktopCenter();
-            // The desktop asks nobody: notices are allowed until turned off.
+            auto center = desktopCenter(false);
+            // Nothing is allowed before the user answers; asking allows it (the desktop
+            // shows no prompt of its own), and the user's later answer is kept.
+            QCOMPARE(center->authorizationStatus(), NotificationCenterStatus::notDetermined);
+            QVERIFY(!center->isAllowed());
+            bool asked = false;
+            center->requestAuthorization([&](bool g) { asked = g; });
+            QTRY_VERIFY(asked);
             QCOMPARE(center->authorizationStatus(), NotificationCenterStatus::authorized);
             center->setAuthorizationStatus(NotificationCenterStatus::denied);
             bool granted = true;

@@ -60,7 +60,7 @@ public:
 } // namespace
 
 // The segment fetch races the remote configuration against a 2-second timer on virtual
-// time; every failure gives testLonger, and the answer waits for the fetch to end.
+// time; every failure gives testLonger, and the answer comes when the first of the two ends.
 class TestRemoteConfigSegment : public QObject
 {
     Q_OBJECT
@@ -99,11 +99,11 @@ private slots:
             << 1999 << true << QVariant("testLonger") << Segment::testLonger << 1999 << "segment: testLonger";
         QTest::newRow("immediate failure")
             << 0 << false << QVariant("original") << Segment::testLonger << 0 << failed + "offline";
+        // The timer decides at 2 s, and the answer does not wait for the fetch under way.
         QTest::newRow("failure after the timer") << 3000 << false << QVariant("original")
-                                                 << Segment::testLonger << 3000 << failed + "TimeoutError()";
-        // The timer decides at 2 s, but the answer waits for the fetch under way.
+                                                 << Segment::testLonger << 2000 << failed + "TimeoutError()";
         QTest::newRow("success after 5 s") << 5000 << true << QVariant("original") << Segment::testLonger
-                                           << 5000 << failed + "TimeoutError()";
+                                           << 2000 << failed + "TimeoutError()";
         QTest::newRow("other letter case")
             << 100 << true << QVariant("Original") << Segment::testLonger << 100 << unknown + "Original";
         QTest::newRow("unknown text")
@@ -137,6 +137,10 @@ private slots:
         }
         QVERIFY(answer.isFinished());
         QCOMPARE(answer.result(), expected);
+        // A fetch that outlived the timer ends later and changes nothing.
+        m_scheduler->advance(std::chrono::milliseconds(std::max(0, fetchMs - answerMs)));
+        QCOMPARE(answer.result(), expected);
+        QCOMPARE(answer.resultCount(), 1);
         QCOMPARE(m_scheduler->pendingCount(), 0); // the timer does not outlive the race
     }
 

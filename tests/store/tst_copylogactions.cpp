@@ -107,6 +107,9 @@ private slots:
         QTest::newRow("calories") << "calories" << false;
         QTest::newRow("ingredients") << "ingredients" << false;
         QTest::newRow("saved food without name") << "noname" << false;
+        // No list and an empty list both mean no ingredients.
+        QTest::newRow("no list against an empty one") << "nolist" << true;
+        QTest::newRow("no list against a list") << "nolist-food" << false;
     }
     void sameValues()
     {
@@ -134,10 +137,19 @@ private slots:
             food.protein += 1;
         if (change == "calories")
             food.servingCalories += 1;
+        const FoodIngredient oats { QUuid::createUuid(), QStringLiteral("Oats"), 5, 30, 3, 170, true };
         if (change == "ingredients")
-            food.ingredients = QList<FoodIngredient> {};
+            food.ingredients = QList<FoodIngredient> { oats };
         if (change == "noname")
             saved.name.reset();
+        if (change == "nolist") {
+            saved.ingredients.reset();
+            food.ingredients = QList<FoodIngredient> {};
+        }
+        if (change == "nolist-food") {
+            saved.ingredients = QList<FoodIngredient> { oats };
+            food.ingredients.reset();
+        }
         QCOMPARE(CopyLogActions::sameValues(saved, food), same);
     }
 
@@ -242,9 +254,10 @@ private slots:
         QCOMPARE(made.rating, 5);
     }
 
-    // A correction's result overwrites the copy through the food store's update: a result
-    // that still has the saved food's values stays a bookmarked copy, one that differs
-    // becomes a food of its own; the saved food and the other copy keep theirs.
+    // A correction's result overwrites the copy through the food store's update: the copy
+    // stays a bookmarked copy of its original with the corrected values and servings,
+    // whether or not they still match the saved food; the saved food and the other copy
+    // keep theirs.
     void correctedCopyFollowsTheBookmarkRule_data()
     {
         QTest::addColumn<bool>("valuesChanged");
@@ -264,14 +277,8 @@ private slots:
         }
         FoodActionsCoreData::updateFood(store, corrected.id, corrected);
 
-        Food expected = corrected;
-        if (valuesChanged) {
-            expected.isBookmarked = false;
-            expected.isOriginal = true;
-            expected.originalId.reset();
-        }
         const StoreSnapshot snapshot = StoreSnapshot::take(store);
-        compareFoods(snapshot, { f.original, expected, f.copy2 });
+        compareFoods(snapshot, { f.original, corrected, f.copy2 });
         QCOMPARE(snapshot.savedFoods, QList<SavedFood> { f.saved });
     }
 

@@ -1,7 +1,10 @@
 #include "WidgetFixture.h"
 
+#include "activity/HealthDataRepository.h"
+#include "model/WalkingCalories.h"
 #include "widget/DataManager.h"
 #include "widget/WidgetDataLoader.h"
+#include "widget/WidgetHealth.h"
 
 #include <QDir>
 #include <QTest>
@@ -212,6 +215,46 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
         QCOMPARE(WidgetDataLoader(group.sources()).loadDetailInfo().kind,
             WidgetState<DetailInfoWidgetData>::placeholder);
+    }
+
+    // The widget counts today's steps by the app's rule: a sample counts on the day it
+    // starts, for the whole day, so before and after a sample's hour the widget's steps
+    // and calories left are the home page's.
+    void stepsAgreeWithTheApp_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QDateTime>("sampleStart");
+        QTest::addColumn<qint64>("todaySteps");
+        const QDateTime nine = at(10, QTime(9, 0));
+        QTest::newRow("08:00, a sample of 09:00 to 10:00") << QTime(8, 0) << nine << 4200LL;
+        QTest::newRow("09:30, during the sample") << QTime(9, 30) << nine << 4200LL;
+        QTest::newRow("10:30, after the sample") << QTime(10, 30) << nine << 4200LL;
+        QTest::newRow("00:05, a sample begun yesterday") << QTime(0, 5) << at(9, QTime(23, 50)) << 0LL;
+        QTest::newRow("23:30, a sample of tomorrow") << QTime(23, 30) << at(11, QTime(0, 0)) << 0LL;
+    }
+    void stepsAgreeWithTheApp()
+    {
+        QFETCH(QTime, now);
+        QFETCH(QDateTime, sampleStart);
+        QFETCH(qint64, todaySteps);
+        const FixedClock clock(QDateTime(QDate(2026, 3, 10), now, m_zone), m_zone);
+        WidgetAppGroup group(&clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.store();
+        {
+            HealthStore health(group.sources().healthPath);
+            health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
+            QVERIFY(health.recordSteps(sampleStart, sampleStart.addSecs(3600), 4200));
+        }
+
+        HealthStore health(group.sources().healthPath);
+        const HKHealthDataRepository app(&health, &clock);
+        const qint64 appSteps = app.stepCountNow(35).value(34);
+        QCOMPARE(appSteps, todaySteps);
+        QCOMPARE(WidgetHealth(group.sources().healthPath).readToday(clock).steps, appSteps);
+        // Imperial defaults (120 lb, 66 in): the home page's walking calories for those steps.
+        const qint64 walking = WalkingCalories::fromSteps(appSteps, MeasurementType::imperial, 120, 66);
+        QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft, 2000 + walking);
     }
 
     void healthWorkoutsNeedStepPermission()

@@ -12,6 +12,29 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// A small and a medium widget open on the app group, each published once, listening for
+// reloads on a socket of the test's own.
+struct OpenWidgetPair
+{
+    WidgetViewModel small, medium;
+    WidgetHost smallHost, mediumHost;
+    QSignalSpy smallPublished { &smallHost, &WidgetHost::published };
+    QSignalSpy mediumPublished { &mediumHost, &WidgetHost::published };
+
+    OpenWidgetPair(const WidgetSources &sources, const QString &socket)
+        : smallHost(WidgetHost::Kind::small, sources, &small, socket)
+        , mediumHost(WidgetHost::Kind::medium, sources, &medium, socket)
+    {
+    }
+    // Starts both and waits for their first entries.
+    bool start()
+    {
+        if (!smallHost.start() || !mediumHost.start())
+            return false;
+        return QTest::qWaitFor([this] { return smallPublished.size() == 1 && mediumPublished.size() == 1; });
+    }
+};
+
 // Entries, timelines and their policy, the reload channel and the links each tile opens.
 class TestWidgetTimeline : public QObject
 {
@@ -193,15 +216,13 @@ private slots:
         group.addFood(clock.now().addSecs(-60), 500, 1, 10, 20, 30);
 
         const QString socket = QStringLiteral("brivo-widget-test-%1").arg(QCoreApplication::applicationPid());
-        WidgetViewModel small, medium;
-        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket);
-        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket);
-        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
-        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
-        QVERIFY(smallHost.start());
-        QVERIFY(mediumHost.start());
-        QTRY_COMPARE(smallPublished.size(), 1);
-        QTRY_COMPARE(mediumPublished.size(), 1);
+        OpenWidgetPair widgets(group.sources(), socket);
+        QVERIFY(widgets.start());
+        const WidgetViewModel &small = widgets.small;
+        const WidgetViewModel &medium = widgets.medium;
+        const WidgetHost &smallHost = widgets.smallHost;
+        const QSignalSpy &smallPublished = widgets.smallPublished;
+        const QSignalSpy &mediumPublished = widgets.mediumPublished;
         QCOMPARE(small.caloriesLeft(), 1500);
         QCOMPARE(medium.detailData().proteinConsumed, 10);
 
@@ -224,6 +245,36 @@ private slots:
         QCOMPARE(medium.detailData().proteinConsumed, 15);
         QCOMPARE(smallHost.entryJson(),
             QByteArray(R"({"caloriesGoal":2000,"caloriesLeft":1200,"state":"active"})"));
+    }
+
+    // Steps come from other programs, not from the app: a change of the health file
+    // reaches both open widgets with no reload request, whether the file was already
+    // there or is made while they are open.
+    void healthFileChangeReachesOpenWidgets_data()
+    {
+        QTest::addColumn<bool>("fileAtStart");
+        QTest::newRow("samples added to the health file") << true;
+        QTest::newRow("health file made while the widgets are open") << false;
+    }
+    void healthFileChangeReachesOpenWidgets()
+    {
+        QFETCH(bool, fileAtStart);
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(8, 0), m_zone), m_zone);
+        WidgetAppGroup group(&clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.addFood(clock.now().addSecs(-60), 500);
+        if (fileAtStart)
+            group.addHealth(1, clock.now().addSecs(-3600));
+
+        OpenWidgetPair widgets(group.sources(),
+            QStringLiteral("brivo-widget-health-%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(widgets.start());
+        QCOMPARE(widgets.small.caloriesLeft(), 1500);
+
+        // 10,000 steps at the imperial defaults burn 284 kcal; nobody asks for a reload.
+        group.addHealth(10000, clock.now().addSecs(3600));
+        QTRY_COMPARE_WITH_TIMEOUT(widgets.small.caloriesLeft(), 1500 + 284, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgets.medium.caloriesLeft(), 1500 + 284, 10000);
     }
 };
 

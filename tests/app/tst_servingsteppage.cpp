@@ -1,0 +1,92 @@
+#include "MainWindowFixture.h"
+#include "food/FoodRoutes.h"
+#include "model/Food.h"
+#include "store/CopyLogActions.h"
+#include "store/EntityConversions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+// The food page's servings stepper in the app's window, from counts an analysis can bring:
+// the minus button never goes under a quarter, the count it draws is the one a person
+// would write and fits between the buttons, and Save stores that count.
+class TestServingStepPage : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+    QQuickItem *topPage() const
+    {
+        return mainView()
+            ->property("stack")
+            .value<QObject *>()
+            ->property("currentItem")
+            .value<QQuickItem *>();
+    }
+    QQuickItem *onPage(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+private slots:
+    void init() { openMainWindow(false); }
+    void cleanup() { closeMainWindow(); }
+
+    void stepsFromAnAnalysedCount_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("clicks"); // "-" the minus button, "+" the plus button
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("0.6, minus: a quarter") << 0.6 << "-" << QStringLiteral("¼") << 0.25;
+        QTest::newRow("0.7, minus: a quarter") << 0.7 << "-" << QStringLiteral("¼") << 0.25;
+        QTest::newRow("0.6, minus twice: still a quarter") << 0.6 << "--" << QStringLiteral("¼") << 0.25;
+        QTest::newRow("0.8, minus: 0.3") << 0.8 << "-" << QStringLiteral("0.3") << 0.3;
+        QTest::newRow("0.6, plus then minus: back to 0.6") << 0.6 << "+-" << QStringLiteral("0.6") << 0.6;
+    }
+    void stepsFromAnAnalysedCount()
+    {
+        QFETCH(double, start);
+        QFETCH(QString, clicks);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = QStringLiteral("Rice bowl");
+        food.date = QDateTime::currentDateTime();
+        food.servingCalories = 400;
+        food.protein = 10;
+        food.carbs = 70;
+        food.fats = 8;
+        food.quantity = start;
+        FoodActionsCoreData::addFood(m_context->store(), food);
+        path()->append(SetLogPageLink { .food = food });
+        QTRY_COMPARE(depth(), 2);
+
+        for (const QChar c : clicks)
+            click(onPage(c == QLatin1Char('-') ? "minusButton" : "plusButton"));
+
+        QQuickItem *count = onPage("servingText");
+        QVERIFY(count);
+        QTRY_COMPARE(count->property("text").toString(), shown);
+        // The count is drawn inside its slot between the two buttons.
+        QVERIFY2(count->property("paintedWidth").toReal() <= count->width(),
+            qPrintable(QStringLiteral("%1 px wide in a %2 px slot")
+                           .arg(count->property("paintedWidth").toReal())
+                           .arg(count->width())));
+
+        click(onPage("saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(m_context->store(), food.id);
+        QVERIFY(row);
+        QCOMPARE(EntityConversions::food(*row)->quantity, stored);
+    }
+};
+
+QTEST_MAIN(TestServingStepPage)
+#include "tst_servingsteppage.moc"
