@@ -558,7 +558,8 @@ void OnboardingViewModel::calculatePlan()
             m_workoutAmount.value_or(WorkoutAmount::low), age(), pounds, desired, rate, now());
     m_plan = result.plan;
     m_dateToGoal = result.goalDate;
-    qDebug().noquote() << "goal date" << m_dateToGoal.toString(Qt::ISODate);
+    // That the date was set, not the date: it follows from the user's weights.
+    qDebug().noquote() << "goal date computed";
     emit changed();
 }
 
