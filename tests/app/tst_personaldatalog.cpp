@@ -189,16 +189,16 @@ private slots:
         qunsetenv("BRIVO_BACKEND_BASE_URL");
         qunsetenv("BRIVO_BACKEND_API_KEY");
 
-        // What happened is there.
-        for (const char *line : { "📊 Analytics profile: setting calorieGoal",
-                 "📊 Analytics profile: setting specificDiet", "Answer from /v2/describeMeal: HTTP 200",
-                 "Ingredients -> 1 ingredients", "Result (", "Is final true" })
-            QVERIFY2(log.contains(QString::fromUtf8(line)), line);
-        // What the user set, ate and said is not.
+        // What the user set, ate and said is not in the log...
         for (const char *value : { "274319", "187163", "269147", "833291", "131719", "121349", "pescatarian",
                  "lackOfMealInspiration", "staymotivated", "Quokka", "Wombat", "731129", "613457", "827311",
                  "419283", "602917", "zanzibar", "kohlrabi", "marzipan" })
             QVERIFY2(!log.contains(QLatin1String(value), Qt::CaseInsensitive), value);
+        // ...while what happened is.
+        for (const char *line : { "📊 Analytics profile: setting calorieGoal",
+                 "📊 Analytics profile: setting specificDiet", "Answer from /v2/describeMeal: HTTP 200",
+                 "Ingredients -> 1 ingredients", "Result (", "Is final true" })
+            QVERIFY2(log.contains(QString::fromUtf8(line)), line);
     }
 };
 
