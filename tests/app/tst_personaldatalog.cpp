@@ -1,6 +1,7 @@
 #include "DrainEvents.h"
 #include "FakeBackend.h"
 #include "ManualScheduler.h"
+#include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
@@ -41,8 +42,7 @@ public:
         m_err = ::dup(STDERR_FILENO);
         ::dup2(m_file.handle(), STDOUT_FILENO);
         ::dup2(m_file.handle(), STDERR_FILENO);
-        s_messages = &m_messages;
-        m_previous = qInstallMessageHandler(&CapturedLog::handle);
+        m_messages.emplace();
     }
     // A check that failed while capturing left its message in the log: shown here.
     ~CapturedLog()
@@ -55,8 +55,8 @@ public:
     QString stop()
     {
         if (m_out >= 0) {
-            qInstallMessageHandler(m_previous);
-            s_messages = nullptr;
+            m_lines = m_messages->lines();
+            m_messages.reset();
             std::fflush(stdout);
             std::fflush(stderr);
             ::dup2(m_out, STDOUT_FILENO);
@@ -65,23 +65,15 @@ public:
             ::close(m_err);
             m_out = m_err = -1;
             m_file.seek(0);
-            m_written = QString::fromUtf8(m_file.readAll());
+            m_lines.append(QString::fromUtf8(m_file.readAll()));
         }
-        return m_messages.join(QLatin1Char('\n')) + QLatin1Char('\n') + m_written;
+        return m_lines.join(QLatin1Char('\n'));
     }
 
 private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (s_messages)
-            s_messages->append(message);
-    }
-
-    static inline QStringList *s_messages = nullptr;
     QTemporaryFile m_file;
-    QStringList m_messages;
-    QString m_written;
-    QtMessageHandler m_previous = nullptr;
+    std::optional<LogCapture> m_messages;
+    QStringList m_lines;
     int m_out = -1;
     int m_err = -1;
 };
