@@ -80,5 +80,9 @@ void QuitSignals::onReadable()
     restoreHandlers();
     qCInfo(lcApp).noquote() << QStringLiteral("Quitting on signal %1").arg(last);
     emit received(last);
+    // quit() closes the windows and ends the application's loop, but only once that loop
+    // runs: a signal taken in a loop of its own before it (the store-failure window at
+    // start-up) would be lost. exit() ends every loop the thread runs, that one included.
     QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

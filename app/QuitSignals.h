@@ -8,7 +8,8 @@
 class QSocketNotifier;
 
 // Turns the session's end signals (SIGTERM from a logout, shutdown or `kill`, SIGINT from
-// a terminal, SIGHUP from a closed terminal) into a normal quit of the event loop, so the
+// a terminal, SIGHUP from a closed terminal) into a normal quit of the event loop (and of
+// any loop running inside or before it, such as the store-failure window's), so the
 // quit handlers run: the pending-analysis notice is given and the store is closed as on
 // any other quit. The handler only writes the signal's number to a pipe; the loop reads
 // it. The previous handlers come back once a signal was taken (a second one ends the

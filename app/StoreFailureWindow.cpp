@@ -101,9 +101,14 @@ void StoreFailureWindow::showAndWait(const QString &message)
     if (!qGuiApp || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
     StoreFailureWindow window(message);
+    window.waitForDismissal();
+}
+
+void StoreFailureWindow::waitForDismissal()
+{
     QEventLoop loop;
-    connect(&window, &StoreFailureWindow::dismissed, &loop, &QEventLoop::quit);
-    window.show();
-    window.requestActivate();
+    connect(this, &StoreFailureWindow::dismissed, &loop, &QEventLoop::quit);
+    show();
+    requestActivate();
     loop.exec();
 }

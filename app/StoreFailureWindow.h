@@ -20,6 +20,9 @@ public:
     // Shows message and returns once the user dismissed it. On a platform nobody can see
     // (offscreen, minimal) it returns at once: there the message on standard error is all.
     static void showAndWait(const QString &message);
+    // Shows the window and returns once it was dismissed or the application was told to
+    // end (a session-end signal ends every loop, this one's included).
+    void waitForDismissal();
 
 signals:
     void dismissed();

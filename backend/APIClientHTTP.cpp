@@ -7,7 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -32,20 +32,23 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
         || (code >= 401 && code <= 499);
 }
 
-// At most this many characters of an answer are printed.
-constexpr qsizetype kPrintedPrefix = 512;
-
-void printBody(const QByteArray &body)
+// An answer holds what the user ate (food names, calories): of it only the route it
+// answered, its status and its size are printed.
+void printAnswer(const QString &route, int status, qsizetype bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError())
-        qCInfo(lcBackend).noquote() << QStringLiteral("<body is not UTF-8>");
-    else if (text.size() <= kPrintedPrefix)
-        qCInfo(lcBackend).noquote() << text;
-    else
-        qCInfo(lcBackend).noquote() << text.left(kPrintedPrefix)
-                                    << QStringLiteral("… (%1 bytes in all)").arg(body.size());
+    qCInfo(lcBackend).noquote()
+        << QStringLiteral("Answer from %1: HTTP %2, %3 bytes").arg(route).arg(status).arg(bytes);
+}
+
+// The redirects a request follows, at most.
+constexpr int kMaximumRedirects = 5;
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+        == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 // The request body, readable once. A transport that could rewind it would send it again
@@ -78,6 +81,124 @@ private:
     QByteArray m_bytes;
     qint64 m_read = 0;
 };
+
+// One request and the redirects it follows, on a network manager of its own.
+struct Exchange
+{
+    QNetworkAccessManager *manager = nullptr;
+    QByteArray method;
+    QByteArray body;
+    QByteArray authorization;
+    QString route; // the path asked for, which the log names
+    std::chrono::milliseconds silence { 0 };
+    qint64 cap = 0;
+    int redirectsLeft = kMaximumRedirects;
+    QPointer<QNetworkReply> reply; // the one in flight
+    QTimer *deadline = nullptr;
+    APIClient::TransferHandler deliver;
+};
+
+using Transfer = APIClient::Transfer;
+
+void post(const std::shared_ptr<Exchange> &exchange, const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(static_cast<int>(exchange->silence.count()));
+    // Redirects are followed here, where their origin and method are checked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Authorization", exchange->authorization);
+    QNetworkReply *reply = nullptr;
+    if (exchange->method == "GET") {
+        reply = exchange->manager->get(request);
+    } else {
+        request.setRawHeader("Content-Type", "application/json");
+        request.setHeader(QNetworkRequest::ContentLengthHeader, exchange->body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *upload = new OneShotBody(exchange->body, exchange->manager);
+        reply = exchange->manager->sendCustomRequest(request, exchange->method, upload);
+    }
+    exchange->reply = reply;
+
+    // Why the exchange was cut short here, if it was.
+    struct State
+    {
+        bool tooLarge = false;
+        QByteArray answer;
+    };
+    auto state = std::make_shared<State>();
+    const qint64 cap = exchange->cap;
+    auto refuse = [reply, state] {
+        if (state->tooLarge)
+            return;
+        state->tooLarge = true;
+        state->answer.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap, refuse] {
+        if (state->tooLarge)
+            return;
+        if (state->answer.size() + reply->bytesAvailable() > cap) {
+            refuse();
+            return;
+        }
+        state->answer += reply->readAll();
+    });
+
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, exchange, state, cap, url] {
+        const auto end = [exchange](const Transfer &transfer) {
+            exchange->deadline->stop();
+            exchange->manager->deleteLater();
+            exchange->deliver(transfer);
+        };
+        if (state->tooLarge) {
+            end({ Transfer::Outcome::invalidDataFormat, {} });
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
+            end({ Transfer::Outcome::network, {} });
+            return;
+        }
+        if (!status.isValid()) {
+            end({ Transfer::Outcome::responseFetchError, {} });
+            return;
+        }
+        const int code = status.toInt();
+        const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (target.isValid() && code >= 301 && code <= 308 && code != 304 && code != 305 && code != 306) {
+            // The backend moved: followed to the same origin only, so the key never goes
+            // elsewhere. 307 and 308 keep the method and the body; 301, 302 and 303 turn
+            // into a GET without a body, as browsers and the platform's client do.
+            const QUrl next = url.resolved(target.toUrl());
+            if (!sameOrigin(url, next) || exchange->redirectsLeft-- <= 0) {
+                qCInfo(lcBackend).noquote()
+                    << QStringLiteral("Redirect from %1 refused (HTTP %2)").arg(exchange->route).arg(code);
+                end({ Transfer::Outcome::responseFetchError, {} });
+                return;
+            }
+            if (code != 307 && code != 308) {
+                exchange->method = "GET";
+                exchange->body.clear();
+            }
+            post(exchange, next);
+            return;
+        }
+        QByteArray answer = std::move(state->answer);
+        if (answer.size() + reply->bytesAvailable() > cap) {
+            end({ Transfer::Outcome::invalidDataFormat, {} });
+            return;
+        }
+        answer += reply->readAll();
+        printAnswer(exchange->route, code, answer.size());
+        end({ Transfer::Outcome::answered, answer });
+    });
+}
 
 } // namespace
 
@@ -141,10 +262,7 @@ QNetworkAccessManager *APIClientHTTP::network()
     // one connection also fails every request queued behind it, so sharing one would let
     // one broken answer fail other analyses in flight. The manager goes with its request
     // (or with this client).
-    auto *manager = new QNetworkAccessManager(&m_deliveries);
-    // A redirect must not carry the key to another origin.
-    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    return manager;
+    return new QNetworkAccessManager(&m_deliveries);
 }
 
 void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::optional<QJsonObject> &input,
@@ -175,81 +293,28 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
-    request.setRawHeader("Authorization", "Bearer " + m_apiKey.toUtf8());
-    request.setRawHeader("Content-Type", "application/json");
-
     QJsonObject envelope { { QStringLiteral("data"), *input }, { QStringLiteral("apiKey"), m_apiKey } };
     const UserInfo identity = m_userInfo ? m_userInfo->getUserInfo() : UserInfo {};
     envelope.insert(QStringLiteral("userInfo"), identity.toJson());
-    const QByteArray body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 
-    QNetworkAccessManager *manager = network();
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *upload = new OneShotBody(body, manager);
-    QNetworkReply *reply = manager->sendCustomRequest(request, rawValue(method).toLatin1(), upload);
-
-    // Why the exchange was cut short here, if it was.
-    struct State
-    {
-        bool tooLarge = false;
-        QByteArray answer;
-    };
-    auto state = std::make_shared<State>();
-    const qint64 cap = m_maximumAnswerSize;
-    auto refuse = [reply, state] {
-        if (state->tooLarge)
-            return;
-        state->tooLarge = true;
-        state->answer.clear();
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap)
-            refuse();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap, refuse] {
-        if (state->tooLarge)
-            return;
-        if (state->answer.size() + reply->bytesAvailable() > cap) {
-            refuse();
-            return;
-        }
-        state->answer += reply->readAll();
-    });
-    // The silence time-out does not end an answer that trickles in: bound the whole exchange.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    deadline->start(m_overallTimeout);
-
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, manager, deliver, state, cap, deadline] {
-        deadline->stop();
-        manager->deleteLater();
-        if (state->tooLarge) {
-            deliver({ Transfer::Outcome::invalidDataFormat, {} });
-            return;
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = reply->error();
-        if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
-            deliver({ Transfer::Outcome::network, {} });
-            return;
-        }
-        if (!status.isValid()) {
-            deliver({ Transfer::Outcome::responseFetchError, {} });
-            return;
-        }
-        QByteArray answer = std::move(state->answer);
-        if (answer.size() + reply->bytesAvailable() > cap) {
-            deliver({ Transfer::Outcome::invalidDataFormat, {} });
-            return;
-        }
-        answer += reply->readAll();
-        printBody(answer);
-        deliver({ Transfer::Outcome::answered, answer });
-    });
+    auto exchange = std::make_shared<Exchange>();
+    exchange->manager = network();
+    exchange->method = rawValue(method).toLatin1();
+    exchange->body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    exchange->authorization = "Bearer " + m_apiKey.toUtf8();
+    exchange->route = path;
+    exchange->silence = m_timeout;
+    exchange->cap = m_maximumAnswerSize;
+    exchange->deliver = deliver;
+    // The silence time-out does not end an answer that trickles in: bound the whole
+    // exchange, redirects included.
+    exchange->deadline = new QTimer(exchange->manager);
+    exchange->deadline->setSingleShot(true);
+    QObject::connect(
+        exchange->deadline, &QTimer::timeout, exchange->manager, [weak = std::weak_ptr(exchange)] {
+            if (const auto x = weak.lock(); x && x->reply)
+                x->reply->abort();
+        });
+    exchange->deadline->start(m_overallTimeout);
+    post(exchange, url);
 }

@@ -13,8 +13,10 @@ class QNetworkAccessManager;
 
 // The HTTP client of the makers' backend: posts the JSON envelope (input, identity, API
 // key) with a bearer key, waits at most the transfer time-out without progress, and hands
-// back the body. The key is never printed, and of an answer only a short prefix is. A
-// request is sent at most once: a dropped connection is a network failure, not a re-send.
+// back the body. Neither the key nor an answer's body is printed: of an answer, its route,
+// status and size. A request is sent at most once: a dropped connection is a network
+// failure, not a re-send. A redirect is followed only to the same origin (307 and 308
+// with the same method and body); one to another origin ends the request unsent.
 class APIClientHTTP : public APIClient
 {
 public:

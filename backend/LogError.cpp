@@ -93,3 +93,12 @@ LogErrorTexts displayTexts(ExerciseError value)
 {
     return textsOf(kExerciseRows[static_cast<std::size_t>(value)]);
 }
+
+LogErrorTexts StoreRefusal::displayTexts() const
+{
+    const QString reason
+        = m_reason.trimmed().isEmpty() ? QStringLiteral("the store refused the write") : m_reason.trimmed();
+    return { m_subject == Subject::food ? QStringLiteral("Food not saved")
+                                        : QStringLiteral("Exercise not saved"),
+        QStringLiteral("It could not be stored on this device: ") + reason, QStringLiteral("Retry") };
+}

@@ -41,6 +41,27 @@ public:
 // Failures are shared immutable values: copying a pending item copies the pointer.
 using LogErrorPointer = std::shared_ptr<const LogErrorCompatible>;
 
+// An answer the backend gave whose entry this device's store refused to keep (a full
+// disk, a store that cannot be written): the card says that it was not saved and the
+// store's reason, and offers to try again. Not a connection failure.
+class StoreRefusal final : public LogErrorCompatible
+{
+public:
+    enum class Subject { food, exercise };
+    StoreRefusal(Subject subject, QString reason)
+        : m_subject(subject)
+        , m_reason(std::move(reason))
+    {
+    }
+    LogErrorRecoveryAction recoveryAction() const override { return LogErrorRecoveryAction::retry; }
+    LogErrorTexts displayTexts() const override;
+    QString description() const override { return QStringLiteral("storeRefused"); }
+
+private:
+    Subject m_subject;
+    QString m_reason;
+};
+
 // Refusal of a food route (meal photo, label, barcode, description, correction).
 enum class AnalysisError {
     noFoodDetected,

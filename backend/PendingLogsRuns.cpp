@@ -37,6 +37,11 @@ template<class E> LogErrorPointer failureOf(const ErrorResponse<E> &error)
     return std::make_shared<ErrorResponse<E>>(error);
 }
 
+LogErrorPointer storeRefusal(StoreRefusal::Subject subject, const QString &reason)
+{
+    return std::make_shared<StoreRefusal>(subject, reason);
+}
+
 // The last second of the date's day in the clock's zone.
 QDateTime endOfDay(const Clock &clock, const QDateTime &date)
 {
@@ -207,11 +212,11 @@ public:
                 else
                     finish();
             },
-            [self, itemId = m_item.id, done](const QString &) {
-                // Not stored: the card stays, with its retry, instead of passing for a success.
+            [self, itemId = m_item.id, done](const QString &reason) {
+                // Not stored: the card stays, says why, and keeps its retry, instead of
+                // passing for a success.
                 if (self)
-                    self->applyFoodResult(
-                        itemId, failureOf(ErrorResponse<AnalysisError>::responseFetchError()));
+                    self->applyFoodResult(itemId, storeRefusal(StoreRefusal::Subject::food, reason));
                 done();
             });
     }
@@ -353,9 +358,9 @@ private:
                                          : queue.m_deps.store->addExercise(exercise);
         if (storeError) {
             qCInfo(lcBackend).noquote() << QStringLiteral("Error logging exercise: ") + *storeError;
-            // Not stored: the card stays, with its retry, instead of passing for a success.
-            queue.applyExerciseResult(m_item.id,
-                failureOf(ErrorResponse<ExerciseError>::server(ExerciseError::internalServerError)));
+            // Not stored: the card stays, says why, and keeps its retry, instead of passing
+            // for a success.
+            queue.applyExerciseResult(m_item.id, storeRefusal(StoreRefusal::Subject::exercise, *storeError));
             return;
         }
         queue.applyExerciseResult(m_item.id, nullptr);
@@ -432,7 +437,7 @@ public:
             if (const auto refused = queue->m_deps.store->updateFoodFixed(corrected, m_issue)) {
                 // Not stored: the card keeps its retry instead of passing for a success.
                 qCInfo(lcBackend).noquote() << QStringLiteral("Error storing correction: ") + *refused;
-                fail(ErrorResponse<AnalysisError>::responseFetchError());
+                failWith(storeRefusal(StoreRefusal::Subject::food, *refused));
                 done();
                 return;
             }
@@ -444,14 +449,16 @@ public:
     }
 
     // The error card keeps what sending the same correction again needs.
-    void fail(const ErrorResponse<AnalysisError> &error) override
+    void fail(const ErrorResponse<AnalysisError> &error) override { failWith(failureOf(error)); }
+
+private:
+    void failWith(const LogErrorPointer &failure)
     {
         if (m_queue)
-            m_queue->applyFoodResult(m_item.id, failureOf(error), QStringLiteral("fix_food_errored"),
+            m_queue->applyFoodResult(m_item.id, failure, QStringLiteral("fix_food_errored"),
                 FixFoodErrorInfo { m_issue, m_item.id, m_existingFood });
     }
 
-private:
     QPointer<PendingLogsViewModel> m_queue;
     PendingFoodItem m_item;
     Food m_existingFood;

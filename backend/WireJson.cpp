@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace WireJson {
 
@@ -171,50 +170,29 @@ private:
 
     bool number()
     {
-        const bool negative = m_p != m_end && *m_p == '-';
-        if (negative)
+        if (m_p != m_end && *m_p == '-')
             ++m_p;
         if (m_p == m_end)
             return false;
-        const char *integer = m_p;
         if (*m_p == '0')
             ++m_p;
         else if (!digits())
             return false;
-        const qsizetype integerDigits = m_p - integer;
-        bool whole = true;
         if (m_p != m_end && *m_p == '.') {
-            whole = false;
             ++m_p;
             if (!digits())
                 return false;
         }
         if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
-            whole = false;
             ++m_p;
             if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
             if (!digits())
                 return false;
         }
-        // A whole-number literal past 64 bits is still a number: a decimal field takes it
-        // as the nearest double, and wholeNumber() refuses that double for a whole field.
-        // The one exception: the document parser keeps a double that is exactly the
-        // smallest 64-bit number as that whole number, so a literal just below it (e.g.
-        // -9223372036854775809) would pass as in range; its text shows that it is not.
-        if (!whole || !negative || fitsIn64Bits(integer, integerDigits, negative))
-            return true;
-        const std::string literal(integer - 1, m_p);
-        return std::strtod(literal.c_str(), nullptr) != -9223372036854775808.0;
-    }
-
-    static bool fitsIn64Bits(const char *digits, qsizetype count, bool negative)
-    {
-        static constexpr char kMax[] = "9223372036854775807";
-        static constexpr char kMin[] = "9223372036854775808";
-        if (count != 19)
-            return count < 19;
-        return std::memcmp(digits, negative ? kMin : kMax, 19) <= 0;
+        // A literal of any size is a number: a decimal field takes it as the nearest
+        // double, and wholeNumber() refuses what a whole field cannot hold.
+        return true;
     }
 
     const char *m_p;
@@ -236,6 +214,12 @@ std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 min, qint64 ma
     qint64 whole = 0;
     if (variant.typeId() == QMetaType::LongLong) {
         whole = variant.toLongLong();
+        // The document parser keeps every double that equals the smallest 64-bit number as
+        // that whole number, and every literal from -9223372036854775808 down to
+        // -9223372036854776832 rounds to it: that value cannot be told from ones out of
+        // range, so the range is symmetric.
+        if (whole == std::numeric_limits<qint64>::min())
+            return std::nullopt;
     } else {
         const double d = variant.toDouble();
         // A text that fits 64 bits arrives as a whole number above. A double at -2^63

@@ -18,6 +18,8 @@ namespace WireJson {
 // an answer is checked here first.
 bool isStrictJson(const QByteArray &text);
 
+// A whole field holds -(2^63 - 1) to 2^63 - 1 at most: the parser gives -2^63 for literals
+// below it too, so that one value is refused with them.
 std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 min = std::numeric_limits<qint64>::min(),
     qint64 max = std::numeric_limits<qint64>::max());
 std::optional<double> number(const QJsonValue &value);

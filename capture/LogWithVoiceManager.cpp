@@ -37,7 +37,8 @@ void LogWithVoiceManager::adopt(std::unique_ptr<SpeechRecognizer> recognizer)
     if (!m_recognizer)
         return;
     connect(m_recognizer.get(), &SpeechRecognizer::result, this, [this](const QString &text, bool isFinal) {
-        printLine(QStringLiteral("Result ") + text);
+        // That a result came, never what the user said.
+        printLine(QStringLiteral("Result (%1 characters)").arg(text.size()));
         printLine(QStringLiteral("Is final ") + (isFinal ? QStringLiteral("true") : QStringLiteral("false")));
         setPrompt(text);
         printLine(QStringLiteral("Last String "));

@@ -567,7 +567,8 @@ void OnboardingViewModel::calculatePlan()
     m_plan = result.plan;
     m_dateToGoal = result.goalDate;
     m_planHeldAtFloor = result.heldAtFloor;
-    qDebug().noquote() << "goal date" << m_dateToGoal.toString(Qt::ISODate);
+    // That the date was set, not the date: it follows from the user's weights.
+    qDebug().noquote() << "goal date computed";
     emit changed();
 }
 

@@ -151,6 +151,7 @@ void KeyValueSuite::refreshLocked() const
     m_stamp = stamp;
     m_values = {};
     m_unreadable = false;
+    m_oversized = false;
     m_openFailed = false;
     if (!stamp.exists)
         return;
@@ -158,6 +159,11 @@ void KeyValueSuite::refreshLocked() const
     if (!file.open(QIODevice::ReadOnly)) {
         m_openFailed = true;
         qCWarning(lcPlatform).noquote() << "Preferences file could not be opened, values read as defaults:"
+                                        << QFileInfo(m_path).fileName();
+        return;
+    }
+    if (isOversized(file)) {
+        qCWarning(lcPlatform).noquote() << "Preferences file is too large to read, values read as defaults:"
                                         << QFileInfo(m_path).fileName();
         return;
     }
@@ -170,6 +176,15 @@ void KeyValueSuite::refreshLocked() const
         return;
     }
     m_values = document.object();
+}
+
+bool KeyValueSuite::isOversized(const QFile &file) const
+{
+    if (file.size() <= maximumFileSize)
+        return false;
+    m_unreadable = true;
+    m_oversized = true;
+    return true;
 }
 
 void KeyValueSuite::noteChangeLocked(const QString &key, const QJsonValue &value)
@@ -187,7 +202,7 @@ bool KeyValueSuite::rereadBeforeWriteLocked()
     if (file.exists() && !file.open(QIODevice::ReadOnly))
         return false;
     QJsonObject values;
-    if (file.isOpen()) {
+    if (file.isOpen() && !isOversized(file)) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -219,10 +234,11 @@ bool KeyValueSuite::writeLocked()
         return false;
     }
     if (m_unreadable && QFile::exists(m_path)) {
-        // Keep what could not be read rather than overwrite it.
+        // Keep what could not be read rather than overwrite it. An oversized file is moved:
+        // copying it would take as long as the read that was spared.
         const QString aside = m_path + QStringLiteral(".unreadable");
         QFile::remove(aside);
-        if (!QFile::copy(m_path, aside)) {
+        if (!(m_oversized ? QFile::rename(m_path, aside) : QFile::copy(m_path, aside))) {
             // Without a copy the file would be lost: leave it as it is.
             if (!m_dirty)
                 qCWarning(lcPlatform).noquote()
@@ -232,6 +248,7 @@ bool KeyValueSuite::writeLocked()
         }
         Sandbox::restrictFile(aside);
         m_unreadable = false;
+        m_oversized = false;
     }
     QSaveFile file(m_path);
     bool written = file.open(QIODevice::WriteOnly);

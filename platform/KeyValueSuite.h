@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -32,6 +33,11 @@ public:
 
     QString filePath() const { return m_path; }
 
+    // The largest file read (1 MiB, some thousand times what the app writes). A larger one
+    // is not read, which would hold up the app (and a quit) for as long as it takes: its
+    // values read as defaults, and it is moved aside as unreadable before the next write.
+    static constexpr qint64 maximumFileSize = 1 << 20;
+
     // The value under key; none when the key holds nothing.
     std::optional<QJsonValue> value(const QString &key) const;
     // The compact JSON bytes of the value under key (e.g. `2000`, `{"metric":{}}`); empty
@@ -61,6 +67,8 @@ private:
     bool writeLocked();
     bool rereadBeforeWriteLocked();
     void noteChangeLocked(const QString &key, const QJsonValue &value);
+    // Whether the open file is over maximumFileSize; marks it unreadable when it is.
+    bool isOversized(const QFile &file) const;
 
     const QString m_path;
     mutable QMutex m_mutex;
@@ -68,6 +76,8 @@ private:
     mutable FileStamp m_stamp;
     mutable bool m_loaded = false;
     mutable bool m_unreadable = false;
+    // Unreadable because it is larger than maximumFileSize: moved aside, never copied.
+    mutable bool m_oversized = false;
     // The file is there but could not be opened (no rights, no descriptors, I/O error):
     // it is never written over until it could be read, and the changes made meanwhile
     // (undefined for a removal) are laid over what it holds then.

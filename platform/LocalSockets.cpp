@@ -1,7 +1,9 @@
 #include "platform/LocalSockets.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -59,4 +61,14 @@ QLocalServer *LocalSockets::listenPrivately(const QString &path, QObject *parent
         return nullptr;
     }
     return server;
+}
+
+QString LocalSockets::dataRootKey(const QString &dataRoot)
+{
+    const QFileInfo info(dataRoot);
+    QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(info.absoluteFilePath());
+    const QByteArray digest = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex().left(16));
 }

@@ -18,4 +18,7 @@ QString privatePath(const QString &name);
 QLocalServer *listenPrivately(const QString &path, QObject *parent);
 // True when the process at the other end runs as this user.
 bool peerIsSameUser(const QLocalSocket *socket);
+// A short key of the data root folder, for the names of the sockets that belong to it:
+// the same for every spelling of the same folder, different for different folders.
+QString dataRootKey(const QString &dataRoot);
 } // namespace LocalSockets

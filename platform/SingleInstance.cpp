@@ -2,10 +2,7 @@
 
 #include "platform/LocalSockets.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -36,12 +33,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::nameForDataRoot(const QString &dataRoot)
 {
-    const QFileInfo info(dataRoot);
-    QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty())
-        canonical = QDir::cleanPath(info.absoluteFilePath());
-    const QByteArray digest = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("brivo-") + QString::fromLatin1(digest.toHex().left(16));
+    return QStringLiteral("brivo-") + LocalSockets::dataRootKey(dataRoot);
 }
 
 QString SingleInstance::socketPath() const

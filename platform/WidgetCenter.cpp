@@ -1,6 +1,7 @@
 #include "platform/WidgetCenter.h"
 
 #include "platform/LocalSockets.h"
+#include "platform/Sandbox.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 
@@ -15,6 +16,16 @@ WidgetCenter::WidgetCenter(const QString &socketName, Scheduler *scheduler, QObj
     , m_socketName(socketName)
     , m_scheduler(scheduler)
 {
+}
+
+QString WidgetCenter::defaultSocketName()
+{
+    return socketNameForDataRoot(Sandbox::dataRoot());
+}
+
+QString WidgetCenter::socketNameForDataRoot(const QString &dataRoot)
+{
+    return QStringLiteral("brivo-widget-") + LocalSockets::dataRootKey(dataRoot);
 }
 
 WidgetCenter &WidgetCenter::shared()

@@ -12,8 +12,8 @@ class QLocalServer;
 class Scheduler;
 
 // Asks the widget processes to rebuild their timelines. Each widget listens on a per-user
-// local socket; the app connects to each, writes one request and leaves. With no widget running
-// nothing happens, and the caller is never held up.
+// local socket named after the data root; the app connects to each, writes one request and leaves. With no
+// widget running nothing happens, and the caller is never held up.
 class WidgetCenter : public QObject
 {
     Q_OBJECT
@@ -29,7 +29,11 @@ public:
     QString socketPath() const;
     // The sockets of the widgets now listening: the bare name and each "<name>-<kind>".
     QStringList widgetSocketPaths() const;
-    static QString defaultSocketName() { return QStringLiteral("brivo-widget"); }
+    // The reload socket of the app and widgets on the data root now in use
+    // (BRIVO_DATA_ROOT): each data root has its own, so an app reloads only the widgets
+    // that show its data.
+    static QString defaultSocketName();
+    static QString socketNameForDataRoot(const QString &dataRoot);
     // The one request the protocol knows.
     static QByteArray reloadMessage() { return QByteArrayLiteral("reloadAllTimelines\n"); }
     // How long a connection may take before it is dropped.

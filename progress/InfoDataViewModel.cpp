@@ -106,14 +106,8 @@ void InfoDataViewModel::selectDay(const std::optional<QString> &label)
         [&](const WeeklyDay &day) { return day.dayLabel() == *label; });
     if (match == m_weeklyData->days.cend())
         return;
-    qInfo().noquote() << QStringLiteral("Day has been matched ")
-            + QStringLiteral(
-                "WeeklyDay(id: %1, totalCalories: %2, totalProtein: %3, totalCarbs: %4, totalFats: %5)")
-                  .arg(match->id)
-                  .arg(match->totalCalories)
-                  .arg(match->totalProtein)
-                  .arg(match->totalCarbs)
-                  .arg(match->totalFats);
+    // The day only: its totals are what the user ate.
+    qInfo().noquote() << QStringLiteral("Day has been matched WeeklyDay(id: %1)").arg(match->id);
     if (m_selectedDay && m_selectedDay->id == match->id) {
         m_selectedDay.reset();
     } else {

@@ -12,7 +12,7 @@ PKGS=(
   qml6-module-qtquick-dialogs qml6-module-qttest qml6-module-qtcharts
   qml6-module-qtmultimedia qml6-module-qt-labs-lottieqt qml6-module-qt5compat-graphicaleffects
   qml6-module-qtcore qml6-module-qt-labs-folderlistmodel qt6-5compat-dev
-  libzxing-dev fonts-inter libbenchmark-dev imagemagick libsqlite3-dev
+  libzxing-dev libjpeg-dev fonts-inter libbenchmark-dev imagemagick libsqlite3-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
 )
 missing=()

@@ -8,7 +8,6 @@
 #include "services/ServicesLog.h"
 
 #include <QJSEngine>
-#include <QSet>
 
 #include <limits>
 #include <utility>
@@ -22,35 +21,6 @@ namespace StoredKey {
 BRIVO_PREFERENCES(BRIVO_STORED_KEY)
 #undef BRIVO_STORED_KEY
 } // namespace StoredKey
-
-// Profile properties whose values are personal: the console line names them only.
-bool isPersonal(const QString &key)
-{
-    static const QSet<QString> personal {
-        QStringLiteral("birthday"),
-        QStringLiteral("$age"),
-        QStringLiteral("age"),
-        QStringLiteral("weight"),
-        QStringLiteral("goal"),
-        QStringLiteral("height"),
-        QStringLiteral("heightFt"),
-        QStringLiteral("heightIn"),
-        QStringLiteral("gender"),
-        QStringLiteral("promoCode"),
-        QStringLiteral("$email"),
-        QStringLiteral("$name"),
-    };
-    return personal.contains(key);
-}
-
-QString logText(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(Qt::ISODateWithMs);
-    if (value.metaType().id() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return value.toString();
-}
 
 // One calendar day before the moment, or the moment itself when no earlier date exists.
 QDateTime dayBefore(const QDateTime &moment)
@@ -371,9 +341,8 @@ qint64 Preferences::age() const
 
 void Preferences::setRemoteProperty(const QString &key, const QVariant &value)
 {
-    const QString shown = isPersonal(key) ? QStringLiteral("<redacted>") : logText(value);
-    qCInfo(lcServices).noquote() << QStringLiteral("📊 Analytics profile: setting ") + key
-            + QStringLiteral(" to ") + shown;
+    // The key only: goals, body figures and answers are the user's own.
+    qCInfo(lcServices).noquote() << QStringLiteral("📊 Analytics profile: setting ") + key;
     if (m_with.analytics)
         m_with.analytics->setProfileProperty(key, value);
 }

@@ -21,10 +21,11 @@ int userPerceivedLength(const QString &text)
     return count;
 }
 
-void logFailure(const QString &code, const QString &description)
+// The code the user typed stays out of the log, as their other answers do.
+void logFailure(const QString &description)
 {
-    qCInfo(lcServices).noquote() << QStringLiteral("Could not refer conversion to code ") + code
-            + QStringLiteral(": ") + description;
+    qCInfo(lcServices).noquote() << QStringLiteral("Could not refer conversion to code <redacted>: ")
+            + description;
 }
 
 } // namespace
@@ -65,7 +66,7 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
     // The code names one document; a code that would be read as a path (or as no
     // name at all) is not written anywhere, now or on a later try.
     if (!DocumentPath::isValidSegment(code)) {
-        logFailure(code, QStringLiteral("the code cannot name a document."));
+        logFailure(QStringLiteral("the code cannot name a document."));
         settle(true);
         return future;
     }
@@ -80,7 +81,7 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
         [code, conversionId, codeDocument, settle, documents, auth, clock](
             const std::optional<DocumentError> &error) {
             if (error) {
-                logFailure(code, error->localizedDescription);
+                logFailure(error->localizedDescription);
                 settle(false);
                 return;
             }
@@ -98,7 +99,7 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
             documents->setData(conversionDocument, conversion.toDictionary(), false,
                 [code, settle](const std::optional<DocumentError> &error) {
                     if (error)
-                        logFailure(code, error->localizedDescription);
+                        logFailure(error->localizedDescription);
                     settle(!error);
                 });
         });

@@ -111,11 +111,12 @@ QList<Food> foods(QList<FoodEntityPtr> &&entities)
     return result;
 }
 
+// How many ingredients the list holds: their names and figures are what the user ate.
 static QString ingredientsText(const std::optional<QList<FoodIngredient>> &ingredients)
 {
     if (!ingredients)
         return QStringLiteral("nil");
-    return QString::fromUtf8(IngredientsTransformer::encode(*ingredients));
+    return QStringLiteral("%1 ingredients").arg(ingredients->size());
 }
 
 SavedFood savedFood(const SavedFoodEntity &entity)

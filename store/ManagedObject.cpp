@@ -197,10 +197,11 @@ qint32 clampToInt32(qint64 value, const char *attribute)
     if (value >= low && value <= high)
         return qint32(value);
     const qint32 clamped = qint32(value < low ? low : high);
-    qCWarning(lcStore).noquote() << QStringLiteral("⚠️ %1 %2 is outside the 32-bit range, stored as %3")
-                                        .arg(QLatin1String(attribute))
-                                        .arg(value)
-                                        .arg(clamped);
+    // The attribute only: its value is the user's (calories, grams, minutes).
+    qCWarning(lcStore).noquote() << QStringLiteral(
+        "⚠️ %1 is outside the 32-bit range, stored at the %2 limit")
+                                        .arg(QLatin1String(attribute),
+                                            value < low ? QStringLiteral("lower") : QStringLiteral("upper"));
     return clamped;
 }
 

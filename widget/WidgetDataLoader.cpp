@@ -41,13 +41,16 @@ qint64 WidgetDataLoader::burnedCalories(qint64 steps, MeasurementType unit, qint
 
 namespace {
 
-// True when the suite file exists but does not hold a JSON object: its values cannot be
-// told from defaults, so the widget must not claim the user is not set up.
+// True when the suite file exists but does not hold a JSON object, or is too large to be
+// read: its values cannot be told from defaults, so the widget must not claim the user is
+// not set up.
 bool suiteIsCorrupt(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > KeyValueSuite::maximumFileSize)
+        return true;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     return error.error != QJsonParseError::NoError || !document.isObject();

@@ -240,7 +240,8 @@ void CameraModel::onCode(const BarcodeHit &hit, QSize frameSize)
     // The mode may have changed, or a code accepted, while the frame was decoded.
     if (m_isTaken || m_option != CameraOption::barcode || !m_device || !m_device->isRunning())
         return;
-    printLine(hit.text);
+    // That a code was read, not which product: it tells what the user eats.
+    printLine(QStringLiteral("Barcode read"));
     stopSession();
     if (m_preview && frameSize.width() > 0 && frameSize.height() > 0) {
         const QRectF &b = hit.bounds;

@@ -1,8 +1,13 @@
 #include "capture/media/GalleryImport.h"
 
+#include "capture/media/PictureIntegrity.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
+#include <iterator>
 
 QString GalleryImport::emptyFileMessage()
 {
@@ -26,63 +31,29 @@ QString GalleryImport::unreadableMessage()
 
 namespace {
 
-bool isRestartOrStuffing(uchar marker)
+// The formats the picker offers, by the decoders' names; the file's content decides which
+// one it is, never its name. Other decoders (icons, text-based formats) are not for photos.
+bool isPhotoFormat(const QByteArray &format)
 {
-    return marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7);
+    static const QByteArray formats[] = { "jpeg", "png", "bmp", "gif", "webp", "heif" };
+    return std::find(std::begin(formats), std::end(formats), format) != std::end(formats);
 }
 
-// Walks a JPEG's segments, and the coded data after each scan header, to its end-of-image
-// marker. The decoder fills whatever a cut file lacks with grey and still gives a picture
-// of the full size; a file that ends before that marker is cut.
-bool reachesEndOfImage(const uchar *data, qint64 size)
-{
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    qint64 i = 2;
-    while (i < size) {
-        if (data[i] != 0xFF) {
-            ++i; // stray bytes between segments: the decoder skips them too
-            continue;
-        }
-        while (i < size && data[i] == 0xFF)
-            ++i; // fill bytes
-        if (i >= size)
-            return false;
-        const uchar marker = data[i++];
-        if (marker == 0xD9)
-            return true;
-        if (marker == 0x01 || isRestartOrStuffing(marker))
-            continue; // markers without a length
-        if (i + 2 > size)
-            return false;
-        const qint64 length = (qint64(data[i]) << 8) | data[i + 1];
-        if (length < 2)
-            return false;
-        i += length;
-        if (marker != 0xDA)
-            continue;
-        // Coded data runs to the next marker that is neither stuffing nor a restart.
-        while (i + 1 < size && !(data[i] == 0xFF && data[i + 1] != 0xFF && !isRestartOrStuffing(data[i + 1])))
-            ++i;
-        if (i + 1 >= size)
-            return false;
-    }
-    return false;
-}
-
-bool isCutJpeg(const QString &path)
+// Whether the file holds all of its picture (see PictureIntegrity).
+bool isWholeFile(const QString &path, const QByteArray &format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        return false;
     const qint64 size = file.size();
     if (uchar *mapped = file.map(0, size)) {
-        const bool whole = reachesEndOfImage(mapped, size);
+        const bool whole = PictureIntegrity::isWhole(format, mapped, size);
         file.unmap(mapped);
-        return !whole;
+        return whole;
     }
     const QByteArray bytes = file.readAll();
-    return !reachesEndOfImage(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    return PictureIntegrity::isWhole(
+        format, reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 }
 
 } // namespace
@@ -107,14 +78,15 @@ GalleryImport::Result GalleryImport::load(const QString &path)
     reader.setAllocationLimit(allocationLimitMb);
     // The format comes from the content, never from the file name alone.
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
+    if (!reader.canRead() || !isPhotoFormat(reader.format()))
         return { {}, notAPictureMessage() };
-    // A cut JPEG decodes to a mostly grey picture that would be analysed as a meal.
-    if (reader.format() == "jpeg" && isCutJpeg(path))
-        return { {}, unreadableMessage() };
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > maxSide || size.height() > maxSide))
         return { {}, tooLargeMessage() };
+    // A cut or damaged picture decodes, in some formats, to a full-size picture partly
+    // one flat colour that would be analysed as a meal.
+    if (!isWholeFile(path, reader.format()))
+        return { {}, unreadableMessage() };
     QImage image = reader.read();
     if (image.isNull()) {
         // A picture whose decoded size would pass the cap is refused before decoding.

@@ -6,7 +6,8 @@
 
 // Reads a picture the user picked from disk: the decoder's memory is capped, the
 // picture is turned as its EXIF data says, and a file that is missing, empty, not a
-// picture, unreadable or too large gives a message for the user instead of an image.
+// picture in a photo format, cut short or damaged, unreadable or too large gives a
+// message for the user instead of an image.
 class GalleryImport
 {
 public:

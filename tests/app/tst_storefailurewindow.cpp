@@ -1,8 +1,13 @@
+#include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 // The window that explains a store failure: it carries the message and is dismissed by
 // keyboard, by its Quit button and by closing it; offscreen it never waits.
@@ -55,6 +60,28 @@ private slots:
         timer.start();
         StoreFailureWindow::showAndWait(QStringLiteral("Unresolved error, {store: /x}"));
         QVERIFY(timer.elapsed() < 5000);
+    }
+
+    // A logout or `kill` while the window explains a store that cannot be opened (at
+    // start-up, before the application's own loop runs) ends the app at the first
+    // signal: the window's loop ends, and the app quits from there.
+    void sessionEndClosesTheWindow()
+    {
+        QuitSignals quitSignals;
+        QVERIFY(quitSignals.isActive());
+        QSignalSpy received(&quitSignals, &QuitSignals::received);
+        StoreFailureWindow window(QStringLiteral("Unresolved error file is not a database, {store: /x}"));
+        // A signal that is lost fails the test instead of holding it up.
+        bool lost = false;
+        QTimer::singleShot(10000, &window, [&] {
+            lost = true;
+            window.close();
+        });
+        QTimer::singleShot(200, [] { ::kill(::getpid(), SIGTERM); });
+        window.waitForDismissal();
+        QVERIFY2(!lost, "the first SIGTERM did not end the window's loop");
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.constFirst().constFirst().toInt(), int(SIGTERM));
     }
 };
 

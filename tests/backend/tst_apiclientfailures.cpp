@@ -203,8 +203,8 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("xxxxxxxxxxxxxxxx")), qPrintable(line.left(80)));
     }
 
-    // Whatever the size, at most a short prefix of an answer is printed.
-    void printedAnswerIsAShortPrefix()
+    // Whatever the size, nothing of an answer's body is printed: its route, status and size.
+    void answerBodyIsNeverPrinted()
     {
         const QByteArray padding(3000, 'y');
         const QByteArray body = "{\"success\":true,\"pad\":\"" + padding
@@ -219,11 +219,11 @@ private slots:
         const QList<QString> outcomes = sendAll(*api, 1);
         qInstallMessageHandler(previous);
         QCOMPARE(outcomes, QList<QString> { QStringLiteral("success") });
-        const auto printed = std::find_if(lines.cbegin(), lines.cend(), [](const QString &line) {
-            return line.startsWith(QStringLiteral("{\"success\":true,\"pad\":\"yyyy"));
-        });
-        QVERIFY(printed != lines.cend());
-        QVERIFY2(printed->size() < 1100, QByteArray::number(printed->size()));
+        QVERIFY(
+            lines.contains(QStringLiteral("Answer from /v2/scanImage: HTTP 200, %1 bytes").arg(body.size())));
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(!line.contains(QStringLiteral("yyyy")) && !line.contains(QStringLiteral("success")),
+                qPrintable(line.left(80)));
     }
 };
 

@@ -192,15 +192,6 @@ private slots:
             << FakeBackend::json("{\"success\":true,\"data\":{\"carbs\":1,\"fats\":1,\"protein\":1,"
                                  "\"calories\":1,\"name\":\"x\\u00e9\\n\\\"\",\"servings\":0.5E+1}}")
             << "success";
-        QTest::newRow("below the smallest 64-bit number") << FakeBackend::json(
-            R"({"success":true,"data":{"carbs":-9223372036854775809,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
-                                                          << "invalidDataFormat";
-        QTest::newRow("the smallest 64-bit number") << FakeBackend::json(
-            R"({"success":true,"data":{"carbs":-9223372036854775808,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
-                                                    << "success";
-        QTest::newRow("above the largest 64-bit number") << FakeBackend::json(
-            R"({"success":true,"data":{"carbs":9223372036854775808,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
-                                                         << "invalidDataFormat";
         QTest::newRow("body not utf-8")
             << FakeBackend::raw("\xff\xfe\x00{", "application/json") << "invalidDataFormat";
         QTest::newRow("truncated body") << FakeBackend::truncated(
@@ -221,29 +212,58 @@ private slots:
             QCOMPARE(result.value().name.isEmpty(), false);
     }
 
-    // The range check belongs to whole-number fields: a decimal field takes a whole
-    // literal of any size as a decimal, while a whole field still refuses it.
-    void literalsBeyond64Bits_data()
+    // Every literal past 64 bits is a number: a decimal field takes it as the nearest
+    // double, the same for every such literal, while a whole field refuses it. The parser
+    // gives the smallest 64-bit number for the literals just below it too, so a whole
+    // field refuses that one value with them.
+    void numberLiterals_data()
     {
         QTest::addColumn<QByteArray>("field");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("decimal field") << QByteArray("servings") << "success";
-        QTest::newRow("whole field") << QByteArray("carbs") << "invalidDataFormat";
+        QTest::addColumn<QByteArray>("literal");
+        QTest::addColumn<bool>("taken");
+        const struct
+        {
+            const char *literal;
+            bool fitsWhole;
+        } literals[] = {
+            { "-9223372036854775809", false },
+            { "-9223372036854775808", false },
+            { "-9223372036854775807", true },
+            { "-9223372036854776833", false },
+            { "-18446744073709551617", false },
+            { "9223372036854775807", true },
+            { "9223372036854775808", false },
+            { "18446744073709551616", false },
+            { "-1e30", false },
+            { "1e30", false },
+        };
+        for (const auto &row : literals) {
+            QTest::addRow("decimal field, %s", row.literal)
+                << QByteArray("servings") << QByteArray(row.literal) << true;
+            QTest::addRow("whole field, %s", row.literal)
+                << QByteArray("carbs") << QByteArray(row.literal) << row.fitsWhole;
+        }
     }
-    void literalsBeyond64Bits()
+    void numberLiterals()
     {
         QFETCH(QByteArray, field);
-        QFETCH(QString, expected);
+        QFETCH(QByteArray, literal);
+        QFETCH(bool, taken);
         QByteArray body
             = R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})";
-        body.replace("\"" + field + "\":1", "\"" + field + "\":18446744073709551616");
+        body.replace("\"" + field + "\":1", "\"" + field + "\":" + literal);
         m_backend.setReply("/v2/scanImage", FakeBackend::json(body));
         APIClientHTTP client(
             std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
         const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
-        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
-        if (result.isSuccess())
-            QCOMPARE(result.value().servings, 18446744073709551616.0);
+        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(),
+            taken ? QStringLiteral("success") : QStringLiteral("invalidDataFormat"));
+        if (!taken)
+            return;
+        if (field == "servings")
+            QCOMPARE(result.value().servings, std::strtod(literal.constData(), nullptr));
+        else
+            QCOMPARE(result.value().carbs, literal.toLongLong());
     }
 
     void exerciseAnswers_data()
@@ -352,7 +372,9 @@ private slots:
         QVERIFY(m_backend.requests().isEmpty());
     }
 
-    void keyIsNeverPrinted()
+    // Neither the key nor what the answer names (a food, its calories) reaches the log:
+    // one line through the backend's category gives the route, status and size.
+    void keyAndAnswerAreNeverPrinted()
     {
         QStringList lines;
         QStringList categories;
@@ -365,18 +387,79 @@ private slots:
                   sink->append(m);
                   categorySink->append(QString::fromLatin1(context.category));
               });
-        const QByteArray answer = FakeBackend::success(kAPIClientHTTPFood).body;
-        m_backend.setReply("/v2/scanImage", FakeBackend::success(kAPIClientHTTPFood));
+        QJsonObject food = kAPIClientHTTPFood;
+        food.insert(QStringLiteral("name"), QStringLiteral("Quokka Tagine"));
+        food.insert(QStringLiteral("calories"), 7311);
+        const FakeBackend::Reply reply = FakeBackend::success(food);
+        m_backend.setReply("/v2/scanImage", reply);
         APIClientHTTP client(
             std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
-        call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        QVERIFY(call(client, ScanImage { .input = { QStringLiteral("AAAA") } }).isSuccess());
         qInstallMessageHandler(previous);
-        // The body is printed as it came, through the backend's category.
-        const qsizetype body = lines.indexOf(QString::fromUtf8(answer));
-        QVERIFY(body >= 0);
-        QCOMPARE(categories.at(body), QStringLiteral("brivo.backend"));
-        for (const QString &line : lines)
-            QVERIFY(!line.contains(kAPIClientHTTPKey));
+        const QString expected
+            = QStringLiteral("Answer from /v2/scanImage: HTTP 200, %1 bytes").arg(reply.body.size());
+        const qsizetype line = lines.indexOf(expected);
+        QVERIFY2(line >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(categories.at(line), QStringLiteral("brivo.backend"));
+        for (const QString &printed : std::as_const(lines)) {
+            QVERIFY(!printed.contains(kAPIClientHTTPKey));
+            QVERIFY2(!printed.contains(QStringLiteral("Quokka")) && !printed.contains(QStringLiteral("7311")),
+                qPrintable(printed));
+        }
+    }
+
+    // The backend moved: to the same origin the request follows (307 and 308 keep the
+    // method and the body, 303 asks with GET); to another origin the key is never sent.
+    void redirects_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("followedWith"); // the method the new address got; empty: none
+        QTest::newRow("307, same origin") << 307 << true << "success" << QByteArray("POST");
+        QTest::newRow("308, same origin") << 308 << true << "success" << QByteArray("POST");
+        QTest::newRow("303, same origin") << 303 << true << "success" << QByteArray("GET");
+        QTest::newRow("307 to another origin") << 307 << false << "responseFetchError" << QByteArray();
+        QTest::newRow("308 to another origin") << 308 << false << "responseFetchError" << QByteArray();
+        QTest::newRow("302 to another origin") << 302 << false << "responseFetchError" << QByteArray();
+    }
+    void redirects()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, sameOrigin);
+        QFETCH(QString, expected);
+        QFETCH(QByteArray, followedWith);
+        FakeBackend other; // another port: another origin
+        QVERIFY(other.start());
+        other.setDefaultReply(FakeBackend::success(kAPIClientHTTPFood));
+        const QByteArray target
+            = sameOrigin ? QByteArray("/v3/scanImage") : other.baseUrl().toUtf8() + "/v3/scanImage";
+        m_backend.setReply("/v2/scanImage", FakeBackend::redirect(status, target));
+        m_backend.setReply("/v3/scanImage", FakeBackend::success(kAPIClientHTTPFood));
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
+        const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
+        QVERIFY(other.requests().isEmpty());
+        QCOMPARE(m_backend.requests().size(), followedWith.isEmpty() ? 1 : 2);
+        if (followedWith.isEmpty())
+            return;
+        const FakeBackend::Request &first = m_backend.requests().at(0);
+        const FakeBackend::Request &moved = m_backend.requests().at(1);
+        QCOMPARE(moved.path, QByteArray("/v3/scanImage"));
+        QCOMPARE(moved.method, followedWith);
+        QCOMPARE(moved.headers.value("authorization"), "Bearer " + kAPIClientHTTPKey.toUtf8());
+        QCOMPARE(moved.body, followedWith == "POST" ? first.body : QByteArray());
+    }
+
+    void endlessRedirectsEnd()
+    {
+        m_backend.setReply("/v2/scanImage", FakeBackend::redirect(307, "/v2/scanImage"));
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
+        const auto result = call(client, ScanImage { .input = { QStringLiteral("AAAA") } });
+        QCOMPARE(result.error().description(), QStringLiteral("responseFetchError"));
+        QCOMPARE(m_backend.requests().size(), 6); // the request and five redirects followed
     }
 };
 

@@ -107,6 +107,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_queue->pendingFoods().first().state.isLoading, 10000);
         const PendingFoodItem &failed = m_queue->pendingFoods().first();
         QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        // The card says the food was not saved and why, not that the servers are away.
+        const LogErrorTexts texts = failed.state.failure->displayTexts();
+        QCOMPARE(texts.title, QStringLiteral("Food not saved"));
+        QVERIFY2(texts.message.startsWith(QStringLiteral("It could not be stored on this device: "))
+                && texts.message.contains(QStringLiteral("disk is full")),
+            qPrintable(texts.message));
+        QCOMPARE(texts.buttonLabel, QStringLiteral("Retry"));
         QCOMPARE(m_appStore->rows(QStringLiteral("FoodEntity")), 0);
         QVERIFY(m_streakDays.isEmpty());
         QVERIFY(!m_appStore->context().hasChanges());

@@ -172,6 +172,10 @@ private slots:
         const PendingExerciseItem &failed = m_queue->pendingExercises().first();
         QVERIFY(!failed.state.isLoading);
         QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        QCOMPARE(failed.state.failure->displayTexts(),
+            (LogErrorTexts { QStringLiteral("Exercise not saved"),
+                QStringLiteral("It could not be stored on this device: disk full"),
+                QStringLiteral("Retry") }));
         QCOMPARE(m_haptics->feedbacks(), QList<Haptics::Feedback> { Haptics::ErrorNotification });
         QCOMPARE(m_analytics->names(), QStringList { "exercise_errored" });
         QCOMPARE(m_notifier->posted().first().title, QStringLiteral("Error Processing Exercises"));

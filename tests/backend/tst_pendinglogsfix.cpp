@@ -142,6 +142,10 @@ private slots:
         QVERIFY(failed.state.fixInfo);
         QCOMPARE(failed.state.fixInfo->existingFood, food);
         QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
+        QCOMPARE(failed.state.failure->displayTexts(),
+            (LogErrorTexts { QStringLiteral("Food not saved"),
+                QStringLiteral("It could not be stored on this device: database or disk is full"),
+                QStringLiteral("Retry") }));
         QVERIFY(!m_analytics->names().contains(QStringLiteral("fix_food")));
         QVERIFY(!m_queue->initialData(food.id));
 

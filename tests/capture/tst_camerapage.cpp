@@ -1,12 +1,15 @@
 #include "BrivoPlugins.h"
 #include "CaptureFakes.h"
+#include "CutPictures.h"
 #include "ProfileRecorder.h"
 #include "RecordingFoodQueue.h"
+#include "TestSupport.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "capture/StillImageCamera.h"
 #include "capture/media/CameraModel.h"
+#include "capture/media/GalleryImport.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
@@ -241,21 +244,28 @@ private slots:
 
     void picking_data()
     {
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("a photo closes the page with it") << true;
-        QTest::newRow("a text file keeps the page open with a message") << false;
+        QTest::addColumn<QByteArray>("content"); // empty: a photo
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::newRow("a photo closes the page with it") << QByteArray() << QString();
+        QTest::newRow("a text file keeps the page open with a message")
+            << QByteArray("soup\n") << GalleryImport::notAPictureMessage();
+        const QByteArray bmp = CutPictures::encoded(CutPictures::meal(), "bmp");
+        QTest::newRow("a picture cut short keeps the page open with a message")
+            << bmp.left(bmp.size() / 2) << GalleryImport::unreadableMessage();
     }
     void picking()
     {
-        QFETCH(bool, picture);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const bool picture = message.isEmpty();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("meal.png"));
-        if (picture) {
+        if (content.isEmpty()) {
             QVERIFY(ScopedStillCamera::samplePicture(QSize(200, 120)).save(file));
         } else {
-            QFile text(file);
-            QVERIFY(text.open(QIODevice::WriteOnly));
-            text.write("soup\n");
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(content);
         }
         QQuickItem *page = open(CameraOption::label);
         QVERIFY(page);
@@ -267,6 +277,7 @@ private slots:
         QCOMPARE(m_main->hasImage(), picture);
         QVERIFY(!m_main->scanLabel()); // a picked picture is never a label photo
         QCOMPARE(child(page, "importError")->isVisible(), !picture);
+        QCOMPARE(shownTexts(child(page, "importError")), picture ? QStringList() : QStringList { message });
     }
 
     void tabReachesEveryControl()

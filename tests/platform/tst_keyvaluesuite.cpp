@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,51 @@ private slots:
         QVERIFY(suite->setValue(QStringLiteral("n"), 3));
         QCOMPARE(fileBytes(suite->filePath()), QByteArray("{\"n\":3}"));
         QCOMPARE(fileBytes(suite->filePath() + QStringLiteral(".unreadable")), QByteArray("{not json"));
+    }
+
+    // A file over the size limit is not read (a 200 MB one held up the start, and a quit,
+    // for as long as that took): its values read as defaults, and the next write moves
+    // it aside whole instead of copying it.
+    void oversizedFileIsNotReadAndIsMovedAside_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("sparse");
+        QTest::newRow("valid JSON just over the limit") << KeyValueSuite::maximumFileSize + 1 << false;
+        QTest::newRow("200 MB") << qint64(200) * 1000 * 1000 << true;
+    }
+    void oversizedFileIsNotReadAndIsMovedAside()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, sparse);
+        ScopedDataRoot root;
+        auto suite = KeyValueSuite::suite(QStringLiteral("group.test"));
+        {
+            QFile file(suite->filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray json = R"({"calorieGoal":2400})";
+            file.write(json);
+            // The rest blank (valid JSON, were it read), or a hole the file system fills
+            // with zeros without writing them.
+            if (sparse)
+                QVERIFY(file.resize(size));
+            else
+                file.write(QByteArray(size - json.size(), ' '));
+        }
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(suite->filePath()).constData(), &before), 0);
+        QCOMPARE(qint64(before.st_size), size);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too large to read"));
+        QVERIFY(!suite->value(QStringLiteral("calorieGoal")));
+        QVERIFY(suite->setValue(QStringLiteral("n"), 3));
+        QCOMPARE(fileBytes(suite->filePath()), QByteArray("{\"n\":3}"));
+        // The same file, moved: nothing was copied.
+        struct stat aside;
+        QCOMPARE(
+            ::stat(QFile::encodeName(suite->filePath() + QStringLiteral(".unreadable")).constData(), &aside),
+            0);
+        QCOMPARE(aside.st_ino, before.st_ino);
+        QCOMPARE(qint64(aside.st_size), size);
     }
 
     // A file that exists but cannot be opened (here: no descriptor left) reads as

@@ -1,5 +1,6 @@
 #include "DrainEvents.h"
 #include "ManualScheduler.h"
+#include "TestSupport.h"
 #include "platform/WidgetCenter.h"
 
 #include <QFileInfo>
@@ -48,6 +49,35 @@ private slots:
         QCOMPARE(socket.permissions()
                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
             QFile::Permissions());
+    }
+
+    // An app reloads the widgets of its own data root only: one started with another
+    // BRIVO_DATA_ROOT shows other data and must not be asked.
+    void eachDataRootHasItsOwnSocket()
+    {
+        ScopedDataRoot first;
+        const QString firstName = WidgetCenter::defaultSocketName();
+        WidgetTimelineListener widget(firstName + QStringLiteral("-small")); // as the widget names its own
+        QVERIFY(widget.listen());
+        QSignalSpy reloads(&widget, &WidgetTimelineListener::reloadRequested);
+        {
+            ScopedDataRoot second;
+            QVERIFY(WidgetCenter::defaultSocketName() != firstName);
+            WidgetCenter other(WidgetCenter::defaultSocketName(), &m_scheduler);
+            QVERIFY(other.widgetSocketPaths().isEmpty());
+            other.reloadAllTimelines();
+            drainEvents();
+            m_scheduler.advance(std::chrono::milliseconds(WidgetCenter::connectionTimeoutMs));
+            drainEvents();
+            QCOMPARE(reloads.size(), 0);
+        }
+        // The same folder however it is spelled.
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(first.path() + QStringLiteral("/./")));
+        QCOMPARE(WidgetCenter::defaultSocketName(), firstName);
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(first.path()));
+        WidgetCenter own(WidgetCenter::defaultSocketName(), &m_scheduler);
+        own.reloadAllTimelines();
+        QTRY_COMPARE(reloads.size(), 1);
     }
 
     void otherBytesAreNotARequest_data()

@@ -149,10 +149,12 @@ private slots:
     {
         ScopedDataRoot root;
         Preferences preferences(KeyValueSuite::standard(), with());
-        QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting weight to <redacted>");
-        QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting calorieGoal to 1900");
+        QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting weight");
+        QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting calorieGoal");
+        QTest::ignoreMessage(QtInfoMsg, "📊 Analytics profile: setting specificDiet");
         preferences.setWeight(83);
         preferences.setCalorieGoal(1900);
+        preferences.setSpecificDiet(SpecificDiet::vegan);
     }
 
     void profileCopyNeedsASignedInUser()

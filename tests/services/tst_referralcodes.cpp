@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(m_store->journal->size(), written ? 2 : 0);
         QCOMPARE(g_log.size(), logged ? 1 : 0);
         if (logged)
-            QVERIFY(g_log.first().startsWith("Could not refer conversion to code " + code + ": "));
+            QVERIFY(g_log.first().startsWith("Could not refer conversion to code <redacted>: "));
         QCOMPARE(QDir(m_root->path() + "/clouddb").exists(), written);
     }
 
@@ -146,7 +146,8 @@ private slots:
         };
         registerAndWait("AB");
         QCOMPARE(m_store->journal->size(), writesAsked);
-        QCOMPARE(g_log, QStringList { "Could not refer conversion to code AB: The service is unavailable." });
+        QCOMPARE(g_log,
+            QStringList { "Could not refer conversion to code <redacted>: The service is unavailable." });
     }
 
     void futureWaitsForBothWrites()

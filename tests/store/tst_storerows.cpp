@@ -169,6 +169,8 @@ private slots:
             QCOMPARE(saved.ingredients->size(), count);
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("Ingredients -> ")));
+        // What the user ate stays out of the log.
+        QVERIFY2(!log.lines().first().contains(QStringLiteral("oats")), qPrintable(log.lines().first()));
     }
 
     void transformerDirections()

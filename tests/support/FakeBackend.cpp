@@ -98,6 +98,13 @@ FakeBackend::Reply FakeBackend::unannounced(const QByteArray &body)
     return reply;
 }
 
+FakeBackend::Reply FakeBackend::redirect(int status, const QByteArray &location)
+{
+    Reply reply = raw({}, {}, status);
+    reply.location = location;
+    return reply;
+}
+
 FakeBackend::FakeBackend(QObject *parent)
     : QObject(parent)
 {
@@ -195,6 +202,8 @@ void FakeBackend::answer(QTcpSocket *socket, const Request &request)
         = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location + "\r\n";
     if (!reply.noLength) {
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";

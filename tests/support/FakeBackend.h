@@ -29,6 +29,7 @@ public:
         qint64 announcedLength = -1;
         bool noLength = false;
         int dripIntervalMs = 0;
+        QByteArray location; // sent as the Location header when not empty
     };
 
     struct Request
@@ -55,6 +56,8 @@ public:
     static Reply drip(const QByteArray &body, int intervalMs);
     // A whole body whose end is only the connection closing (no length in the head).
     static Reply unannounced(const QByteArray &body);
+    // A redirect (301, 302, 303, 307, 308) to location, a path or a whole URL.
+    static Reply redirect(int status, const QByteArray &location);
 
     explicit FakeBackend(QObject *parent = nullptr);
     ~FakeBackend() override;

@@ -2,6 +2,7 @@
 
 #include "activity/HealthDataRepository.h"
 #include "model/WalkingCalories.h"
+#include "platform/KeyValueSuite.h"
 #include "widget/DataManager.h"
 #include "widget/WidgetDataLoader.h"
 #include "widget/WidgetHealth.h"
@@ -193,6 +194,10 @@ private slots:
             << QByteArray("{\"onboarded\": tr") << QByteArray() << "shared preferences";
         QTest::newRow("suite of another shape")
             << QByteArray("[true]") << QByteArray() << "shared preferences";
+        // Valid, but too large to be read.
+        QTest::newRow("suite over the size limit")
+            << QByteArray("{\"onboarded\":true}") + QByteArray(KeyValueSuite::maximumFileSize, ' ')
+            << QByteArray() << "shared preferences";
         QTest::newRow("corrupt store")
             << QByteArray("{\"onboarded\":true}") << QByteArray("garbage, not SQLite") << "Unresolved error";
     }

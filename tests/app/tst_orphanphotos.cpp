@@ -1,0 +1,95 @@
+#include "ManualScheduler.h"
+#include "TestSupport.h"
+#include "app/AppContext.h"
+#include "model/JsonCoding.h"
+#include "platform/Clock.h"
+#include "platform/Sandbox.h"
+#include "platform/Shared.h"
+#include "services/AppConfig.h"
+#include "store/Entities.h"
+#include "store/Persistence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QDateTime kOrphanPhotosNow(QDate(2026, 6, 1), QTime(12, 30), QTimeZone::utc());
+
+// Writes a photo file named name in the documents folder, last changed at modified.
+bool writePhoto(const QString &name, const QDateTime &modified)
+{
+    QFile file(QDir(Sandbox::documentsDirectory()).filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write("\x89PNG\r\n\x1a\n") == 8 && file.flush()
+        && file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+bool photoExists(const QString &name)
+{
+    return QFile::exists(QDir(Sandbox::documentsDirectory()).filePath(name));
+}
+
+} // namespace
+
+// A food's photo is written before its row: a quit between the two leaves a photo that
+// nothing names. The next start removes it, and only it: never a photo a food or a saved
+// food names, one written moments ago (its row may still come) or any other file.
+class TestOrphanPhotos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void photosNoRowNamesGoAtStart()
+    {
+        ScopedDataRoot root;
+        FixedClock clock(kOrphanPhotosNow, QTimeZone::utc());
+        Clock::install(&clock);
+        ManualScheduler scheduler(&clock);
+        Shared<Scheduler>::set(&scheduler);
+
+        auto photoOf = [](const QUuid &id) { return Coding::uuidText(id) + QStringLiteral(".png"); };
+        const QString logged = photoOf(QUuid::createUuid());
+        const QString saved = photoOf(QUuid::createUuid());
+        const QString copyOfSaved = photoOf(QUuid::createUuid()); // a copy names its saved food's photo
+        const QString orphan = photoOf(QUuid::createUuid());
+        const QString fresh = photoOf(QUuid::createUuid());
+        const QString other = QStringLiteral("notes.txt");
+        const QString unfinished = orphan.left(36) + QStringLiteral("0.png.Xa81qZ"); // a write cut short
+        {
+            PersistenceController store(AppConfig::appGroupIdentifier());
+            auto food = store.viewContext().insertNew<FoodEntity>();
+            food->id = QUuid::createUuid();
+            food->date = kOrphanPhotosNow;
+            food->name = QStringLiteral("Soup");
+            food->image = logged;
+            auto copy = store.viewContext().insertNew<FoodEntity>();
+            copy->id = QUuid::createUuid();
+            copy->date = kOrphanPhotosNow;
+            copy->name = QStringLiteral("Stew");
+            copy->image = copyOfSaved.toLower(); // names are matched whatever their case
+            auto savedFood = store.viewContext().insertNew<SavedFoodEntity>();
+            savedFood->id = QUuid::createUuid();
+            savedFood->name = QStringLiteral("Salad");
+            savedFood->image = saved;
+            store.viewContext().save();
+        }
+        const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+        for (const QString &name : { logged, saved, copyOfSaved, orphan, other, unfinished })
+            QVERIFY(writePhoto(name, yesterday));
+        QVERIFY(writePhoto(fresh, QDateTime::currentDateTimeUtc()));
+
+        {
+            AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+            QTRY_VERIFY_WITH_TIMEOUT(!photoExists(orphan), 10000);
+            for (const QString &name : { logged, saved, copyOfSaved, fresh, other, unfinished })
+                QVERIFY2(photoExists(name), qPrintable(name));
+        }
+
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrphanPhotos)
+#include "tst_orphanphotos.moc"
