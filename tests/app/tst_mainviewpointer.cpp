@@ -27,49 +27,6 @@ class TestMainViewPointer : public QObject, protected MainWindowFixture
     Q_OBJECT
 
 private:
-    QQuickItem *topPage() const
-    {
-        return mainView()
-            ->property("stack")
-            .value<QObject *>()
-            ->property("currentItem")
-            .value<QQuickItem *>();
-    }
-
-    static QString accessibleName(QQuickItem *item)
-    {
-        QQmlContext *context = qmlContext(item);
-        if (!context)
-            return {};
-        QQmlExpression expression(context, item, QStringLiteral("Accessible.name"));
-        const QVariant value = expression.evaluate();
-        return expression.hasError() ? QString() : value.toString();
-    }
-    static QQuickItem *shownItemNamed(QQuickItem *under, const QString &name)
-    {
-        if (!under->isVisible() || under->opacity() <= 0)
-            return nullptr;
-        if (accessibleName(under) == name)
-            return under;
-        for (QQuickItem *child : under->childItems())
-            if (QQuickItem *found = shownItemNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    static QPointF centreOf(const QQuickItem *item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    }
-    static QRectF sceneRect(const QQuickItem *item)
-    {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
-    bool reachable(QQuickItem *item) const
-    {
-        QQuickItem *top = DrawCheck::itemAt(m_window, centreOf(item));
-        return top && (top == item || item->isAncestorOf(top) || top->isAncestorOf(item));
-    }
-
     static Food food(bool bookmarked)
     {
         Food food;
