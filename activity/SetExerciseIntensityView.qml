@@ -219,15 +219,13 @@ Rectangle {
                 // keyboard. After a click into it, the section leaves only once that click's
                 // double-click time is over: the field would otherwise move from under the
                 // pointer, and the second click of a double-click would land beside it and
-                // end its focus. The handler lies over the field so it sees the press first.
-                Item {
-                    anchors.fill: parent
-                    z: 10
-                    PointHandler {
-                        id: minutesPress
-                        acceptedButtons: Qt.LeftButton
-                        onActiveChanged: if (active && sectionStays.running) sectionStays.restart()
-                    }
+                // end its focus. The handler is the field's own, so it sees the press before
+                // the field takes the focus with it.
+                PointHandler {
+                    id: minutesPress
+                    parent: minutesBox.field
+                    acceptedButtons: Qt.LeftButton
+                    onActiveChanged: if (active && sectionStays.running) sectionStays.restart()
                 }
                 Timer {
                     id: sectionStays

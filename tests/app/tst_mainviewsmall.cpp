@@ -184,7 +184,7 @@ private slots:
         QVERIFY(scroller);
         scroller->setProperty(
             "contentY", qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
-        QTRY_VERIFY(reachable(box));
+        QTRY_VERIFY(reachable(field));
         const QPointF at = centreOf(field);
 
         ulong time = 100000;
