@@ -201,10 +201,11 @@ Popup {
                 Accessible.name: "Cancel"
                 onClicked: chooser.reject()
             }
+            // Beside the close button, so a long title has the width of the window.
             Text {
-                anchors.centerIn: parent
-                width: parent.width - 2 * 64
-                horizontalAlignment: Text.AlignHCenter
+                x: 64
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - x - 16
                 elide: Text.ElideRight
                 text: chooser.title
                 font.family: Fonts.family
