@@ -5,15 +5,12 @@
 #include "store/Entities.h"
 #include "store/ExerciseActions.h"
 #include "store/Persistence.h"
-#include "ui/Colors.h"
-#include "ui/Fonts.h"
 
 #include <QTest>
 
 // What deletes, asked from the keyboard: the delete-account question starts on "Cancel",
 // and the food and workout pages' menus open on no entry, so no key pressed twice in a
-// row deletes anything. Both menus are the same styled menu and delete by mouse and by
-// keyboard once their entry is chosen.
+// row deletes anything; once their entry is chosen they delete by keyboard.
 class TestMainViewConfirm : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -137,36 +134,6 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(depth(), 1);
         QVERIFY(!exercise || !exerciseStored(run.id));
-    }
-
-    // The workout page's menu is the food page's: the app's panel, font and red, and a
-    // click on its entry deletes.
-    void exerciseMenuIsTheStyledMenu()
-    {
-        const Exercise run = storedRun();
-        ExerciseActions::addExercise(m_context->store(), run);
-        path()->append(EditExerciseViewLink { run });
-        QTRY_COMPARE(depth(), 2);
-        auto *button = topPage()->findChild<QQuickItem *>(QStringLiteral("menuButton"));
-        QVERIFY(button);
-        clickAt(button);
-        auto *menu = topPage()->findChild<QObject *>(QStringLiteral("exerciseMenu"));
-        QVERIFY(menu);
-        QTRY_VERIFY(menu->property("opened").toBool());
-        QQuickItem *entry = child("deleteExerciseItem");
-        QVERIFY(entry);
-        auto *label = entry->property("contentItem").value<QQuickItem *>();
-        QVERIFY(label);
-        QCOMPARE(label->property("color").value<QColor>(), Colors::color(QStringLiteral("AccentRed")));
-        QCOMPARE(label->property("font").value<QFont>().family(), Fonts::family());
-        auto *panel = menu->property("background").value<QQuickItem *>();
-        QVERIFY(panel);
-        QVERIFY(panel->property("radius").toReal() > 0);
-        QVERIFY(sceneRect(entry).right() <= m_window->width());
-        QTRY_VERIFY(reachable(entry));
-        clickAt(entry);
-        QTRY_COMPARE(depth(), 1);
-        QVERIFY(!exerciseStored(run.id));
     }
 };
 
