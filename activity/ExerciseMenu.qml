@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brivo.Ui
 
 // The ellipsis button of a logged exercise's page, whose menu holds "Delete Exercise".
@@ -8,24 +7,20 @@ CircleButton {
 
     signal deleteRequested()
 
+    objectName: "menuButton"
     iconName: "Ellipsis"
     Accessible.name: "More options"
     onClicked: menu.open()
 
-    Menu {
+    AppMenu {
         id: menu
-        y: control.height + 4
+        objectName: "exerciseMenu"
+        y: control.height + 6
         x: control.width - width
-        MenuItem {
+        AppMenuItem {
+            objectName: "deleteExerciseItem"
             text: "Delete Exercise"
-            Accessible.name: text
-            contentItem: Text {
-                text: "Delete Exercise"
-                font.family: Fonts.family
-                font.pixelSize: Fonts.body
-                color: Colors.accentRed
-                verticalAlignment: Text.AlignVCenter
-            }
+            destructive: true
             onTriggered: control.deleteRequested()
         }
     }

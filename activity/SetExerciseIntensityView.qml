@@ -108,7 +108,7 @@ Rectangle {
                 objectName: "intensitySection"
                 width: parent.width
                 spacing: 12
-                visible: !vm.focused
+                visible: !vm.focused || sectionStays.running
 
                 SectionTitle { icon: "ExerciseIntensityIcon"; title: "Set intensity" }
 
@@ -198,7 +198,11 @@ Rectangle {
                 placeholder: "Minutes"
                 text: vm.minutesUserInput
                 onEdited: t => vm.minutesChanged(t)
-                onFocusGained: vm.focused = true
+                onFocusGained: {
+                    vm.focused = true
+                    if (minutesPress.active)
+                        sectionStays.restart()
+                }
                 onAccepted: vm.save()
                 // Leaving the field, by Tab or Shift+Tab as much as by a tap beside it, ends
                 // its focus, so the intensity section shows again. The buttons take no focus
@@ -210,6 +214,22 @@ Rectangle {
                         if (!vm.focused && minutesBox.focused)
                             page.forceActiveFocus()
                     }
+                }
+                // The intensity section above makes room for the field while it has the
+                // keyboard. After a click into it, the section leaves only once that click's
+                // double-click time is over: the field would otherwise move from under the
+                // pointer, and the second click of a double-click would land beside it and
+                // end its focus. The handler is the field's own, so it sees the press before
+                // the field takes the focus with it.
+                PointHandler {
+                    id: minutesPress
+                    parent: minutesBox.field
+                    acceptedButtons: Qt.LeftButton
+                    onActiveChanged: if (active && sectionStays.running) sectionStays.restart()
+                }
+                Timer {
+                    id: sectionStays
+                    interval: Qt.styleHints.mouseDoubleClickInterval
                 }
             }
 

@@ -23,7 +23,7 @@ QString AppDelegate::printable(const QUrl &url)
 
 bool AppDelegate::open(const QUrl &url)
 {
-    printLine(QStringLiteral("blah blah: ") + printable(url));
+    printLine(QStringLiteral("Link received: ") + printable(url));
     passToAttribution(url);
     return m_signIn.handleUrl(url);
 }
@@ -32,7 +32,8 @@ bool AppDelegate::continueUserActivity(const QString &activityType, const std::o
 {
     if (activityType != QLatin1String(browsingWebActivityType))
         return false;
-    printLine(QStringLiteral("blah blah2: ") + (webpageUrl ? printable(*webpageUrl) : QStringLiteral("nil")));
+    printLine(QStringLiteral("Web link received: ")
+        + (webpageUrl ? printable(*webpageUrl) : QStringLiteral("none")));
     if (webpageUrl)
         passToAttribution(*webpageUrl);
     return true;

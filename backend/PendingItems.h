@@ -81,6 +81,11 @@ struct PendingFoodItem
     int progress = 0;
 
     bool hasImage() const { return !image.isNull(); }
+    // The failure as the failed card shows it and acts on it (null while loading). A
+    // description refused with a photo's advice (another angle, the label scanner) shows
+    // the advice for a description instead, whose recovery reopens it with its text: a
+    // camera cannot help a typed meal, and the text would be lost.
+    LogErrorPointer cardFailure() const;
 };
 
 // One described-workout analysis in flight or failed.

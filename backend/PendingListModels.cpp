@@ -112,6 +112,21 @@ template<class Model> struct PendingRows
     }
 };
 
+LogErrorPointer PendingFoodItem::cardFailure() const
+{
+    if (state.isLoading || !state.failure)
+        return nullptr;
+    if (type.kind != PendingFoodItemType::Kind::text)
+        return state.failure;
+    switch (state.failure->recoveryAction()) {
+    case LogErrorRecoveryAction::openCamera:
+    case LogErrorRecoveryAction::openLabelScanner:
+        return std::make_shared<LogErrorValue<AnalysisError>>(AnalysisError::noFoodDetectedText);
+    default:
+        return state.failure;
+    }
+}
+
 QString rawValue(PendingFoodItemType::Kind kind)
 {
     switch (kind) {
@@ -143,7 +158,7 @@ QVariant PendingFoodsModel::data(const QModelIndex &index, int role) const
     if (!row)
         return {};
     const PendingFoodItem &item = *row;
-    const LogErrorPointer failure = item.state.isLoading ? nullptr : item.state.failure;
+    const LogErrorPointer failure = item.cardFailure();
     switch (role) {
     case ItemIdRole:
         return Coding::uuidText(item.id);

@@ -22,12 +22,14 @@ QString CaptureCatalog::dontImage(ScanningPractice practice)
 
 QStringList CaptureCatalog::tips(ScanningPractice practice)
 {
+    // A computer's camera stands still while the food or the label is held up to it, so
+    // the advice on a still picture names both.
     if (practice == ScanningPractice::food)
         return { QStringLiteral("Keep the food inside the scan lines"),
-            QStringLiteral("Hold your phone still so the image is not blurry"),
+            QStringLiteral("Keep the camera and the food still so the image is not blurry"),
             QStringLiteral("Don't take the picture at obscure angles") };
     return { QStringLiteral("Make sure to get the entire food label in frame"),
-        QStringLiteral("Hold your phone still so the image is not blurry"),
+        QStringLiteral("Keep the camera and the label still so the image is not blurry"),
         QStringLiteral("Ensure the label\u2019s text is legible") };
 }
 

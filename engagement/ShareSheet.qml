@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Brivo.Ui
 import Brivo.Platform
@@ -37,17 +36,19 @@ Rectangle {
         onCloseRequested: sheet.dismissed()
         onFileRequested: (suggestedName, folder) => {
             saveDialog.currentFolder = folder
-            saveDialog.selectedFile = folder + "/" + suggestedName
+            saveDialog.fileName = suggestedName
             saveDialog.open()
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
         objectName: "saveDialog"
         title: "Save the meal card"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["PNG image (*.png)"]
+        saveMode: true
+        acceptLabel: "Save"
+        nameFilters: ["*.png"]
+        filterLabel: "The card is saved as a PNG picture."
         defaultSuffix: "png"
         onAccepted: vm.saveTo(selectedFile)
         onRejected: vm.cancelSave()

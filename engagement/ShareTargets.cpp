@@ -2,6 +2,7 @@
 
 #include "platform/Shared.h"
 #include "store/FoodImageUtil.h"
+#include "ui/FileChooserModel.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -88,8 +89,7 @@ bool ShareDesktop::composeMail(const QString &attachmentPath)
 
 QString ShareDesktop::picturesFolder() const
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? QDir::homePath() : pictures;
+    return FileChooserModel::startFolder();
 }
 
 ShareDesktop *ShareDesktopForeign::create(QQmlEngine *, QJSEngine *)

@@ -34,7 +34,8 @@ public:
     virtual bool openUrl(const QUrl &url);
     // Opens a mail draft with the file attached.
     virtual bool composeMail(const QString &attachmentPath);
-    // The folder the save dialog starts in.
+    // The folder the save dialog starts in: the pictures folder, made when it is missing
+    // (the home folder when it cannot be).
     virtual QString picturesFolder() const;
 
     AnalyticsClient *analytics() const { return m_analytics; }

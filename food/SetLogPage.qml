@@ -449,55 +449,17 @@ Item {
                 color: page.barButtonColor
                 Image { anchors.centerIn: parent; source: ImageAssets.url("Ellipsis"); sourceSize: Qt.size(22, 22) }
             }
-            // The page's one menu: a white rounded panel under the button, its item in
-            // the destructive red.
-            Menu {
+            // The page's one menu, under the button; its item in the destructive red.
+            AppMenu {
                 id: foodMenu
                 objectName: "foodMenu"
                 y: menuButton.height + 6
                 x: menuButton.width - width
-                padding: 6
-                enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
-                exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90 } }
-                background: Rectangle {
-                    implicitWidth: 210
-                    radius: 14
-                    color: "white"
-                    border.width: 0.5
-                    border.color: Colors.borderColor
-                    // A soft shadow under the panel.
-                    Rectangle {
-                        z: -1
-                        anchors.fill: parent
-                        anchors.topMargin: 3
-                        anchors.bottomMargin: -4
-                        anchors.leftMargin: -2
-                        anchors.rightMargin: -2
-                        radius: 16
-                        color: Qt.rgba(0, 0, 0, 0.08)
-                    }
-                }
-                MenuItem {
-                    id: deleteItem
+                AppMenuItem {
                     objectName: "deleteFoodItem"
                     text: "Delete Food"
-                    Accessible.name: "Delete Food"
-                    implicitHeight: 44
-                    leftPadding: 12
-                    rightPadding: 12
+                    destructive: true
                     onTriggered: vm.deleteFood()
-                    contentItem: Text {
-                        text: deleteItem.text
-                        verticalAlignment: Text.AlignVCenter
-                        font.family: Fonts.family
-                        font.pixelSize: Fonts.body
-                        font.weight: Font.Medium
-                        color: Colors.accentRed
-                    }
-                    background: Rectangle {
-                        radius: 10
-                        color: deleteItem.highlighted || deleteItem.down ? Qt.rgba(0.9, 0.2, 0.2, 0.1) : "transparent"
-                    }
                 }
             }
         }

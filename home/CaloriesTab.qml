@@ -60,9 +60,14 @@ Rectangle {
             width: parent.width
         }
 
-        Row {
-            spacing: 10
+        // The label, then the burned badge in what is left of the column: a long figure
+        // is set smaller rather than running under the ring.
+        Item {
+            objectName: "labelRow"
+            width: parent.width
+            height: Math.max(label.height, badge.height)
             Row {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     text: figures.over ? "Calories" : "Calories left"
@@ -80,36 +85,41 @@ Rectangle {
                 }
             }
             Rectangle {
+                id: badge
+                objectName: "burnedBadge"
+                x: label.width + 10
                 anchors.verticalCenter: parent.verticalCenter
                 opacity: figures.badgeVisible ? 1 : 0
-                width: badgeRow.width + 9
-                height: badgeRow.height + 1
+                width: Math.max(0, Math.min(4.5 + 24 + 3 + badgeText.implicitWidth + 8.5, parent.width - x))
+                height: 25
                 radius: height / 2
                 color: Colors.inactiveColor
-                Row {
-                    id: badgeRow
+                clip: true
+                Rectangle {
                     x: 4.5
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 3
-                    Rectangle {
-                        width: 24; height: 24; radius: 12
-                        color: "white"
-                        Image {
-                            anchors.centerIn: parent
-                            width: 16; height: 16
-                            sourceSize: Qt.size(32, 32)
-                            source: ImageAssets.url("WeightLiftIcon")
-                        }
+                    width: 24; height: 24; radius: 12
+                    color: "white"
+                    Image {
+                        anchors.centerIn: parent
+                        width: 16; height: 16
+                        sourceSize: Qt.size(32, 32)
+                        source: ImageAssets.url("WeightLiftIcon")
                     }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: figures.badgeText
-                        font.family: Fonts.family
-                        font.pixelSize: Fonts.caption2
-                        font.bold: true
-                        color: Colors.primaryColor
-                        rightPadding: 4
-                    }
+                }
+                Text {
+                    id: badgeText
+                    objectName: "burnedText"
+                    x: 4.5 + 24 + 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(1, badge.width - x - 8.5)
+                    text: figures.badgeText
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.caption2
+                    font.bold: true
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.max(1, Math.round(Fonts.caption2 / 10))
+                    color: Colors.primaryColor
                 }
             }
         }
@@ -117,6 +127,7 @@ Rectangle {
 
     Item {
         id: ring
+        objectName: "calorieRing"
         width: 100
         height: 100
         anchors.right: parent.right

@@ -154,10 +154,11 @@ void HomeViewModel::retryFood(const QString &idText)
         return;
     const QUuid id = QUuid::fromString(idText);
     const PendingFoodItem *found = m_pendingLogs->food(id);
-    if (!found || found->state.isLoading || !found->state.failure)
+    const LogErrorPointer failure = found ? found->cardFailure() : nullptr;
+    if (!failure)
         return;
     const PendingFoodItem item = *found;
-    switch (item.state.failure->recoveryAction()) {
+    switch (failure->recoveryAction()) {
     case LogErrorRecoveryAction::retry:
         if (item.state.fixInfo)
             m_pendingLogs->retryFix(*item.state.fixInfo);
@@ -244,6 +245,15 @@ void HomeViewModel::retryExercise(const QString &idText)
         m_pendingLogs->removeExercise(id);
         if (!m_path)
             return;
+        // A failed re-description reopens the logged workout it was meant to replace,
+        // with the text that failed: what is sent from there replaces that workout, as a
+        // retry does, instead of logging a second one beside it.
+        if (item.existingExercise) {
+            Exercise original = *item.existingExercise;
+            original.text = item.text;
+            m_path->append(RouteValue(LogExerciseWithTextViewLink { original, true }));
+            return;
+        }
         Exercise exercise;
         exercise.duration = 0;
         exercise.type = ExerciseType::custom;

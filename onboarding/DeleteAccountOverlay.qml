@@ -10,10 +10,35 @@ Item {
     required property var cancelAction
     required property var deleteAction
 
-    // The keyboard stays on the two buttons while the overlay shows.
+    // The keyboard stays on the two buttons while the overlay shows. It starts on the safe
+    // choice, so Enter pressed twice in a row never deletes an account.
     FocusTrap {
         active: overlay.visible && overlay.enabled
+        initialItem: cancelButton
         onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
+    }
+
+    // "Delete" is white on black, "Cancel" black on white with an outline.
+    component OverlayButton: NoTapAnimationStyle {
+        id: button
+        required property string title
+        required property bool filled
+        Accessible.name: title
+        Rectangle {
+            width: button.width
+            height: Math.max(40, label.implicitHeight + 16)
+            radius: 50
+            color: button.filled ? "black" : "white"
+            border.width: button.filled ? 0 : 2
+            border.color: Colors.borderColor
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: button.title
+                color: button.filled ? "white" : "black"
+                font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
+            }
+        }
     }
 
     Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
@@ -46,35 +71,20 @@ Item {
             Row {
                 width: parent.width
                 spacing: 10
-                Repeater {
-                    model: [qsTr("Delete"), qsTr("Cancel")]
-                    NoTapAnimationStyle {
-                        id: button
-                        required property string modelData
-                        required property int index
-                        width: (card.width - 10) / 2
-                        Accessible.name: modelData
-                        onClicked: {
-                            const action = button.index === 0 ? overlay.deleteAction : overlay.cancelAction
-                            if (action)
-                                action()
-                        }
-                        Rectangle {
-                            width: parent.width
-                            height: Math.max(40, label.implicitHeight + 16)
-                            radius: 50
-                            color: button.index === 0 ? "black" : "white"
-                            border.width: button.index === 0 ? 0 : 2
-                            border.color: Colors.borderColor
-                            Text {
-                                id: label
-                                anchors.centerIn: parent
-                                text: button.modelData
-                                color: button.index === 0 ? "white" : "black"
-                                font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
-                            }
-                        }
-                    }
+                OverlayButton {
+                    objectName: "deleteButton"
+                    width: (card.width - 10) / 2
+                    title: qsTr("Delete")
+                    filled: true
+                    onClicked: if (overlay.deleteAction) overlay.deleteAction()
+                }
+                OverlayButton {
+                    id: cancelButton
+                    objectName: "cancelButton"
+                    width: (card.width - 10) / 2
+                    title: qsTr("Cancel")
+                    filled: false
+                    onClicked: if (overlay.cancelAction) overlay.cancelAction()
                 }
             }
         }

@@ -49,13 +49,14 @@ Flickable {
             Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
-                Row {
+                Image {
+                    objectName: "trustedUsersImage"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: -14
-                    Repeater {
-                        model: [Colors.carbsColor, Colors.proteinColor, Colors.fatColor, Colors.accentColor]
-                        Rectangle { required property color modelData; width: 48; height: 48; radius: 24; color: modelData; border.width: 3; border.color: "white" }
-                    }
+                    height: 72
+                    width: height * 3
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    source: ImageAssets.url("OnboardingTrustedUsersImage")
                 }
                 Text { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("+ 1000 Brivo people"); font.family: Fonts.family; font.pixelSize: Fonts.footnote; font.weight: Font.Medium }
             }

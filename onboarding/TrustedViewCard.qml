@@ -21,10 +21,10 @@ Rectangle {
         spacing: 12
         Row {
             spacing: 10
-            Rectangle {
-                width: 40; height: 40; radius: 20
-                color: "white"
-                Text { anchors.centerIn: parent; text: card.name.charAt(0); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true }
+            Image {
+                width: 40; height: 40
+                sourceSize: Qt.size(80, 80)
+                source: ImageAssets.url(card.profileImage)
             }
             Text { anchors.verticalCenter: parent.verticalCenter; text: card.name; color: "white"; font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true }
             Row {

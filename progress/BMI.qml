@@ -179,7 +179,15 @@ Rectangle {
         }
     }
 
+    // Says so when no browser took the link, as the settings page's links do.
+    NoticeToast {
+        id: sourceNotice
+        objectName: "sourceNotice"
+        anchors.bottomMargin: 40
+    }
+
     function openSource() {
-        UrlOpener.openUrl("https://www.cdc.gov/bmi/about/index.html")
+        if (!UrlOpener.openUrl("https://www.cdc.gov/bmi/about/index.html"))
+            sourceNotice.show("Source: no browser could open the page.")
     }
 }

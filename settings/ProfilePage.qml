@@ -338,36 +338,13 @@ Item {
     }
 
     // What a link that did not open says; it fades after a few seconds.
-    Rectangle {
+    NoticeToast {
         id: notice
         objectName: "linkNotice"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 110
-        width: Math.min(parent.width - 40, noticeText.implicitWidth + 32)
-        height: noticeText.implicitHeight + 20
-        radius: 12
-        color: "#1C1C1E"
-        visible: opacity > 0
-        opacity: vm.linkError !== "" && noticeTimer.running ? 0.95 : 0
-        Behavior on opacity { NumberAnimation { duration: 150 } }
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: vm.linkError
-        Text {
-            id: noticeText
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, page.width - 72)
-            wrapMode: Text.WordWrap
-            text: vm.linkError
-            font.family: Fonts.family
-            font.pixelSize: Fonts.footnote
-            color: "white"
-        }
-        Timer { id: noticeTimer; interval: 4000 }
-        Connections {
-            target: vm
-            function onLinkErrorChanged() { if (vm.linkError !== "") noticeTimer.restart() }
-        }
+    }
+    Connections {
+        target: vm
+        function onLinkErrorChanged() { if (vm.linkError !== "") notice.show(vm.linkError) }
     }
 
     // The instructions sheet, 430 points high, over a dimmed window. It lies on the

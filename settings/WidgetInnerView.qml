@@ -1,13 +1,19 @@
 import QtQuick
 import Brivo.Ui
 
-// One step of the add-widget instructions: its number and text over an illustration.
+// One step of the add-widget instructions: its number and text beside an illustration.
+// The illustration is drawn at the step's right edge; on a narrow window it is drawn
+// smaller, so the text beside it never runs into it.
 Rectangle {
     id: root
 
     required property int index
     required property string detail
     required property string imageName
+
+    // The pictures are 343 by 160 and drawn in their right 167 points.
+    readonly property real artScale: Math.min(1, width * 0.45 / 167)
+    readonly property real artLeft: width - 167 * artScale
 
     implicitWidth: 311
     implicitHeight: 160
@@ -18,30 +24,41 @@ Rectangle {
     Accessible.name: (root.index + 1) + ". " + root.detail
 
     Image {
-        anchors.fill: parent
+        objectName: "stepPicture"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: 343 * root.artScale
+        height: 160 * root.artScale
         source: ImageAssets.url(root.imageName)
-        fillMode: Image.PreserveAspectCrop
+        fillMode: Image.PreserveAspectFit
         sourceSize: Qt.size(width * 2, height * 2)
         smooth: true
     }
 
-    Column {
+    Item {
+        objectName: "stepText"
         x: 16
         y: 16
-        width: 175
+        width: Math.min(175, root.artLeft - 12 - x)
         height: parent.height - 32
         Text {
+            id: number
             text: root.index + 1
             font.family: Fonts.family
             font.pixelSize: Fonts.body
             font.bold: true
             color: Colors.primaryColor
         }
-        Item { width: 1; height: parent.height - 2 * 24 - detailText.height + 24 }
+        // A long text on a narrow step is set smaller rather than running out of the step.
         Text {
-            id: detailText
+            objectName: "stepDetail"
+            anchors.bottom: parent.bottom
             width: parent.width
+            height: Math.min(implicitHeight, parent.height - number.height - 4)
             wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Fonts.caption2
+            verticalAlignment: Text.AlignBottom
             text: root.detail
             font.family: Fonts.family
             font.pixelSize: Fonts.body

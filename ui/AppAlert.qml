@@ -22,7 +22,13 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (!confirming) alert.cancelled()
     property bool confirming: false
-    onOpened: confirming = false
+    // The keyboard starts on the cancel button: Enter never confirms what it has not read.
+    onOpened: {
+        confirming = false
+        const cancel = buttons.itemAt(0)
+        if (cancel)
+            cancel.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Overlay.modal: Rectangle { color: "#66000000" }
     background: Rectangle { radius: 18; color: "white" }
@@ -55,6 +61,7 @@ Popup {
             width: parent.width
             spacing: 10
             Repeater {
+                id: buttons
                 model: alert.confirmText.length > 0 ? [alert.cancelText, alert.confirmText] : [alert.cancelText]
                 Button {
                     required property string modelData
@@ -64,6 +71,8 @@ Popup {
                     height: 44
                     text: modelData
                     Accessible.name: modelData
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     font.family: Fonts.family
                     font.pixelSize: 16
                     contentItem: Text {

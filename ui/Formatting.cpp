@@ -2,10 +2,43 @@
 
 #include "platform/Clock.h"
 
+namespace {
+
+// A time format without its seconds (and fractions), with the separator before them: the
+// short time of a log row names hours and minutes only, but some locales, the C locale of
+// many desktops among them, put seconds in their short format ("HH:mm:ss").
+QString withoutSeconds(const QString &format)
+{
+    QString kept;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            // Quoted text is copied as it stands.
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end + 1;
+            kept += format.mid(i, stop - i);
+            i = stop;
+        } else if (c == u's' || c == u'z') {
+            while (
+                !kept.isEmpty() && !kept.back().isLetter() && kept.back() != u'\'' && !kept.back().isSpace())
+                kept.chop(1);
+            while (
+                i < format.size() && (format.at(i) == u's' || format.at(i) == u'z' || format.at(i) == u'.'))
+                ++i;
+        } else {
+            kept += c;
+            ++i;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
 QString Formatting::timeString(const QDateTime &date, const QLocale &locale)
 {
     const QTime time = date.toTimeZone(Clock::current().timeZone()).time();
-    return locale.toString(time, QLocale::ShortFormat);
+    return locale.toString(time, withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
 }
 
 QDateTime Formatting::endOfDay(const QDateTime &date)

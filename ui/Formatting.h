@@ -18,7 +18,8 @@ public:
     Formatting() = delete;
 
     // The time of day of date in the clock's time zone, in the short form of locale
-    // (the user's locale by default): "8:30 PM" in US English, "20:30" in German.
+    // (the user's locale by default) and never with seconds: "8:30 PM" in US English,
+    // "20:30" in German and in the C locale.
     static QString timeString(const QDateTime &date, const QLocale &locale = QLocale());
     // 23:59:59 of date's day in zone (the clock's zone by default): the last second
     // before the next day starts, also on days with a daylight-saving change.

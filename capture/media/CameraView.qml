@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Brivo.Capture
 import Brivo.Media
 import Brivo.Services
@@ -315,11 +314,13 @@ FocusScope {
         onDismiss: model.dismissLabelTips()
     }
 
-    FileDialog {
+    FileChooser {
         id: picker
         objectName: "photoPicker"
         title: qsTr("Choose a photo of your meal")
-        nameFilters: [qsTr("Pictures (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.heic)")]
+        acceptLabel: qsTr("Open")
+        nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.webp", "*.bmp", "*.gif", "*.heic"]
+        filterLabel: qsTr("Pictures: PNG, JPEG, WebP, BMP, GIF or HEIC")
         onAccepted: {
             if (model.importPhoto(selectedFile)) {
                 model.handOff(page.handoff)

@@ -8,7 +8,30 @@
 
 #include "platform/UrlOpener.h"
 
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// What a call writes to standard output.
+template<class Call> QString capturedDeepLinkOutput(Call call)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file.handle(), STDOUT_FILENO);
+    call();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+} // namespace
 
 // The widget deep links: which link opens what, and what is left alone.
 class TestDeepLinks : public QObject
@@ -115,6 +138,23 @@ private slots:
         QFETCH(QString, printed);
         QCOMPARE(AppDelegate::printable(QUrl(url)), printed);
         QVERIFY(!AppDelegate::printable(QUrl(url)).contains(QStringLiteral("SECRET")));
+    }
+
+    // Every incoming link is logged as one plain line naming its scheme and host only.
+    void incomingLinksAreLoggedPlainly()
+    {
+        AttributionClient attribution;
+        SignInProviderFlow signIn;
+        AppDelegate delegate(attribution, signIn);
+        QCOMPARE(capturedDeepLinkOutput([&] {
+            delegate.open(QUrl(QStringLiteral("brivowidget://generalinfowidget/scanfood?token=SECRET")));
+        }),
+            QStringLiteral("Link received: brivowidget://generalinfowidget\n"));
+        QCOMPARE(capturedDeepLinkOutput([&] {
+            delegate.continueUserActivity(QLatin1String(AppDelegate::browsingWebActivityType),
+                QUrl(QStringLiteral("https://example.org/invite?code=SECRET")));
+        }),
+            QStringLiteral("Web link received: https://example.org\n"));
     }
 
     void universalLinks()

@@ -7,6 +7,8 @@
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
+#include "store/ExerciseActions.h"
+#include "store/Persistence.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/PathModel.h"
@@ -27,49 +29,6 @@ class TestMainViewPointer : public QObject, protected MainWindowFixture
     Q_OBJECT
 
 private:
-    QQuickItem *topPage() const
-    {
-        return mainView()
-            ->property("stack")
-            .value<QObject *>()
-            ->property("currentItem")
-            .value<QQuickItem *>();
-    }
-
-    static QString accessibleName(QQuickItem *item)
-    {
-        QQmlContext *context = qmlContext(item);
-        if (!context)
-            return {};
-        QQmlExpression expression(context, item, QStringLiteral("Accessible.name"));
-        const QVariant value = expression.evaluate();
-        return expression.hasError() ? QString() : value.toString();
-    }
-    static QQuickItem *shownItemNamed(QQuickItem *under, const QString &name)
-    {
-        if (!under->isVisible() || under->opacity() <= 0)
-            return nullptr;
-        if (accessibleName(under) == name)
-            return under;
-        for (QQuickItem *child : under->childItems())
-            if (QQuickItem *found = shownItemNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    static QPointF centreOf(const QQuickItem *item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    }
-    static QRectF sceneRect(const QQuickItem *item)
-    {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
-    bool reachable(QQuickItem *item) const
-    {
-        QQuickItem *top = DrawCheck::itemAt(m_window, centreOf(item));
-        return top && (top == item || item->isAncestorOf(top) || top->isAncestorOf(item));
-    }
-
     static Food food(bool bookmarked)
     {
         Food food;
@@ -170,17 +129,38 @@ private slots:
         QTRY_COMPARE(image->property("source").toUrl().path(), picture);
     }
 
-    void deleteFoodMenuIsStyledAndWorksByMouse()
+    // The food page's and the workout pages' menus are one styled menu.
+    void deleteMenuIsStyledAndWorksByMouse_data()
     {
-        path()->append(SetLogPageLink { .food = food(false) });
+        QTest::addColumn<bool>("exercise");
+        QTest::newRow("Delete Food") << false;
+        QTest::newRow("Delete Exercise") << true;
+    }
+    void deleteMenuIsStyledAndWorksByMouse()
+    {
+        QFETCH(bool, exercise);
+        Exercise run;
+        run.id = QUuid::createUuid();
+        run.type = ExerciseType::running;
+        run.duration = 30;
+        run.met = 9.8;
+        run.weight = 70;
+        run.date = QDateTime::currentDateTime();
+        if (exercise) {
+            ExerciseActions::addExercise(m_context->store(), run);
+            path()->append(EditExerciseViewLink { run });
+        } else {
+            path()->append(SetLogPageLink { .food = food(false) });
+        }
         QTRY_COMPARE(depth(), 2);
         auto *menuButton = topPage()->findChild<QQuickItem *>(QStringLiteral("menuButton"));
         QVERIFY(menuButton);
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(menuButton).toPoint());
-        auto *menu = topPage()->findChild<QObject *>(QStringLiteral("foodMenu"));
+        auto *menu = topPage()->findChild<QObject *>(
+            exercise ? QStringLiteral("exerciseMenu") : QStringLiteral("foodMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
-        auto *item = child("deleteFoodItem");
+        auto *item = child(exercise ? "deleteExerciseItem" : "deleteFoodItem");
         QVERIFY(item);
         // The destructive item in the app's red and font, on a rounded panel.
         auto *label = item->property("contentItem").value<QQuickItem *>();
@@ -191,10 +171,11 @@ private slots:
         QVERIFY(panel);
         QVERIFY(panel->property("radius").toReal() > 0);
         QVERIFY(sceneRect(item).right() <= m_window->width());
-        QVERIFY(reachable(item));
+        QTRY_VERIFY(reachable(item));
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
         QTRY_COMPARE(path()->count(), 0);
         QTRY_COMPARE(depth(), 1);
+        QVERIFY(!ExerciseActions::fetchEntity(m_context->store(), run.id));
     }
 
     void tabBarFitsTheWindow_data()

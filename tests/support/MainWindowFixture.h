@@ -6,6 +6,7 @@
 // the main-view tests.
 
 #include "app/AppContext.h"
+#include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/MediaModule.h"
 #include "services/Preferences.h"
@@ -13,6 +14,8 @@
 #include "ui/PathModel.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -78,6 +81,16 @@ protected:
                 return found;
         return nullptr;
     }
+    // Every item of that object name under `under`, in tree order.
+    static QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
+    {
+        QList<QQuickItem *> found;
+        if (under->objectName() == name)
+            found.append(under);
+        for (QQuickItem *child : under->childItems())
+            found += itemsNamed(child, name);
+        return found;
+    }
     // The item of that object name anywhere in the window's item tree, popups included.
     QQuickItem *child(const char *name) const
     {
@@ -85,4 +98,59 @@ protected:
     }
     // How many pages the main view's stack holds, its root included.
     int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
+    // The page on top of the main view's stack.
+    QQuickItem *topPage() const
+    {
+        return mainView()
+            ->property("stack")
+            .value<QObject *>()
+            ->property("currentItem")
+            .value<QQuickItem *>();
+    }
+
+    static QString accessibleName(QQuickItem *item)
+    {
+        QQmlContext *context = qmlContext(item);
+        if (!context)
+            return {};
+        QQmlExpression expression(context, item, QStringLiteral("Accessible.name"));
+        const QVariant value = expression.evaluate();
+        return expression.hasError() ? QString() : value.toString();
+    }
+    // The shown item of that accessible name under `under`, or null.
+    static QQuickItem *shownItemNamed(QQuickItem *under, const QString &name)
+    {
+        if (!under->isVisible() || under->opacity() <= 0)
+            return nullptr;
+        if (accessibleName(under) == name)
+            return under;
+        for (QQuickItem *child : under->childItems())
+            if (QQuickItem *found = shownItemNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    static QPointF centreOf(const QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // Whether a click at the item's centre reaches it (nothing drawn over it takes it).
+    bool reachable(QQuickItem *item) const
+    {
+        QQuickItem *top = DrawCheck::itemAt(m_window, centreOf(item));
+        return top && (top == item || item->isAncestorOf(top) || top->isAncestorOf(item));
+    }
+    void clickAt(QQuickItem *item) const
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
+    }
+    // Types plain text key by key into whatever has the keyboard.
+    void typeText(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
 };

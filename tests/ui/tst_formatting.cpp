@@ -33,6 +33,10 @@ private slots:
         QTest::newRow("clock's zone decides") << "de_DE"
                                               << "America/New_York"
                                               << "14:30";
+        // The C locale's short form has seconds; a log row's time has none.
+        QTest::newRow("C locale, no seconds") << "C"
+                                              << "Europe/Berlin"
+                                              << "20:30";
     }
     void timeString()
     {

@@ -64,5 +64,21 @@ Item {
             tryCompare(page.alert, "opened", false)
             compare(fakeDeletion.retried, data.retried)
         }
+
+        // "Try again" goes on deleting: the keyboard starts on "Close", so Enter pressed at
+        // once only puts the failure away.
+        function test_keyboardStartsOnClose() {
+            fakeDeletion.dismissed = 0
+            fakeDeletion.retried = 0
+            const page = createTemporaryObject(alertComponent, top)
+            page.alert.open()
+            tryCompare(page.alert, "opened", true)
+            const close = shownNamed(page.alert.contentItem, "Close")
+            tryVerify(() => close.activeFocus, 1000, "Close has the keyboard")
+            keyClick(Qt.Key_Return)
+            tryCompare(page.alert, "opened", false)
+            compare(fakeDeletion.retried, 0)
+            compare(fakeDeletion.dismissed, 1)
+        }
     }
 }

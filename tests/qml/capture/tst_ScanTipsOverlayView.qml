@@ -30,8 +30,10 @@ Item {
         function test_content_data() {
             return [
                 { tag: "food", practice: CaptureCatalog.food, title: "Best scanning practices",
+                  still: "Keep the camera and the food still so the image is not blurry",
                   last: "Don't take the picture at obscure angles" },
                 { tag: "label", practice: CaptureCatalog.foodLabel, title: "Best practice for the food label",
+                  still: "Keep the camera and the label still so the image is not blurry",
                   last: "Ensure the label\u2019s text is legible" },
             ]
         }
@@ -39,7 +41,7 @@ Item {
             compare(CaptureCatalog.title(data.practice), data.title)
             const lines = CaptureCatalog.tips(data.practice)
             compare(lines.length, 3)
-            compare(lines[1], "Hold your phone still so the image is not blurry")
+            compare(lines[1], data.still)
             compare(lines[2], data.last)
             verify(CaptureCatalog.doImage(data.practice) !== CaptureCatalog.dontImage(data.practice))
         }

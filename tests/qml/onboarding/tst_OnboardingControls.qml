@@ -300,6 +300,39 @@ Item {
             compare(sources.filter((v, i, all) => all.indexOf(v) === i).length, sources.length)
         }
 
+        // The pictures the pages name are drawn: the plan's four tips, the trusted users and
+        // the two reviewers, each its own picture.
+        function test_namedPictures_data() {
+            return [
+                { tag: "plan tips", page: "ThePlanView", names: ["PlanTip1", "PlanTip2", "PlanTip3", "PlanTip4"] },
+                { tag: "social proof", page: "TrustedView",
+                  names: ["OnboardingTrustedUsersImage", "OnboardingFaceImage1", "OnboardingFaceImage2"] }
+            ]
+        }
+        function test_namedPictures(data) {
+            const component = Qt.createComponent("qrc:/qt/qml/Brivo/Onboarding/" + data.page + ".qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const props = { width: 342, height: 2400 }
+            // The plan's state outlives its page.
+            const state = stateComponent.createObject(top)
+            if (data.page === "ThePlanView") {
+                props.viewModel = state
+                props.tips = data.names.map((name, i) => [name, "Tip " + i])
+            }
+            const page = component.createObject(top, props)
+            verify(page)
+            waitForRendering(page)
+            for (const name of data.names) {
+                const picture = find(page, i => i.status !== undefined && i.source !== undefined
+                                                && String(i.source).endsWith("/" + name + ".svg"))
+                verify(picture, "no picture " + name)
+                compare(picture.status, Image.Ready, name)
+                verify(picture.paintedWidth > 0 && picture.paintedHeight > 0, name + " drawn empty")
+            }
+            page.destroy()
+            state.destroy()
+        }
+
         function test_promoCodeCaret_data() {
             return [
                 { tag: "typed at the end", typed: "abcd", left: 0, insert: "", expected: "ABCD" },

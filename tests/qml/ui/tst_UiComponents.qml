@@ -39,6 +39,10 @@ Item {
                 {tag: "NumberBox", props: {label: "Calorie goal", text: "2,000", width: 300}},
                 {tag: "OptionRow", props: {option: "Male", selected: true, width: 342}},
                 {tag: "OnDemandLoader", props: {page: "qrc:/qt/qml/Brivo/Ui/TabDots.qml", inputs: {currentPage: 1, totalPage: 3}, wanted: true}},
+                {tag: "AppMenu", props: {}},
+                {tag: "AppMenuItem", props: {text: "Delete", destructive: true}},
+                {tag: "FileChooser", props: {title: "Save", saveMode: true, fileName: "card.png", nameFilters: ["*.png"]}},
+                {tag: "NoticeToast", props: {text: "Saved"}},
             ]
         }
 

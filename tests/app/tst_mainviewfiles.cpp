@@ -1,0 +1,202 @@
+#include "MainWindowFixture.h"
+#include "backend/PendingLogsViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
+#include "food/FoodRoutes.h"
+#include "platform/CameraPermission.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The two file choosers as a user meets them on a fresh home folder, in the smallest and
+// a large window: Share → Other saves the meal card into the pictures folder it makes,
+// and the camera sheet's "Choose a photo instead" opens there and takes a picture. Both
+// read in one column, with a full-width name field and a button that says what it does.
+class TestMainViewFiles : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+    // A machine without a camera, whatever this one has.
+    class NoCameraHere : public CameraPermission
+    {
+    protected:
+        bool deviceAvailable() const override { return false; }
+    };
+    NoCameraHere m_noCamera;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_realHome;
+    QList<QUrl> m_opened;
+
+public slots:
+    // Stands in for the desktop's handler of local files, so nothing is launched.
+    void openFile(const QUrl &url) { m_opened.append(url); }
+
+private:
+    QString pictures() const { return m_home->filePath(QStringLiteral("Pictures")); }
+    QQuickItem *shown(const char *name) const
+    {
+        QQuickItem *item = child(name);
+        return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
+    }
+    // What the chooser shows fits the window and does not overlap.
+    void checkChooserFits(bool saving)
+    {
+        QQuickItem *list = shown("fileList");
+        QVERIFY(list);
+        QQuickItem *accept = shown("chooserAcceptButton");
+        QQuickItem *cancel = shown("chooserCancelButton");
+        QVERIFY(accept && cancel);
+        QCOMPARE(
+            accept->property("text").toString(), saving ? QStringLiteral("Save") : QStringLiteral("Open"));
+        for (QQuickItem *item : { list, accept, cancel }) {
+            const QRectF rect = sceneRect(item);
+            QVERIFY(rect.left() >= 0 && rect.right() <= m_window->width());
+            QVERIFY(rect.top() >= 0 && rect.bottom() <= m_window->height());
+        }
+        QTRY_VERIFY(!sceneRect(accept).intersects(sceneRect(cancel)));
+        QVERIFY(sceneRect(list).bottom() <= sceneRect(cancel).top());
+        QCOMPARE(shown("folderText")->property("text").toString(), QStringLiteral("~/Pictures"));
+        if (saving) {
+            QQuickItem *name = shown("fileNameField");
+            QVERIFY(name);
+            QVERIFY2(name->width() >= m_window->width() * 0.8, qPrintable(QString::number(name->width())));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_realHome = qgetenv("HOME");
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("HOME", QFile::encodeName(m_home->path()));
+        QVERIFY(!QFileInfo::exists(pictures()));
+        m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openFile");
+        openMainWindow(true);
+    }
+    void cleanup()
+    {
+        closeMainWindow();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("HOME", m_realHome);
+        m_home.reset();
+    }
+
+    void otherSavesTheCardInPictures_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("smallest window, mouse") << QSize(360, 640) << false;
+        QTest::newRow("smallest window, keyboard") << QSize(360, 640) << true;
+        QTest::newRow("large window, mouse") << QSize(1100, 900) << false;
+    }
+    void otherSavesTheCardInPictures()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, keyboard);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = QStringLiteral("Oat porridge");
+        food.date = QDateTime::currentDateTime();
+        food.servingCalories = 320;
+        food.quantity = 1;
+        path()->append(SetLogPageLink { .food = food });
+        QTRY_COMPARE(depth(), 2);
+        auto *share = topPage()->findChild<QQuickItem *>(QStringLiteral("shareButton"));
+        QVERIFY(share);
+        QTRY_VERIFY(reachable(share));
+        clickAt(share);
+        QQuickItem *other = nullptr;
+        QTRY_VERIFY((other = shown("share_native")));
+        QTRY_VERIFY(reachable(other));
+        clickAt(other);
+
+        QTRY_VERIFY(shown("fileNameField"));
+        QVERIFY(QFileInfo(pictures()).isDir());
+        checkChooserFits(true);
+        QCOMPARE(child("fileNameField")->property("text").toString(), QStringLiteral("Oat porridge.png"));
+        if (keyboard) {
+            // The name has the keyboard; Return saves.
+            QTRY_VERIFY(child("fileNameField")->hasActiveFocus());
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else {
+            QTRY_VERIFY(reachable(child("chooserAcceptButton")));
+            clickAt(child("chooserAcceptButton"));
+        }
+
+        const QString saved = QDir(pictures()).filePath(QStringLiteral("Oat porridge.png"));
+        QTRY_VERIFY(QFileInfo::exists(saved));
+        QCOMPARE(QImage(saved).size(), QSize(800, 1500));
+        QTRY_COMPARE(m_opened, QList<QUrl>({ QUrl::fromLocalFile(saved) }));
+        QTRY_VERIFY(!shown("share_native"));
+        QVERIFY(!shown("fileList"));
+    }
+
+    void photoPickerOpensOnPictures_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("smallest window, mouse") << QSize(360, 640) << false;
+        QTest::newRow("smallest window, keyboard") << QSize(360, 640) << true;
+        QTest::newRow("large window, mouse") << QSize(1100, 900) << false;
+    }
+    void photoPickerOpensOnPictures()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, keyboard);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        m_context->captureServices().permission = &m_noCamera;
+        m_context->camera().setOpen(true);
+        // A new user first meets the scanning tips over the page.
+        QQuickItem *scanNow = nullptr;
+        QTRY_VERIFY((scanNow = shown("scanNowButton")));
+        clickAt(scanNow);
+        QTRY_VERIFY(!shown("scanNowButton"));
+        QQuickItem *choose = nullptr;
+        QTRY_VERIFY((choose = shown("deniedGalleryButton")));
+        QTRY_VERIFY(reachable(choose));
+        clickAt(choose);
+
+        QTRY_VERIFY(shown("fileList"));
+        QVERIFY(QFileInfo(pictures()).isDir());
+        checkChooserFits(false);
+        QVERIFY(!shown("fileNameField"));
+        QCOMPARE(shown("fileList")->property("count").toInt(), 0);
+
+        // A picture put there shows once the folder is read again: by going up and back in.
+        QImage meal(120, 80, QImage::Format_RGB32);
+        meal.fill(Qt::darkGreen);
+        QVERIFY(meal.save(QDir(pictures()).filePath(QStringLiteral("meal.png"))));
+        QVERIFY(shown("upButton"));
+        clickAt(shown("upButton"));
+        QTRY_COMPARE(shown("folderText")->property("text").toString(), QStringLiteral("~"));
+        QQuickItem *place = nullptr;
+        QTRY_VERIFY((place = shown("placePictures")));
+        clickAt(place);
+        QTRY_COMPARE(shown("fileList")->property("count").toInt(), 1);
+
+        if (keyboard) {
+            shown("fileList")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else {
+            QQuickItem *first = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(
+                shown("fileList"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0)));
+            QVERIFY(first);
+            QTest::mouseDClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(first).toPoint());
+        }
+        QTRY_VERIFY(!m_context->camera().open());
+        QTRY_COMPARE(m_context->pendingLogs()->pendingFoods().size(), 1);
+        QVERIFY(m_context->pendingLogs()->pendingFoods().constFirst().hasImage());
+    }
+};
+
+QTEST_MAIN(TestMainViewFiles)
+#include "tst_mainviewfiles.moc"

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import Brivo.Ui
+
+// One entry of an AppMenu: its text in the app's font, in the destructive red when it
+// deletes something, on a rounded highlight while pointed at or focused.
+MenuItem {
+    id: item
+
+    property bool destructive: false
+
+    Accessible.name: text
+    // Space presses it as it does any button; Return and Enter too.
+    Keys.onReturnPressed: item.clicked()
+    Keys.onEnterPressed: item.clicked()
+    implicitHeight: 44
+    leftPadding: 12
+    rightPadding: 12
+    contentItem: Text {
+        text: item.text
+        verticalAlignment: Text.AlignVCenter
+        font.family: Fonts.family
+        font.pixelSize: Fonts.body
+        font.weight: Font.Medium
+        color: item.destructive ? Colors.accentRed : Colors.primaryColor
+    }
+    background: Rectangle {
+        radius: 10
+        color: !(item.highlighted || item.down || item.visualFocus) ? "transparent"
+             : item.destructive ? Qt.rgba(0.9, 0.2, 0.2, 0.1) : Colors.inactiveColor
+    }
+}
