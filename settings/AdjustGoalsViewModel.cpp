@@ -167,6 +167,11 @@ void AdjustGoalsViewModel::handleNewGoalData(const NewGoalData &data)
     start(data);
 }
 
+RegenerationProfile AdjustGoalsViewModel::regenerationProfile(const Preferences &p)
+{
+    return { p.height(), p.weight(), p.measurementType(), p.birthday(), p.gender(), p.unitsGiven() };
+}
+
 void AdjustGoalsViewModel::start(const NewGoalData &data)
 {
     Preferences *p = prefs();
@@ -175,8 +180,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
     setLoading(true);
     // The answers are the user's body data: the line says that they came, not what they are.
     qDebug().noquote() << QStringLiteral("New data NewGoalData(<redacted>)");
-    const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
-        p->gender() };
+    const RegenerationProfile profile = regenerationProfile(*p);
     if (const auto weight = GoalRegeneration::weightToRecord(profile, data);
         weight && m_services->updateWeight)
         m_services->updateWeight(*weight, profile.measurementType);
@@ -197,8 +201,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
 void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
 {
     if (Preferences *p = prefs()) {
-        const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
-            p->gender() };
+        const RegenerationProfile profile = regenerationProfile(*p);
         const QTimeZone zone = m_services->timeZone();
         const NutritionGoals plan = GoalRegeneration::goals(profile, data, m_services->now(), zone);
         m_goals[Calories] = plan.calories;

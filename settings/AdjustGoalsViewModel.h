@@ -107,6 +107,7 @@ signals:
 
 private:
     void start(const NewGoalData &data);
+    static RegenerationProfile regenerationProfile(const Preferences &preferences);
     void generateGoals(const NewGoalData &data);
     void setLoading(bool loading);
     void setError(const QString &error);
