@@ -182,8 +182,18 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
     qDebug().noquote() << QStringLiteral("New data NewGoalData(<redacted>)");
     const RegenerationProfile profile = regenerationProfile(*p);
     if (const auto weight = GoalRegeneration::weightToRecord(profile, data);
-        weight && m_services->updateWeight)
-        m_services->updateWeight(*weight, profile.measurementType);
+        weight && m_services->updateWeight) {
+        // A weight the store refuses stops this regeneration: the goals would follow a
+        // weight that was not kept. The page says why, as the other weight saves do.
+        if (const QString refused = m_services->updateWeight(*weight, profile.measurementType);
+            !refused.isEmpty()) {
+            setError(refused);
+            setLoading(false);
+            if (!m_waiting.isEmpty())
+                start(m_waiting.takeFirst());
+            return;
+        }
+    }
     QPointer<AdjustGoalsViewModel> self(this);
     auto run = [self, data] {
         if (!self)

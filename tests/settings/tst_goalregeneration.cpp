@@ -129,6 +129,46 @@ private slots:
         QVERIFY(f.prefs->proteinGoal() >= 1 && f.prefs->fatsGoal() >= 1);
     }
 
+    // A new weight the store refuses ends the regeneration where the user started it: the
+    // page says why, nothing is stored, and the button is free again.
+    void refusedWeightIsShown_data()
+    {
+        QTest::addColumn<bool>("answerMetric");
+        QTest::addColumn<qint64>("answerWeight");
+        QTest::newRow("pounds") << false << qint64(175);
+        QTest::newRow("kilograms, imperial profile") << true << qint64(80);
+    }
+
+    void refusedWeightIsShown()
+    {
+        QFETCH(bool, answerMetric);
+        QFETCH(qint64, answerWeight);
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 70, 180, 180);
+        birthday(f, 30);
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1000ms; });
+        vm.setServices(&f.services);
+        f.weightStoreRefuses = QStringLiteral("disk is full");
+        vm.handleNewGoalData(
+            { answerMetric ? UnitWeight::metric(answerWeight) : UnitWeight::imperial(answerWeight),
+                WorkoutAmount::low, 1.0, std::nullopt });
+        QCOMPARE(vm.errorMessage(), QStringLiteral("disk is full"));
+        QVERIFY(!vm.autoGenerateLoading());
+        f.scheduler.advance(2000ms);
+        QCOMPARE(f.prefs->calorieGoal(), 2000);
+        QCOMPARE(f.prefs->weight(), 180);
+
+        // Once the store keeps it, the same answers go through and the message goes.
+        f.weightStoreRefuses.clear();
+        vm.handleNewGoalData(
+            { answerMetric ? UnitWeight::metric(answerWeight) : UnitWeight::imperial(answerWeight),
+                WorkoutAmount::low, 1.0, std::nullopt });
+        f.scheduler.advance(1000ms);
+        QVERIFY(vm.errorMessage().isEmpty());
+        QVERIFY(f.prefs->calorieGoal() != 2000);
+    }
+
     // A birthday in the future must not feed a negative age into the formula.
     void futureBirthdayCountsAsZero()
     {
