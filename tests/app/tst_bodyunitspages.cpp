@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "activity/ActivityRoutes.h"
 #include "onboarding/NutritionGoals.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "services/Preferences.h"
@@ -10,7 +11,7 @@
 
 // The body figures through the real pages of the main window, by mouse and keys: unit
 // switches that survive a restart, a pick followed by a switch, the regeneration at the
-// weight shown, weigh-ins at the same weight.
+// weight shown, weigh-ins at the same weight, and the minutes field in a locale.
 class TestBodyUnitsPages : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -314,6 +315,47 @@ private slots:
         QCOMPARE(m_context->preferences().weight(), 150);
     }
 
+    // Typing "1,440" into the minutes field: the separator is not taken, so the field
+    // holds 1440 and the page has nothing to refuse.
+    void minutesFieldTakesNoGrouping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("1,440") << "1,440"
+                               << "1440";
+        QTest::newRow("45") << "45"
+                            << "45";
+    }
+
+    void minutesFieldTakesNoGrouping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        openMainWindow(true);
+        const Exercise run { .duration = 30,
+            .type = ExerciseType::running,
+            .intensity = 0.5,
+            .met = 9.8,
+            .weight = 70,
+            .id = QUuid::createUuid() };
+        path()->append(EditExerciseViewLink { run });
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *box = onTop("minutesField");
+        click(box);
+        auto *input = box->property("field").value<QQuickItem *>();
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Backspace);
+        for (const QChar c : typed)
+            QTest::keyClick(m_window, c.toLatin1());
+        QCOMPARE(input->property("text").toString(), field);
+        QObject *vm = topPage()->property("viewModel").value<QObject *>();
+        QVERIFY(vm);
+        QCOMPARE(vm->property("saveBlockedReason").toString(), QString());
+        QCOMPARE(vm->property("canSave").toBool(), true);
+    }
 };
 
 QTEST_MAIN(TestBodyUnitsPages)
