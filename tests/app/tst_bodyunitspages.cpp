@@ -11,7 +11,8 @@
 
 // The body figures through the real pages of the main window, by mouse and keys: unit
 // switches that survive a restart, a pick followed by a switch, the regeneration at the
-// weight shown, weigh-ins at the same weight, and the minutes field in a locale.
+// weight shown, weigh-ins at the same weight, the BMI without a height, and the minutes
+// field in a locale.
 class TestBodyUnitsPages : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -313,6 +314,40 @@ private slots:
         QCOMPARE(latest.weight, 150);
         QCOMPARE(latest.measurementType, MeasurementType::imperial);
         QCOMPARE(m_context->preferences().weight(), 150);
+    }
+
+    // The BMI card's "?" without a height opens a page that says the index needs one,
+    // not an index of 0.0 marked underweight.
+    void bmiPageWithoutAHeight_data()
+    {
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("175 cm") << qint64(175) << "22.9"
+                                << "Healthy";
+        QTest::newRow("no height") << qint64(0) << "–"
+                                   << "";
+    }
+
+    void bmiPageWithoutAHeight()
+    {
+        QFETCH(qint64, height);
+        QFETCH(QString, value);
+        QFETCH(QString, category);
+        openMainWindow(false);
+        setProfile(MeasurementType::metric, height, 70, 65);
+        openProgressTab();
+        click(itemNamed(mainView(), QStringLiteral("bmiInfoButton")));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(onTop("bmiValueText"));
+        QCOMPARE(onTop("bmiValueText")->property("text").toString(), value);
+        QQuickItem *capsule = onTop("bmiCategoryCapsule");
+        QCOMPARE(capsule->isVisible(), !category.isEmpty());
+        if (!category.isEmpty())
+            QCOMPARE(capsule->property("label").toString(), category);
+        QQuickItem *needsHeight = onTop("bmiNeedsHeightText");
+        QVERIFY(needsHeight);
+        QCOMPARE(needsHeight->isVisible(), category.isEmpty());
     }
 
     // Typing "1,440" into the minutes field: the separator is not taken, so the field
