@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "activity/ActivityRoutes.h"
 #include "onboarding/NutritionGoals.h"
+#include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "services/Preferences.h"
 #include "settings/SettingsRoutes.h"
@@ -11,8 +12,8 @@
 
 // The body figures through the real pages of the main window, by mouse and keys: unit
 // switches that survive a restart, a pick followed by a switch, the regeneration at the
-// weight shown, weigh-ins at the same weight, the BMI without a height, and the minutes
-// field in a locale.
+// weight shown, weigh-ins at the same weight, the BMI without a height, and the date of
+// birth and the minutes field in a locale.
 class TestBodyUnitsPages : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -348,6 +349,35 @@ private slots:
         QQuickItem *needsHeight = onTop("bmiNeedsHeightText");
         QVERIFY(needsHeight);
         QCOMPARE(needsHeight->isVisible(), category.isEmpty());
+    }
+
+    // The personal details show the date of birth as a numeric date of the locale, with
+    // the full year; the C locale's short form names the month, so it has a numeric one.
+    void dateOfBirthIsNumeric_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C") << QLocale::c() << "1/1/1990";
+        QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/1/1990";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "01.01.1990";
+    }
+
+    void dateOfBirthIsNumeric()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        openMainWindow(false);
+        m_context->preferences().setBirthday(QDate(1990, 1, 1).startOfDay(Clock::current().timeZone()));
+        path()->append(PersonalDetailsPageLink {});
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *row = onTop("birthdayRow");
+        QVERIFY(row);
+        QCOMPARE(row->property("text").toString(), QStringLiteral("Date of birth: ") + text);
+        bool drawn = false;
+        for (QQuickItem *item : row->findChildren<QQuickItem *>())
+            drawn = drawn || (item->inherits("QQuickText") && item->property("text").toString() == text);
+        QVERIFY(drawn);
     }
 
     // Typing "1,440" into the minutes field: the separator is not taken, so the field
