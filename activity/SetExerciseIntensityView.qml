@@ -196,6 +196,8 @@ Rectangle {
                 height: 48
                 outlined: true
                 placeholder: "Minutes"
+                // The minutes are read as plain digits, so no separator can be typed.
+                grouping: false
                 text: vm.minutesUserInput
                 onEdited: t => vm.minutesChanged(t)
                 onFocusGained: {

@@ -54,7 +54,7 @@ QStringList AccountDeletion::profileProperties()
         QStringLiteral("fatsGoal"), QStringLiteral("weightLossRate"), QStringLiteral("promoCode"),
         QStringLiteral("hasLoggedPromoCode"), QStringLiteral("otherAppOption"),
         QStringLiteral("targetWantToAchieve"), QStringLiteral("specificDiet"),
-        QStringLiteral("reasonNotToReachGoal"), QStringLiteral("onboarded") };
+        QStringLiteral("reasonNotToReachGoal"), QStringLiteral("unitsGiven"), QStringLiteral("onboarded") };
 }
 
 void AccountDeletion::start()

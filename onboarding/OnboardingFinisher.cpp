@@ -54,6 +54,8 @@ bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &f
     prefs.migrateToAnalytics();
     prefs.setOnboarded(true);
     prefs.migrateToAppGroup();
+    // The new profile was given in its own units: nothing it holds was converted.
+    prefs.setUnitsGiven({});
 
     if (m_with.attribution && !m_with.attributionEventToken.isEmpty())
         m_with.attribution->trackEvent(m_with.attributionEventToken);

@@ -356,7 +356,8 @@ void OnboardingViewModel::clampGoalOffset()
 
 // The goal offset and the weekly rate stay in the unit they were set in: a unit switch
 // only shows them converted, so switching back shows them exactly as they were. Only a
-// value the user changes is taken in the unit shown.
+// value the user changes is taken in the unit shown. A rate nobody set is the starting
+// 1.0 a week of whichever unit is shown.
 int OnboardingViewModel::goalOffset() const
 {
     if (m_goalOffsetMetric == m_weight.metric)
@@ -367,7 +368,7 @@ int OnboardingViewModel::goalOffset() const
 
 double OnboardingViewModel::lossPerWeek() const
 {
-    if (m_lossPerWeekMetric == m_weight.metric)
+    if (!m_lossPerWeekMetric || *m_lossPerWeekMetric == m_weight.metric)
         return m_lossPerWeek;
     const double factor = m_weight.metric ? 1.0 / poundsPerKilogram : poundsPerKilogram;
     return std::max(0.1, roundedToTenth(m_lossPerWeek * factor));

@@ -275,8 +275,10 @@ private:
     // Each in the unit it was set in (metric or not), which may differ from the weight's.
     int m_goalOffset = 0;
     bool m_goalOffsetMetric = false;
+    // The rate starts at 1.0 a week in whichever unit the weight has; once set, it keeps
+    // the unit it was set in.
     double m_lossPerWeek = 1.0;
-    bool m_lossPerWeekMetric = false;
+    std::optional<bool> m_lossPerWeekMetric;
     int m_month = 0;
     int m_day = 1;
     int m_year = 2024;

@@ -4,12 +4,15 @@ import Brivo.Ui
 import Brivo.Platform
 import Brivo.Progress
 
-// The page that explains the body-mass index: the value with its category and scale, a
-// disclaimer, why the index matters and a link to its source.
+// The page that explains the body-mass index: the value with its category and scale (or,
+// without a height to compute it from, a line saying so), a disclaimer, why the index
+// matters and a link to its source.
 Rectangle {
     id: page
 
     required property real bmiValue
+    // False when there is no index to show: no height is stored.
+    property bool hasValue: true
     required property var pathModel
     readonly property string whyBMIMatterText: [
         "In general, the higher your BMI, the higher the risk of developing a range of conditions linked with excess weight,",
@@ -70,6 +73,7 @@ Rectangle {
         spacing: 8
 
         Row {
+            visible: page.hasValue
             spacing: 8
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -82,21 +86,32 @@ Rectangle {
             BMICapsule {
                 objectName: "bmiCategoryCapsule"
                 anchors.verticalCenter: parent.verticalCenter
-                label: BMIScale.label(page.bmiValue)
+                label: page.hasValue ? BMIScale.label(page.bmiValue) : ""
                 categoryColor: BMIScale.color(page.bmiValue)
             }
         }
         Text {
             objectName: "bmiValueText"
-            text: page.bmiValue.toFixed(1)
+            text: page.hasValue ? page.bmiValue.toFixed(1) : "–"
             font.family: Fonts.family
             font.pixelSize: Fonts.title1
             font.bold: true
             color: Colors.primaryColor
         }
+        Text {
+            objectName: "bmiNeedsHeightText"
+            visible: !page.hasValue
+            width: parent.width
+            text: "Your BMI needs your height. Set it in Settings, under Personal Details."
+            wrapMode: Text.WordWrap
+            font.family: Fonts.family
+            font.pixelSize: Fonts.body
+            color: Colors.primaryColor
+        }
         BMIIndicator {
             width: parent.width
-            bmiValue: page.bmiValue
+            bmiValue: page.hasValue ? page.bmiValue : 0
+            showMarker: page.hasValue
         }
     }
 

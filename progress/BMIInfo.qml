@@ -89,7 +89,7 @@ Column {
                         border.color: Colors.primaryColor
                     }
                     FocusRing { radius: 19 }
-                    onClicked: root.pathModel.append(ProgressRoutes.bmiPageLink(root.hasValue ? root.bmiValue : 0))
+                    onClicked: root.pathModel.append(ProgressRoutes.bmiPageLink(root.hasValue ? root.bmiValue : null))
                 }
             }
 

@@ -185,7 +185,11 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
 {
     if (!m_preferences || !m_store)
         return false;
-    const qint64 previous = m_preferences->weight();
+    // The change is reported in the new weight's unit: the stored weight may still be in
+    // the unit system the user is leaving.
+    UnitSwitches switches = m_preferences->unitSwitches();
+    const qint64 previous = switches.shown(
+        UnitSwitches::Quantity::weight, m_preferences->weight(), m_preferences->measurementType(), unit);
 
     // The entry first: the weight preference (which the BMI and the walking estimate
     // read) changes only once the entry is kept, so a refused save leaves both as they were.
@@ -206,6 +210,7 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
         setSaveError(failure->localizedDescription());
         return false;
     }
+    switches.keep(UnitSwitches::Quantity::weight, newWeight, unit);
     m_preferences->setWeight(newWeight);
     if (added && m_analytics)
         m_analytics->weightLogged(previous, newWeight);

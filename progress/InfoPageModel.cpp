@@ -4,6 +4,7 @@
 #include "progress/BMICategory.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressServices.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 
 #include <QDebug>
@@ -119,30 +120,14 @@ void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeig
 {
     if (!m_preferences)
         return;
-    const MeasurementType previous = m_preferences->measurementType();
-    const MeasurementType unit = height.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
-    const qint64 heightValue = height.isMetric() ? height.cm() : height.ft() * 12 + height.in();
-
-    // Values the user did not change come back exactly after any number of switches.
-    UnitSwitches &switches = m_preferences->unitSwitches();
-    const qint64 goal = switches.convert(UnitSwitches::Quantity::goal, m_preferences->goal(), previous, unit);
-    const qint64 unchanged
-        = switches.convert(UnitSwitches::Quantity::weight, m_preferences->weight(), previous, unit);
-    const MeasurementType weightUnit
-        = weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
-    const qint64 given
-        = UnitSwitches::nearest(UnitSwitches::Quantity::weight, weight.value(), weightUnit, unit);
-    const bool changed = given != unchanged;
-
-    // A changed weight is recorded first: when the store refuses it, nothing of this save
-    // is written and the page shows the weight model's error.
-    if (changed && m_weightModel && !m_weightModel->recordWeight(given, unit))
-        return;
-    m_preferences->setMeasurementType(unit);
-    m_preferences->setHeight(heightValue);
-    m_preferences->setGoal(goal);
-    if (!changed || !m_weightModel)
-        m_preferences->setWeight(changed ? given : unchanged);
+    // A weight the store refuses leaves everything as it was; the weight model's error
+    // is on the page.
+    BodyMeasures::RecordWeight record;
+    if (m_weightModel) {
+        QPointer<DefaultWeightLogsViewModel> model = m_weightModel;
+        record = [model](qint64 weight, MeasurementType unit) { return model->recordWeight(weight, unit); };
+    }
+    BodyMeasures::save(*m_preferences, height, weight, record);
 }
 
 void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)
@@ -159,8 +144,10 @@ void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVarian
 
 void InfoPageModel::saveGoal(qint64 goal)
 {
-    if (m_preferences)
-        m_preferences->setGoal(goal);
+    if (!m_preferences)
+        return;
+    m_preferences->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, m_preferences->measurementType());
+    m_preferences->setGoal(goal);
 }
 
 void InfoPageModel::appeared()

@@ -60,8 +60,8 @@ public:
     QColor bmiColor() const;
     static QVariantList weightGraphDates();
 
-    // The weight page's answer: unit system, height, the goal converted into the new
-    // unit, and the weight recorded through the weight model.
+    // The weight page's answer (BodyMeasures::save): unit system, height, the goal
+    // carried into the new unit, and the weight recorded through the weight model.
     void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
     // height: {"cm"} or {"ft", "in"}; weight: {"kg"} or {"lb"}.
     Q_INVOKABLE void saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight);

@@ -33,19 +33,22 @@ inline size_t qHash(const LogWeightPageLink &l, size_t seed = 0)
     return qHashMulti(seed, l.existing);
 }
 
-// Opens the page that explains the body-mass index shown on the BMI card.
+// Opens the page that explains the body-mass index shown on the BMI card; without a
+// value (no height stored) the page says that the index needs a height.
 struct BMIPageLink
 {
     Q_GADGET
     QML_VALUE_TYPE(bmiPageLink)
     Q_PROPERTY(double bmiValue MEMBER bmiValue)
+    Q_PROPERTY(bool hasValue MEMBER hasValue)
 public:
     double bmiValue = 0;
-    bool operator==(const BMIPageLink &o) const { return bmiValue == o.bmiValue; }
+    bool hasValue = true;
+    bool operator==(const BMIPageLink &o) const { return bmiValue == o.bmiValue && hasValue == o.hasValue; }
 };
 inline size_t qHash(const BMIPageLink &l, size_t seed = 0)
 {
-    return qHashMulti(seed, l.bmiValue);
+    return qHashMulti(seed, l.bmiValue, l.hasValue);
 }
 
 // The progress pages' route values, made in QML (ProgressRoutes.logWeightPageLink(...)),
@@ -60,7 +63,8 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QVariant logWeightPageLink(qint64 existing, const QJSValue &onSubmit) const;
-    Q_INVOKABLE QVariant bmiPageLink(double bmiValue) const { return routeVariant(BMIPageLink { bmiValue }); }
+    // The card's index, or null or undefined when it has none.
+    Q_INVOKABLE QVariant bmiPageLink(const QVariant &bmiValue) const;
 
     static void addPages(RouteTable &table);
     static ProgressRoutes *create(QQmlEngine *, QJSEngine *) { return new ProgressRoutes; }

@@ -20,7 +20,7 @@
 //   copyPass   in which pass the move into the app-group suite copies it; each pass runs
 //              in table order (PreferenceCopy)
 //   form       how QML sees it: Plain (as is), Text (an enumeration's raw text, "" for
-//              none) or Variant (a number, or undefined for none)
+//              none), Variant (a number, or undefined for none) or Hidden (not at all)
 //
 // clang-format off
 #define BRIVO_PREFERENCES(X) \
@@ -86,6 +86,8 @@
       rawText("specificDiet"), true, second, Text) \
     X(std::optional<ReasonNotToReachGoal>, reasonNotToReachGoal, ReasonNotToReachGoal, "reasonNotToReachGoal", std::nullopt, \
       rawText("reasonNotToReachGoal"), true, second, Text) \
+    X(UnitsGiven, unitsGiven, UnitsGiven, "unitsGiven", UnitsGiven(), \
+      none, false, second, Hidden) \
     X(bool, migratedToAnalytics, MigratedToAnalytics, "migratedToAnalytics", false, \
       none, false, first, Plain) \
     X(bool, migratedToAppGroup, MigratedToAppGroup, "migratedToAppGroup", false, \

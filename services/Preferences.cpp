@@ -296,6 +296,7 @@ BRIVO_PREFERENCES(BRIVO_ACCESSORS)
 
 // The QML forms of the values that are not plain.
 #define BRIVO_FORM_Plain(Type, name, Name)
+#define BRIVO_FORM_Hidden(Type, name, Name)
 #define BRIVO_FORM_Text(Type, name, Name)                                                                    \
     QString Preferences::name##Text() const                                                                  \
     {                                                                                                        \
@@ -321,6 +322,7 @@ BRIVO_PREFERENCES(BRIVO_FORM)
 #undef BRIVO_FORM_Variant
 #undef BRIVO_FORM_Text
 #undef BRIVO_FORM_Plain
+#undef BRIVO_FORM_Hidden
 
 qint64 Preferences::age() const
 {

@@ -61,6 +61,7 @@ class Preferences : public QObject
     Q_PROPERTY(QString name READ name##Text WRITE set##Name##Text NOTIFY name##Changed)
 #define BRIVO_PREFERENCE_PROPERTY_Variant(Type, name, Name)                                                  \
     Q_PROPERTY(QVariant name READ name##Value WRITE set##Name##Value NOTIFY name##Changed)
+#define BRIVO_PREFERENCE_PROPERTY_Hidden(Type, name, Name)
 #define BRIVO_PREFERENCE_PROPERTY(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)        \
     BRIVO_PREFERENCE_PROPERTY_##form(Type, name, Name)
     BRIVO_PREFERENCES(BRIVO_PREFERENCE_PROPERTY)
@@ -98,6 +99,7 @@ public:
 
 // QML forms of the enumerated and optional values. An unknown text is ignored.
 #define BRIVO_PREFERENCE_FORM_Plain(Type, name, Name)
+#define BRIVO_PREFERENCE_FORM_Hidden(Type, name, Name)
 #define BRIVO_PREFERENCE_FORM_Text(Type, name, Name)                                                         \
     QString name##Text() const;                                                                              \
     void set##Name##Text(const QString &value);
@@ -114,11 +116,11 @@ public:
     // later call or write tries again).
     bool removeValues(const QStringList &properties);
 
-    // The conversions of the profile's numbers at a unit switch, shared by every page
-    // that switches units for as long as the app runs.
-    UnitSwitches &unitSwitches()
+    // The conversions of the profile's numbers between the unit systems, over the
+    // memory of the values the user gave (unitsGiven).
+    UnitSwitches unitSwitches()
     {
-        return m_unitSwitches;
+        return UnitSwitches(*this);
     }
 
     // Sets one property of the analytics user profile and logs it (personal values redacted).
@@ -155,7 +157,6 @@ private:
     std::shared_ptr<KeyValueSuite> m_store;
     Collaborators m_with;
     std::unique_ptr<Storages> m_storages;
-    UnitSwitches m_unitSwitches;
 };
 
 // Makes QML's Preferences the shared instance. (Qt 6.4 constructs a fresh object for a

@@ -2,9 +2,71 @@
 
 #include "model/Numbers.h"
 #include "model/UnitWeight.h"
+#include "services/Preferences.h"
+
+#include <QJsonObject>
 
 namespace {
 constexpr double kInchesPerCentimetre = 0.393701;
+
+const char *const kGivenKeys[] = { "weight", "goal", "height" };
+
+std::optional<GivenValue> decodeGiven(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const QJsonValue value = object.value(QLatin1String("value"));
+    const std::optional<MeasurementType> unit = measurementTypeFromJson(object.value(QLatin1String("unit")));
+    const std::optional<qint64> number = PreferenceCoding<qint64>::decode(value);
+    if (!number || !unit)
+        return std::nullopt;
+    return GivenValue { *number, *unit };
+}
+
+// The memory's entry of one quantity, of a memory that may be changed or not.
+template<class Given> auto &givenEntry(Given &given, UnitSwitches::Quantity quantity)
+{
+    switch (quantity) {
+    case UnitSwitches::Quantity::weight:
+        return given.weight;
+    case UnitSwitches::Quantity::goal:
+        return given.goal;
+    case UnitSwitches::Quantity::height:
+        break;
+    }
+    return given.height;
+}
+} // namespace
+
+std::optional<QJsonValue> PreferenceCoding<UnitsGiven>::encode(const UnitsGiven &given)
+{
+    QJsonObject object;
+    const std::optional<GivenValue> *entries[] = { &given.weight, &given.goal, &given.height };
+    for (int i = 0; i < 3; ++i) {
+        if (const std::optional<GivenValue> &entry = *entries[i])
+            object.insert(QLatin1String(kGivenKeys[i]),
+                QJsonObject { { QStringLiteral("value"), entry->value },
+                    { QStringLiteral("unit"), measurementTypeToJson(entry->unit) } });
+    }
+    return QJsonValue(object);
+}
+
+std::optional<UnitsGiven> PreferenceCoding<UnitsGiven>::decode(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    UnitsGiven given;
+    given.weight = decodeGiven(object.value(QLatin1String(kGivenKeys[0])));
+    given.goal = decodeGiven(object.value(QLatin1String(kGivenKeys[1])));
+    given.height = decodeGiven(object.value(QLatin1String(kGivenKeys[2])));
+    return given;
+}
+
+UnitSwitches::UnitSwitches(Preferences &preferences)
+    : m_preferences(preferences)
+{
 }
 
 qint64 UnitSwitches::nearest(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to)
@@ -17,19 +79,57 @@ qint64 UnitSwitches::nearest(Quantity quantity, qint64 value, MeasurementType fr
     return Numbers::roundToInt64(toMetric ? double(value) * factor : double(value) / factor);
 }
 
-qint64 UnitSwitches::convert(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to)
+qint64 UnitSwitches::shown(
+    const UnitsGiven &given, Quantity quantity, qint64 value, MeasurementType from, MeasurementType to)
 {
     if (from == to)
         return value;
-    const auto last = m_last.constFind(int(quantity));
-    if (last != m_last.cend()) {
-        // The same switch again, or the way back from its result.
-        if (last->unit == from && last->value == value && last->convertedUnit == to)
-            return last->converted;
-        if (last->convertedUnit == from && last->converted == value && last->unit == to)
-            return last->value;
+    // The figure came from a value given in `to`: that value, not a second rounding.
+    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
+    if (remembered && remembered->unit == to && nearest(quantity, remembered->value, to, from) == value)
+        return remembered->value;
+    return nearest(quantity, value, from, to);
+}
+
+qint64 UnitSwitches::shown(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to) const
+{
+    return shown(m_preferences.unitsGiven(), quantity, value, from, to);
+}
+
+qint64 UnitSwitches::switchTo(Quantity quantity, qint64 stored, MeasurementType from, MeasurementType to)
+{
+    if (from == to)
+        return stored;
+    const UnitsGiven given = m_preferences.unitsGiven();
+    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
+    if (remembered && remembered->unit == to && nearest(quantity, remembered->value, to, from) == stored)
+        return remembered->value;
+    remember(quantity, GivenValue { stored, from });
+    return nearest(quantity, stored, from, to);
+}
+
+void UnitSwitches::gave(Quantity quantity, qint64 value, MeasurementType unit)
+{
+    remember(quantity, GivenValue { value, unit });
+}
+
+void UnitSwitches::keep(Quantity quantity, qint64 value, MeasurementType unit)
+{
+    const UnitsGiven given = m_preferences.unitsGiven();
+    if (const std::optional<GivenValue> &remembered = givenEntry(given, quantity)) {
+        if (remembered->unit == unit ? remembered->value == value
+                                     : nearest(quantity, remembered->value, remembered->unit, unit) == value)
+            return;
     }
-    const qint64 converted = nearest(quantity, value, from, to);
-    m_last.insert(int(quantity), Conversion { value, from, converted, to });
-    return converted;
+    remember(quantity, GivenValue { value, unit });
+}
+
+void UnitSwitches::remember(Quantity quantity, const GivenValue &value)
+{
+    UnitsGiven given = m_preferences.unitsGiven();
+    std::optional<GivenValue> &slot = givenEntry(given, quantity);
+    if (slot == value)
+        return;
+    slot = value;
+    m_preferences.setUnitsGiven(given);
 }

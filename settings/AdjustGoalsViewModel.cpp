@@ -167,6 +167,11 @@ void AdjustGoalsViewModel::handleNewGoalData(const NewGoalData &data)
     start(data);
 }
 
+RegenerationProfile AdjustGoalsViewModel::regenerationProfile(const Preferences &p)
+{
+    return { p.height(), p.weight(), p.measurementType(), p.birthday(), p.gender(), p.unitsGiven() };
+}
+
 void AdjustGoalsViewModel::start(const NewGoalData &data)
 {
     Preferences *p = prefs();
@@ -175,11 +180,20 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
     setLoading(true);
     // The answers are the user's body data: the line says that they came, not what they are.
     qDebug().noquote() << QStringLiteral("New data NewGoalData(<redacted>)");
-    const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
-        p->gender() };
+    const RegenerationProfile profile = regenerationProfile(*p);
     if (const auto weight = GoalRegeneration::weightToRecord(profile, data);
-        weight && m_services->updateWeight)
-        m_services->updateWeight(*weight, profile.measurementType);
+        weight && m_services->updateWeight) {
+        // A weight the store refuses stops this regeneration: the goals would follow a
+        // weight that was not kept. The page says why, as the other weight saves do.
+        if (const QString refused = m_services->updateWeight(*weight, profile.measurementType);
+            !refused.isEmpty()) {
+            setError(refused);
+            setLoading(false);
+            if (!m_waiting.isEmpty())
+                start(m_waiting.takeFirst());
+            return;
+        }
+    }
     QPointer<AdjustGoalsViewModel> self(this);
     auto run = [self, data] {
         if (!self)
@@ -197,8 +211,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
 void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
 {
     if (Preferences *p = prefs()) {
-        const RegenerationProfile profile { p->height(), p->weight(), p->measurementType(), p->birthday(),
-            p->gender() };
+        const RegenerationProfile profile = regenerationProfile(*p);
         const QTimeZone zone = m_services->timeZone();
         const NutritionGoals plan = GoalRegeneration::goals(profile, data, m_services->now(), zone);
         m_goals[Calories] = plan.calories;

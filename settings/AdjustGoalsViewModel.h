@@ -87,7 +87,8 @@ public:
     Q_INVOKABLE void autoGenerate();
 
     // The questionnaire's answers. The weight is recorded at once when it changed; the
-    // goals follow after a pause of one to two seconds. Answers that arrive while one
+    // goals follow after a pause of one to two seconds. A weight the store refuses ends
+    // the regeneration with its reason in errorMessage. Answers that arrive while one
     // regeneration is waiting run after it, in order.
     void handleNewGoalData(const NewGoalData &data);
     Q_INVOKABLE void handleAnswers(AutoGeneratePlanViewModel *questionnaire);
@@ -107,6 +108,7 @@ signals:
 
 private:
     void start(const NewGoalData &data);
+    static RegenerationProfile regenerationProfile(const Preferences &preferences);
     void generateGoals(const NewGoalData &data);
     void setLoading(bool loading);
     void setError(const QString &error);

@@ -1,7 +1,6 @@
 #include "settings/AutoGeneratePlanViewModel.h"
 
 #include "services/Preferences.h"
-#include "settings/PersonalDetailsViewModel.h"
 
 #include <QDebug>
 
@@ -24,15 +23,19 @@ void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
         const qint64 h = p->height();
         m_weight = int(p->weight());
         m_weightMetric = m_metric;
+        m_given = p->unitsGiven();
+        using Q = UnitSwitches::Quantity;
         if (m_metric) {
             m_heightCm = int(h);
-            const qint64 inches = UnitRounding::inchesFromCentimetres(h);
+            const qint64 inches = UnitSwitches::shown(
+                m_given, Q::height, h, MeasurementType::metric, MeasurementType::imperial);
             m_heightFt = int(inches / 12);
             m_heightIn = int(inches % 12);
         } else {
             m_heightFt = int(h / 12);
             m_heightIn = int(h % 12);
-            m_heightCm = int(UnitRounding::centimetresFromInches(h));
+            m_heightCm = int(UnitSwitches::shown(
+                m_given, Q::height, h, MeasurementType::imperial, MeasurementType::metric));
         }
         setRate(m_rate);
         presetOffset();
@@ -111,11 +114,16 @@ void AutoGeneratePlanViewModel::setBodyMetric(bool metric)
     emit answersChanged();
 }
 
+qint64 AutoGeneratePlanViewModel::weightIn(bool metric) const
+{
+    return UnitSwitches::shown(m_given, UnitSwitches::Quantity::weight, m_weight,
+        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
+        metric ? MeasurementType::metric : MeasurementType::imperial);
+}
+
 int AutoGeneratePlanViewModel::weight() const
 {
-    return int(UnitRounding::convertWeight(m_weight,
-        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
-        m_bodyMetric ? MeasurementType::metric : MeasurementType::imperial));
+    return int(weightIn(m_bodyMetric));
 }
 
 void AutoGeneratePlanViewModel::setWeight(int weight)
@@ -134,9 +142,7 @@ QString AutoGeneratePlanViewModel::weightUnit() const
 
 qint64 AutoGeneratePlanViewModel::currentWeight() const
 {
-    return UnitRounding::convertWeight(m_weight,
-        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
-        m_metric ? MeasurementType::metric : MeasurementType::imperial);
+    return weightIn(m_metric);
 }
 
 void AutoGeneratePlanViewModel::setOffset(qint64 offset)

@@ -106,6 +106,9 @@ signals:
 
 private:
     void presetOffset();
+    // The weight answer in one unit system, converted as the regeneration converts it
+    // (GoalRegeneration::weightInStoredUnit).
+    qint64 weightIn(bool metric) const;
 
     QPointer<SettingsServices> m_services;
     int m_index = 0;
@@ -118,6 +121,8 @@ private:
     // The weight answer in the unit it was given in (metric or not).
     int m_weight = 0;
     bool m_weightMetric = false;
+    // The values the stored figures were converted from.
+    UnitsGiven m_given;
     qint64 m_offset = 0;
     double m_rate = 1.0;
 };

@@ -184,6 +184,7 @@ Rectangle {
                 ColumnLayout {
                     WheelTitle { text: qsTr("Height") }
                     WheelPicker {
+                        objectName: "bodyCmWheel"
                         Layout.preferredWidth: 120
                         visible: vm.bodyMetric
                         label: qsTr("Height in centimetres")
@@ -225,6 +226,7 @@ Rectangle {
                     // One wheel per unit: a wheel whose rows change under it would report
                     // its new row as a turn and replace the weight the user never touched.
                     WheelPicker {
+                        objectName: "bodyKgWheel"
                         Layout.preferredWidth: 120
                         visible: vm.bodyMetric
                         label: qsTr("Weight in kilograms")
@@ -234,6 +236,7 @@ Rectangle {
                         onPicked: v => vm.weight = v
                     }
                     WheelPicker {
+                        objectName: "bodyLbWheel"
                         visible: !vm.bodyMetric
                         Layout.preferredWidth: 120
                         label: qsTr("Weight in pounds")
@@ -279,6 +282,7 @@ Rectangle {
                 color: "black"
             }
             HorizontalPicker {
+                objectName: "goalRuler"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 150
                 existing: vm.currentWeight + " " + vm.weightUnit

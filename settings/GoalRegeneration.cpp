@@ -1,7 +1,6 @@
 #include "settings/GoalRegeneration.h"
 
 #include "model/Numbers.h"
-#include "settings/PersonalDetailsViewModel.h"
 #include "settings/ProfileTexts.h"
 
 #include <algorithm>
@@ -34,10 +33,15 @@ double pounds(qint64 value, MeasurementType unit)
 }
 } // namespace
 
+qint64 weightInStoredUnit(const RegenerationProfile &profile, const NewGoalData &data)
+{
+    return UnitSwitches::shown(profile.given, UnitSwitches::Quantity::weight, data.weight.value(),
+        unitOf(data.weight), profile.measurementType);
+}
+
 std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data)
 {
-    const qint64 inStoredUnit
-        = UnitRounding::convertWeight(data.weight.value(), unitOf(data.weight), profile.measurementType);
+    const qint64 inStoredUnit = weightInStoredUnit(profile, data);
     if (inStoredUnit == profile.weight)
         return std::nullopt;
     return inStoredUnit;
@@ -60,7 +64,7 @@ NutritionGoals goals(
     const qint64 heightInches = profile.measurementType == MeasurementType::imperial
         ? profile.height
         : Numbers::truncateToInt64(double(profile.height) * kInchesPerCentimetre);
-    const double weightPounds = pounds(data.weight.value(), unitOf(data.weight));
+    const double weightPounds = pounds(weightInStoredUnit(profile, data), profile.measurementType);
     const double goalPounds
         = data.goalWeight ? pounds(*data.goalWeight, profile.measurementType) : weightPounds;
     const double ratePounds = profile.measurementType == MeasurementType::metric

@@ -4,6 +4,7 @@
 #include "model/UnitWeight.h"
 #include "onboarding/NutritionGoals.h"
 #include "services/OnboardingAnswers.h"
+#include "services/UnitSwitches.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,6 +33,8 @@ struct RegenerationProfile
     MeasurementType measurementType = MeasurementType::imperial;
     QDateTime birthday;
     Gender gender = Gender::male;
+    // The values the stored figures were converted from (UnitSwitches).
+    UnitsGiven given;
 };
 
 // New nutrition goals from the questionnaire's answers and the stored profile.
@@ -40,13 +43,17 @@ namespace GoalRegeneration {
 // Each of the four targets raised to at least minimum (the maintenance figure is kept).
 NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum);
 
-// The weight to record, in the stored unit system (rounded to the nearest unit when it
-// came in the other one); none when it equals the stored weight.
+// The answered weight in the stored unit system, as the questionnaire shows it
+// (UnitSwitches::shown): the one figure both the weight to record and the plan start from.
+qint64 weightInStoredUnit(const RegenerationProfile &profile, const NewGoalData &data);
+
+// The weight to record, in the stored unit system; none when it equals the stored weight.
 std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data);
 
 // The formula's inputs converted to inches, pounds and pounds per week (truncating, as
 // the stored figures are estimates anyway), the age never below 0, and every goal at
-// least 1.
+// least 1. The weight and the goal weight are both taken in the stored unit system and
+// converted by one rule, so a goal equal to the weight shown plans no change.
 NutritionGoals goals(
     const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone);
 

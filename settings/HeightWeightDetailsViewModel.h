@@ -10,11 +10,14 @@
 #include <QtQml/qqml.h>
 
 #include <functional>
+#include <optional>
 
 // The height-and-weight page: the unit switch and the five wheels. The stored values
-// fill both unit systems once, converted to the nearest whole unit; choices stay on the
-// page until "Save changes" hands the shown unit system's values to the opener, once.
-// Leaving any other way submits nothing.
+// fill both unit systems, the other one as UnitSwitches shows them; a pick on one
+// system's wheels sets the other system's to its nearest conversion, so a switch shows
+// what the user picked last. Choices stay on the page until "Save changes" hands the
+// shown unit system's values to the opener, once (with a pick made in the other system
+// remembered as given there). Leaving any other way submits nothing.
 class HeightWeightDetailsViewModel : public QObject
 {
     Q_OBJECT
@@ -23,11 +26,12 @@ class HeightWeightDetailsViewModel : public QObject
     // The route value that opened the page; its action receives the choice.
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(bool isMetric READ isMetric WRITE setMetric NOTIFY valuesChanged)
-    Q_PROPERTY(int feet MEMBER m_feet NOTIFY valuesChanged)
-    Q_PROPERTY(int inch MEMBER m_inch NOTIFY valuesChanged)
-    Q_PROPERTY(int cm MEMBER m_cm NOTIFY valuesChanged)
-    Q_PROPERTY(int kg MEMBER m_kg NOTIFY valuesChanged)
-    Q_PROPERTY(int lb MEMBER m_lb NOTIFY valuesChanged)
+    // The wheels' picks; a pick also sets the other unit system's wheels.
+    Q_PROPERTY(int feet READ feet WRITE setFeet NOTIFY valuesChanged)
+    Q_PROPERTY(int inch READ inch WRITE setInch NOTIFY valuesChanged)
+    Q_PROPERTY(int cm READ cm WRITE setCm NOTIFY valuesChanged)
+    Q_PROPERTY(int kg READ kg WRITE setKg NOTIFY valuesChanged)
+    Q_PROPERTY(int lb READ lb WRITE setLb NOTIFY valuesChanged)
     Q_PROPERTY(int submissions READ submissions NOTIFY submitted)
 
 public:
@@ -58,6 +62,11 @@ public:
     int cm() const { return m_cm; }
     int kg() const { return m_kg; }
     int lb() const { return m_lb; }
+    void setFeet(int feet) { pick(m_feet, feet, &HeightWeightDetailsViewModel::heightPicked, false); }
+    void setInch(int inch) { pick(m_inch, inch, &HeightWeightDetailsViewModel::heightPicked, false); }
+    void setCm(int cm) { pick(m_cm, cm, &HeightWeightDetailsViewModel::heightPicked, true); }
+    void setKg(int kg) { pick(m_kg, kg, &HeightWeightDetailsViewModel::weightPicked, true); }
+    void setLb(int lb) { pick(m_lb, lb, &HeightWeightDetailsViewModel::weightPicked, false); }
     void setValues(int feet, int inch, int cm, int kg, int lb);
     int submissions() const { return m_submissions; }
 
@@ -76,11 +85,22 @@ signals:
 
 private:
     void load();
+    // A wheel's new pick, carried to the other unit system's wheels.
+    using Carry = void (HeightWeightDetailsViewModel::*)(bool metric);
+    void pick(int &wheel, int value, Carry carry, bool metric);
+    // A pick of feet and inches, or of centimetres (of pounds, or of kilograms), carried
+    // to the other system.
+    void heightPicked(bool metric);
+    void weightPicked(bool metric);
 
     QPointer<SettingsServices> m_services;
     QVariant m_link;
     std::function<void(UnitHeight, UnitWeight)> m_onSubmit;
     bool m_metric = false;
     int m_feet = 0, m_inch = 0, m_cm = 0, m_kg = 0, m_lb = 0;
+    // The unit system (metric or not) of the user's last pick of each figure; none
+    // before the first.
+    std::optional<bool> m_heightPickedMetric;
+    std::optional<bool> m_weightPickedMetric;
     int m_submissions = 0;
 };

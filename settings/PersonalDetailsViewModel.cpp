@@ -1,40 +1,13 @@
 #include "settings/PersonalDetailsViewModel.h"
 
-#include "model/Numbers.h"
 #include "platform/Clock.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "settings/ProfileTexts.h"
 #include "settings/SettingsRoutes.h"
 #include "ui/Formatting.h"
 
 #include <QLocale>
-
-namespace UnitRounding {
-
-namespace {
-constexpr double kInchesPerCentimetre = 0.393701;
-}
-
-qint64 convertWeight(qint64 weight, MeasurementType from, MeasurementType to)
-{
-    if (from == to)
-        return weight;
-    if (to == MeasurementType::metric)
-        return Numbers::roundToInt64(double(weight) / UnitWeight::poundsPerKilogram);
-    return Numbers::roundToInt64(double(weight) * UnitWeight::poundsPerKilogram);
-}
-
-qint64 inchesFromCentimetres(qint64 cm)
-{
-    return Numbers::roundToInt64(double(cm) * kInchesPerCentimetre);
-}
-
-qint64 centimetresFromInches(qint64 inches)
-{
-    return Numbers::roundToInt64(double(inches) / kInchesPerCentimetre);
-}
-
-} // namespace UnitRounding
 
 PersonalDetailsViewModel::PersonalDetailsViewModel(QObject *parent)
     : QObject(parent)
@@ -133,8 +106,11 @@ QVariant PersonalDetailsViewModel::genderLink()
 
 void PersonalDetailsViewModel::saveGoal(qint64 goal)
 {
-    if (Preferences *p = prefs())
-        p->setGoal(goal);
+    Preferences *p = prefs();
+    if (!p)
+        return;
+    p->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, p->measurementType());
+    p->setGoal(goal);
 }
 
 void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
@@ -142,34 +118,16 @@ void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, con
     Preferences *p = prefs();
     if (!p)
         return;
-    const MeasurementType previous = p->measurementType();
-    const MeasurementType chosen = height.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
-
-    // Values the user did not change come back exactly after any number of switches.
-    UnitSwitches &switches = p->unitSwitches();
-    const qint64 goal = switches.convert(UnitSwitches::Quantity::goal, p->goal(), previous, chosen);
-    const qint64 unchanged = switches.convert(UnitSwitches::Quantity::weight, p->weight(), previous, chosen);
-    const MeasurementType weightUnit
-        = weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
-    const qint64 given
-        = UnitSwitches::nearest(UnitSwitches::Quantity::weight, weight.value(), weightUnit, chosen);
-    const bool changed = given != unchanged;
-
-    // Only a changed weight is logged, and first: when the store refuses it nothing of
-    // this save is written and the page says why.
-    if (changed && m_services->updateWeight) {
-        const QString error = m_services->updateWeight(given, chosen);
-        setSaveError(error);
-        if (!error.isEmpty())
-            return;
-    } else {
-        setSaveError({});
+    QString error;
+    BodyMeasures::RecordWeight record;
+    if (m_services->updateWeight) {
+        record = [this, &error](qint64 value, MeasurementType unit) {
+            error = m_services->updateWeight(value, unit);
+            return error.isEmpty();
+        };
     }
-    p->setMeasurementType(chosen);
-    p->setHeight(height.isMetric() ? height.cm() : height.ft() * 12 + height.in());
-    if (previous != chosen)
-        p->setGoal(goal);
-    p->setWeight(changed ? given : unchanged);
+    BodyMeasures::save(*p, height, weight, record);
+    setSaveError(error);
 }
 
 void PersonalDetailsViewModel::setSaveError(const QString &error)

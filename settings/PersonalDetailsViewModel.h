@@ -49,10 +49,10 @@ public:
     Q_INVOKABLE QVariant genderLink();
 
     void saveGoal(qint64 goal);
-    // The height's unit system becomes the user's; the stored goal weight and an
-    // unchanged weight are converted into it (a value converted at the previous switch
-    // goes back to what it was); a changed weight is logged first, and a refused one
-    // leaves everything as it was.
+    // BodyMeasures::save with the weight history's update: the height's unit system
+    // becomes the user's, the goal and what the user left alone are carried into it, the
+    // weight is logged unless only the units changed, and a refused weight leaves
+    // everything as it was, with the reason in saveError.
     void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
     // A date after now is refused (a birthday page never submits one).
     void saveBirthday(const QDateTime &date);
@@ -71,12 +71,3 @@ private:
     QMetaObject::Connection m_connection;
     QString m_saveError;
 };
-
-// Conversions between the unit systems that round to the nearest whole unit, so that a
-// value converted there and back comes home unchanged.
-namespace UnitRounding {
-qint64 convertWeight(qint64 weight, MeasurementType from, MeasurementType to);
-qint64 inchesFromCentimetres(qint64 cm);
-// Feet and inches are summed as whole numbers before the one division.
-qint64 centimetresFromInches(qint64 inches);
-} // namespace UnitRounding

@@ -60,6 +60,10 @@ QString Formatting::numericDate(QDate date, const QLocale &locale)
     // The short form of many locales has a two-digit year ("M/d/yy"); widen every run of
     // year letters to four so the century is never guessed.
     QString format = locale.dateFormat(QLocale::ShortFormat);
+    // A short form with names in it (the C locale's "d MMM yyyy") is not numeric: the
+    // month/day/year order the POSIX locale writes its dates in takes its place.
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        format = QStringLiteral("M/d/yyyy");
     QString wide;
     for (qsizetype i = 0; i < format.size();) {
         if (format.at(i) == u'\'') {

@@ -26,7 +26,8 @@ public:
     static QDateTime endOfDay(const QDateTime &date);
     static QDateTime endOfDay(const QDateTime &date, const QTimeZone &zone);
     // The date in the numeric short form of locale, always with the full year:
-    // "4/15/1990" in US English, "15.04.1990" in German.
+    // "4/15/1990" in US English, "15.04.1990" in German, and "4/15/1990" in a locale
+    // whose short form names the month (the C locale).
     static QString numericDate(QDate date, const QLocale &locale = QLocale());
     // The whole number a user typed, with or without the locale's digit grouping in any
     // place ("12,345", "1,2345" and "12345" alike); nothing for an empty text or one with

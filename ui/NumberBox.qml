@@ -7,7 +7,8 @@ import Brivo.Ui
 // it shows `text` (the page's value, formatted); while the user types, the field keeps
 // exactly what was typed, caret included, and reports each edit through `edited`. A value
 // the page changes meanwhile (a revert) replaces the typed text only when it is a
-// different number. Only digits and the locale's group separator can be typed.
+// different number. Only digits can be typed, and the locale's group separator where the
+// page reads grouped figures (`grouping`).
 // A box without a label may show a placeholder while empty; an outlined box keeps its
 // outline and clear background away from the keyboard too.
 Rectangle {
@@ -19,6 +20,8 @@ Rectangle {
     required property string text
     property bool focused: field.activeFocus
     property int maximumLength: 9
+    // Whether the locale's group separator may be typed ("1,440").
+    property bool grouping: true
     signal edited(string text)
     signal focusGained()
     // Return or Enter in the field.
@@ -78,7 +81,7 @@ Rectangle {
             inputMethodHints: Qt.ImhDigitsOnly
             maximumLength: box.maximumLength
             validator: RegularExpressionValidator {
-                regularExpression: new RegExp("[0-9" + (Qt.locale().groupSeparator === "" ? "" : "\\" + Qt.locale().groupSeparator) + "]*")
+                regularExpression: new RegExp("[0-9" + (!box.grouping || Qt.locale().groupSeparator === "" ? "" : "\\" + Qt.locale().groupSeparator) + "]*")
             }
             selectByMouse: true
             activeFocusOnTab: true

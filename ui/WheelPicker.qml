@@ -28,7 +28,7 @@ Item {
     readonly property real rowHeight: Math.max(1, height / visibleItemCount)
     // The row under the centre, fractional while a drag is under way.
     property real position: restIndex()
-    readonly property bool dragging: drag.active
+    readonly property bool dragging: drag.active && !drag.fromOutside
 
     // A wheel reports no width of its own: wheels side by side share their row.
     implicitWidth: 0
@@ -137,16 +137,27 @@ Item {
         grabPermissions: PointerHandler.CanTakeOverFromHandlersOfDifferentType | PointerHandler.ApprovesTakeOverByAnything
         xAxis.enabled: false
         property real startPosition: 0
+        // A press beside the wheel that is dragged onto it reaches this handler too, with
+        // the whole way from the press counted as its translation: such a drag does not
+        // turn the wheel. A drag that started here had its press seen by the tap handler.
+        property point pressedAt: Qt.point(NaN, NaN)
+        property bool fromOutside: false
         onActiveChanged: {
             if (active) {
+                fromOutside = pressedAt.x !== centroid.scenePressPosition.x
+                        || pressedAt.y !== centroid.scenePressPosition.y
+                if (fromOutside)
+                    return
                 wheel.forceActiveFocus(Qt.MouseFocusReason)
                 startPosition = wheel.position
             } else {
+                fromOutside = false
+                pressedAt = Qt.point(NaN, NaN)
                 wheel.settle()
             }
         }
         onTranslationChanged: {
-            if (!active)
+            if (!active || fromOutside)
                 return
             const p = Math.max(0, Math.min(wheel.count - 1, startPosition - translation.y / wheel.rowHeight))
             wheel.position = p
@@ -175,6 +186,7 @@ Item {
         }
     }
     TapHandler {
+        onPressedChanged: if (pressed) drag.pressedAt = point.scenePressPosition
         onTapped: (point) => {
             wheel.forceActiveFocus(Qt.MouseFocusReason)
             const rowsAway = Math.round((point.position.y - wheel.height / 2) / wheel.rowHeight)

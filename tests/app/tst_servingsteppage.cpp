@@ -16,14 +16,6 @@ class TestServingStepPage : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    QQuickItem *topPage() const
-    {
-        return mainView()
-            ->property("stack")
-            .value<QObject *>()
-            ->property("currentItem")
-            .value<QQuickItem *>();
-    }
     QQuickItem *onPage(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
     void click(QQuickItem *item)
     {

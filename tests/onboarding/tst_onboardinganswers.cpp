@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("lb to kg and back") << true << -10 << 2.0 << -5 << 0.9 << 0 << 0.0 << -10 << 2.0;
         QTest::newRow("kg to lb and back") << false << 5 << 0.7 << 11 << 1.5 << 0 << 0.0 << 5 << 0.7;
         QTest::newRow("changed in kg, back in lb")
-            << true << -10 << 1.0 << -5 << 0.5 << -4 << 0.7 << -9 << 1.5;
+            << true << -10 << 1.2 << -5 << 0.5 << -4 << 0.7 << -9 << 1.5;
     }
 
     void unitSwitchKeepsUntouchedValues()
@@ -129,6 +129,36 @@ private slots:
         QCOMPARE(f.vm.goalOffset(), -10);
         QCOMPARE(f.vm.goalWeight(), 140);
         QCOMPARE(f.vm.lossPerWeek(), 1.0);
+    }
+
+    // The weekly rate nobody has set starts at 1.0 a week in the unit of the weight,
+    // whichever unit that is and however often it was switched before.
+    void rateStartsAtOneInEitherUnit_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("switchesBefore");
+        QTest::newRow("pounds") << false << 150 << 0;
+        QTest::newRow("kilograms") << true << 68 << 0;
+        QTest::newRow("kilograms after pounds") << true << 68 << 1;
+        QTest::newRow("pounds after kilograms and back") << false << 150 << 2;
+    }
+
+    void rateStartsAtOneInEitherUnit()
+    {
+        QFETCH(bool, metric);
+        QFETCH(int, weight);
+        QFETCH(int, switchesBefore);
+        OnboardingFixture f(Segment::original);
+        f.vm.setGoalTypeText("Lose weight");
+        for (int i = 0; i < switchesBefore; ++i) {
+            const bool inMetric = (switchesBefore - i) % 2 == 1 ? !metric : metric;
+            f.vm.setWeight({ inMetric, inMetric ? 68 : 150 });
+        }
+        f.vm.setWeight({ metric, weight });
+        f.goTo("lossPerWeek");
+        QCOMPARE(f.vm.lossPerWeek(), 1.0);
+        QCOMPARE(f.vm.speedBandText(), QStringLiteral("Recommended"));
     }
 
     void theRateFitsItsSliderWhenShown()

@@ -66,17 +66,38 @@ private slots:
         QCOMPARE(page.currentWeight(), number);
     }
 
-    // The page used to store the weight before the model read the previous one, so the
-    // event always said 0.
-    void loggedChangeIsReal()
+    // The change reported with a new entry is real and in one unit, the new weight's, also
+    // when the save switches units (160 lb to 72 kg is -1 kg, not 72 - 160).
+    void loggedChangeIsInOneUnit_data()
     {
+        QTest::addColumn<bool>("fromMetric");
+        QTest::addColumn<qint64>("previous");
+        QTest::addColumn<bool>("toMetric");
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<qint64>("delta");
+        QTest::newRow("160 lb to 72 kg") << false << qint64(160) << true << qint64(72) << qint64(-1);
+        QTest::newRow("72 kg to 160 lb") << true << qint64(72) << false << qint64(160) << qint64(1);
+        // The page used to store the weight before the model read the previous one, so
+        // the event always said 0.
+        QTest::newRow("160 lb to 157 lb") << false << qint64(160) << false << qint64(157) << qint64(-3);
+        QTest::newRow("70 kg to 71 kg") << true << qint64(70) << true << qint64(71) << qint64(1);
+    }
+    void loggedChangeIsInOneUnit()
+    {
+        QFETCH(bool, fromMetric);
+        QFETCH(qint64, previous);
+        QFETCH(bool, toMetric);
+        QFETCH(qint64, weight);
+        QFETCH(qint64, delta);
+        const MeasurementType from = fromMetric ? MeasurementType::metric : MeasurementType::imperial;
         ScopedStore db;
         ScratchPreferences prefs;
         EventRecorder events;
-        prefs.preferences.setWeight(160);
+        prefs.preferences.setMeasurementType(from);
+        prefs.preferences.setWeight(previous);
         FixedClock clock(noon, QTimeZone::utc());
         QVERIFY(!WeightLogActions::insert(
-            db, WeightLog { QUuid::createUuid(), noon.addDays(-3), 160, MeasurementType::imperial }));
+            db, WeightLog { QUuid::createUuid(), noon.addDays(-3), previous, from }));
         DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
         Analytics analytics(events);
         weights.setAnalytics(&analytics);
@@ -84,11 +105,14 @@ private slots:
         page.setPreferences(&prefs.preferences);
         page.setWeightModel(&weights);
 
-        page.saveHeightAndWeight(UnitHeight::imperial(5, 9), UnitWeight::imperial(157));
+        page.saveHeightAndWeight(toMetric ? UnitHeight::metric(178) : UnitHeight::imperial(5, 10),
+            toMetric ? UnitWeight::metric(weight) : UnitWeight::imperial(weight));
         const auto logged = events.named("weight_logged");
         QCOMPARE(logged.size(), 1);
-        QCOMPARE(logged.first().second.value("delta").toLongLong(), -3);
+        QCOMPARE(logged.first().second.value("delta").toLongLong(), delta);
+        QCOMPARE(logged.first().second.value("lostWeight").toBool(), delta < 0);
         QCOMPARE(weights.logs().size(), 2);
+        QCOMPARE(weights.mostRecentLog()->weight, weight);
     }
 
     // A weight the store refuses leaves the whole save unwritten: no new unit, height or

@@ -27,7 +27,7 @@ QStringList allPropertyNames()
         "goal", "measurementType", "heightFt", "heightIn", "height", "calorieGoal", "proteinGoal",
         "carbsGoal", "fatsGoal", "acceptedNotifications", "weightLossRate", "promoCode", "hasLoggedPromoCode",
         "hasScannedFoodLabel", "lastDayLoggedCalorieGoal", "otherAppOption", "targetWantToAchieve",
-        "specificDiet", "reasonNotToReachGoal", "migratedToAnalytics", "migratedToAppGroup" };
+        "specificDiet", "reasonNotToReachGoal", "unitsGiven", "migratedToAnalytics", "migratedToAppGroup" };
 }
 
 // Runs this test binary again as the widget would: a second process on the same data root.

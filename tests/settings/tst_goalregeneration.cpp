@@ -41,10 +41,11 @@ private slots:
         QTest::newRow("metric keeping")
             << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(-1) << 0.5
             << QList<qint64> {} << QList<qint64> { 2208, 176, 238, 61 };
-        // The answer came in pounds: the stored weight is written in kilograms.
+        // The answer came in pounds: the stored weight is written in kilograms, and the plan
+        // is for that weight as the questionnaire shows it (77 kg, 169 lb truncated).
         QTest::newRow("pounds answer, metric profile")
             << true << qint64(180) << qint64(80) << false << qint64(170) << qint64(-1) << 0.5
-            << QList<qint64> { 77 } << QList<qint64> { 2165, 170, 235, 60 };
+            << QList<qint64> { 77 } << QList<qint64> { 2157, 169, 235, 59 };
         // The rate is asked in kilograms a week: 0.5 kg is 1.10 lb.
         QTest::newRow("metric rate in pounds")
             << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(75) << 0.5
@@ -126,6 +127,46 @@ private slots:
         QCOMPARE(f.prefs->calorieGoal(), qint64(NutritionGoals::minimumCalories));
         QVERIFY(f.prefs->carbsGoal() >= 1);
         QVERIFY(f.prefs->proteinGoal() >= 1 && f.prefs->fatsGoal() >= 1);
+    }
+
+    // A new weight the store refuses ends the regeneration where the user started it: the
+    // page says why, nothing is stored, and the button is free again.
+    void refusedWeightIsShown_data()
+    {
+        QTest::addColumn<bool>("answerMetric");
+        QTest::addColumn<qint64>("answerWeight");
+        QTest::newRow("pounds") << false << qint64(175);
+        QTest::newRow("kilograms, imperial profile") << true << qint64(80);
+    }
+
+    void refusedWeightIsShown()
+    {
+        QFETCH(bool, answerMetric);
+        QFETCH(qint64, answerWeight);
+        SettingsFixture f;
+        f.setProfile(MeasurementType::imperial, 70, 180, 180);
+        birthday(f, 30);
+        AdjustGoalsViewModel vm;
+        vm.setDelayChooser([] { return 1000ms; });
+        vm.setServices(&f.services);
+        f.weightStoreRefuses = QStringLiteral("disk is full");
+        vm.handleNewGoalData(
+            { answerMetric ? UnitWeight::metric(answerWeight) : UnitWeight::imperial(answerWeight),
+                WorkoutAmount::low, 1.0, std::nullopt });
+        QCOMPARE(vm.errorMessage(), QStringLiteral("disk is full"));
+        QVERIFY(!vm.autoGenerateLoading());
+        f.scheduler.advance(2000ms);
+        QCOMPARE(f.prefs->calorieGoal(), 2000);
+        QCOMPARE(f.prefs->weight(), 180);
+
+        // Once the store keeps it, the same answers go through and the message goes.
+        f.weightStoreRefuses.clear();
+        vm.handleNewGoalData(
+            { answerMetric ? UnitWeight::metric(answerWeight) : UnitWeight::imperial(answerWeight),
+                WorkoutAmount::low, 1.0, std::nullopt });
+        f.scheduler.advance(1000ms);
+        QVERIFY(vm.errorMessage().isEmpty());
+        QVERIFY(f.prefs->calorieGoal() != 2000);
     }
 
     // A birthday in the future must not feed a negative age into the formula.
@@ -210,7 +251,8 @@ private slots:
         QTest::addColumn<int>("answer"); // in the flipped unit; 0: the wheel is not turned
         QTest::addColumn<qint64>("pounds"); // the weight the plan is for
         QTest::newRow("150 lb shown as kg") << false << qint64(150) << 0 << qint64(150);
-        QTest::newRow("80 kg answered as 177 lb") << true << qint64(80) << 177 << qint64(177);
+        // 177 lb shows as 80 kg, the weight the plan is for (176 lb truncated).
+        QTest::newRow("80 kg answered as 177 lb") << true << qint64(80) << 177 << qint64(176);
     }
 
     void maintainPlansMaintenance()

@@ -63,10 +63,10 @@ private slots:
         vm.setOnSubmit(describe);
         vm.setServices(&f.services);
         vm.setProperty("lb", 160); // a wheel tick in the imperial system...
-        vm.setMetric(true); // ...does not move the metric wheels
+        vm.setMetric(true); // ...shows converted on the metric wheel (72.6 kg)
         QVERIFY(submitted.isEmpty());
         vm.saveChanges();
-        QCOMPARE(submitted, (QList<QPair<QString, QString>> { { "168cm", "68kg" } }));
+        QCOMPARE(submitted, (QList<QPair<QString, QString>> { { "168cm", "73kg" } }));
         QCOMPARE(f.haptics.countOf(Haptics::LightImpact), 1);
     }
 

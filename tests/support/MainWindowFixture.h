@@ -96,9 +96,7 @@ protected:
     {
         return itemNamed(m_window->contentItem(), QLatin1String(name));
     }
-    // How many pages the main view's stack holds, its root included.
-    int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
-    // The page on top of the main view's stack.
+    // The page on top of the main view's stack (the main view itself with none pushed).
     QQuickItem *topPage() const
     {
         return mainView()
@@ -107,6 +105,8 @@ protected:
             ->property("currentItem")
             .value<QQuickItem *>();
     }
+    // How many pages the main view's stack holds, its root included.
+    int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
 
     static QString accessibleName(QQuickItem *item)
     {

@@ -116,6 +116,10 @@ Item {
                 { tag: "drag up two rows", drag: -80, expected: 7, reports: [6, 7] },
                 { tag: "drag down one row", drag: 40, expected: 4, reports: [4] },
                 { tag: "drag past the first row", drag: 400, expected: 0, reports: [4, 3, 2, 1, 0] },
+                // A press beside the wheel dragged across it turns nothing (it used to count
+                // the way from the press again each time the wheel took the point).
+                { tag: "drag from above, across it", dragFrom: -30, drag: 300, expected: 5, reports: [] },
+                { tag: "drag from below, across it", dragFrom: 230, drag: -300, expected: 5, reports: [] },
                 { tag: "wheel down", notches: [-120, -120], expected: 7, reports: [6, 7] },
                 { tag: "wheel up by half notches", notches: [60, 60, 60], expected: 4, reports: [4] },
                 { tag: "wheel past the last row", start: 12, notches: [-120], expected: 12, reports: [] },
@@ -134,7 +138,7 @@ Item {
             const wheel = page.wheel
             waitForRendering(wheel)
             if (data.drag)
-                drag(wheel, 60, 100, 0, data.drag)
+                drag(wheel, 60, data.dragFrom !== undefined ? data.dragFrom : 100, 0, data.drag)
             for (const n of data.notches || [])
                 mouseWheel(wheel, 60, 100, 0, n)
             if (data.clickRows)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/MeasurementType.h"
+#include "model/UnitHeight.h"
+#include "model/UnitWeight.h"
+
+#include <functional>
+
+class Preferences;
+
+// The one save of a height and weight, shared by the pages that open the
+// height-and-weight page (personal details, progress).
+namespace BodyMeasures {
+
+// Logs a weight (a whole number in the given unit system) in the weight history, which
+// also stores it as the weight preference; false when the store refused it.
+using RecordWeight = std::function<bool(qint64 weight, MeasurementType unit)>;
+
+// The height's unit system becomes the user's. The goal weight and every figure the user
+// did not change are carried into it as UnitSwitches shows them, so a value converted at
+// an earlier switch goes back to exactly what it was. A weigh-in is logged even at the
+// same weight; only a switch of units that leaves the weight as it was logs nothing. The
+// weight is logged before anything is written: when the store refuses it nothing changes
+// and the answer is false. A weight in the other unit system than the height's is taken
+// as given there and converted.
+bool save(
+    Preferences &preferences, const UnitHeight &height, const UnitWeight &weight, const RecordWeight &record);
+
+} // namespace BodyMeasures
