@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWriting.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -12,9 +14,10 @@
 #include <optional>
 
 // A named set of JSON values, one per key, kept in one file: the app's standard store
-// or a suite shared through an app-group container. Every write replaces the file
-// atomically (owner-only access); reads pick up changes another process or another
-// handle made, so the widget sees what the app wrote. Safe to use from several threads.
+// or a suite shared through an app-group container. Every write replaces the file whole
+// or not at all (owner-only access; on a full disk the file keeps what it held); reads
+// pick up changes another process or another handle made, so the widget sees what the
+// app wrote. Safe to use from several threads.
 class KeyValueSuite
 {
 public:
@@ -47,6 +50,11 @@ public:
     bool remove(const QString &key);
     // Writes the file if an earlier write failed; true when the file holds every value.
     bool synchronize();
+    // Why the file does not hold every value set here ("the disk is full"); none when it
+    // does.
+    std::optional<QString> unsavedReason() const;
+    // Drops the values the file did not take, so that every key reads what the file holds.
+    void discardUnsaved();
 
 private:
     struct FileStamp
@@ -60,6 +68,7 @@ private:
     void refreshLocked() const;
     bool writeLocked();
     bool rereadBeforeWriteLocked();
+    std::optional<FileWriteError> keepUnreadableAsideLocked();
     void noteChangeLocked(const QString &key, const QJsonValue &value);
 
     const QString m_path;
@@ -74,4 +83,6 @@ private:
     mutable bool m_openFailed = false;
     QHash<QString, QJsonValue> m_changesWhileUnopened;
     bool m_dirty = false;
+    // Why the last write failed, while the file lacks values.
+    std::optional<FileWriteError> m_writeFailure;
 };
