@@ -206,7 +206,13 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
         setSaveError(failure->localizedDescription());
         return false;
     }
-    m_preferences->setWeight(newWeight);
+    // The entry is kept; a weight the preferences file cannot take (a full disk) is not,
+    // and the page says why.
+    if (const std::optional<QString> unsaved
+        = m_preferences->saveTogether([&] { m_preferences->setWeight(newWeight); })) {
+        setSaveError(*unsaved);
+        return false;
+    }
     if (added && m_analytics)
         m_analytics->weightLogged(previous, newWeight);
     setSaveError({});

@@ -138,11 +138,23 @@ void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeig
     // is written and the page shows the weight model's error.
     if (changed && m_weightModel && !m_weightModel->recordWeight(given, unit))
         return;
-    m_preferences->setMeasurementType(unit);
-    m_preferences->setHeight(heightValue);
-    m_preferences->setGoal(goal);
-    if (!changed || !m_weightModel)
-        m_preferences->setWeight(changed ? given : unchanged);
+    savePreferences([&] {
+        m_preferences->setMeasurementType(unit);
+        m_preferences->setHeight(heightValue);
+        m_preferences->setGoal(goal);
+        if (!changed || !m_weightModel)
+            m_preferences->setWeight(changed ? given : unchanged);
+    });
+}
+
+void InfoPageModel::savePreferences(const std::function<void()> &writes)
+{
+    // What the preferences file could not take is not kept, and the page says why.
+    const QString error = m_preferences->saveTogether(writes).value_or(QString());
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    emit saveErrorChanged();
 }
 
 void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)
@@ -160,7 +172,7 @@ void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVarian
 void InfoPageModel::saveGoal(qint64 goal)
 {
     if (m_preferences)
-        m_preferences->setGoal(goal);
+        savePreferences([&] { m_preferences->setGoal(goal); });
 }
 
 void InfoPageModel::appeared()

@@ -134,7 +134,13 @@ QVariant PersonalDetailsViewModel::genderLink()
 void PersonalDetailsViewModel::saveGoal(qint64 goal)
 {
     if (Preferences *p = prefs())
-        p->setGoal(goal);
+        savePreferences([&] { p->setGoal(goal); });
+}
+
+void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writes)
+{
+    // What the preferences file could not take is not kept, and the page says why.
+    setSaveError(prefs()->saveTogether(writes).value_or(QString()));
 }
 
 void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
@@ -162,14 +168,14 @@ void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, con
         setSaveError(error);
         if (!error.isEmpty())
             return;
-    } else {
-        setSaveError({});
     }
-    p->setMeasurementType(chosen);
-    p->setHeight(height.isMetric() ? height.cm() : height.ft() * 12 + height.in());
-    if (previous != chosen)
-        p->setGoal(goal);
-    p->setWeight(changed ? given : unchanged);
+    savePreferences([&] {
+        p->setMeasurementType(chosen);
+        p->setHeight(height.isMetric() ? height.cm() : height.ft() * 12 + height.in());
+        if (previous != chosen)
+            p->setGoal(goal);
+        p->setWeight(changed ? given : unchanged);
+    });
 }
 
 void PersonalDetailsViewModel::setSaveError(const QString &error)
@@ -185,11 +191,11 @@ void PersonalDetailsViewModel::saveBirthday(const QDateTime &date)
     Preferences *p = prefs();
     if (!p || !date.isValid() || date > m_services->now())
         return;
-    p->setBirthday(date);
+    savePreferences([&] { p->setBirthday(date); });
 }
 
 void PersonalDetailsViewModel::saveGender(Gender gender)
 {
     if (Preferences *p = prefs())
-        p->setGender(gender);
+        savePreferences([&] { p->setGender(gender); });
 }
