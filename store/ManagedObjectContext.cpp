@@ -564,7 +564,7 @@ void ManagedObjectContext::performAtomically(const std::function<void()> &work)
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw sqlError(begin.lastError());
     }
-    m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt });
+    m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt, {} });
     try {
         work();
         // A write that failed inside the run fails the run, even when work went on.
@@ -580,10 +580,20 @@ void ManagedObjectContext::performAtomically(const std::function<void()> &work)
         throw;
     }
     const std::unique_ptr<Group> group = std::move(m_group);
-    if (group->changes.isEmpty())
-        return;
-    emit didSave(group->touched);
-    emit didChange(group->changes.build());
+    if (!group->changes.isEmpty()) {
+        emit didSave(group->touched);
+        emit didChange(group->changes.build());
+    }
+    for (const auto &action : std::as_const(group->afterCommit))
+        action();
+}
+
+void ManagedObjectContext::afterCommit(std::function<void()> action)
+{
+    if (m_group)
+        m_group->afterCommit.append(std::move(action));
+    else
+        action();
 }
 
 void ManagedObjectContext::announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows)
