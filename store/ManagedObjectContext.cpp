@@ -97,16 +97,21 @@ ManagedObjectContext::~ManagedObjectContext()
     finalizeReads();
 }
 
-sqlite3 *ManagedObjectContext::connectionHandle() const
+sqlite3 *ManagedObjectContext::handleOf(const QSqlDatabase &db)
 {
-    const QSqlDatabase db = database();
     const QSqlDriver *driver = db.driver();
     const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store has no SQLite connection"));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+sqlite3 *ManagedObjectContext::connectionHandle() const
+{
+    sqlite3 *connection = handleOf(database());
     if (!connection)
-        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store's connection is closed"));
+        throw StoreError(
+            QStringLiteral("Store"), 1, QStringLiteral("The store has no open SQLite connection"));
     return connection;
 }
 

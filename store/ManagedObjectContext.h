@@ -162,6 +162,8 @@ public:
     // SQLite's own handle of the store's connection (owned by the connection); throws
     // StoreError when the connection has none.
     sqlite3 *connectionHandle() const;
+    // SQLite's own handle of an open Qt connection, or nullptr.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
 
 signals:
     // After a committed save or batch update, with the entities it touched.

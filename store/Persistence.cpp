@@ -22,9 +22,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -284,25 +282,28 @@ PersistenceController::FileIdentity PersistenceController::identityOf(const QStr
     return { quint64(info.st_dev), quint64(info.st_ino) };
 }
 
-PersistenceController::FileStamp PersistenceController::stampOf(const QString &path)
+PersistenceController::FileStamp PersistenceController::stampOfStoreFile() const
 {
     FileStamp stamp;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return stamp;
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0) {
-        stamp.identity = { quint64(info.st_dev), quint64(info.st_ino) };
-        stamp.size = info.st_size;
-        stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        // SQLite's header: the page size, the number of pages, the counter of changes.
+    if (::stat(QFile::encodeName(m_storePath).constData(), &info) != 0)
+        return stamp;
+    stamp.identity = { quint64(info.st_dev), quint64(info.st_ino) };
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    // SQLite's header (the page size, the number of pages, the counter of changes), read
+    // through SQLite's own handle of the file: the locks SQLite holds on it belong to the
+    // process, and closing any other descriptor of the file would drop them all.
+    sqlite3 *connection = ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
+    sqlite3_file *file = nullptr;
+    if (connection && sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
+        && file && file->pMethods) {
         stamp.header.resize(100);
-        const ssize_t read = ::pread(fd, stamp.header.data(), size_t(stamp.header.size()), 0);
-        stamp.header.resize(read > 0 ? qsizetype(read) : 0);
+        if (file->pMethods->xRead(file, stamp.header.data(), int(stamp.header.size()), 0) != SQLITE_OK)
+            stamp.header.clear();
     }
-    ::close(fd);
     return stamp;
 }
 
@@ -310,7 +311,7 @@ void PersistenceController::recordStoreFile()
 {
     if (m_inMemory)
         return;
-    m_storeFile = stampOf(m_storePath);
+    m_storeFile = stampOfStoreFile();
     m_logFile = identityOf(m_storePath + QStringLiteral("-wal"));
 }
 
@@ -330,7 +331,7 @@ int PersistenceController::logCommitted(
     if (pages >= kCheckpointPages) {
         sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         auto *self = static_cast<PersistenceController *>(controller);
-        self->m_storeFile = stampOf(self->m_storePath);
+        self->m_storeFile = self->stampOfStoreFile();
     }
     return SQLITE_OK;
 }
@@ -344,7 +345,7 @@ void PersistenceController::refuseChangedStoreFile()
     // none, every write would be acknowledged and then lost with the open handle. Once
     // another program wrote into the file itself, the log and the pages SQLite holds no
     // longer match it, and the next copy of the log would damage what was put there.
-    const FileStamp now = stampOf(m_storePath);
+    const FileStamp now = stampOfStoreFile();
     const bool logMoved
         = m_logFile.inode != 0 && identityOf(m_storePath + QStringLiteral("-wal")) != m_logFile;
     if (now.identity != m_storeFile.identity || logMoved)

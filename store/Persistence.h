@@ -138,7 +138,7 @@ private:
         QByteArray header;
         bool operator==(const FileStamp &) const = default;
     };
-    static FileStamp stampOf(const QString &path);
+    FileStamp stampOfStoreFile() const;
     FileStamp m_storeFile;
     FileIdentity m_logFile;
     // Set once the open file was found changed: nothing is written after it.

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -302,6 +304,35 @@ private slots:
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
         }
+    }
+
+    // The look at the file before each save goes through SQLite's own handle of it: a
+    // descriptor of the file opened and closed beside it would drop every lock SQLite
+    // holds on it (they belong to the process), and another program (the widget, the
+    // sqlite3 shell) could then take the store over, copy the log into it and delete it.
+    void checksBeforeSavesKeepTheStoreLocked()
+    {
+        ScopedDataRoot root;
+        PersistenceController controller(kTestAppGroup, false);
+        for (int i = 0; i < 3; ++i)
+            FoodActionsCoreData::addFood(controller, sampleFood());
+        // A lock of this descriptor's own (an open-file-description lock) meets the
+        // process's locks as another program's would: SQLite's shared range must be held.
+        const int fd = ::open(QFile::encodeName(sharedPath()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        struct flock lock
+        {
+        };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002; // SQLite's shared range, after its pending and reserved bytes
+        lock.l_len = 510;
+        const bool asked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0;
+        const short held = lock.l_type;
+        // Closing it drops the process's locks too: nothing is saved after it.
+        ::close(fd);
+        QVERIFY(asked);
+        QCOMPARE(held, short(F_RDLCK));
     }
 
     // A store that opens but whose table of foods is damaged is reported on the first
