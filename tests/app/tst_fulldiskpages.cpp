@@ -68,6 +68,15 @@ private slots:
             click(child("doneButton"));
         }
         QTRY_VERIFY(shownTexts(mainView()).contains(QStringLiteral("Not saved: the disk is full")));
+        // Drawn where it can be read: in the window, over none of the goal boxes.
+        QQuickItem *banner = child("goalsError");
+        QVERIFY(banner && banner->isVisible());
+        const QRectF drawn = banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height()));
+        QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(drawn));
+        for (const char *box : { "goalBox0", "goalBox1", "goalBox2", "goalBox3" }) {
+            QQuickItem *item = child(box);
+            QVERIFY(!drawn.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
+        }
         QCOMPARE(prefs.calorieGoal(), qint64(2000));
         QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
         // The page keeps what was typed, and Done saves it once there is room.
