@@ -146,16 +146,19 @@ private slots:
         InfoPageModel page;
         page.setPreferences(&prefs.preferences);
         page.setWeightModel(&weights);
-        {
-            ScopedFullDisk disk;
-            BRIVO_REQUIRE_FULL_DISK(disk);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        const auto saveOnPage = [&] {
             if (save == "height")
                 page.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(72));
             else if (save == "goal")
                 page.saveGoal(64);
             else
                 page.saveHeightAndWeight(UnitHeight::metric(170), UnitWeight::metric(75));
+        };
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            saveOnPage();
         }
         QCOMPARE(prefs.preferences.height(), qint64(170));
         QCOMPARE(prefs.preferences.goal(), qint64(68));
@@ -165,12 +168,7 @@ private slots:
         QCOMPARE(weights.logs().size(), save == "weight" ? 1 : 0);
 
         // With room again the same save goes through and the banner goes.
-        if (save == "height")
-            page.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(72));
-        else if (save == "goal")
-            page.saveGoal(64);
-        else
-            page.saveHeightAndWeight(UnitHeight::metric(170), UnitWeight::metric(75));
+        saveOnPage();
         QVERIFY(page.saveError().isEmpty() && weights.saveError().isEmpty());
         QCOMPARE(prefs.preferences.height(), qint64(save == "height" ? 180 : 170));
         QCOMPARE(prefs.preferences.goal(), qint64(save == "goal" ? 64 : 68));
