@@ -84,8 +84,13 @@ AppContext::AppContext(Options options, QObject *parent)
     m_store->setClock(Clock::current());
     Shared<PersistenceController>::set(m_store.get());
     if (m_preferences->isStreaksFeatureFirst()) {
+        // The flag goes once the rebuilt days are committed: a start that ends before, or
+        // a rebuild the store refuses, leaves it for the next start to rebuild them.
+        Preferences *preferences = m_preferences.get();
+        connect(
+            m_store.get(), &PersistenceController::streakDaysSynced, this,
+            [preferences] { preferences->setIsStreaksFeatureFirst(false); }, Qt::SingleShotConnection);
         m_store->rebuildStreakDays();
-        m_preferences->setIsStreaksFeatureFirst(false);
     }
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());

@@ -1,5 +1,6 @@
 #include "engagement/ShareTargets.h"
 
+#include "platform/FileWriting.h"
 #include "platform/Shared.h"
 #include "store/FoodImageUtil.h"
 #include "ui/FileChooserModel.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrlQuery>
@@ -180,10 +180,8 @@ ShareOutcome MessagesApp::share(const QImage &image, ShareDesktop &desktop)
     const QString path = folder + QStringLiteral("/image.png");
     if (png.isEmpty() || !QDir().mkpath(folder))
         return { false, QStringLiteral("The card could not be attached.") };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+    if (FileWriting::replaceFile(path, png))
         return { false, QStringLiteral("The card could not be attached.") };
-    file.close();
     if (!desktop.composeMail(path))
         return { false, QStringLiteral("The mail program could not be opened.") };
     return { true, {} };
@@ -238,8 +236,7 @@ ShareOutcome NativeShare::shareToFile(const QImage &image, const QString &chosen
     const QByteArray png = FoodImageUtil::pngData(image);
     // Written beside the target and renamed over it when complete: a failed write leaves
     // a file that was there before untouched.
-    QSaveFile file(path);
-    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+    if (png.isEmpty() || FileWriting::replaceFile(path, png, FileWriting::Access::userFile))
         return { false, QStringLiteral("The card could not be saved to ") + QDir::toNativeSeparators(path) };
     // Saved is shared: a desktop without an image viewer still has the file.
     desktop.openUrl(QUrl::fromLocalFile(path));

@@ -19,38 +19,51 @@ bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &f
         return false;
 
     // The first weight entry before anything else, so that a store that refuses it leaves
-    // the user in onboarding with nothing half stored, free to try again.
-    WeightLog log;
-    log.id = QUuid::createUuid();
-    log.date = m_with.clock ? m_with.clock->now() : QDateTime::currentDateTime();
-    log.weight = profile.weight;
-    log.measurementType = profile.measurementType;
-    if (m_with.insertWeightLog) {
-        if (const std::optional<QString> refused = m_with.insertWeightLog(log)) {
-            if (error)
-                *error = *refused;
-            return false;
+    // the user in onboarding with nothing half stored, free to try again. It is made once
+    // per flow: a finish tried again after the preferences refused keeps that entry.
+    if (!m_weightLoggedFlows.contains(flow)) {
+        WeightLog log;
+        log.id = QUuid::createUuid();
+        log.date = m_with.clock ? m_with.clock->now() : QDateTime::currentDateTime();
+        log.weight = profile.weight;
+        log.measurementType = profile.measurementType;
+        if (m_with.insertWeightLog) {
+            if (const std::optional<QString> refused = m_with.insertWeightLog(log)) {
+                if (error)
+                    *error = tr("your weight could not be saved (%1)").arg(*refused);
+                return false;
+            }
         }
+        m_weightLoggedFlows.insert(flow);
+    }
+
+    // The profile and the plan land together before the onboarded flag: a preferences
+    // file that cannot take them (a full disk) leaves the user in onboarding, told why,
+    // rather than onboarded for this run only, to find everything gone at the next start.
+    Preferences &prefs = *m_with.preferences;
+    if (const std::optional<QString> unsaved = prefs.saveTogether([&] {
+            prefs.setWeight(profile.weight);
+            prefs.setHeight(profile.height);
+            prefs.setMeasurementType(profile.measurementType);
+            prefs.setGender(profile.gender);
+            prefs.setBirthday(profile.birthday);
+            prefs.setWorkoutAmount(profile.workoutAmount);
+            prefs.setGoal(profile.goalWeight);
+            prefs.setCalorieGoal(profile.plan.calories);
+            prefs.setCarbsGoal(profile.plan.carbs);
+            prefs.setProteinGoal(profile.plan.protein);
+            prefs.setFatsGoal(profile.plan.fats);
+            prefs.setPromoCode(profile.promoCode);
+            prefs.setOtherAppOption(profile.otherAppOption);
+            prefs.setTargetWantToAchieve(profile.targetWantToAchieve);
+            prefs.setSpecificDiet(profile.specificDiet);
+            prefs.setReasonNotToReachGoal(profile.reasonNotToReachGoal);
+        })) {
+        if (error)
+            *error = tr("your profile could not be saved (%1)").arg(*unsaved);
+        return false;
     }
     m_finishedFlows.insert(flow);
-
-    Preferences &prefs = *m_with.preferences;
-    prefs.setWeight(profile.weight);
-    prefs.setHeight(profile.height);
-    prefs.setMeasurementType(profile.measurementType);
-    prefs.setGender(profile.gender);
-    prefs.setBirthday(profile.birthday);
-    prefs.setWorkoutAmount(profile.workoutAmount);
-    prefs.setGoal(profile.goalWeight);
-    prefs.setCalorieGoal(profile.plan.calories);
-    prefs.setCarbsGoal(profile.plan.carbs);
-    prefs.setProteinGoal(profile.plan.protein);
-    prefs.setFatsGoal(profile.plan.fats);
-    prefs.setPromoCode(profile.promoCode);
-    prefs.setOtherAppOption(profile.otherAppOption);
-    prefs.setTargetWantToAchieve(profile.targetWantToAchieve);
-    prefs.setSpecificDiet(profile.specificDiet);
-    prefs.setReasonNotToReachGoal(profile.reasonNotToReachGoal);
     prefs.migrateToAnalytics();
     prefs.setOnboarded(true);
     prefs.migrateToAppGroup();

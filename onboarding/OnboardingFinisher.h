@@ -61,8 +61,10 @@ public:
 
     // Runs the finish of one flow. A flow is finished once: a second call with the same
     // flow id writes nothing and answers false. The first weight entry is written first:
-    // when the store refuses it, nothing else is written, the flow can be finished again,
-    // the answer is false and error (when given) holds the store's reason.
+    // when the store refuses it, nothing else is written. The profile comes next, whole or
+    // not at all: when the preferences file cannot take it, the user is not onboarded.
+    // Either way the flow can be finished again, the answer is false and error (when
+    // given) says what could not be saved and why.
     bool finish(const OnboardingProfile &profile, const QUuid &flow, QString *error = nullptr);
 
     // Records the stored referral code when an earlier try did not reach the document
@@ -78,5 +80,6 @@ private:
 
     Collaborators m_with;
     QSet<QUuid> m_finishedFlows;
+    QSet<QUuid> m_weightLoggedFlows;
     bool m_referralInFlight = false;
 };

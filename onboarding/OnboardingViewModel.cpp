@@ -599,9 +599,9 @@ void OnboardingViewModel::finishOnboarding()
     m_finishStarted = true;
     QString refused;
     if (!m_context->parts().finisher->finish(profile(), m_flow, &refused) && !refused.isEmpty()) {
-        // Nothing was stored: the user is told and can sign up again.
+        // The user is not onboarded: they are told and can sign up again.
         m_finishStarted = false;
-        m_error = tr("your weight could not be saved (%1)").arg(refused);
+        m_error = refused;
         m_showingAlert = true;
         emit changed();
     }

@@ -1,6 +1,7 @@
 #include "platform/AuthClient.h"
 
 #include "platform/AppSettings.h"
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -39,16 +39,10 @@ QJsonObject readAccounts(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-bool writeAccounts(const QString &path, const QJsonObject &data)
+// Writes the accounts whole or not at all; why not, when not.
+std::optional<FileWriteError> writeAccounts(const QString &path, const QJsonObject &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(data).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        return false;
-    Sandbox::restrictFile(path);
-    return true;
+    return FileWriting::replaceFile(path, QJsonDocument(data).toJson(QJsonDocument::Indented));
 }
 
 std::optional<QString> nonEmpty(const QString &text)
@@ -202,10 +196,11 @@ void AuthClient::signIn(const AuthCredential &credential, SignInCallback callbac
         accounts.insert(provider, account);
         data.insert(QStringLiteral("accounts"), accounts);
         data.insert(QStringLiteral("signedIn"), provider);
-        if (writeAccounts(accountsPath(), data))
-            result.user = currentUser();
+        if (const std::optional<FileWriteError> error = writeAccounts(accountsPath(), data))
+            result.error = AuthError { QStringLiteral("The account could not be kept on this device: ")
+                + error->reason + QLatin1Char('.') };
         else
-            result.error = AuthError { QStringLiteral("The account could not be kept on this device.") };
+            result.user = currentUser();
     }
     const bool signedIn = result.user.has_value();
     QMetaObject::invokeMethod(
@@ -225,8 +220,9 @@ std::optional<AuthError> AuthClient::signOut()
     if (data.value(QStringLiteral("signedIn")).toString().isEmpty())
         return std::nullopt;
     data.remove(QStringLiteral("signedIn"));
-    if (!writeAccounts(accountsPath(), data))
-        return AuthError { QStringLiteral("The session on this device could not be ended.") };
+    if (const std::optional<FileWriteError> error = writeAccounts(accountsPath(), data))
+        return AuthError { QStringLiteral("The session on this device could not be ended: ") + error->reason
+            + QLatin1Char('.') };
     emit currentUserChanged();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "platform/DocumentStore.h"
 
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
@@ -250,15 +250,13 @@ void DocumentStore::setData(
             const QJsonObject content
                 = stored ? merged(*stored, encoded.value.toObject()) : encoded.value.toObject();
             const QString dir = QFileInfo(path).absolutePath();
-            QSaveFile file(path);
-            if (!Sandbox::ensureDirectory(dir) || !file.open(QIODevice::WriteOnly)) {
-                error = DocumentError { DocumentError::Code::Unavailable, file.errorString() };
-            } else {
-                file.write(QJsonDocument(content).toJson(QJsonDocument::Compact));
-                if (!file.commit())
-                    error = DocumentError { DocumentError::Code::Unavailable, file.errorString() };
-                else
-                    Sandbox::restrictFile(path);
+            if (!Sandbox::ensureDirectory(dir)) {
+                error = DocumentError { DocumentError::Code::Unavailable,
+                    QStringLiteral("The document's folder could not be made.") };
+            } else if (const std::optional<FileWriteError> failure
+                = FileWriting::replaceFile(path, QJsonDocument(content).toJson(QJsonDocument::Compact))) {
+                error = DocumentError { DocumentError::Code::Unavailable,
+                    QStringLiteral("The document could not be written: ") + failure->reason };
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/KeyValueSuite.h"
+#include "platform/FileWriting.h"
 #include "platform/PlatformLog.h"
 
 #include "platform/Sandbox.h"
@@ -10,9 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -222,49 +223,84 @@ bool KeyValueSuite::rereadBeforeWriteLocked()
     return true;
 }
 
+// Keeps the file that could not be read beside it, under ".unreadable", before it is
+// replaced: a second name for the same bytes where the file system has them, else a
+// copy written whole.
+std::optional<FileWriteError> KeyValueSuite::keepUnreadableAsideLocked()
+{
+    const QString aside = m_path + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    if (::link(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) == 0) {
+        Sandbox::restrictFile(aside);
+        return std::nullopt;
+    }
+    // An oversized file is moved: copying it would take as long as the read that was spared.
+    if (m_oversized) {
+        if (QFile::rename(m_path, aside)) {
+            Sandbox::restrictFile(aside);
+            return std::nullopt;
+        }
+        return FileWriteError { 0, QStringLiteral("the preferences file could not be moved aside") };
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileWriteError { 0, QStringLiteral("the preferences file could not be read") };
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileWriteError { 0, QStringLiteral("the preferences file could not be read") };
+    return FileWriting::replaceFile(aside, bytes);
+}
+
 bool KeyValueSuite::writeLocked()
 {
     const QFileInfo info(m_path);
     Sandbox::ensureDirectory(info.absolutePath());
-    if (m_openFailed && !rereadBeforeWriteLocked()) {
+    const auto failed = [&](const FileWriteError &error, const char *what) {
         if (!m_dirty)
             qCWarning(lcPlatform).noquote()
-                << "Preferences file could not be opened, so it is not written:" << info.fileName();
+                << what << info.fileName() << QStringLiteral("(%1)").arg(error.reason);
         m_dirty = true;
+        m_writeFailure = error;
         return false;
-    }
+    };
+    if (m_openFailed && !rereadBeforeWriteLocked())
+        return failed(FileWriteError { 0, QStringLiteral("the preferences file could not be opened") },
+            "Preferences file could not be opened, so it is not written:");
     if (m_unreadable && QFile::exists(m_path)) {
-        // Keep what could not be read rather than overwrite it. An oversized file is moved:
-        // copying it would take as long as the read that was spared.
-        const QString aside = m_path + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        if (!(m_oversized ? QFile::rename(m_path, aside) : QFile::copy(m_path, aside))) {
-            // Without a copy the file would be lost: leave it as it is.
-            if (!m_dirty)
-                qCWarning(lcPlatform).noquote()
-                    << "Preferences file could not be kept aside, so it is not written:" << info.fileName();
-            m_dirty = true;
-            return false;
-        }
-        Sandbox::restrictFile(aside);
+        // Keep what could not be read rather than overwrite it; without a copy the file
+        // would be lost, so it is left as it is.
+        if (const std::optional<FileWriteError> error = keepUnreadableAsideLocked())
+            return failed(*error, "Preferences file could not be kept aside, so it is not written:");
         m_unreadable = false;
         m_oversized = false;
     }
-    QSaveFile file(m_path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
-        written = file.write(bytes) == bytes.size() && file.commit();
-    }
-    if (!written) {
-        if (!m_dirty)
-            qCWarning(lcPlatform).noquote() << "Preferences file could not be written:" << info.fileName();
-        m_dirty = true;
-        return false;
-    }
-    Sandbox::restrictFile(m_path);
+    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    if (const std::optional<FileWriteError> error = FileWriting::replaceFile(m_path, bytes))
+        return failed(*error, "Preferences file could not be written:");
     m_dirty = false;
+    m_writeFailure.reset();
     m_stamp = stampOfFile();
     return true;
+}
+
+std::optional<QString> KeyValueSuite::unsavedReason() const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_dirty)
+        return std::nullopt;
+    return m_writeFailure ? m_writeFailure->reason
+                          : QStringLiteral("the preferences file could not be written");
+}
+
+void KeyValueSuite::discardUnsaved()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    m_writeFailure.reset();
+    m_changesWhileUnopened.clear();
+    // Read again whatever the file holds now.
+    m_loaded = false;
+    refreshLocked();
 }

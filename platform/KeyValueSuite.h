@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWriting.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -13,9 +15,10 @@
 #include <optional>
 
 // A named set of JSON values, one per key, kept in one file: the app's standard store
-// or a suite shared through an app-group container. Every write replaces the file
-// atomically (owner-only access); reads pick up changes another process or another
-// handle made, so the widget sees what the app wrote. Safe to use from several threads.
+// or a suite shared through an app-group container. Every write replaces the file whole
+// or not at all (owner-only access; on a full disk the file keeps what it held); reads
+// pick up changes another process or another handle made, so the widget sees what the
+// app wrote. Safe to use from several threads.
 class KeyValueSuite
 {
 public:
@@ -53,6 +56,11 @@ public:
     bool remove(const QString &key);
     // Writes the file if an earlier write failed; true when the file holds every value.
     bool synchronize();
+    // Why the file does not hold every value set here ("the disk is full"); none when it
+    // does.
+    std::optional<QString> unsavedReason() const;
+    // Drops the values the file did not take, so that every key reads what the file holds.
+    void discardUnsaved();
 
 private:
     struct FileStamp
@@ -66,6 +74,7 @@ private:
     void refreshLocked() const;
     bool writeLocked();
     bool rereadBeforeWriteLocked();
+    std::optional<FileWriteError> keepUnreadableAsideLocked();
     void noteChangeLocked(const QString &key, const QJsonValue &value);
     // Whether the open file is over maximumFileSize; marks it unreadable when it is.
     bool isOversized(const QFile &file) const;
@@ -84,4 +93,6 @@ private:
     mutable bool m_openFailed = false;
     QHash<QString, QJsonValue> m_changesWhileUnopened;
     bool m_dirty = false;
+    // Why the last write failed, while the file lacks values.
+    std::optional<FileWriteError> m_writeFailure;
 };

@@ -1,11 +1,11 @@
 #include "platform/ObjectStore.h"
 
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 ObjectStore::ObjectStore(QObject *parent)
     : QObject(parent)
@@ -47,15 +47,12 @@ void ObjectStore::putData(const QString &path, const QByteArray &bytes, Completi
         error = ObjectStoreError { ObjectStoreError::Code::InvalidPath,
             QStringLiteral("The object path is not valid.") };
     } else {
-        QSaveFile out(file);
-        if (!Sandbox::ensureDirectory(QFileInfo(file).absolutePath()) || !out.open(QIODevice::WriteOnly)) {
-            error = ObjectStoreError { ObjectStoreError::Code::Unavailable, out.errorString() };
-        } else {
-            out.write(bytes);
-            if (!out.commit())
-                error = ObjectStoreError { ObjectStoreError::Code::Unavailable, out.errorString() };
-            else
-                Sandbox::restrictFile(file);
+        if (!Sandbox::ensureDirectory(QFileInfo(file).absolutePath())) {
+            error = ObjectStoreError { ObjectStoreError::Code::Unavailable,
+                QStringLiteral("The object's folder could not be made.") };
+        } else if (const std::optional<FileWriteError> failure = FileWriting::replaceFile(file, bytes)) {
+            error = ObjectStoreError { ObjectStoreError::Code::Unavailable,
+                QStringLiteral("The object could not be written: ") + failure->reason };
         }
     }
     if (completion)

@@ -2,6 +2,7 @@
 
 #include "platform/AppSettings.h"
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -241,10 +241,6 @@ void RemoteConfigClient::save() const
         root.insert(QStringLiteral("pending"), QJsonObject::fromVariantMap(*m_pending));
     if (m_lastSuccess.isValid())
         root.insert(QStringLiteral("lastSuccess"), m_lastSuccess.toUTC().toString(Qt::ISODateWithMs));
-    QSaveFile file(storagePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (file.commit())
-        Sandbox::restrictFile(file.fileName());
+    // A cache: a write that fails keeps the values of the last one.
+    FileWriting::replaceFile(storagePath(), QJsonDocument(root).toJson(QJsonDocument::Compact));
 }

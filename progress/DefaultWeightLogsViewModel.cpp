@@ -210,8 +210,15 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
         setSaveError(failure->localizedDescription());
         return false;
     }
-    switches.keep(UnitSwitches::Quantity::weight, newWeight, unit);
-    m_preferences->setWeight(newWeight);
+    // The entry is kept; a weight the preferences file cannot take (a full disk) is not,
+    // and the page says why.
+    if (const std::optional<QString> unsaved = m_preferences->saveTogether([&] {
+            switches.keep(UnitSwitches::Quantity::weight, newWeight, unit);
+            m_preferences->setWeight(newWeight);
+        })) {
+        setSaveError(*unsaved);
+        return false;
+    }
     if (added && m_analytics)
         m_analytics->weightLogged(previous, newWeight);
     setSaveError({});

@@ -263,10 +263,11 @@ Item {
         }
     }
 
-    // The reason a new weight could not be kept; the app goes on.
+    // The reason a new weight, height or goal could not be kept; the app goes on.
     Rectangle {
         objectName: "weightSaveError"
-        visible: page.weightModel.saveError.length > 0
+        readonly property string reason: info.saveError.length > 0 ? info.saveError : page.weightModel.saveError
+        visible: reason.length > 0
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 110
         anchors.horizontalCenter: parent.horizontalCenter
@@ -281,7 +282,7 @@ Item {
             anchors.centerIn: parent
             width: parent.width - 24
             wrapMode: Text.WordWrap
-            text: "Your weight could not be saved. Please try again."
+            text: qsTr("Not saved: %1").arg(parent.reason)
             font.family: Fonts.family
             font.pixelSize: Fonts.footnote
             color: "white"

@@ -121,13 +121,30 @@ void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeig
     if (!m_preferences)
         return;
     // A weight the store refuses leaves everything as it was; the weight model's error
-    // is on the page.
+    // is on the page. What the preferences file could not take is not kept, and the page
+    // says why.
     BodyMeasures::RecordWeight record;
     if (m_weightModel) {
         QPointer<DefaultWeightLogsViewModel> model = m_weightModel;
         record = [model](qint64 weight, MeasurementType unit) { return model->recordWeight(weight, unit); };
     }
-    BodyMeasures::save(*m_preferences, height, weight, record);
+    const BodyMeasures::Outcome outcome = BodyMeasures::save(*m_preferences, height, weight, record);
+    if (!outcome.weightRefused)
+        setSaveError(outcome.unsaved.value_or(QString()));
+}
+
+void InfoPageModel::savePreferences(const std::function<void()> &writes)
+{
+    // What the preferences file could not take is not kept, and the page says why.
+    setSaveError(m_preferences->saveTogether(writes).value_or(QString()));
+}
+
+void InfoPageModel::setSaveError(const QString &error)
+{
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    emit saveErrorChanged();
 }
 
 void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)
@@ -146,8 +163,11 @@ void InfoPageModel::saveGoal(qint64 goal)
 {
     if (!m_preferences)
         return;
-    m_preferences->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, m_preferences->measurementType());
-    m_preferences->setGoal(goal);
+    savePreferences([&] {
+        m_preferences->unitSwitches().keep(
+            UnitSwitches::Quantity::goal, goal, m_preferences->measurementType());
+        m_preferences->setGoal(goal);
+    });
 }
 
 void InfoPageModel::appeared()

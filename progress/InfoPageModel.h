@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <functional>
 #include <optional>
 
 Q_MOC_INCLUDE("services/Preferences.h")
@@ -40,6 +41,9 @@ class InfoPageModel : public QObject
     Q_PROPERTY(QColor bmiColor READ bmiColor NOTIFY figuresChanged)
     // [{label, days}] of the weight chart's range picker.
     Q_PROPERTY(QVariantList weightGraphDates READ weightGraphDates CONSTANT)
+    // Why the last height, weight or goal the page saved could not be kept in the
+    // preferences file ("the disk is full"); empty after a good save.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
     explicit InfoPageModel(QObject *parent = nullptr);
@@ -59,6 +63,7 @@ public:
     QString bmiCategory() const;
     QColor bmiColor() const;
     static QVariantList weightGraphDates();
+    QString saveError() const { return m_saveError; }
 
     // The weight page's answer (BodyMeasures::save): unit system, height, the goal
     // carried into the new unit, and the weight recorded through the weight model.
@@ -73,9 +78,12 @@ signals:
     void preferencesChanged();
     void weightModelChanged();
     void figuresChanged();
+    void saveErrorChanged();
 
 private:
     void recompute();
+    void savePreferences(const std::function<void()> &writes);
+    void setSaveError(const QString &error);
     QVariant bmiVariant() const;
 
     QPointer<Preferences> m_preferences;
@@ -83,4 +91,5 @@ private:
     QPointer<ProgressServices> m_services;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_logsConnection;
+    QString m_saveError;
 };

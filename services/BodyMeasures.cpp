@@ -4,7 +4,7 @@
 
 namespace BodyMeasures {
 
-bool save(
+Outcome save(
     Preferences &preferences, const UnitHeight &height, const UnitWeight &weight, const RecordWeight &record)
 {
     using Quantity = UnitSwitches::Quantity;
@@ -26,30 +26,33 @@ bool save(
     bool recorded = false;
     if (record && (!weightKept || !switched)) {
         if (!record(weightValue, chosen))
-            return false;
+            return Outcome { .weightRefused = true };
         recorded = true;
     }
 
-    // What the user left alone is remembered as it was given; what they set, as they set it.
-    const qint64 goal = switches.switchTo(Quantity::goal, storedGoal, previous, chosen);
-    if (heightKept)
-        switches.switchTo(Quantity::height, storedHeight, previous, chosen);
-    else
-        switches.keep(Quantity::height, heightValue, chosen);
-    if (weightKept)
-        switches.switchTo(Quantity::weight, storedWeight, previous, chosen);
-    else if (weightUnit != chosen)
-        switches.gave(Quantity::weight, weight.value(), weightUnit);
-    else
-        switches.keep(Quantity::weight, weightValue, chosen);
+    Outcome outcome;
+    outcome.unsaved = preferences.saveTogether([&] {
+        // What the user left alone is remembered as it was given; what they set, as they set it.
+        const qint64 goal = switches.switchTo(Quantity::goal, storedGoal, previous, chosen);
+        if (heightKept)
+            switches.switchTo(Quantity::height, storedHeight, previous, chosen);
+        else
+            switches.keep(Quantity::height, heightValue, chosen);
+        if (weightKept)
+            switches.switchTo(Quantity::weight, storedWeight, previous, chosen);
+        else if (weightUnit != chosen)
+            switches.gave(Quantity::weight, weight.value(), weightUnit);
+        else
+            switches.keep(Quantity::weight, weightValue, chosen);
 
-    preferences.setMeasurementType(chosen);
-    preferences.setHeight(heightValue);
-    if (switched)
-        preferences.setGoal(goal);
-    if (!recorded)
-        preferences.setWeight(weightValue);
-    return true;
+        preferences.setMeasurementType(chosen);
+        preferences.setHeight(heightValue);
+        if (switched)
+            preferences.setGoal(goal);
+        if (!recorded)
+            preferences.setWeight(weightValue);
+    });
+    return outcome;
 }
 
 } // namespace BodyMeasures

@@ -4,7 +4,10 @@
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class Preferences;
 
@@ -22,8 +25,16 @@ using RecordWeight = std::function<bool(qint64 weight, MeasurementType unit)>;
 // same weight; only a switch of units that leaves the weight as it was logs nothing. The
 // weight is logged before anything is written: when the store refuses it nothing changes
 // and the answer is false. A weight in the other unit system than the height's is taken
-// as given there and converted.
-bool save(
+// as given there and converted. The preferences are written together: when the file cannot
+// take them (a full disk) none is kept and the outcome says why.
+struct Outcome
+{
+    // The store refused the weight; `record` has said why where the user acted.
+    bool weightRefused = false;
+    // Why the preferences file could not take the save.
+    std::optional<QString> unsaved;
+};
+Outcome save(
     Preferences &preferences, const UnitHeight &height, const UnitWeight &weight, const RecordWeight &record);
 
 } // namespace BodyMeasures

@@ -370,6 +370,17 @@ void Preferences::announceAll()
 #undef BRIVO_ANNOUNCE
 }
 
+std::optional<QString> Preferences::saveTogether(const std::function<void()> &writes)
+{
+    writes();
+    const std::optional<QString> reason = m_store->unsavedReason();
+    if (!reason)
+        return std::nullopt;
+    m_store->discardUnsaved();
+    announceAll();
+    return reason;
+}
+
 void Preferences::copyInto(Preferences &target) const
 {
     // Every value is read before the first write: on a fresh installation both instances

@@ -116,6 +116,12 @@ public:
     // later call or write tries again).
     bool removeValues(const QStringList &properties);
 
+    // A save the user makes, of one or several preferences: runs writes, then answers why
+    // the file could not take them ("the disk is full"). None of them is kept then: every
+    // value reads what the file holds, and every property is announced again, so the page
+    // that saved can say so and the user can try again. None when the file holds them all.
+    std::optional<QString> saveTogether(const std::function<void()> &writes);
+
     // The conversions of the profile's numbers between the unit systems, over the
     // memory of the values the user gave (unitsGiven).
     UnitSwitches unitSwitches()

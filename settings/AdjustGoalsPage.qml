@@ -97,19 +97,6 @@ Rectangle {
                         }
                     }
 
-                    Text {
-                        objectName: "goalsError"
-                        Layout.fillWidth: true
-                        visible: vm.errorMessage !== ""
-                        wrapMode: Text.WordWrap
-                        text: vm.errorMessage
-                        font.family: Fonts.family
-                        font.pixelSize: Fonts.subheadline
-                        color: Colors.accentRed
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
-                    }
-
                     TapButton {
                         id: autoButton
                         objectName: "autoGenerateButton"
@@ -145,7 +132,35 @@ Rectangle {
         }
     }
 
+    // Why the goals were not saved (a goal below 1, a full disk), over the page just above
+    // where Done was pressed; the boxes keep what was typed.
+    Rectangle {
+        objectName: "goalsError"
+        visible: vm.errorMessage !== ""
+        anchors.bottom: goalsBar.visible ? goalsBar.top : parent.bottom
+        anchors.bottomMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 50
+        height: goalsErrorText.implicitHeight + 20
+        radius: 12
+        color: Colors.accentRed
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: vm.errorMessage
+        Text {
+            id: goalsErrorText
+            anchors.centerIn: parent
+            width: parent.width - 24
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            text: vm.errorMessage
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.footnote
+        }
+    }
+
     DoneBar {
+        id: goalsBar
         objectName: "goalsBar"
         anchors.left: parent.left
         anchors.right: parent.right

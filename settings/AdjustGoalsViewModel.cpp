@@ -100,11 +100,19 @@ bool AdjustGoalsViewModel::saveGoals()
             return false;
         }
     }
+    // The four land together or not at all; a refusal (a full disk) keeps the boxes as
+    // typed, and the page says why.
+    const std::optional<QString> unsaved = p->saveTogether([&] {
+        p->setCalorieGoal(m_goals[Calories]);
+        p->setProteinGoal(m_goals[Protein]);
+        p->setCarbsGoal(m_goals[Carbs]);
+        p->setFatsGoal(m_goals[Fats]);
+    });
+    if (unsaved) {
+        setError(QStringLiteral("Not saved: ") + *unsaved);
+        return false;
+    }
     setError({});
-    p->setCalorieGoal(m_goals[Calories]);
-    p->setProteinGoal(m_goals[Protein]);
-    p->setCarbsGoal(m_goals[Carbs]);
-    p->setFatsGoal(m_goals[Fats]);
     if (m_services->widgetCenter)
         m_services->widgetCenter->reloadAllTimelines();
     if (m_manualEdit && m_services->analytics)

@@ -74,7 +74,8 @@ public:
     QString errorMessage() const { return m_error; }
 
     // Stores the four goals, asks the widgets to reload and, after a hand edit, reports
-    // it. A goal of 0 or less is refused with errorMessage and nothing is stored.
+    // it. A goal of 0 or less is refused with errorMessage and nothing is stored; so are
+    // goals the preferences file could not take ("Not saved: the disk is full").
     Q_INVOKABLE bool saveGoals();
     // Puts the stored goals back into the boxes.
     Q_INVOKABLE void revertGoals();

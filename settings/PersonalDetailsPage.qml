@@ -153,7 +153,7 @@ Rectangle {
         Item { Layout.fillHeight: true }
     }
 
-    // The reason a new weight could not be kept; nothing of that save was written.
+    // The reason the last change could not be kept; nothing of that save was written.
     Rectangle {
         objectName: "weightSaveError"
         visible: vm.saveError.length > 0
@@ -172,7 +172,7 @@ Rectangle {
             width: parent.width - 24
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("Your weight could not be saved. Please try again.")
+            text: qsTr("Not saved: %1").arg(vm.saveError)
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.footnote

@@ -106,11 +106,17 @@ QVariant PersonalDetailsViewModel::genderLink()
 
 void PersonalDetailsViewModel::saveGoal(qint64 goal)
 {
-    Preferences *p = prefs();
-    if (!p)
-        return;
-    p->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, p->measurementType());
-    p->setGoal(goal);
+    if (Preferences *p = prefs())
+        savePreferences([&] {
+            p->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, p->measurementType());
+            p->setGoal(goal);
+        });
+}
+
+void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writes)
+{
+    // What the preferences file could not take is not kept, and the page says why.
+    setSaveError(prefs()->saveTogether(writes).value_or(QString()));
 }
 
 void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
@@ -126,8 +132,10 @@ void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, con
             return error.isEmpty();
         };
     }
-    BodyMeasures::save(*p, height, weight, record);
-    setSaveError(error);
+    // A weight the store refuses leaves everything as it was; what the preferences file
+    // could not take is not kept. Either way the page says why.
+    const BodyMeasures::Outcome outcome = BodyMeasures::save(*p, height, weight, record);
+    setSaveError(outcome.weightRefused ? error : outcome.unsaved.value_or(QString()));
 }
 
 void PersonalDetailsViewModel::setSaveError(const QString &error)
@@ -143,11 +151,11 @@ void PersonalDetailsViewModel::saveBirthday(const QDateTime &date)
     Preferences *p = prefs();
     if (!p || !date.isValid() || date > m_services->now())
         return;
-    p->setBirthday(date);
+    savePreferences([&] { p->setBirthday(date); });
 }
 
 void PersonalDetailsViewModel::saveGender(Gender gender)
 {
     if (Preferences *p = prefs())
-        p->setGender(gender);
+        savePreferences([&] { p->setGender(gender); });
 }

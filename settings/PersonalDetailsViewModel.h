@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
+#include <functional>
+
 // The personal-details page: the stored body profile as texts, and the four save
 // operations its edit pages hand their choice to. The edit pages write nothing; the
 // route values this model makes carry its save operations.
@@ -24,7 +26,8 @@ class PersonalDetailsViewModel : public QObject
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY profileChanged)
     Q_PROPERTY(QString genderText READ genderText NOTIFY profileChanged)
-    // Why the last weight could not be kept; empty after a good save.
+    // Why the last save could not be kept (a weight the store refused, or values the
+    // preferences file could not take: "the disk is full"); empty after a good save.
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
@@ -66,6 +69,7 @@ signals:
 private:
     Preferences *prefs() const;
     void setSaveError(const QString &error);
+    void savePreferences(const std::function<void()> &writes);
 
     QPointer<SettingsServices> m_services;
     QMetaObject::Connection m_connection;

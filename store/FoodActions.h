@@ -12,18 +12,21 @@
 class PersistenceController;
 
 // Where the analysis queue and the food page store, change and remove a logged food:
-// each operation starts the store's cloud mirror (not awaited; a failure is only printed
-// as "Upload to firebase failed: ..."), writes the photo file when adding, and writes the
-// local row on the main thread. The local write happens whatever the cloud does.
+// each operation writes the photo file when adding, then the local row on the main
+// thread, and only once that row is kept hands the change to the store's cloud mirror
+// (not awaited; a failure is only printed as "Upload to firebase failed: ..."). A write
+// the store refuses throws StoreError and reaches no cloud; the local write happens
+// whatever the cloud does.
 class FoodActions
 {
 public:
     FoodActions() = delete;
 
-    // Stores a new food. With a photo: encodes it off the main thread, writes the file
-    // (food id + ".png"), then uploads the photo and writes the document, and saves the
-    // row. The future finishes once the row is saved (or is cancelled when the store
-    // went away meanwhile).
+    // Stores a new food. With a photo: encodes it and writes the file (food id + ".png")
+    // off the main thread, then saves the row, then uploads the photo and writes the
+    // document. A photo whose file could not be written (a full disk) stores nothing:
+    // the future fails with a StoreError saying why. The future finishes once the row is
+    // saved (or is cancelled when the store went away meanwhile).
     static QFuture<void> addFood(
         PersistenceController &store, const Food &food, const std::optional<QImage> &image = std::nullopt);
     // Overwrites the stored food and records the edit in the cloud history. The photo

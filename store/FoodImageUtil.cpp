@@ -1,5 +1,6 @@
 #include "store/FoodImageUtil.h"
 
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "store/StoreLog.h"
 
@@ -7,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 
 QString FoodImageUtil::documentsDirectory()
@@ -39,23 +39,23 @@ std::optional<QString> FoodImageUtil::saveImage(const QImage &image, const QStri
     return savePng(pngData(image), name);
 }
 
-std::optional<QString> FoodImageUtil::savePng(const QByteArray &png, const QString &name)
+std::optional<QString> FoodImageUtil::savePng(const QByteArray &png, const QString &name, QString *failure)
 {
+    const auto fail = [failure](const QString &reason) -> std::optional<QString> {
+        qCInfo(lcStore).noquote() << QStringLiteral("Could not save the image: ") + reason;
+        if (failure)
+            *failure = reason;
+        return std::nullopt;
+    };
     if (png.isEmpty())
         return std::nullopt;
     const QString fileName = name + QStringLiteral(".png");
     const QString path = imageFilePath(fileName);
-    if (path.isEmpty()) {
-        qCInfo(lcStore).noquote() << QStringLiteral("Could not save the image: the name is not a file name");
-        return std::nullopt;
-    }
+    if (path.isEmpty())
+        return fail(QStringLiteral("the name is not a file name"));
     // Written whole or not at all: a photo replaced by a failed write keeps the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        qCInfo(lcStore).noquote() << QStringLiteral("Could not save the image: ") + file.errorString();
-        return std::nullopt;
-    }
-    Sandbox::restrictFile(path);
+    if (const std::optional<FileWriteError> error = FileWriting::replaceFile(path, png))
+        return fail(error->reason);
     qCInfo(lcStore).noquote() << QStringLiteral("Saved image to ") + path;
     return fileName;
 }

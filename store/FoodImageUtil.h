@@ -25,11 +25,14 @@ public:
     static QByteArray pngData(const QImage &image);
 
     // Encodes and writes image as name + ".png"; the file name, or nullopt when it
-    // could not be encoded or written. Prints "Saved image to <path>" or
-    // "Could not save the image: <error>". Replaces a file of that name.
+    // could not be encoded or written (a file of that name then keeps its bytes). Prints
+    // "Saved image to <path>" or "Could not save the image: <error>". Replaces a file of
+    // that name.
     static std::optional<QString> saveImage(const QImage &image, const QString &name);
-    // As saveImage, with the PNG bytes already made.
-    static std::optional<QString> savePng(const QByteArray &png, const QString &name);
+    // As saveImage, with the PNG bytes already made; failure (when given) receives why
+    // nothing was written ("the disk is full").
+    static std::optional<QString> savePng(
+        const QByteArray &png, const QString &name, QString *failure = nullptr);
 
     // Reads and decodes a stored photo off the main thread; the future's result is the
     // photo, or nullopt for an absent or unusable name, a missing file (printed as

@@ -97,16 +97,21 @@ ManagedObjectContext::~ManagedObjectContext()
     finalizeReads();
 }
 
-sqlite3 *ManagedObjectContext::connectionHandle() const
+sqlite3 *ManagedObjectContext::handleOf(const QSqlDatabase &db)
 {
-    const QSqlDatabase db = database();
     const QSqlDriver *driver = db.driver();
     const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store has no SQLite connection"));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+sqlite3 *ManagedObjectContext::connectionHandle() const
+{
+    sqlite3 *connection = handleOf(database());
     if (!connection)
-        throw StoreError(QStringLiteral("Store"), 1, QStringLiteral("The store's connection is closed"));
+        throw StoreError(
+            QStringLiteral("Store"), 1, QStringLiteral("The store has no open SQLite connection"));
     return connection;
 }
 
@@ -564,7 +569,7 @@ void ManagedObjectContext::performAtomically(const std::function<void()> &work)
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw sqlError(begin.lastError());
     }
-    m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt });
+    m_group = std::make_unique<Group>(Group { {}, StoreChangesBuilder(timeZone()), std::nullopt, {} });
     try {
         work();
         // A write that failed inside the run fails the run, even when work went on.
@@ -580,10 +585,20 @@ void ManagedObjectContext::performAtomically(const std::function<void()> &work)
         throw;
     }
     const std::unique_ptr<Group> group = std::move(m_group);
-    if (group->changes.isEmpty())
-        return;
-    emit didSave(group->touched);
-    emit didChange(group->changes.build());
+    if (!group->changes.isEmpty()) {
+        emit didSave(group->touched);
+        emit didChange(group->changes.build());
+    }
+    for (const auto &action : std::as_const(group->afterCommit))
+        action();
+}
+
+void ManagedObjectContext::afterCommit(std::function<void()> action)
+{
+    if (m_group)
+        m_group->afterCommit.append(std::move(action));
+    else
+        action();
 }
 
 void ManagedObjectContext::announceInserted(const EntityDescription &entity, const QList<QVariantList> &rows)

@@ -125,6 +125,10 @@ public:
     // writes come once, after the commit. Work run while another is running joins it.
     void performAtomically(const std::function<void()> &work);
     bool inAtomicWork() const { return m_group != nullptr; }
+    // Runs action once what was written so far is in the store: at once outside an atomic
+    // run (its saves have committed), else after the run commits; dropped when the run
+    // rolls back. For what must follow a write only once it is kept (the cloud mirror).
+    void afterCommit(std::function<void()> action);
 
     // Sets attribute to value on every row matching conditions, straight in the store
     // and in one transaction, then brings held objects up to date. Unsaved edits of
@@ -158,6 +162,8 @@ public:
     // SQLite's own handle of the store's connection (owned by the connection); throws
     // StoreError when the connection has none.
     sqlite3 *connectionHandle() const;
+    // SQLite's own handle of an open Qt connection, or nullptr.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
 
 signals:
     // After a committed save or batch update, with the entities it touched.
@@ -203,6 +209,7 @@ private:
         QStringList touched;
         StoreChangesBuilder changes;
         std::optional<StoreError> failure;
+        QList<std::function<void()>> afterCommit;
     };
     std::unique_ptr<Group> m_group;
 

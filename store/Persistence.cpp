@@ -8,11 +8,14 @@
 #include "store/StoreLog.h"
 #include "store/StreakDaysSync.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
@@ -78,6 +81,9 @@ PersistenceController::LoadFailureHandler &loadFailureHandler()
     return handler;
 }
 
+// The pages in the log after which SQLite copies it into the file (its own default).
+constexpr int kCheckpointPages = 1000;
+
 } // namespace
 
 PersistenceController::PersistenceController(const QString &appGroup, bool inMemory, QObject *parent)
@@ -103,8 +109,10 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     m_context = new ManagedObjectContext(m_connectionName, entities(), this);
     m_context->setClock(m_clock);
     m_context->setCorruptionHandler([this](const QString &description) { fatalLoadError(description); });
-    if (!inMemory)
-        m_context->setWriteGuard([this] { refuseMovedStoreFile(); });
+    if (!inMemory) {
+        m_context->setWriteGuard([this] { refuseChangedStoreFile(); });
+        noteOwnCheckpoints();
+    }
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
     connect(m_context, &ManagedObjectContext::didChange, this, &PersistenceController::changed);
 
@@ -180,12 +188,23 @@ PersistenceController::LoadFailureHandler PersistenceController::setLoadFailureH
 
 void PersistenceController::fatalLoadError(const QString &description) const
 {
+    // A failure met while the first one is being explained (a page reading on behind the
+    // window) is refused where it happens: one window, and nothing taken after it.
+    static bool explaining = false;
+    if (explaining)
+        throw StoreError(QStringLiteral("Store"), 1, description);
+    explaining = true;
     const QString message = QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath);
     const LoadFailureHandler handler = loadFailureHandler();
     if (!handler)
         qFatal("%s", qUtf8Printable(message));
     qCCritical(lcStore).noquote() << message;
-    handler(message);
+    try {
+        handler(message);
+    } catch (...) {
+        explaining = false;
+        throw;
+    }
     // Going on would read or write a store that cannot be trusted: end here, without
     // running destructors that could still write to it.
     std::fflush(stdout);
@@ -263,23 +282,105 @@ PersistenceController::FileIdentity PersistenceController::identityOf(const QStr
     return { quint64(info.st_dev), quint64(info.st_ino) };
 }
 
+PersistenceController::FileStamp PersistenceController::stampOfStoreFile() const
+{
+    FileStamp stamp;
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_storePath).constData(), &info) != 0)
+        return stamp;
+    stamp.identity = { quint64(info.st_dev), quint64(info.st_ino) };
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    // SQLite's header (the page size, the number of pages, the counter of changes), read
+    // through SQLite's own handle of the file: the locks SQLite holds on it belong to the
+    // process, and closing any other descriptor of the file would drop them all.
+    sqlite3 *connection = ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
+    sqlite3_file *file = nullptr;
+    if (connection && sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
+        && file && file->pMethods) {
+        stamp.header.resize(100);
+        if (file->pMethods->xRead(file, stamp.header.data(), int(stamp.header.size()), 0) != SQLITE_OK)
+            stamp.header.clear();
+    }
+    return stamp;
+}
+
 void PersistenceController::recordStoreFile()
 {
     if (m_inMemory)
         return;
-    m_storeFile = identityOf(m_storePath);
+    m_storeFile = stampOfStoreFile();
     m_logFile = identityOf(m_storePath + QStringLiteral("-wal"));
 }
 
-void PersistenceController::refuseMovedStoreFile() const
+void PersistenceController::noteOwnCheckpoints()
 {
-    // SQLite keeps writing to the file it opened; once the path names another file, or
-    // none, every write would be acknowledged and then lost with the open handle.
-    const bool storeMoved = identityOf(m_storePath) != m_storeFile;
+    try {
+        sqlite3_wal_hook(m_context->connectionHandle(), &PersistenceController::logCommitted, this);
+    } catch (const StoreError &) {
+    }
+}
+
+int PersistenceController::logCommitted(
+    void *controller, sqlite3 *connection, const char *database, int pages)
+{
+    // The one way the app itself changes the open file while it runs: copying the log
+    // into it. Noted at once, so the next save tells it from another program's change.
+    if (pages >= kCheckpointPages) {
+        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        auto *self = static_cast<PersistenceController *>(controller);
+        self->m_storeFile = self->stampOfStoreFile();
+    }
+    return SQLITE_OK;
+}
+
+void PersistenceController::refuseChangedStoreFile()
+{
+    if (m_storeFileChanged)
+        throw StoreError(QStringLiteral("Store"), 1,
+            QStringLiteral("The store file was changed by another program, so nothing more is saved"));
+    // SQLite keeps writing to the file it opened: once the path names another file, or
+    // none, every write would be acknowledged and then lost with the open handle. Once
+    // another program wrote into the file itself, the log and the pages SQLite holds no
+    // longer match it, and the next copy of the log would damage what was put there.
+    const FileStamp now = stampOfStoreFile();
     const bool logMoved
         = m_logFile.inode != 0 && identityOf(m_storePath + QStringLiteral("-wal")) != m_logFile;
-    if (storeMoved || logMoved)
-        fatalLoadError(QStringLiteral("The store file was removed or replaced while the app was running"));
+    if (now.identity != m_storeFile.identity || logMoved)
+        stopOnChangedStoreFile(
+            QStringLiteral("The store file was removed or replaced while the app was running"));
+    if (now != m_storeFile)
+        stopOnChangedStoreFile(
+            QStringLiteral("The store file was overwritten or truncated while the app was running"));
+}
+
+void PersistenceController::stopOnChangedStoreFile(const QString &description)
+{
+    m_storeFileChanged = true;
+    // Closing the connection would copy the log into whatever file the path names now.
+    try {
+        sqlite3_db_config(m_context->connectionHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } catch (const StoreError &) {
+    }
+    // The log belongs to the file that was there: the next start would lay it over the
+    // file that is there now. It is kept beside it, under a name SQLite does not read.
+    QString kept;
+    const QString log = m_storePath + QStringLiteral("-wal");
+    if (m_logFile.inode != 0 && identityOf(log) == m_logFile) {
+        const QString suffix
+            = QStringLiteral(".replaced-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        if (QFile::rename(log, log + suffix)) {
+            kept = log + suffix;
+            const QString index = m_storePath + QStringLiteral("-shm");
+            if (QFile::exists(index))
+                QFile::rename(index, index + suffix);
+        }
+    }
+    fatalLoadError(kept.isEmpty()
+            ? description
+            : description + QStringLiteral("; its log of the latest entries is kept as ") + kept);
 }
 
 void PersistenceController::configureConnection()
@@ -380,6 +481,7 @@ void PersistenceController::migrateStores()
     }
     m_storePath = target;
     open(m_storePath);
+    noteOwnCheckpoints();
     log(QStringLiteral("✈️ migrated to shared store from old store"));
 
     if (QFile::remove(oldPath))
@@ -397,7 +499,7 @@ bool PersistenceController::deleteAll()
     log(QStringLiteral("Deleting entities [") + quotedNames.join(QLatin1String(", ")) + QLatin1Char(']'));
 
     if (!m_inMemory)
-        refuseMovedStoreFile();
+        refuseChangedStoreFile();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_context->connectionReopened();
     if (!db.transaction()) {

@@ -15,6 +15,7 @@ class Clock;
 class DocumentStore;
 class FoodActionsFirebase;
 class ObjectStore;
+struct sqlite3;
 
 // The single SQLite store of the process ("Model.sqlite" in the app-group container,
 // shared with the widget): opens or creates it, moves a store left in the
@@ -99,7 +100,15 @@ private:
     // store was checked whole (at this version every table must be there).
     bool refuseIncompleteSchema(bool tablesRequired);
     void recordStoreFile();
-    void refuseMovedStoreFile() const;
+    // Ends with the store-failure path when another program changed the open file since
+    // the app last did: removed, replaced, overwritten or truncated it.
+    void refuseChangedStoreFile();
+    [[noreturn]] void stopOnChangedStoreFile(const QString &description);
+    // Has SQLite call logCommitted after each commit on the store's connection.
+    void noteOwnCheckpoints();
+    // Copies the log into the file as SQLite would by itself and notes the file as the
+    // app left it.
+    static int logCommitted(void *controller, sqlite3 *connection, const char *database, int pages);
     void createOrUpgradeSchema();
     void migrateStores();
     [[noreturn]] void fatalLoadError(const QString &description) const;
@@ -118,8 +127,22 @@ private:
         bool operator==(const FileIdentity &) const = default;
     };
     static FileIdentity identityOf(const QString &path);
-    FileIdentity m_storeFile;
+    // The open file as the app last left it (opened, or written by a checkpoint): where
+    // it is, its size, its modification time and SQLite's header. Only the app's own
+    // checkpoints change the file while it runs; a save first checks that nothing else did.
+    struct FileStamp
+    {
+        FileIdentity identity;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        QByteArray header;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp stampOfStoreFile() const;
+    FileStamp m_storeFile;
     FileIdentity m_logFile;
+    // Set once the open file was found changed: nothing is written after it.
+    bool m_storeFileChanged = false;
     ManagedObjectContext *m_context = nullptr;
     const Clock *m_clock = nullptr;
     std::unique_ptr<FoodActionsFirebase> m_cloud;

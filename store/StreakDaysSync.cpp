@@ -52,6 +52,9 @@ std::optional<WrittenRows> rebuildOnOwnConnection(
         return written;
     }
     sqlite3_busy_timeout(connection, 5000);
+    // Only the store's own connection copies the log into the file: it notes each copy,
+    // so that its saves can tell them from another program's change of the file.
+    sqlite3_wal_autocheckpoint(connection, 0);
     // The same promise as the store's own commits: the rows survive a power loss.
     sqlite3_stmt *select = nullptr;
     sqlite3_stmt *insert = nullptr;

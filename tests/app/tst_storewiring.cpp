@@ -51,10 +51,12 @@ private slots:
         ScopedClock installed(&clock);
         const auto options = AppContext::Options { .inMemoryStore = false, .startServices = false };
         {
-            // The first start rebuilds from an empty store and clears the flag.
+            // The first start rebuilds from an empty store and clears the flag once the
+            // rebuild has committed, not before.
             AppContext context(options);
-            QVERIFY(!context.preferences().isStreaksFeatureFirst());
+            QVERIFY(context.preferences().isStreaksFeatureFirst());
             drainEvents();
+            QVERIFY(!context.preferences().isStreaksFeatureFirst());
             QCOMPARE(streakRows(context), 0);
             for (const auto &date : { storeWiringAt(0, 9), storeWiringAt(0, 13), storeWiringAt(1, 8),
                      storeWiringAt(3, 20), storeWiringAt(3, 7), storeWiringAt(-2, 12) })
@@ -66,11 +68,11 @@ private slots:
         }
         {
             AppContext context(options);
-            QVERIFY(!context.preferences().isStreaksFeatureFirst());
             int synced = -1;
             connect(&context.store(), &PersistenceController::streakDaysSynced, this,
                 [&](int days) { synced = days; });
             QVERIFY(drainUntil([&] { return synced >= 0; }));
+            QVERIFY(!context.preferences().isStreaksFeatureFirst());
             // One day each up to the clock's today.
             QCOMPARE(synced, 3);
             QCOMPARE(streakRows(context), 3);

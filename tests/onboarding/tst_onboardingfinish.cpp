@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
+#include "FullDisk.h"
 #include "OnboardingFixture.h"
 #include "services/AppConfig.h"
 
@@ -144,6 +145,44 @@ private slots:
         QVERIFY(f.preferences.onboarded());
         QCOMPARE(f.weightLogs.size(), 1);
         QCOMPARE(f.preferences.weight(), qint64(70));
+    }
+
+    // A profile the preferences file cannot take (the disk is full) does not onboard the
+    // user for this run only, to find onboarding again at the next start with weight,
+    // goals and height gone: the user stays, is told why, and the next sign-up finishes,
+    // with the one first weight entry.
+    void profileTheDiskCannotTakeKeepsTheUserInOnboarding()
+    {
+        OnboardingFixture f;
+        answerEverything(f.vm);
+        const QString file = f.preferences.store()->filePath();
+        const auto bytesOf = [&file] {
+            QFile stored(file);
+            return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray("<none>");
+        };
+        const QByteArray before = bytesOf();
+        const qint64 calorieGoal = f.preferences.calorieGoal();
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            f.vm.handleSignUp(user());
+        }
+        QVERIFY(!f.preferences.onboarded());
+        QCOMPARE(f.preferences.calorieGoal(), calorieGoal);
+        QCOMPARE(bytesOf(), before);
+        QVERIFY(f.vm.showingAlert());
+        QCOMPARE(f.vm.signUpError(), QStringLiteral("your profile could not be saved (the disk is full)"));
+        QVERIFY(!f.analyticsClient.eventNames().contains("onboarding_finished"));
+
+        f.vm.handleSignUp(user());
+        QVERIFY(f.preferences.onboarded());
+        QCOMPARE(f.weightLogs.size(), 1);
+        QCOMPARE(f.preferences.weight(), qint64(70));
+        // What the next start reads.
+        Preferences reopened(KeyValueSuite::atPath(f.preferences.store()->filePath()));
+        QVERIFY(reopened.onboarded());
+        QCOMPARE(reopened.weight(), qint64(70));
     }
 
     // A second success (or a second tap that also succeeds) finishes nothing again.

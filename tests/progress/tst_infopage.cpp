@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FullDisk.h"
 #include "ProgressFixtures.h"
 #include "StoreFixtures.h"
 #include "platform/Clock.h"
@@ -143,6 +144,59 @@ private slots:
         QCOMPARE(prefs.preferences.weight(), qint64(160));
         QVERIFY(weights.saveError().contains(QStringLiteral("disk is full")));
         QCOMPARE(weights.logs().size(), 1);
+    }
+
+    // A full disk under the preferences: the height, the goal weight or a new weight the
+    // page saves is not kept (the page goes on showing what the file holds) and the
+    // page's banner says why; a new weight's entry is kept in the store.
+    void preferencesTheDiskCannotTakeAreNotKept_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("height") << "height";
+        QTest::newRow("goal weight") << "goal";
+        QTest::newRow("new weight") << "weight";
+    }
+    void preferencesTheDiskCannotTakeAreNotKept()
+    {
+        QFETCH(QString, save);
+        ScopedStore db;
+        ScratchPreferences prefs;
+        prefs.preferences.setMeasurementType(MeasurementType::metric);
+        prefs.preferences.setHeight(170);
+        prefs.preferences.setGoal(68);
+        prefs.preferences.setWeight(72);
+        FixedClock clock(noon, QTimeZone::utc());
+        DefaultWeightLogsViewModel weights(&db.controller(), &prefs.preferences, &clock);
+        InfoPageModel page;
+        page.setPreferences(&prefs.preferences);
+        page.setWeightModel(&weights);
+        const auto saveOnPage = [&] {
+            if (save == "height")
+                page.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(72));
+            else if (save == "goal")
+                page.saveGoal(64);
+            else
+                page.saveHeightAndWeight(UnitHeight::metric(170), UnitWeight::metric(75));
+        };
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            saveOnPage();
+        }
+        QCOMPARE(prefs.preferences.height(), qint64(170));
+        QCOMPARE(prefs.preferences.goal(), qint64(68));
+        QCOMPARE(prefs.preferences.weight(), qint64(72));
+        const QString reason = save == "weight" ? weights.saveError() : page.saveError();
+        QCOMPARE(reason, QStringLiteral("the disk is full"));
+        QCOMPARE(weights.logs().size(), save == "weight" ? 1 : 0);
+
+        // With room again the same save goes through and the banner goes.
+        saveOnPage();
+        QVERIFY(page.saveError().isEmpty() && weights.saveError().isEmpty());
+        QCOMPARE(prefs.preferences.height(), qint64(save == "height" ? 180 : 170));
+        QCOMPARE(prefs.preferences.goal(), qint64(save == "goal" ? 64 : 68));
+        QCOMPARE(prefs.preferences.weight(), qint64(save == "weight" ? 75 : 72));
     }
 
     // Switching units there and back without turning a wheel gives back the weight and

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
+#include "FullDisk.h"
 #include "SignedInCloudFixture.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
@@ -265,6 +266,91 @@ private slots:
         QCOMPARE(QFile::exists(photoFile(food)), hasPhoto);
         // A photo object that was never there does not keep the document.
         QVERIFY(printedFailures().isEmpty());
+    }
+
+    // A photo that cannot reach its file (the disk is full) stores no food: no empty file,
+    // no row that would show no photo for good, nothing in the cloud, and the caller
+    // hears why, so that the card holding the photo can try again.
+    void photoTheDiskCannotTakeStoresNothing()
+    {
+        const Food food = withPhotoName(sampleFood());
+        QString refusal;
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            wait(FoodActions::addFood(*m_store, food, photo()).onFailed([&](const StoreError &error) {
+                refusal = error.localizedDescription();
+            }));
+        }
+        QCOMPARE(refusal, QStringLiteral("the disk is full"));
+        QVERIFY(!FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
+        QVERIFY(!QFile::exists(photoFile(food)));
+        QVERIFY(m_journal->isEmpty());
+        QCOMPARE(m_store->controller().cloud()->pending(food.id), 0);
+
+        // With room again the same food is stored whole.
+        wait(FoodActions::addFood(*m_store, food, photo()));
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
+        QCOMPARE(QImage(photoFile(food)).size(), QSize(8, 6));
+        QCOMPARE(m_journal->size(), 2);
+    }
+
+    // The cloud hears of a write only once the store kept it: a write the store refuses,
+    // or that the atomic run around it rolls back, leaves the mirror's queue as it was.
+    void refusedLocalWriteReachesNoCloud_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("add refused") << "add";
+        QTest::newRow("add with a photo refused") << "add photo";
+        QTest::newRow("edit refused") << "update";
+        QTest::newRow("removal refused") << "delete";
+        QTest::newRow("add rolled back with its run") << "rolled back";
+    }
+    void refusedLocalWriteReachesNoCloud()
+    {
+        QFETCH(QString, operation);
+        const Food food = withPhotoName(sampleFood());
+        if (operation == "update" || operation == "delete") {
+            wait(FoodActions::addFood(*m_store, food));
+            m_journal->clear();
+        }
+        const QString when = operation == "update" ? "UPDATE" : operation == "delete" ? "DELETE" : "INSERT";
+        if (operation != "rolled back")
+            QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON FoodEntity BEGIN "
+                                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                      .arg(when)));
+        Food edited = food;
+        edited.quantity = 4;
+        QString refusal;
+        const auto refused = [&](const StoreError &error) { refusal = error.localizedDescription(); };
+        try {
+            if (operation == "add") {
+                FoodActions::addFood(*m_store, food);
+            } else if (operation == "add photo") {
+                wait(FoodActions::addFood(*m_store, food, photo()).onFailed(refused));
+            } else if (operation == "update") {
+                FoodActions::updateFood(*m_store, food.id, edited, FoodHistoryItem::EditType::manually());
+            } else if (operation == "delete") {
+                FoodActions::deleteFood(*m_store, food.id);
+            } else {
+                m_store->controller().viewContext().performAtomically([&] {
+                    FoodActions::addFood(*m_store, food);
+                    throw StoreError(
+                        QStringLiteral("SQLite"), 13, QStringLiteral("database or disk is full"));
+                });
+            }
+        } catch (const StoreError &error) {
+            refused(error);
+        }
+        drainEvents();
+        QVERIFY2(refusal.contains(QStringLiteral("disk is full")), qPrintable(refusal));
+        QCOMPARE(*m_journal, QStringList {});
+        QCOMPARE(m_store->controller().cloud()->pending(food.id), 0);
+        QVERIFY(printedFailures().isEmpty());
+        const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(*m_store, food.id);
+        QCOMPARE(bool(row), operation == "update" || operation == "delete");
+        if (row)
+            QCOMPARE(row->quantity, food.quantity);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
+#include "FullDisk.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "store/FoodImageUtil.h"
@@ -47,6 +48,40 @@ private slots:
         QCOMPARE(FoodImageUtil::saveImage(QImage(), "X"), std::nullopt);
         QVERIFY(log.lines().isEmpty());
         QVERIFY(QDir(FoodImageUtil::documentsDirectory()).isEmpty());
+    }
+
+    // On a full disk the photo already there keeps its bytes (no empty file replaces
+    // it), nothing is left beside it, and the caller hears why.
+    void aFullDiskKeepsThePhotoThere()
+    {
+        ScopedDataRoot root;
+        QImage green(6, 4, QImage::Format_RGB32);
+        green.fill(Qt::darkGreen);
+        const QString name = "0F0E1D2C-AAAA-BBBB-CCCC-0123456789AB";
+        QVERIFY(FoodImageUtil::saveImage(green, name));
+        const QString path = FoodImageUtil::documentsDirectory() + "/" + name + ".png";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        LogCapture log;
+        QImage red(3, 3, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QString failure;
+        std::optional<QString> saved;
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            saved = FoodImageUtil::savePng(FoodImageUtil::pngData(red), name, &failure);
+        }
+        QCOMPARE(saved, std::nullopt);
+        QCOMPARE(failure, QStringLiteral("the disk is full"));
+        QCOMPARE(log.lines(), QStringList { "Could not save the image: the disk is full" });
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(FoodImageUtil::documentsDirectory()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { name + ".png" });
     }
 
     void aNameThatIsNotAFileNameIsNotWritten()

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +224,115 @@ private slots:
         const QString message = handler.messages().constFirst();
         QVERIFY2(message.contains(QStringLiteral("removed or replaced")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+    }
+
+    // Another program writing into the open file itself (a backup copied over it with cp,
+    // a truncate) leaves the path naming the same file, but the pages SQLite holds and its
+    // log no longer match it. The next save stops before anything is written, nothing
+    // after it is taken, the file keeps what was put there, and the next start reads it
+    // as it is, without the old log laid over it.
+    void storeFileChangedInPlaceStopsTheSaves_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("overwritten by a backup") << "overwritten";
+        QTest::newRow("truncated") << "truncated";
+    }
+    void storeFileChangedInPlaceStopsTheSaves()
+    {
+        QFETCH(QString, change);
+        ScopedDataRoot root;
+        const QString path = sharedPath();
+        {
+            ScopedStore store(false);
+            for (int i = 0; i < 3; ++i)
+                FoodActionsCoreData::addFood(store, sampleFood(QStringLiteral("Kept")));
+        }
+        const QByteArray backup = bytesOf(path);
+        QVERIFY(!backup.isEmpty());
+
+        RecordingFailureHandler handler;
+        QByteArray putThere;
+        {
+            PersistenceController controller(kTestAppGroup, false);
+            // Enough saves for the app to copy its log into the file itself at least once.
+            const QString longName = QStringLiteral("Later ").repeated(700);
+            for (int i = 0; i < 1000 && bytesOf(path) == backup; ++i)
+                FoodActionsCoreData::addFood(controller, sampleFood(longName));
+            QVERIFY(handler.messages().isEmpty());
+            QVERIFY(bytesOf(path) != backup);
+            {
+                // In place, as cp and truncate do: the same file, other bytes.
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                if (change == QLatin1String("overwritten"))
+                    QCOMPARE(file.write(backup), backup.size());
+            }
+            putThere = bytesOf(path);
+
+            try {
+                FoodActionsCoreData::addFood(controller, sampleFood(QStringLiteral("After")));
+                QFAIL("a save into a store file changed in place was taken");
+            } catch (const StoreFailed &) {
+            }
+            QCOMPARE(handler.messages().size(), 1);
+            const QString message = handler.messages().constFirst();
+            QVERIFY2(message.contains(QStringLiteral("overwritten or truncated")), qPrintable(message));
+            QVERIFY2(
+                message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+            bool refused = false;
+            try {
+                FoodActionsCoreData::addFood(controller, sampleFood(QStringLiteral("After")));
+            } catch (const StoreError &) {
+                refused = true;
+            }
+            QVERIFY2(refused, "a save after the stop was taken");
+        }
+        QCOMPARE(handler.messages().size(), 1);
+        QCOMPARE(bytesOf(path), putThere);
+        // The log of the file that was there is kept aside, not laid over this one.
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(
+            QDir(QFileInfo(path).path()).entryList({ QStringLiteral("Model.sqlite-wal.replaced-*") }).size(),
+            1);
+        if (change == QLatin1String("overwritten")) {
+            ScopedStore store(false);
+            QSqlQuery query(store.database());
+            QVERIFY(query.exec(QStringLiteral("SELECT group_concat(name), count(*) FROM FoodEntity")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("Kept,Kept,Kept"));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA integrity_check")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
+        }
+    }
+
+    // The look at the file before each save goes through SQLite's own handle of it: a
+    // descriptor of the file opened and closed beside it would drop every lock SQLite
+    // holds on it (they belong to the process), and another program (the widget, the
+    // sqlite3 shell) could then take the store over, copy the log into it and delete it.
+    void checksBeforeSavesKeepTheStoreLocked()
+    {
+        ScopedDataRoot root;
+        PersistenceController controller(kTestAppGroup, false);
+        for (int i = 0; i < 3; ++i)
+            FoodActionsCoreData::addFood(controller, sampleFood());
+        // A lock of this descriptor's own (an open-file-description lock) meets the
+        // process's locks as another program's would: SQLite's shared range must be held.
+        const int fd = ::open(QFile::encodeName(sharedPath()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        struct flock lock
+        {
+        };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002; // SQLite's shared range, after its pending and reserved bytes
+        lock.l_len = 510;
+        const bool asked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0;
+        const short held = lock.l_type;
+        // Closing it drops the process's locks too: nothing is saved after it.
+        ::close(fd);
+        QVERIFY(asked);
+        QCOMPARE(held, short(F_RDLCK));
     }
 
     // A store that opens but whose table of foods is damaged is reported on the first

@@ -1,0 +1,121 @@
+#include "platform/FileWriting.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool FileWriteError::diskFull() const
+{
+    return code == ENOSPC || code == EDQUOT || code == EFBIG;
+}
+
+FileWriteError FileWriteError::fromErrno(int code)
+{
+    FileWriteError error { code, {} };
+    if (error.diskFull()) {
+        error.reason = QStringLiteral("the disk is full");
+    } else {
+        error.reason = qt_error_string(code);
+        if (!error.reason.isEmpty())
+            error.reason[0] = error.reason.at(0).toLower();
+    }
+    return error;
+}
+
+namespace {
+
+// Opens a new file of a random name beside target; -1 with errno set when none can be made.
+int createBeside(const QString &target, mode_t mode, QByteArray *name)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+            + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate64(), 36)
+            + QStringLiteral(".tmp");
+        *name = QFile::encodeName(candidate);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The folder's entry of the renamed file reaches the disk too; a folder that cannot be
+// synced (some file systems refuse) changes nothing about the write.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::optional<FileWriteError> FileWriting::replaceFile(
+    const QString &path, const QByteArray &bytes, Access access)
+{
+    QString target = path;
+    if (const QFileInfo link(path); link.isSymLink() && !link.symLinkTarget().isEmpty())
+        target = link.symLinkTarget();
+
+    mode_t mode = 0600;
+    bool keepMode = false;
+    struct stat existing
+    {
+    };
+    if (access == Access::userFile) {
+        mode = 0666;
+        keepMode = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    }
+
+    QByteArray temporary;
+    const int fd = createBeside(target, mode, &temporary);
+    if (fd < 0)
+        return FileWriteError::fromErrno(errno);
+    const auto fail = [&](bool open) {
+        const int code = errno;
+        if (open)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return FileWriteError::fromErrno(code);
+    };
+    if (keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return fail(true);
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        return fail(true);
+    if (::close(fd) != 0)
+        return fail(false);
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(false);
+    syncFolder(QFileInfo(target).absolutePath());
+    return std::nullopt;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Why a file could not be written: the system's error number and the reason as a user
+// reads it after "Not saved: " ("the disk is full", "permission denied").
+struct FileWriteError
+{
+    int code = 0;
+    QString reason;
+
+    // No room left: the disk or the user's quota is full, or the file may not grow.
+    bool diskFull() const;
+    static FileWriteError fromErrno(int code);
+};
+
+// Writes a whole file or nothing. The bytes go to a new file beside the target, every
+// byte is checked to have reached the disk (each write, the flush and the close), and
+// only then is it renamed over the target; on any failure the target keeps what it held
+// and the new file is removed. A symbolic link is followed to the file it names.
+namespace FileWriting {
+
+enum class Access {
+    // Readable and writable by the owner only: everything under the data root.
+    ownerOnly,
+    // A file the user chose: the mode of the file it replaces, or the usual one for a new
+    // file (the process's umask applies).
+    userFile,
+};
+
+std::optional<FileWriteError> replaceFile(
+    const QString &path, const QByteArray &bytes, Access access = Access::ownerOnly);
+
+} // namespace FileWriting
