@@ -148,7 +148,7 @@ private slots:
 
     // A full disk under the preferences: the height, the goal weight or a new weight the
     // page saves is not kept (the page goes on showing what the file holds) and the
-    // page's banner says why; a new weight's entry is kept in the store.
+    // page's banner says why; a weigh-in's entry is kept in the store.
     void preferencesTheDiskCannotTakeAreNotKept_data()
     {
         QTest::addColumn<QString>("save");
@@ -187,9 +187,12 @@ private slots:
         QCOMPARE(prefs.preferences.height(), qint64(170));
         QCOMPARE(prefs.preferences.goal(), qint64(68));
         QCOMPARE(prefs.preferences.weight(), qint64(72));
-        const QString reason = save == "weight" ? weights.saveError() : page.saveError();
+        // A height and weight save is a weigh-in even at the same weight: its entry is kept
+        // and the weight model says why the rest was not.
+        const bool weighIn = save != "goal";
+        const QString reason = weighIn ? weights.saveError() : page.saveError();
         QCOMPARE(reason, QStringLiteral("the disk is full"));
-        QCOMPARE(weights.logs().size(), save == "weight" ? 1 : 0);
+        QCOMPARE(weights.logs().size(), weighIn ? 1 : 0);
 
         // With room again the same save goes through and the banner goes.
         saveOnPage();
