@@ -179,6 +179,19 @@ Item {
             compare(drawn.rows[0], "Steps")
         }
 
+        // The pending cards, built the first time something is pending, follow the page's
+        // width as the window changes.
+        function test_pendingCardsFollowTheWidth() {
+            const holder = loaded()
+            const card = cards(holder.page, ["pendingFoodCard"], [])[0]
+            verify(card)
+            const before = card.width
+            top.width = 600
+            tryCompare(card, "width", before + 210)
+            top.width = 390
+            tryCompare(card, "width", before)
+        }
+
         // The page is built once, while the day still loads; every figure it is handed
         // later, a day switch included, reaches what it draws.
         function test_stepsPageFollowsTheDay() {
