@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -93,9 +94,11 @@ private slots:
 
         // Esc closes the scanning tips a new user sees over it, then the sheet, and the main
         // view is back.
+        QPointer<QQuickItem> tips = child("tipsCloseButton");
+        QVERIFY(tips && tips->isVisible());
         QTest::keyClick(m_window, Qt::Key_Escape);
-        QTRY_VERIFY(!child("tipsCloseButton")->isVisible());
         QVERIFY(m_context->camera().open());
+        QTRY_VERIFY(tips && !tips->isVisible());
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!m_context->camera().open());
         QTRY_VERIFY(!child("deniedColumn"));
@@ -158,12 +161,12 @@ private slots:
         };
         // A new user's sheet opens with the scanning tips over it: Tab stays on the tips,
         // and Esc closes them first.
-        QQuickItem *tipsClose = nullptr;
+        QPointer<QQuickItem> tipsClose;
         QTRY_VERIFY((tipsClose = child("tipsCloseButton")) && tipsClose->isVisible());
         QCOMPARE(tabs(3), (QStringList { "tipsCloseButton", "scanNowButton", "tipsCloseButton" }));
         QTest::keyClick(m_window, Qt::Key_Escape);
-        QTRY_VERIFY(!tipsClose->isVisible());
         QVERIFY(m_context->camera().open());
+        QTRY_VERIFY(tipsClose && !tipsClose->isVisible());
         QCOMPARE(
             tabs(4), (QStringList { "closeButton", "tipsButton", "deniedGalleryButton", "closeButton" }));
         QTest::keyClick(m_window, Qt::Key_Backtab);

@@ -31,14 +31,6 @@ private:
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
     }
-    QQuickItem *topPage() const
-    {
-        return mainView()
-            ->property("stack")
-            .value<QObject *>()
-            ->property("currentItem")
-            .value<QQuickItem *>();
-    }
 
     // What a stop is called in a finding: its accessible name, else its object name.
     static QString nameOf(QQuickItem *item)

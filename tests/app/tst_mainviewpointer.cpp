@@ -28,15 +28,6 @@ class TestMainViewPointer : public QObject, protected MainWindowFixture
     Q_OBJECT
 
 private:
-    QQuickItem *topPage() const
-    {
-        return mainView()
-            ->property("stack")
-            .value<QObject *>()
-            ->property("currentItem")
-            .value<QQuickItem *>();
-    }
-
     static QString accessibleName(QQuickItem *item)
     {
         QQmlContext *context = qmlContext(item);

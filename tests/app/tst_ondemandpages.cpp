@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestSupport.h"
 #include "app/AppContext.h"
 #include "home/DailyLogsViewModel.h"
 #include "model/Food.h"
@@ -15,20 +16,6 @@ class TestOnDemandPages : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-private:
-    // The texts drawn under an item, in tree order.
-    static QStringList drawnTexts(QQuickItem *under)
-    {
-        QStringList texts;
-        if (!under->isVisible())
-            return texts;
-        if (under->inherits("QQuickText"))
-            texts.append(under->property("text").toString());
-        for (QQuickItem *child : under->childItems())
-            texts += drawnTexts(child);
-        return texts;
-    }
-
 private slots:
     void init() { openMainWindow(false); }
     void cleanup() { closeMainWindow(); }
@@ -39,7 +26,7 @@ private slots:
         viewModel()->setTab(2);
         QQuickItem *preview = nullptr;
         QTRY_VERIFY((preview = child("smallWidgetPreview")) && preview->isVisible());
-        QTRY_VERIFY(drawnTexts(preview).contains(QString::number(goal)));
+        QTRY_VERIFY(shownTexts(preview).contains(QString::number(goal)));
 
         Food food;
         food.id = QUuid::createUuid();
@@ -51,8 +38,8 @@ private slots:
         QTRY_COMPARE(
             m_context->dailyLogs()->summaryVariant().value(QStringLiteral("totalCalories")).toLongLong(),
             500);
-        QTRY_VERIFY2(drawnTexts(preview).contains(QString::number(goal - 500)),
-            qPrintable(drawnTexts(preview).join(QLatin1Char('|'))));
+        QTRY_VERIFY2(shownTexts(preview).contains(QString::number(goal - 500)),
+            qPrintable(shownTexts(preview).join(QLatin1Char('|'))));
     }
 };
 

@@ -25,19 +25,10 @@ class TestPlanPageKeys : public QObject
     QQuickItem *m_view = nullptr;
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.get()); }
-    static QQuickItem *find(QQuickItem *under, const QString &name)
-    {
-        if (under->objectName() == name)
-            return under;
-        for (QQuickItem *child : under->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
-    }
     // The plan page itself: the scrolling view of the step.
     QQuickItem *planPage() const
     {
-        QQuickItem *tips = find(m_view, QStringLiteral("planTips"));
+        QQuickItem *tips = m_view->findChild<QQuickItem *>(QStringLiteral("planTips"));
         for (QQuickItem *up = tips; up; up = up->parentItem())
             if (up->inherits("QQuickFlickable"))
                 return up;
@@ -131,7 +122,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, presses);
         QFETCH(bool, last);
-        QQuickItem *target = last ? links().constLast() : find(m_view, QStringLiteral("planTips"));
+        QQuickItem *target
+            = last ? links().constLast() : m_view->findChild<QQuickItem *>(QStringLiteral("planTips"));
         QVERIFY(!inView(target));
         for (int i = 0; i < presses && !inView(target); ++i)
             QTest::keyClick(window(), Qt::Key(key));

@@ -83,6 +83,15 @@ protected:
     {
         return itemNamed(m_window->contentItem(), QLatin1String(name));
     }
+    // The page on top of the main view's stack.
+    QQuickItem *topPage() const
+    {
+        return mainView()
+            ->property("stack")
+            .value<QObject *>()
+            ->property("currentItem")
+            .value<QQuickItem *>();
+    }
     // How many pages the main view's stack holds, its root included.
     int depth() const { return mainView()->property("stack").value<QObject *>()->property("depth").toInt(); }
 };
