@@ -15,6 +15,8 @@ Item {
     // panel with the switch off.
     property var preferences: null
     readonly property bool panelShown: !(preferences && preferences.isDismissedBurnedPopup)
+    // "Done" closed the panel; byKeyboard: it had the keyboard focus then.
+    signal dismissed(bool byKeyboard)
 
     implicitWidth: 170
     implicitHeight: 205
@@ -87,6 +89,7 @@ Item {
                         Column {
                             spacing: 4
                             Text {
+                                objectName: "burnedRowName"
                                 width: Math.min(implicitWidth, 110)
                                 elide: Text.ElideRight
                                 text: modelData.name
@@ -101,6 +104,7 @@ Item {
                                 color: Colors.inactiveColor
                                 Text {
                                     id: plus
+                                    objectName: "burnedRowCalories"
                                     anchors.centerIn: parent
                                     text: "+" + modelData.calories
                                     font.pixelSize: Fonts.caption2
@@ -168,8 +172,10 @@ Item {
                     checked: root.preferences ? root.preferences.isBurnedCalories : false
                     Accessible.name: "Add burned calories to daily goal"
                     onToggled: if (root.preferences) root.preferences.isBurnedCalories = checked
+                    FocusRing { shown: toggle.visualFocus; radius: 16 }
                 }
                 CardButtonStyle {
+                    id: done
                     objectName: "burnedDone"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -177,9 +183,11 @@ Item {
                     height: 32
                     Accessible.name: "Done"
                     onClicked: {
+                        const byKeyboard = done.activeFocus
                         if (root.preferences)
                             root.preferences.isDismissedBurnedPopup = true
                         Haptics.impact(Haptics.Light)
+                        root.dismissed(byKeyboard)
                     }
                     Rectangle {
                         width: 80

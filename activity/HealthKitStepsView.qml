@@ -56,6 +56,10 @@ Item {
 
         Row {
             id: bars
+            objectName: "stepBars"
+            // What the bars stand for, for the self-test's look at what is drawn: a day
+            // with steps draws at least its own bar.
+            readonly property real chartTotal: root.model.coverShown ? 0 : root.model.selectedDaySteps
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -79,6 +83,7 @@ Item {
                         radius: 4
                         color: "transparent"
                         Rectangle {
+                            objectName: "chartBar"
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: parent.height * (root.model.barFractions[index] || 0)

@@ -7,7 +7,7 @@ import Brivo.Activity
 
 // Describe a workout in words for the backend to estimate; re-describe or delete a
 // described one. Every way out (back, delete, submit) leaves through goBack().
-Rectangle {
+FocusScope {
     id: page
 
     required property var exercise
@@ -25,7 +25,7 @@ Rectangle {
     // The text that dictation fills; the description follows it while it changes.
     property string dictatedPrompt: voice.prompt
 
-    color: "white"
+    Rectangle { anchors.fill: parent; color: "white" }
     Accessible.name: "Describe Exercise"
 
     LogExerciseWithTextViewModel {
@@ -55,6 +55,10 @@ Rectangle {
         voice.updatePrompt()
         field.forceActiveFocus()
     }
+    // On appearance the field takes the keyboard: the page is a focus scope whose focus is
+    // the field's, so the stack's focus on the page as it comes in reaches it (keys typed
+    // during the push land there), and it is the field again whenever the page is back on top.
+    StackView.onActivated: field.forceActiveFocus()
 
     Rectangle {
         id: header
@@ -115,6 +119,8 @@ Rectangle {
 
             TextField {
                 id: field
+                // The page's own focus goes to the field, whoever gives the page the focus.
+                focus: true
                 objectName: "descriptionField"
                 width: parent.width
                 height: 52

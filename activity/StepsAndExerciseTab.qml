@@ -45,27 +45,56 @@ Item {
         onRequestStepsAccess: root.requestStepsAccess()
     }
 
+    // Each card is a button that does nothing but give way when pressed; by keyboard it is
+    // a stop of its own, so the page is reached and read by Tab even with nothing to set
+    // on it. A card whose controls take the keyboard (the connect cover, the burned
+    // calories panel) leaves the stops to them.
     Row {
         id: cardsRow
         x: 24
         width: root.width - 24 - 17
         spacing: 10
-        HealthKitStepsView {
+        CardButtonStyle {
+            objectName: "stepsCard"
             width: (cardsRow.width - 10) / 2
-            model: figures
+            height: steps.implicitHeight
+            focusPolicy: figures.coverShown ? Qt.NoFocus : Qt.TabFocus
+            Accessible.name: figures.selectedDaySteps + " steps today"
+            HealthKitStepsView {
+                id: steps
+                width: parent.width
+                model: figures
+            }
         }
-        CaloriesBurnedInfo {
+        CardButtonStyle {
+            id: burnedCard
+            objectName: "burnedCard"
             width: (cardsRow.width - 10) / 2
-            model: figures
-            preferences: root.preferences
+            height: burned.implicitHeight
+            focusPolicy: burned.panelShown ? Qt.NoFocus : Qt.TabFocus
+            Accessible.name: figures.burnedCalories + " calories burned"
+            CaloriesBurnedInfo {
+                id: burned
+                width: parent.width
+                model: figures
+                preferences: root.preferences
+                // "Done" pressed by keyboard goes with its panel: the card takes the focus.
+                onDismissed: byKeyboard => { if (byKeyboard) burnedCard.forceActiveFocus(Qt.TabFocusReason) }
+            }
         }
     }
-    HealthTab {
-        id: health
+    CardButtonStyle {
+        objectName: "healthCard"
         anchors.top: cardsRow.bottom
         anchors.topMargin: 18
         x: 24
         width: root.width - 24 - 17 - 7
-        healthScore: figures.healthScore
+        height: health.implicitHeight
+        Accessible.name: health.Accessible.name
+        HealthTab {
+            id: health
+            width: parent.width
+            healthScore: figures.healthScore
+        }
     }
 }

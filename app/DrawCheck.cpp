@@ -234,10 +234,40 @@ void checkControl(QQuickItem *item, QQuickWindow *window, QStringList &found)
                      .arg(name, where(item), where(cover)));
 }
 
+void collectBars(QQuickItem *item, QList<QQuickItem *> &bars)
+{
+    if (!shown(item))
+        return;
+    if (item->objectName() == QLatin1String("chartBar"))
+        bars.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectBars(child, bars);
+}
+
+// A bar chart says what it stands for in `chartTotal` (the day's steps over the week's
+// bars): a figure above zero with every bar flat is a chart that does not show its data.
+void checkChart(QQuickItem *item, QStringList &found)
+{
+    const QVariant total = item->property("chartTotal");
+    if (!total.isValid() || total.toDouble() <= 0)
+        return;
+    QList<QQuickItem *> bars;
+    collectBars(item, bars);
+    const bool drawn
+        = std::any_of(bars.cbegin(), bars.cend(), [](const QQuickItem *bar) { return bar->height() >= 1; });
+    if (!drawn)
+        found.append(QStringLiteral("the chart (%1) stands for %2 but draws %3")
+                         .arg(where(item))
+                         .arg(total.toDouble())
+                         .arg(bars.isEmpty() ? QStringLiteral("no bar") : QStringLiteral("every bar flat")));
+}
+
 void walk(QQuickItem *item, QQuickWindow *window, QStringList &found)
 {
     if (!shown(item))
         return;
+    checkChart(item, found);
     if (isText(item))
         checkText(item, window, found);
     if (item->isEnabled() && (isControl(item) || actedOn(accessible(item, "role").toInt())))

@@ -12,7 +12,9 @@ class QQuickWindow;
 // - every enabled control with an accessible name must have a size and be what a click
 //   at its centre reaches: nothing smaller than the window (a bar, a button, a panel)
 //   may lie over it. A control under a layer that covers the whole window (a popup's
-//   backdrop, the next page) is not on show and not checked.
+//   backdrop, the next page) is not on show and not checked;
+// - a bar chart that stands for a figure above zero (its `chartTotal`) must draw at least
+//   one of its bars (items named "chartBar") with a height.
 // Each finding names the item, its file and what is wrong.
 namespace DrawCheck {
 QStringList problems(QQuickWindow *window);

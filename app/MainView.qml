@@ -47,11 +47,39 @@ Rectangle {
         initialItem: rootContent
     }
 
+    // The keyboard while nothing else has it is the main view's own: the scroll keys that
+    // no control took move the page on show (the top page, or the tab's page), so content
+    // without a control is reached too; a control that takes the focus is brought into
+    // view, clear of the tab bar on the tabs.
+    focus: true
+    readonly property real bottomCover: navStack.depth === 1 ? 100 : 0
+    Keys.onPressed: event => {
+        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
+            return
+        const area = navStack.depth > 1 ? navStack.currentItem
+                                         : navStack.currentItem ? navStack.currentItem.currentTab : null
+        if (area && Scrolling.scrollByKey(area, event.key, root.bottomCover))
+            event.accepted = true
+    }
+    Connections {
+        target: root.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (item && item !== root && root.isInside(root, item))
+                Scrolling.reveal(item, root.bottomCover)
+        }
+    }
+
     Component {
         id: rootContent
         Item {
+            // The tab page on show, where the scroll keys go.
+            readonly property Item currentTab: vm.tab === 0 ? homeTab : vm.tab === 1 ? infoTab.item : profileTab.item
             HomePage {
+                id: homeTab
                 anchors.fill: parent
+                bottomCover: root.bottomCover
                 pendingViewModel: AppContext.pendingLogs
                 pathModel: vm.pathModel
                 selectedDay: vm.selectedDay
@@ -71,6 +99,7 @@ Rectangle {
             // time they are wanted, from their files: the first frame builds the home
             // tab and the bar only. Each tab page takes its inputs as it is created.
             OnDemandLoader {
+                id: infoTab
                 anchors.fill: parent
                 page: "qrc:/qt/qml/Brivo/Progress/InfoPage.qml"
                 inputs: ({
@@ -86,6 +115,7 @@ Rectangle {
                 enabled: vm.tab === 1
             }
             OnDemandLoader {
+                id: profileTab
                 anchors.fill: parent
                 page: "qrc:/qt/qml/Brivo/Settings/ProfilePage.qml"
                 inputs: ({
@@ -120,12 +150,22 @@ Rectangle {
         }
     }
 
+    // The control that had the keyboard when each page was covered by the next one, by
+    // the covered page's index: closing the page above gives it the focus back.
+    property var focusBeforePush: []
+
     // Carries out the path's stack steps: keeps the pages still on the path, pops the
     // rest and pushes the new ones, each page asked of the route table.
     function applySteps(keep, push) {
         var popped = navStack.depth - 1 - keep
-        if (popped > 0)
+        if (popped > 0) {
             navStack.pop(navStack.get(keep), popped > 1 || !animated ? StackView.Immediate : StackView.PopTransition)
+            if (push.length === 0)
+                restoreFocus(keep)
+        }
+        focusBeforePush.length = navStack.depth
+        if (push.length > 0)
+            focusBeforePush[navStack.depth - 1] = root.Window.activeFocusItem
         for (var j = 0; j < push.length; ++j) {
             var page = vm.page(push[j])
             if (!page.component) {
@@ -140,6 +180,26 @@ Rectangle {
         }
     }
 
+    // Gives the keyboard back to the control that had it when the page at `index` was
+    // covered, if that control is still on show; as keyboard focus (ringed) when the
+    // keyboard is in use.
+    function restoreFocus(index) {
+        const item = focusBeforePush[index]
+        focusBeforePush.length = index
+        if (!item || !item.visible || !item.enabled)
+            return
+        if (!isInside(navStack.get(index), item))
+            return
+        item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+    }
+    function isInside(ancestor, item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
     // Pops the top page the way its own dismissal would.
     function popTop() {
         vm.pathModel.popTop()
@@ -150,18 +210,23 @@ Rectangle {
         function onStackSteps(keep, push) { root.applySteps(keep, push) }
     }
 
+    // The pushed pages' ways back (the keys, the mouse's back button and the swipe) while
+    // there is a pushed page and nothing lies over it: the camera sheet and the popup
+    // above the pages take them for themselves.
+    readonly property bool pageBackEnabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open
+                                            && !CameraOpenStatusViewModel.showPopup
+
     // The desktop's ways back: Esc, Alt+Left and the mouse's back button close the top
     // pushed page, never the root.
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"] // one entry per key: a key named twice is ambiguous and does nothing
-        // The camera sheet and the popup above the pages take Esc for themselves.
-        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open && !CameraOpenStatusViewModel.showPopup
+        enabled: root.pageBackEnabled
         onActivated: root.popTop()
     }
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        enabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open && !CameraOpenStatusViewModel.showPopup
+        enabled: root.pageBackEnabled
         onClicked: root.popTop()
     }
 
@@ -172,7 +237,7 @@ Rectangle {
         objectName: "backSwipeEdge"
         edgeWidth: 24
         distance: root.width / 4
-        enabled: navStack.depth > 1
+        enabled: root.pageBackEnabled
         onSwiped: root.popTop()
     }
 

@@ -6,7 +6,7 @@ import Brivo.Ui
 
 // "Describe what you ate": a one-line editor, a note on accuracy and "Add Food", which
 // hands the text as typed to the opener and closes the page.
-Rectangle {
+FocusScope {
     id: page
     required property var initialText
     required property var submitAction
@@ -17,7 +17,7 @@ Rectangle {
     property var haptics: services ? services.haptics : null
 
     readonly property LogWithVoiceManager voiceManager: voice
-    color: "white"
+    Rectangle { anchors.fill: parent; color: "white" }
 
     LogWithVoiceManager {
         id: voice
@@ -34,11 +34,15 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        editor.forceActiveFocus()
         if (page.initialText !== undefined && page.initialText !== null)
             voice.prompt = page.initialText
         voice.updatePrompt()
+        editor.forceActiveFocus()
     }
+    // On appearance the editor takes the keyboard: the page is a focus scope whose focus is
+    // the editor's, so the stack's focus on the page as it comes in reaches it (keys typed
+    // during the push land there), and it is the editor again whenever the page is back on top.
+    StackView.onActivated: editor.forceActiveFocus()
 
     Column {
         anchors.left: parent.left
@@ -84,6 +88,8 @@ Rectangle {
 
         TextField {
             id: editor
+            // The page's own focus goes to the field, whoever gives the page the focus.
+            focus: true
             objectName: "descriptionEditor"
             x: 25
             width: parent.width - 50
@@ -95,7 +101,8 @@ Rectangle {
             font.pixelSize: Fonts.body
             padding: 16
             Accessible.name: qsTr("Describe what you ate")
-            onAccepted: focus = false
+            // Return on a desktop keyboard adds the food, as the button below does.
+            onAccepted: page.submit()
             background: Rectangle {
                 radius: 10
                 color: editor.activeFocus ? "transparent" : Colors.inactiveColor

@@ -184,9 +184,12 @@ void FoodRoutes::addPages(RouteTable &table)
         .page = page("SetLogPage.qml"),
         .properties =
             [](const SetLogPageLink &link, const PageEnvironment &env) {
-                std::optional<SetLogPageInitialData> initial = link.initialData;
-                if (!initial && env.pendingLogs)
-                    initial = env.pendingLogs->initialData(link.food.id);
+                // The queue's changes for this food come first; a route's own data only
+                // stands in when the queue has none (the page tour's samples).
+                std::optional<SetLogPageInitialData> initial
+                    = env.pendingLogs ? env.pendingLogs->initialData(link.food.id) : std::nullopt;
+                if (!initial)
+                    initial = link.initialData;
                 return setLogProperties(link.food, initial, link.numPagesToPop, env);
             },
         .vibrates = [](const SetLogPageLink &link) { return link.vibrateOnAppear; },

@@ -25,6 +25,9 @@ Rectangle {
 
     // The summary page shown (0 or 1).
     property int currentPage: 0
+    // How much of the page's foot lies under the tab bar: a control the keyboard reaches
+    // is brought into view above it.
+    property real bottomCover: 0
 
     readonly property HomeViewModel viewModel: vm
 
@@ -70,18 +73,6 @@ Rectangle {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-
-        // Keeps the focused control in view when Tab moves through the page.
-        function reveal(item) {
-            if (!item || !column.contains(column.mapFromItem(item, 0, 0)))
-                return
-            const top = item.mapToItem(column, 0, 0).y
-            const bottom = top + item.height
-            if (top < contentY)
-                contentY = Math.max(0, top - 20)
-            else if (bottom > contentY + height)
-                contentY = Math.min(contentHeight - height, bottom - height + 20)
-        }
 
         Column {
             id: column
@@ -379,11 +370,17 @@ Rectangle {
             if (!page.enabled)
                 return
             // Tab into the other summary page shows that page, so the focus is never on
-            // a card out of sight.
+            // a card out of sight; the page keeps the focused control in view.
             const k = page.pagerPageOf(item)
-            if (k >= 0)
+            if (k >= 0 && k !== page.currentPage) {
                 page.currentPage = k
-            scroller.reveal(item)
+                // The pager's list hands the focus to its new current page as it turns;
+                // the focus stays with the control the keyboard reached, so Tab goes on
+                // from there.
+                if (item && !item.activeFocus)
+                    item.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Scrolling.reveal(item, page.bottomCover)
         }
     }
 }

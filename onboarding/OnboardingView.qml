@@ -50,6 +50,24 @@ FocusScope {
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
         else if (event.key === Qt.Key_Back) { root.back(); event.accepted = true }
+        // The scroll keys no control took move the step's page (the plan's tips and
+        // sources have no control of their own).
+        else if (!(event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
+                 && Scrolling.scrollByKey(pageArea.item, event.key))
+            event.accepted = true
+    }
+    // A control the keyboard reaches is brought into view on its page.
+    Connections {
+        target: root.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            for (let it = root.Window.activeFocusItem; it; it = it.parent) {
+                if (it === pageArea.item) {
+                    Scrolling.reveal(root.Window.activeFocusItem)
+                    return
+                }
+            }
+        }
     }
     MouseArea {
         anchors.fill: parent

@@ -133,6 +133,7 @@ Flickable {
         }
 
         Rectangle {
+            objectName: "planTips"
             width: parent.width
             height: tipList.height + 40
             radius: 15
@@ -179,7 +180,13 @@ Flickable {
                     Accessible.role: Accessible.Link
                     Accessible.name: modelData.text
                     onClicked: Qt.openUrlExternally(modelData.url)
-                    Text { text: link.modelData.text; font.underline: true; font.family: Fonts.family; font.pixelSize: Fonts.body }
+                    // A long title wraps inside the page rather than running past its edge.
+                    Text {
+                        width: Math.min(implicitWidth, page.width)
+                        wrapMode: Text.WordWrap
+                        text: link.modelData.text
+                        font.underline: true; font.family: Fonts.family; font.pixelSize: Fonts.body
+                    }
                 }
             }
         }

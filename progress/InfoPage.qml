@@ -251,6 +251,7 @@ Item {
             }
 
             WeeklyAnalytics {
+                objectName: "weeklyAnalytics"
                 width: parent.width
                 viewModel: weekly
                 nutritionGraphDates: [

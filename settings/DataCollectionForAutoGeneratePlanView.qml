@@ -11,6 +11,7 @@ import Brivo.Settings
 // answers.
 Rectangle {
     id: root
+    objectName: "questionnaire"
 
     required property var services
     signal submitted(var questionnaire)
@@ -27,23 +28,15 @@ Rectangle {
     }
     readonly property AutoGeneratePlanViewModel viewModel: vm
 
-    // The page below takes no clicks or keys while the questionnaire is up.
+    // The page below takes no clicks while the questionnaire is up, nor the keyboard: Tab
+    // goes round the questionnaire's own controls, and Esc, Alt+Left and the mouse's back
+    // button step back here (closing it from the first step) before the app's own
+    // shortcut could close the goals page underneath.
     MouseArea { anchors.fill: parent; Accessible.ignored: true }
-    // Esc and Alt+Left step back here first, before the app's own shortcut would close
-    // the goals page underneath.
-    function isBackKey(event) {
-        return event.key === Qt.Key_Escape || event.key === Qt.Key_Back
-            || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
+    FocusTrap {
+        active: root.visible
+        onEscapePressed: if (vm.back()) root.closed()
     }
-    Keys.onShortcutOverride: event => event.accepted = isBackKey(event)
-    Keys.onPressed: event => {
-        if (isBackKey(event)) {
-            event.accepted = true
-            if (vm.back())
-                root.closed()
-        }
-    }
-    Component.onCompleted: forceActiveFocus()
 
     ColumnLayout {
         anchors.fill: parent

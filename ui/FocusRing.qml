@@ -1,6 +1,9 @@
 import QtQuick
+import Brivo.Ui
 
-// The ring around a control that has the keyboard focus; place it inside the control.
+// The ring around a control that has the keyboard focus; place it inside the control. It
+// shows only while the keyboard is in use: a click or a drag that gave a control (a
+// wheel, a ruler) the focus leaves no ring behind, and the next key brings it back.
 Rectangle {
     property bool shown: parent ? parent.activeFocus : false
     anchors.fill: parent
@@ -9,6 +12,6 @@ Rectangle {
     color: "transparent"
     border.width: 2
     border.color: "#3B82F6"
-    visible: shown
+    visible: shown && InputMode.keyboard
     z: 100
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
 
 namespace {
@@ -10,11 +11,22 @@ namespace {
 // chain that never comes back to where it started.
 constexpr int kChainLimit = 100000;
 
+// Alt+Left, the desktop's other "back" key, closes the popup as Esc does.
+bool isBackKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Escape
+               && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        || (key->key() == Qt::Key_Left && mods == Qt::AltModifier) || key->key() == Qt::Key_Back;
+}
+
 bool isTrapKey(const QKeyEvent *key)
 {
+    if (isBackKey(key))
+        return true;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
 } // namespace
@@ -72,10 +84,12 @@ void FocusTrap::update()
 void FocusTrap::engage()
 {
     m_engaged = true;
+    m_keyboardLast = false;
     m_window = window();
     qApp->installEventFilter(this);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    m_holder = parentItem()->parentItem();
     QQuickItem *first = m_initialItem;
     if (!first) {
         const QList<QQuickItem *> items = controls();
@@ -90,10 +104,16 @@ void FocusTrap::release()
     m_engaged = false;
     qApp->removeEventFilter(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    const bool focusInside = !focused || (parentItem() && parentItem()->isAncestorOf(focused));
+    // The focus is still inside, or it fell out to nothing or to what holds the popup (a
+    // hidden, disabled or removed popup drops it onto its surroundings): it goes back
+    // where it was. Closed by a key, it comes back as keyboard focus, ring and all.
+    QQuickItem *guarded = parentItem();
+    const bool focusInside = !focused || (guarded && guarded->isAncestorOf(focused))
+        || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)));
     if (focusInside && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-        m_focusBefore->forceActiveFocus(Qt::OtherFocusReason);
+        m_focusBefore->forceActiveFocus(m_keyboardLast ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
     m_focusBefore = nullptr;
+    m_holder = nullptr;
     m_window = nullptr;
 }
 
@@ -137,9 +157,20 @@ bool FocusTrap::ownsEvent(QObject *watched) const
 bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched == m_window) {
+        m_keyboardLast = false;
+        // The mouse's back button closes the popup too, never the page behind it.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+            emit escapePressed();
+            return true;
+        }
+        return false;
+    }
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !ownsEvent(watched))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::KeyPress && watched == m_window)
+        m_keyboardLast = true;
     if (!isTrapKey(key))
         return false;
     if (type == QEvent::ShortcutOverride) {
@@ -149,7 +180,7 @@ bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_window)
         return false; // the window hands the key on to its items; it was handled there
-    if (key->key() == Qt::Key_Escape) {
+    if (isBackKey(key)) {
         emit escapePressed();
     } else {
         const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);

@@ -6,9 +6,10 @@
 
 // Keeps the keyboard inside a popup, sheet or overlay while it is active: the first
 // control (or `initialItem`) takes the focus when it becomes active, Tab and Shift+Tab go
-// round the popup's own controls only, and Esc asks for it to close (escapePressed) and
-// reaches nothing behind it. When it ends, the focus goes back to where it was, if that
-// is still there. Put one inside the popup's root item; that item is what it guards.
+// round the popup's own controls only, and Esc, Alt+Left and the mouse's back button ask
+// for it to close (escapePressed) and reach nothing behind it. When it ends, the focus
+// goes back to where it was (the control that opened it), if that is still there. Put one
+// inside the popup's root item; that item is what it guards.
 //
 //     FocusTrap { active: popup.visible && popup.enabled; onEscapePressed: popup.close() }
 class FocusTrap : public QQuickItem
@@ -49,7 +50,11 @@ private:
 
     bool m_active = false;
     bool m_engaged = false;
+    // Whether the last input while engaged was a key (the focus then comes back ringed).
+    bool m_keyboardLast = false;
     QPointer<QQuickItem> m_initialItem;
     QPointer<QQuickItem> m_focusBefore;
+    // What holds the guarded item, where the focus lands when the popup lets it go.
+    QPointer<QQuickItem> m_holder;
     QPointer<QQuickWindow> m_window;
 };

@@ -15,23 +15,29 @@ Loader {
     property bool keep: true
 
     onWantedChanged: update()
-    // Inputs that change later (a day's totals, say) reach the built item as they change.
-    onInputsChanged: {
-        if (!item)
-            return
-        for (const key in inputs) {
-            if (item[key] !== inputs[key])
-                item[key] = inputs[key]
-        }
-    }
     Component.onCompleted: update()
+    onLoaded: if (!component) bindInputs()
+
+    // Each input stays bound, not copied: the built item's property follows the input's
+    // own binding, so whatever the inputs say later (a day's figures, its lists) reaches
+    // what the item draws, as a binding declared in place would.
+    function bindInputs() {
+        for (const key in inputs)
+            bindInput(key)
+    }
+    function bindInput(key) {
+        item[key] = Qt.binding(() => loader.inputs[key])
+    }
 
     function update() {
         if (wanted && status === Loader.Null) {
-            if (component)
+            if (component) {
                 sourceComponent = component
-            else
+            } else {
+                // Created with the inputs' values of the moment, which the required
+                // properties need; bound to them once loaded.
                 setSource(page, inputs)
+            }
         } else if (!wanted && !keep && status !== Loader.Null) {
             if (component)
                 sourceComponent = null

@@ -101,5 +101,16 @@ T.AbstractButton {
         }
     }
 
-    FocusRing { shown: row.visualFocus }
+    // Around the bar itself, and the focused row above its neighbours: rows stacked with
+    // little or no gap would otherwise cover the ring's lower edge with the next bar.
+    z: visualFocus ? 1 : 0
+    FocusRing {
+        shown: row.visualFocus
+        anchors.fill: undefined
+        x: -3
+        y: row.gapAbove - 3
+        width: row.width + 6
+        height: row.rowHeight + 6
+        radius: 18
+    }
 }

@@ -7,7 +7,7 @@ import Brivo.Ui
 // The camera page: live preview with the frame of the mode, the mode bar, shutter and
 // torch, the tips, and the picture picker. A result goes to the presenter's hand-off
 // (setImage, barcodeData, scanLabel) and the page closes. Esc closes it, Space takes
-// the photo.
+// the photo, Tab goes round its buttons.
 FocusScope {
     id: page
 
@@ -51,14 +51,32 @@ FocusScope {
         model.checkAuthorization()
         if (page.services && page.services.camera)
             model.option = page.services.camera.initialOption
-        forceActiveFocus()
     }
     Component.onDestruction: model.stopSession()
 
     // The page is on screen for as long as it exists.
     AnalyticsPageTracker { pageName: "camera"; active: true; analytics: page.services.analytics }
 
-    Keys.onEscapePressed: page.close()
+    // The sheet keeps the keyboard while it shows: the page itself takes it first (Space
+    // takes the photo), Tab goes round its buttons, Esc, Alt+Left and the mouse's back
+    // button close it, and the control that opened it has the focus again after.
+    FocusTrap {
+        active: page.visible
+        initialItem: page
+        // A tips overlay over the page closes first.
+        onEscapePressed: {
+            if (model.showingLabelTips)
+                model.dismissLabelTips()
+            else if (model.showingTipsOverlay)
+                model.showingTipsOverlay = false
+            else
+                page.close()
+        }
+    }
+    // While tips cover the page, its own buttons take neither clicks nor the keyboard:
+    // Tab goes round the tips' buttons only.
+    readonly property bool tipsShown: model.showingTipsOverlay || model.showingLabelTips
+
     Keys.onSpacePressed: event => {
         if (page.granted && model.option !== CaptureCatalog.barcode && !model.showingTipsOverlay
                 && !model.showingLabelTips)
@@ -86,10 +104,52 @@ FocusScope {
     Component { id: barcodeFrame; BarcodeScanOverlayView {} }
     Component { id: labelFrame; LabelScanOverlayView {} }
 
+    // Top bar: close and tips.
+    Item {
+        enabled: !page.tipsShown
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        y: 15
+        height: 48
+        CaptureButton {
+            objectName: "closeButton"
+            width: 48; height: 48
+            text: qsTr("Close camera")
+            onClicked: page.close()
+            contentItem: Rectangle {
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.3)
+                Image { anchors.centerIn: parent; source: ImageAssets.url("XMarkWhite") }
+            }
+        }
+        CaptureButton {
+            objectName: "tipsButton"
+            anchors.right: parent.right
+            width: 48; height: 48
+            text: qsTr("Scanning tips")
+            onClicked: model.showingTipsOverlay = true
+            contentItem: Rectangle {
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.3)
+                Text {
+                    anchors.centerIn: parent
+                    text: "?"
+                    color: "white"
+                    font.family: Fonts.family
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+        }
+    }
+
     // No access, or no camera on this machine: why, and the ways on.
     Column {
         objectName: "deniedColumn"
         visible: page.denied
+        enabled: !page.tipsShown
         anchors.centerIn: parent
         width: parent.width
         spacing: 8
@@ -150,46 +210,6 @@ FocusScope {
         }
     }
 
-    // Top bar: close and tips.
-    Item {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        y: 15
-        height: 48
-        CaptureButton {
-            objectName: "closeButton"
-            width: 48; height: 48
-            text: qsTr("Close camera")
-            onClicked: page.close()
-            contentItem: Rectangle {
-                radius: 24
-                color: Qt.rgba(1, 1, 1, 0.3)
-                Image { anchors.centerIn: parent; source: ImageAssets.url("XMarkWhite") }
-            }
-        }
-        CaptureButton {
-            objectName: "tipsButton"
-            anchors.right: parent.right
-            width: 48; height: 48
-            text: qsTr("Scanning tips")
-            onClicked: model.showingTipsOverlay = true
-            contentItem: Rectangle {
-                radius: 24
-                color: Qt.rgba(1, 1, 1, 0.3)
-                Text {
-                    anchors.centerIn: parent
-                    text: "?"
-                    color: "white"
-                    font.family: Fonts.family
-                    font.pixelSize: 22
-                    font.bold: true
-                }
-            }
-        }
-    }
-
     // A picked picture that could not be read: the page stays, with the reason.
     Rectangle {
         objectName: "importError"
@@ -216,6 +236,7 @@ FocusScope {
     // Bottom: the mode bar and the controls, only with the camera granted.
     Column {
         visible: page.granted
+        enabled: !page.tipsShown
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 30
         anchors.horizontalCenter: parent.horizontalCenter

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
+#include "food/FoodRoutes.h"
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
+#include "ui/RouteTable.h"
 
 #include <QTest>
 
@@ -88,6 +90,20 @@ private slots:
             QCOMPARE(foods.constFirst()->name, std::optional<QString>("Two eggs"));
             QCOMPARE(store.fetch<StreaksDayEnity>(StreaksDayEnity::fetchRequest()).size(), 1);
             QVERIFY(!context.store().isInMemory());
+
+            // The stored food's page shows the queue's changes, whatever its route carries.
+            const Food stored = *EntityConversions::food(*foods.constFirst());
+            QVERIFY(queue.initialData(stored.id));
+            const auto page = context.routes().page(
+                RouteValue(SetLogPageLink { .food = stored,
+                    .initialData
+                    = SetLogPageInitialData { .caloriesChange = 40, .shouldUseLabelScanner = true } }),
+                context.pageEnvironment());
+            QVERIFY(page);
+            const auto opened
+                = page->properties.value(QStringLiteral("initialData")).value<SetLogPageInitialData>();
+            QCOMPARE(opened.caloriesChange, 0);
+            QCOMPARE(opened.shouldUseLabelScanner, false);
 
             NotificationCenter &center = context.notificationCenter();
             QCOMPARE(center.pendingNotificationRequests().size(), 1);

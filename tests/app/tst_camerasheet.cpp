@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -91,10 +92,91 @@ private slots:
         QCOMPARE(fileOf(camera->metaObject()), QFileInfo(MediaModule::libraryPath()).canonicalFilePath());
         QVERIFY(mapped(QStringLiteral("libQt6Multimedia")));
 
-        // Esc closes it, and the main view is back.
+        // Esc closes the scanning tips a new user sees over it, then the sheet, and the main
+        // view is back.
+        QPointer<QQuickItem> tips = child("tipsCloseButton");
+        QVERIFY(tips && tips->isVisible());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(m_context->camera().open());
+        QTRY_VERIFY(tips && !tips->isVisible());
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!m_context->camera().open());
         QTRY_VERIFY(!child("deniedColumn"));
+    }
+
+    // By keyboard alone, with no camera: opened from "+" and the popup's "Scan food" or
+    // from the widget's link, the sheet takes the keyboard, Tab and Shift+Tab go round its
+    // buttons with their rings, Esc or Alt+Left close it and the keyboard is back where it
+    // was.
+    void keyboardStaysInTheSheet_data()
+    {
+        QTest::addColumn<bool>("fromPopup");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("from the popup, Esc") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("from the popup, Alt+Left") << true << int(Qt::Key_Left) << int(Qt::AltModifier);
+        QTest::newRow("from the widget link, Esc") << false << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void keyboardStaysInTheSheet()
+    {
+        QFETCH(bool, fromPopup);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QQuickItem *opener = nullptr;
+        if (fromPopup) {
+            opener = child("logButton");
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Space);
+            QTRY_VERIFY(m_context->camera().showPopup());
+            // The popup's first card has the keyboard once it shows.
+            QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("popupCard_exercise"));
+            for (int i = 0;
+                 i < 4 && m_window->activeFocusItem()->objectName() != QLatin1String("popupCard_scan"); ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("popupCard_scan"));
+            QTest::keyClick(m_window, Qt::Key_Space);
+        } else {
+            opener = child("streakChip");
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            m_context->camera().setInitialOption(CameraOption::scan);
+            m_context->camera().setOpen(true);
+        }
+        QQuickItem *denied = nullptr;
+        QTRY_VERIFY((denied = child("deniedColumn")) && denied->isVisible());
+        QQuickItem *page = denied->parentItem();
+        QTRY_VERIFY(page->isAncestorOf(m_window->activeFocusItem()) || page == m_window->activeFocusItem());
+
+        const auto tabs = [&](int count) {
+            QStringList visited;
+            for (int i = 0; i < count; ++i) {
+                QTest::keyClick(m_window, Qt::Key_Tab);
+                QQuickItem *focused = m_window->activeFocusItem();
+                if (page->isAncestorOf(focused) && focused->isVisible()
+                    && focused->property("visualFocus").toBool())
+                    visited.append(focused->objectName());
+                else
+                    visited.append(QStringLiteral("(outside, hidden or unringed) ") + focused->objectName());
+            }
+            return visited;
+        };
+        // A new user's sheet opens with the scanning tips over it: Tab stays on the tips,
+        // and Esc closes them first.
+        QPointer<QQuickItem> tipsClose;
+        QTRY_VERIFY((tipsClose = child("tipsCloseButton")) && tipsClose->isVisible());
+        QCOMPARE(tabs(3), (QStringList { "tipsCloseButton", "scanNowButton", "tipsCloseButton" }));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(m_context->camera().open());
+        QTRY_VERIFY(tipsClose && !tipsClose->isVisible());
+        QCOMPARE(
+            tabs(4), (QStringList { "closeButton", "tipsButton", "deniedGalleryButton", "closeButton" }));
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("deniedGalleryButton"));
+
+        QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!m_context->camera().open());
+        QTRY_VERIFY(!child("deniedColumn"));
+        QTRY_COMPARE(m_window->activeFocusItem(), opener);
+        QCOMPARE(depth(), 1);
     }
 };
 

@@ -58,6 +58,19 @@ private slots:
                 Button { x: 10; y: 10; text: "Done" }
                 Rectangle { anchors.fill: parent; color: "#80000000"; MouseArea { anchors.fill: parent } } })"
                                                            << "";
+        QTest::newRow("a chart with its figure and a bar") << R"(
+            Row { y: 10; width: 100; height: 100; property real chartTotal: 9100
+                Rectangle { objectName: "chartBar"; width: 10; height: 0 }
+                Rectangle { objectName: "chartBar"; width: 10; height: 60 } })"
+                                                           << "";
+        QTest::newRow("a chart with a figure and every bar flat") << R"(
+            Row { y: 10; width: 100; height: 100; property real chartTotal: 9100
+                Repeater { model: 7; Rectangle { objectName: "chartBar"; width: 10; height: 0 } } })"
+                                                                  << "draws every bar flat";
+        QTest::newRow("a chart with nothing to show") << R"(
+            Row { y: 10; width: 100; height: 100; property real chartTotal: 0
+                Repeater { model: 7; Rectangle { objectName: "chartBar"; width: 10; height: 0 } } })"
+                                                      << "";
         QTest::newRow("a text over a button hides nothing") << R"(
             Item { anchors.fill: parent
                 Button { x: 10; y: 10; width: 100; text: "Done" }

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
 #include "food/FoodRoutes.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -102,6 +103,40 @@ private slots:
         for (int x = 16; x <= 260; x += 20)
             QTest::mouseMove(m_window, QPoint(x, y));
         QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(260, y));
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    // Under the log-food popup or the camera sheet the swipe, like Esc, leaves the pages
+    // alone; once they are closed it pops again.
+    void edgeSwipeLeavesThePagesUnderAnOverlay_data()
+    {
+        QTest::addColumn<bool>("camera");
+        QTest::newRow("log-food popup") << false;
+        QTest::newRow("camera sheet") << true;
+    }
+    void edgeSwipeLeavesThePagesUnderAnOverlay()
+    {
+        QFETCH(bool, camera);
+        path()->append(PersonalDetailsPageLink {});
+        QTRY_COMPARE(depth(), 2);
+        const auto swipe = [this] {
+            const int y = m_window->height() / 2;
+            QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(6, y));
+            for (int x = 16; x <= 260; x += 20)
+                QTest::mouseMove(m_window, QPoint(x, y));
+            QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(260, y));
+        };
+        if (camera)
+            m_context->camera().setOpen(true);
+        else
+            m_context->camera().setShowPopup(true);
+        swipe();
+        QTest::qWait(50);
+        QCOMPARE(path()->count(), 1);
+        QCOMPARE(depth(), 2);
+        m_context->camera().setOpen(false);
+        m_context->camera().setShowPopup(false);
+        swipe();
         QTRY_COMPARE(depth(), 1);
     }
 

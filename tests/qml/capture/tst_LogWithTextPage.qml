@@ -77,8 +77,11 @@ Item {
             keyClick(Qt.Key_S)
             keyClick(Qt.Key_O)
             compare(page.voiceManager.prompt, "so")
-            keyClick(Qt.Key_Return) // leaves the editor
-            verify(!editor.activeFocus)
+            // Return on a desktop keyboard adds the food, as "Add Food" does.
+            keyClick(Qt.Key_Return)
+            compare(harness.submitted, ["so"])
+            compare(harness.dismissals, 1)
+            compare(fakeHaptics.taps, 1)
         }
 
         function test_backClosesWithoutSubmitting() {

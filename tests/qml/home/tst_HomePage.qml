@@ -156,5 +156,73 @@ Item {
             compare(tab.selectedWeekdayIndex, new Date().getDay())
             compare(tab.weekSteps.length, 7)
         }
+
+        // What the steps and exercise page draws: the day's steps, the week's bars scaled
+        // by its busiest day, the burned calories and their rows (steps, then the first two
+        // workouts).
+        function drawnSteps(tab) {
+            const bars = cards(tab, ["chartBar"], [])
+            bars.sort((a, b) => a.mapToItem(tab, 0, 0).x - b.mapToItem(tab, 0, 0).x)
+            return {
+                steps: findChild(tab, "stepsCount").text,
+                bars: bars.map(bar => Math.round(bar.height / bar.parent.height * 100) / 100),
+                burned: findChild(tab, "burnedTotal").text,
+                rows: cards(tab, ["burnedRowName"], []).map(row => row.text)
+            }
+        }
+        function compareWithTheDay(drawn, logs) {
+            const week = logs.weekSteps
+            const most = Math.max.apply(null, week)
+            compare(drawn.steps, String(logs.selectedDaySteps))
+            compare(drawn.bars, week.map(count => most < 1 ? 0 : Math.round(count / most * 100) / 100))
+            compare(drawn.rows.length, 1 + Math.min(2, logs.exercises.length))
+            compare(drawn.rows[0], "Steps")
+        }
+
+        // The pending cards, built the first time something is pending, follow the page's
+        // width as the window changes.
+        function test_pendingCardsFollowTheWidth() {
+            const holder = loaded()
+            const card = cards(holder.page, ["pendingFoodCard"], [])[0]
+            verify(card)
+            const before = card.width
+            top.width = 600
+            tryCompare(card, "width", before + 210)
+            top.width = 390
+            tryCompare(card, "width", before)
+        }
+
+        // The page is built once, while the day still loads; every figure it is handed
+        // later, a day switch included, reaches what it draws.
+        function test_stepsPageFollowsTheDay() {
+            const holder = createTemporaryObject(withAccess, top, { access: true })
+            const logs = holder.preview.dailyLogs
+            tryVerify(() => findChild(holder.page, "stepsAndExerciseTab"))
+            const tab = findChild(holder.page, "stepsAndExerciseTab")
+            holder.page.currentPage = 1
+            tryVerify(() => !logs.loading && logs.stepsGranted)
+            wait(50)
+
+            const today = drawnSteps(tab)
+            compare(today.steps, "9100")
+            compare(today.bars, [0.6, 0.81, 0.3, 1, 0.73, 0.5, 0.88])
+            verify(today.rows.length === 3, today.rows.join())
+            compareWithTheDay(today, logs)
+
+            holder.preview.selectedDay.dayOffset = -1
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 5200)
+            wait(50)
+            const yesterday = drawnSteps(tab)
+            compare(yesterday.steps, "5200")
+            compare(yesterday.bars[6], 0.5)
+            compare(yesterday.rows, ["Steps"])
+            verify(yesterday.burned !== today.burned)
+            compareWithTheDay(yesterday, logs)
+
+            holder.preview.selectedDay.dayOffset = 0
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 9100)
+            wait(50)
+            compare(drawnSteps(tab), today)
+        }
     }
 }

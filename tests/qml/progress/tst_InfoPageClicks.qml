@@ -82,6 +82,8 @@ Item {
         function test_buttonsShowTheirFocusRing(data) {
             const page = loaded()
             const button = findChild(page, data.name)
+            // The keyboard is in use (the ring shows for keyboard focus only).
+            keyClick(Qt.Key_Shift)
             button.forceActiveFocus(Qt.TabFocusReason)
             let ring = null
             for (let i = 0; i < button.children.length; ++i) {

@@ -240,16 +240,41 @@ Item {
             tryVerify(() => !page.viewModel.showDataInputSteps)
             verify(!page.viewModel.autoGenerateLoading)
 
-            // From the keyboard: Esc steps back, and on the first step closes.
-            auto.forceActiveFocus()
+            // From the keyboard: the questionnaire keeps it (Tab goes round its own
+            // controls, never the goals page beneath), Esc steps back, and on the first
+            // step closes, giving the keyboard back to "Auto Generate Goals".
+            auto.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
             tryVerify(() => findChild(page, "questionnaireNext") !== null)
+            const questionnaire = findChild(page, "questionnaire")
+            const inside = item => {
+                for (let it = item; it; it = it.parent) {
+                    if (it === questionnaire)
+                        return true
+                }
+                return false
+            }
+            tryVerify(() => inside(page.Window.activeFocusItem))
+            const seen = []
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                const focused = page.Window.activeFocusItem
+                verify(inside(focused), "Tab left the questionnaire for " + focused)
+                if (seen.indexOf(focused) < 0)
+                    seen.push(focused)
+            }
+            verify(seen.indexOf(findChild(page, "questionnaireNext")) >= 0)
+            verify(seen.indexOf(findChild(page, "questionnaireBack")) >= 0)
+            keyClick(Qt.Key_Backtab)
+            verify(inside(page.Window.activeFocusItem))
+
             mouseClick(findChild(page, "questionnaireNext"))
             keyClick(Qt.Key_Escape)
             verify(page.viewModel.showDataInputSteps)
-            keyClick(Qt.Key_Escape)
+            keyClick(Qt.Key_Left, Qt.AltModifier)
             tryVerify(() => !page.viewModel.showDataInputSteps)
             verify(!page.viewModel.autoGenerateLoading)
+            tryCompare(page.Window, "activeFocusItem", auto)
         }
     }
 }

@@ -79,6 +79,28 @@ Item {
         }
     }
 
+    // Answers stacked with no gap between their bars, as on the onboarding pages.
+    Component {
+        id: stackedOptionPage
+        Column {
+            id: stacked
+            width: 342
+            Repeater {
+                model: ["Lack of consistency", "Unhealthy eating habits", "Lack of support"]
+                OptionRow {
+                    required property string modelData
+                    width: stacked.width
+                    option: modelData
+                    kind: "text-leading"
+                    rowHeight: 70
+                    gapAbove: 0
+                    gapBelow: 0
+                    selected: false
+                }
+            }
+        }
+    }
+
     Component {
         id: numberPage
         Item {
@@ -240,6 +262,67 @@ Item {
                     continue
                 compare(r.selected, r === row)
             }
+        }
+
+        function ringOf(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                if (item.children[i].shown !== undefined && item.children[i].border !== undefined)
+                    return item.children[i]
+            }
+            return null
+        }
+
+        // The wheel and the ruler show the focus ring for the keyboard only: a click or a
+        // drag that gives them the focus leaves none, a key brings it, the mouse hides it.
+        function test_ringForTheKeyboardOnly_data() {
+            return [
+                { tag: "wheel, click", page: wheelPage, control: "wheel", mouse: "click" },
+                { tag: "wheel, drag", page: wheelPage, control: "wheel", mouse: "drag" },
+                { tag: "ruler, drag", page: rulerPage, control: "ruler", mouse: "drag" },
+            ]
+        }
+        function test_ringForTheKeyboardOnly(data) {
+            const page = createTemporaryObject(data.page, top)
+            const control = page[data.control]
+            waitForRendering(control)
+            const ring = ringOf(control)
+            verify(ring)
+            const useMouse = () => {
+                if (data.mouse === "click")
+                    mouseClick(control, control.width / 2, control.height / 2 + 80)
+                else
+                    drag(control, control.width / 2, control.height / 2, data.control === "ruler" ? -40 : 0,
+                         data.control === "ruler" ? 0 : -40)
+            }
+            useMouse()
+            verify(control.activeFocus)
+            verify(!ring.visible, "a ring after " + data.mouse)
+            keyClick(data.control === "ruler" ? Qt.Key_Right : Qt.Key_Down)
+            verify(ring.visible)
+            useMouse()
+            verify(control.activeFocus)
+            verify(!ring.visible)
+        }
+
+        // The ring of a stacked answer is drawn whole: the next answer's bar does not hide
+        // its lower edge.
+        function test_stackedAnswerRingIsWhole() {
+            const page = createTemporaryObject(stackedOptionPage, top)
+            waitForRendering(page)
+            const first = page.children[0]
+            const ring = ringOf(first)
+            keyClick(Qt.Key_Shift) // the keyboard is in use
+            first.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring.visible)
+            waitForRendering(page)
+            const image = grabImage(page)
+            // Down the middle of the boundary between the first and the second bar.
+            let ringed = false
+            for (let y = first.height - 3; y <= first.height + 4; ++y) {
+                if (Qt.colorEqual(image.pixel(page.width / 2, y), ring.border.color))
+                    ringed = true
+            }
+            verify(ringed, "no ring between the first and the second answer")
         }
 
         // The looks a page may pick: a label above the figure, or a placeholder inside an

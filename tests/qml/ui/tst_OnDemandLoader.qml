@@ -30,6 +30,22 @@ Item {
         FrameShown {}
     }
 
+    // A page whose inputs follow the test's own figures.
+    QtObject {
+        id: figures
+        property var values: [10, 20, 30]
+        property string title: "Week"
+        property QtObject source: QtObject { objectName: "first" }
+    }
+    QtObject { id: otherSource; objectName: "second" }
+    Component {
+        id: boundComponent
+        OnDemandLoader {
+            page: Qt.resolvedUrl("data/BarsPage.qml")
+            inputs: ({ values: figures.values, title: figures.title, source: figures.source })
+        }
+    }
+
     TestCase {
         name: "OnDemandLoader"
         when: windowShown
@@ -72,6 +88,51 @@ Item {
             const loader = createTemporaryObject(loaderComponent, top, { wanted: true })
             verify(loader.item)
             compare(loader.item.totalPage, 4)
+        }
+
+        function drawnBars(page) {
+            const bars = []
+            const row = findChild(page, "titleText").parent.children[1]
+            for (let i = 0; i < row.children.length; ++i) {
+                if (row.children[i].objectName === "bar")
+                    bars.push(row.children[i].height)
+            }
+            return bars
+        }
+
+        // Whatever the inputs say after the page is built reaches what it draws: a list
+        // (read again through the page's own object), a text, an object; and again after
+        // it is dropped and built anew.
+        function test_inputsStayBound_data() {
+            return [
+                { tag: "kept", keep: true },
+                { tag: "dropped and built anew", keep: false },
+            ]
+        }
+        function test_inputsStayBound(data) {
+            figures.values = [10, 20, 30]
+            figures.title = "Week"
+            const first = figures.source
+            const loader = createTemporaryObject(boundComponent, top, { keep: data.keep, wanted: true })
+            verify(loader.item)
+            compare(drawnBars(loader.item), [10, 20, 30])
+            compare(findChild(loader.item, "titleText").text, "Week first")
+
+            figures.values = [5, 40]
+            figures.title = "Day"
+            figures.source = otherSource
+            compare(drawnBars(loader.item), [5, 40])
+            compare(findChild(loader.item, "titleText").text, "Day second")
+
+            loader.wanted = false
+            figures.values = [7]
+            loader.wanted = true
+            verify(loader.item)
+            compare(drawnBars(loader.item), [7])
+            figures.values = [8, 9]
+            compare(drawnBars(loader.item), [8, 9])
+            compare(findChild(loader.item, "titleText").text, "Day second")
+            figures.source = first
         }
 
         // What waits for the first frame starts once the window has drawn one.
