@@ -28,16 +28,7 @@ class TestMainViewConfirm : public QObject, protected MainWindowFixture
         run.source = Exercise::DataSource::native;
         return run;
     }
-    static Food unsavedFood()
-    {
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = QStringLiteral("Oat porridge");
-        food.date = QDateTime::currentDateTime();
-        food.servingCalories = 320;
-        food.quantity = 1;
-        return food;
-    }
+    static Food unsavedFood() { return mealNow(QStringLiteral("Oat porridge"), 320); }
     bool exerciseStored(const QUuid &id) const
     {
         return ExerciseActions::fetchEntity(m_context->store(), id) != nullptr;

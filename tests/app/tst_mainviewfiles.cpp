@@ -100,13 +100,7 @@ private slots:
         QFETCH(bool, keyboard);
         m_window->resize(size);
         QTRY_COMPARE(m_window->size(), size);
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = QStringLiteral("Oat porridge");
-        food.date = QDateTime::currentDateTime();
-        food.servingCalories = 320;
-        food.quantity = 1;
-        path()->append(SetLogPageLink { .food = food });
+        path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
         QTRY_COMPARE(depth(), 2);
         auto *share = topPage()->findChild<QQuickItem *>(QStringLiteral("shareButton"));
         QVERIFY(share);

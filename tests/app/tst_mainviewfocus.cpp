@@ -269,12 +269,7 @@ private slots:
         widget->forceActiveFocus(Qt::TabFocusReason);
         QVERIFY2(onShow(widget), qPrintable(nameOf(widget)));
 
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = QStringLiteral("Big salad");
-        food.date = QDateTime::currentDateTime();
-        food.servingCalories = 420;
-        food.quantity = 1;
+        Food food = mealNow(QStringLiteral("Big salad"), 420);
         QList<FoodIngredient> ingredients;
         for (int i = 0; i < 9; ++i)
             ingredients.append(

@@ -32,15 +32,10 @@ class TestMainViewPointer : public QObject, protected MainWindowFixture
 private:
     static Food food(bool bookmarked)
     {
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = QStringLiteral("Oat porridge");
-        food.date = QDateTime::currentDateTime();
-        food.servingCalories = 320;
+        Food food = mealNow(QStringLiteral("Oat porridge"), 320);
         food.protein = 11;
         food.carbs = 54;
         food.fats = 6;
-        food.quantity = 1;
         food.isBookmarked = bookmarked;
         return food;
     }

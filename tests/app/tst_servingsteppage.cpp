@@ -47,11 +47,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(double, stored);
 
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = QStringLiteral("Rice bowl");
-        food.date = QDateTime::currentDateTime();
-        food.servingCalories = 400;
+        Food food = mealNow(QStringLiteral("Rice bowl"), 400);
         food.protein = 10;
         food.carbs = 70;
         food.fats = 8;

@@ -9,6 +9,7 @@
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/MediaModule.h"
+#include "model/Food.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "ui/PathModel.h"
@@ -28,6 +29,19 @@ protected:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+
+    // A food logged now, one serving, for a test to open on the food page (and to store
+    // first where the page must find its row).
+    static Food mealNow(const QString &name, qint64 servingCalories)
+    {
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = name;
+        food.date = QDateTime::currentDateTime();
+        food.servingCalories = servingCalories;
+        food.quantity = 1;
+        return food;
+    }
 
     // Loads the window without animations; with activate, it also takes the keyboard.
     void openMainWindow(bool activate)
