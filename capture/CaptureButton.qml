@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Brivo.Ui
 
 // A button of the capture pages without a pressed-state animation: reachable with Tab,
 // pressed with Space or Return, named for screen readers, ringed while it has the focus.
@@ -21,13 +22,14 @@ T.AbstractButton {
     implicitHeight: implicitContentHeight
 
     Rectangle {
+        objectName: "focusRing"
         anchors.fill: parent
         anchors.margins: -3
         radius: control.focusRadius + 3
         color: "transparent"
         border.width: 2
         border.color: "#4A90E2"
-        visible: control.visualFocus
+        visible: control.visualFocus && InputMode.keyboard
         z: 10
     }
 }

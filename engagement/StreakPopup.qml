@@ -196,7 +196,7 @@ Item {
                 background: Rectangle {
                     radius: 30
                     color: popup.award ? Colors.primaryColor : "white"
-                    border.width: continueButton.visualFocus ? 3 : (popup.award ? 0 : 1)
+                    border.width: continueButton.visualFocus && InputMode.keyboard ? 3 : (popup.award ? 0 : 1)
                     border.color: popup.award ? Colors.streakColor : Colors.primaryColor
                 }
             }

@@ -162,7 +162,7 @@ Item {
                                             color: "transparent"
                                             border.width: 2
                                             border.color: Colors.primaryColor
-                                            visible: dayButton.visualFocus
+                                            visible: dayButton.visualFocus && InputMode.keyboard
                                         }
                                     }
                                     contentItem: Text {

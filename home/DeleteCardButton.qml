@@ -18,7 +18,7 @@ AbstractButton {
     background: Rectangle {
         radius: 15
         color: "white"
-        border.width: control.visualFocus ? 2 : 0
+        border.width: control.visualFocus && InputMode.keyboard ? 2 : 0
         border.color: Colors.primaryColor
     }
     contentItem: Item {

@@ -33,7 +33,7 @@ T.AbstractButton {
         color: "transparent"
         border.width: 2
         border.color: Colors.primaryColor
-        visible: control.visualFocus
+        visible: control.visualFocus && InputMode.keyboard
         z: 10
     }
 }

@@ -344,8 +344,8 @@ Rectangle {
                     height: 26
                     radius: 13
                     color: "white"
-                    border.width: rateSlider.visualFocus ? 2 : 1
-                    border.color: rateSlider.visualFocus ? Colors.accentColor : Colors.borderColor
+                    border.width: rateSlider.visualFocus && InputMode.keyboard ? 2 : 1
+                    border.color: rateSlider.visualFocus && InputMode.keyboard ? Colors.accentColor : Colors.borderColor
                 }
             }
             RowLayout {

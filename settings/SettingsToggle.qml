@@ -44,7 +44,7 @@ T.Switch {
             color: "transparent"
             border.width: 2
             border.color: Colors.accentColor
-            visible: control.visualFocus
+            visible: control.visualFocus && InputMode.keyboard
         }
     }
     contentItem: Item {}

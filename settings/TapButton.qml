@@ -47,7 +47,7 @@ T.AbstractButton {
             color: "transparent"
             border.width: 2
             border.color: Colors.accentColor
-            visible: control.visualFocus
+            visible: control.visualFocus && InputMode.keyboard
         }
     }
 }

@@ -85,7 +85,7 @@ Popup {
                     background: Rectangle {
                         radius: 22
                         color: parent.primary ? "#1C1C1E" : "#F1F1F3"
-                        border.width: parent.visualFocus ? 2 : 0
+                        border.width: parent.visualFocus && InputMode.keyboard ? 2 : 0
                         border.color: "#3B82F6"
                     }
                     onClicked: {

@@ -184,7 +184,7 @@ Popup {
         }
 
         FocusTrap {
-            active: chooser.opened
+            active: chooser.visible
             initialItem: chooser.saveMode ? nameField : list
             onEscapePressed: chooser.reject()
         }

@@ -104,11 +104,13 @@ void FocusTrap::release()
     m_engaged = false;
     qApp->removeEventFilter(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    // The focus is still inside, or it fell out to nothing or to what holds the popup (a
-    // hidden, disabled or removed popup drops it onto its surroundings): it goes back
+    // The focus is still inside, or it fell out to nothing, to the window's root or to what
+    // holds the popup (a hidden, disabled or removed popup drops it onto its surroundings;
+    // a closed Popup is taken out of the window before it lets the focus go): it goes back
     // where it was. Closed by a key, it comes back as keyboard focus, ring and all.
     QQuickItem *guarded = parentItem();
-    const bool focusInside = !focused || (guarded && guarded->isAncestorOf(focused))
+    const bool focusInside = !focused || (m_window && focused == m_window->contentItem())
+        || (guarded && guarded->isAncestorOf(focused))
         || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)));
     if (focusInside && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
         m_focusBefore->forceActiveFocus(m_keyboardLast ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);

@@ -104,24 +104,52 @@ private slots:
         QTRY_VERIFY(!child("deniedColumn"));
     }
 
+    // The log-food popup opened with the mouse gives its first card the focus without a
+    // ring; the first Tab shows the ring on the card it reaches.
+    void popupOpenedByMouseShowsARingOnlyAfterAKey()
+    {
+        const auto ringShown = [](QQuickItem *card) {
+            auto *ring = card ? card->findChild<QQuickItem *>(QStringLiteral("focusRing")) : nullptr;
+            return ring && ring->isVisible();
+        };
+        click(child("logButton"));
+        QTRY_VERIFY(m_context->camera().showPopup());
+        QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("popupCard_exercise"));
+        QQuickItem *first = m_window->activeFocusItem();
+        QVERIFY(!ringShown(first));
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QQuickItem *next = m_window->activeFocusItem();
+        QVERIFY(next != first);
+        QVERIFY(ringShown(next));
+        QVERIFY(!ringShown(first));
+    }
+
     // By keyboard alone, with no camera: opened from "+" and the popup's "Scan food" or
     // from the widget's link, the sheet takes the keyboard, Tab and Shift+Tab go round its
     // buttons with their rings, Esc or Alt+Left close it and the keyboard is back where it
-    // was.
+    // was, also after the photo chooser was opened from it and closed again.
     void keyboardStaysInTheSheet_data()
     {
         QTest::addColumn<bool>("fromPopup");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("from the popup, Esc") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
-        QTest::newRow("from the popup, Alt+Left") << true << int(Qt::Key_Left) << int(Qt::AltModifier);
-        QTest::newRow("from the widget link, Esc") << false << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::addColumn<bool>("throughChooser");
+        QTest::newRow("from the popup, Esc") << true << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+        QTest::newRow("from the popup, Alt+Left")
+            << true << int(Qt::Key_Left) << int(Qt::AltModifier) << false;
+        QTest::newRow("from the widget link, Esc")
+            << false << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+        QTest::newRow("from the popup, chooser closed, Esc")
+            << true << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+        QTest::newRow("from the widget link, chooser closed, Alt+Left")
+            << false << int(Qt::Key_Left) << int(Qt::AltModifier) << true;
     }
     void keyboardStaysInTheSheet()
     {
         QFETCH(bool, fromPopup);
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(bool, throughChooser);
         QQuickItem *opener = nullptr;
         if (fromPopup) {
             opener = child("logButton");
@@ -171,6 +199,18 @@ private slots:
             tabs(4), (QStringList { "closeButton", "tipsButton", "deniedGalleryButton", "closeButton" }));
         QTest::keyClick(m_window, Qt::Key_Backtab);
         QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("deniedGalleryButton"));
+        if (throughChooser) {
+            // The photo chooser takes the keyboard, and Esc gives it back to the button.
+            QQuickItem *gallery = m_window->activeFocusItem();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *chooserClose = nullptr;
+            QTRY_VERIFY((chooserClose = child("chooserCloseButton")) && chooserClose->isVisible());
+            QTRY_VERIFY(!page->isAncestorOf(m_window->activeFocusItem()));
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY(!chooserClose->isVisible());
+            QVERIFY(m_context->camera().open());
+            QTRY_COMPARE(m_window->activeFocusItem(), gallery);
+        }
 
         QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_VERIFY(!m_context->camera().open());
