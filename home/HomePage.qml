@@ -46,7 +46,13 @@ Rectangle {
         services: page.services
     }
 
-    Component.onCompleted: vm.pageShown()
+    // A page built while the app is already active (after onboarding or sign-in, say)
+    // runs the app-became-active rule itself: no change of state will come to run it.
+    Component.onCompleted: {
+        vm.pageShown()
+        if (Qt.application.state === 4)
+            vm.appBecameActive()
+    }
 
     Connections {
         target: Qt.application

@@ -345,6 +345,11 @@ void HomeViewModel::setServices(HomeServices *services)
 
 void HomeViewModel::pageShown()
 {
+    // The chip counts the days already stored (a restart) at once: the window may have
+    // been active before the page was built, or a desktop may never activate it, and
+    // the app-became-active rule would then leave it at 0.
+    if (m_streak)
+        m_streak->updateStreak();
     reloadWidgets();
 }
 

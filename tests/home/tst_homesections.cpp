@@ -8,6 +8,7 @@
 
 #include "InertQueue.h"
 #include "store/Persistence.h"
+#include "store/SDRepository.h"
 #include <QSignalSpy>
 
 #include <QTest>
@@ -137,6 +138,26 @@ private slots:
         QCOMPARE(home.streakChipCount(), 5);
         streak.setAwardOrLost(false);
         QCOMPARE(home.streakChipCount(), 0);
+    }
+
+    // Shown over streak days already stored (a restart), the chip counts them at once,
+    // before and without any activation of the window.
+    void pageShownCountsTheStoredStreak()
+    {
+        FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
+        PersistenceController store(QStringLiteral("group.test"), true);
+        store.setClock(clock);
+        SDRepository repository(store);
+        for (int day : { -2, -1, 0 })
+            repository.recordLoggedDay(kHomeSectionsNow.addDays(day));
+        StreakViewModel streak;
+        streak.setClock(&clock);
+        streak.setStore(&store);
+        HomeViewModel home;
+        home.setStreak(&streak);
+        QCOMPARE(home.streakChipCount(), 0);
+        home.pageShown();
+        QCOMPARE(home.streakChipCount(), 3);
     }
 
     // Back in the foreground: today again, unless a food card is still in the queue.
