@@ -18,6 +18,16 @@ Item {
     // "Done" closed the panel; byKeyboard: it had the keyboard focus then.
     signal dismissed(bool byKeyboard)
 
+    // Saves one preference; false, with a notice saying why, when the file could not take
+    // it (the control then reads the stored value again).
+    function save(property, value) {
+        const reason = root.preferences.saveValue(property, value)
+        if (reason === "")
+            return true
+        notice.show(qsTr("Not saved: %1").arg(reason))
+        return false
+    }
+
     implicitWidth: 170
     implicitHeight: 205
 
@@ -171,7 +181,7 @@ Item {
                     width: 50
                     checked: root.preferences ? root.preferences.isBurnedCalories : false
                     Accessible.name: "Add burned calories to daily goal"
-                    onToggled: if (root.preferences) root.preferences.isBurnedCalories = checked
+                    onToggled: if (root.preferences) root.save("isBurnedCalories", checked)
                     FocusRing { shown: toggle.visualFocus; radius: 16 }
                 }
                 CardButtonStyle {
@@ -184,8 +194,10 @@ Item {
                     Accessible.name: "Done"
                     onClicked: {
                         const byKeyboard = done.activeFocus
-                        if (root.preferences)
-                            root.preferences.isDismissedBurnedPopup = true
+                        // A panel whose closing the file could not take stays, so that
+                        // it does not come back at the next start unexplained.
+                        if (root.preferences && !root.save("isDismissedBurnedPopup", true))
+                            return
                         Haptics.impact(Haptics.Light)
                         root.dismissed(byKeyboard)
                     }
@@ -207,5 +219,12 @@ Item {
                 }
             }
         }
+    }
+
+    // Over the foot of the window, where a card this small has no room for it.
+    NoticeToast {
+        id: notice
+        objectName: "burnedNotice"
+        parent: root.Window.window ? root.Window.window.contentItem : root
     }
 }

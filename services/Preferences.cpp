@@ -381,6 +381,16 @@ std::optional<QString> Preferences::saveTogether(const std::function<void()> &wr
     return reason;
 }
 
+QString Preferences::saveValue(const QString &property, const QVariant &value)
+{
+    const QByteArray name = property.toUtf8();
+    if (metaObject()->indexOfProperty(name.constData()) < 0) {
+        qCWarning(lcServices).noquote() << "No preference named" << property << "to save";
+        return {};
+    }
+    return saveTogether([&] { setProperty(name.constData(), value); }).value_or(QString());
+}
+
 void Preferences::copyInto(Preferences &target) const
 {
     // Every value is read before the first write: on a fresh installation both instances

@@ -121,6 +121,9 @@ public:
     // value reads what the file holds, and every property is announced again, so the page
     // that saved can say so and the user can try again. None when the file holds them all.
     std::optional<QString> saveTogether(const std::function<void()> &writes);
+    // The same save of one property for QML (a switch, a "Done"): answers why the file
+    // could not take it, or an empty text when it did. An unknown name saves nothing.
+    Q_INVOKABLE QString saveValue(const QString &property, const QVariant &value);
 
     // The conversions of the profile's numbers between the unit systems, over the
     // memory of the values the user gave (unitsGiven).

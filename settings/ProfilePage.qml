@@ -337,7 +337,8 @@ Item {
         }
     }
 
-    // What a link that did not open says; it fades after a few seconds.
+    // What a link that did not open, or a switch the file could not take, says; it fades
+    // after a few seconds.
     NoticeToast {
         id: notice
         objectName: "linkNotice"
@@ -345,6 +346,7 @@ Item {
     Connections {
         target: vm
         function onLinkErrorChanged() { if (vm.linkError !== "") notice.show(vm.linkError) }
+        function onNotSaved(reason) { notice.show(qsTr("Not saved: %1").arg(reason)) }
     }
 
     // The instructions sheet, 430 points high, over a dimmed window. It lies on the

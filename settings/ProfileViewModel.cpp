@@ -67,8 +67,14 @@ bool ProfileViewModel::isBurnedCalories() const
 
 void ProfileViewModel::setIsBurnedCalories(bool on)
 {
-    if (Preferences *p = prefs(m_services); p && p->isBurnedCalories() != on)
-        p->setIsBurnedCalories(on);
+    Preferences *p = prefs(m_services);
+    if (!p || p->isBurnedCalories() == on)
+        return;
+    if (const std::optional<QString> reason = p->saveTogether([p, on] { p->setIsBurnedCalories(on); })) {
+        // The switch goes back to what the file holds, and says why.
+        emit profileChanged();
+        emit notSaved(*reason);
+    }
 }
 
 bool ProfileViewModel::remindersEnabled() const

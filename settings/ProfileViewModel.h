@@ -87,6 +87,9 @@ signals:
     void profileChanged();
     void figuresChanged();
     void linkErrorChanged();
+    // A switch's change the preferences file could not take ("the disk is full"); the
+    // switch reads the stored value again.
+    void notSaved(const QString &reason);
 
 private:
     void setLinkError(const QString &error);

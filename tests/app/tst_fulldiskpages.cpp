@@ -29,7 +29,8 @@ class TestFullDiskPages : public QObject, protected MainWindowFixture
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        QTRY_VERIFY(item->isVisible() && item->opacity() > 0);
+        // On screen and not under anything: the summary pages slide when they turn.
+        QTRY_VERIFY(item->isVisible() && item->opacity() > 0 && reachable(item));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
@@ -107,6 +108,83 @@ private slots:
         QCOMPARE(prefs.gender(), Gender::male);
         QVERIFY(shownTexts(mainView()).contains(QStringLiteral("Male")));
         QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+    }
+
+    // The home page's burned-calories switch, reached by keyboard, and its "Done", by
+    // mouse: neither moves while the file cannot take it, a notice in the window says why,
+    // and both work once there is room.
+    void burnedPanelSaysWhyItsChoiceWasNotSaved()
+    {
+        Preferences &prefs = m_context->preferences();
+        QVERIFY(!prefs.isBurnedCalories());
+        QQuickItem *toggle = nullptr;
+        for (int i = 0; i < 30 && !toggle; ++i) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (focused && focused->objectName() == QLatin1String("burnedSwitch"))
+                toggle = focused;
+        }
+        QVERIFY2(toggle, "Tab never reached the burned-calories switch");
+        const QByteArray before = fullDiskPageBytes(preferencesFile());
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            QTest::keyClick(m_window, Qt::Key_Space);
+        }
+        const QString message = QStringLiteral("Not saved: the disk is full");
+        QTRY_VERIFY(shownTexts(m_window->contentItem()).contains(message));
+        QQuickItem *notice = child("burnedNotice");
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(QRectF(0, 0, m_window->width(), m_window->height())
+                    .contains(notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()))));
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        QVERIFY(!prefs.isBurnedCalories());
+        QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+
+        QQuickItem *done = child("burnedDone");
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            click(done);
+        }
+        QVERIFY(done->isVisible());
+        QVERIFY(!prefs.isDismissedBurnedPopup());
+        QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+
+        // With room again, the same inputs save.
+        click(toggle);
+        QTRY_VERIFY(prefs.isBurnedCalories());
+        QCOMPARE(toggle->property("checked").toBool(), true);
+        click(done);
+        QTRY_VERIFY(!done->isVisible());
+        QVERIFY(prefs.isDismissedBurnedPopup());
+        const QByteArray after = fullDiskPageBytes(preferencesFile());
+        QVERIFY(after.contains("\"isBurnedCalories\":true"));
+        QVERIFY(after.contains("\"isDismissedBurnedPopup\":true"));
+    }
+
+    void profileSwitchSaysWhyItWasNotSaved()
+    {
+        Preferences &prefs = m_context->preferences();
+        click(child("tabSettings"));
+        QTRY_VERIFY(child("burnedCaloriesSwitch") && child("burnedCaloriesSwitch")->isVisible());
+        QQuickItem *toggle = child("burnedCaloriesSwitch");
+        const QByteArray before = fullDiskPageBytes(preferencesFile());
+        {
+            ScopedFullDisk disk;
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            click(toggle);
+        }
+        QTRY_VERIFY(shownTexts(mainView()).contains(QStringLiteral("Not saved: the disk is full")));
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        QVERIFY(!prefs.isBurnedCalories());
+        QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+        click(toggle);
+        QTRY_VERIFY(prefs.isBurnedCalories());
+        QCOMPARE(toggle->property("checked").toBool(), true);
     }
 };
 

@@ -15,6 +15,10 @@ Item {
         id: prefs
         property bool isDismissedBurnedPopup: false
         property bool isBurnedCalories: false
+        function saveValue(property, value) {
+            prefs[property] = value
+            return ""
+        }
     }
 
     Component {
