@@ -105,14 +105,26 @@ Item {
         yAxis.enabled: false
         dragThreshold: 0
         property real base: 0
+        // A press beside the ruler that is dragged onto it reaches this handler too, with
+        // the whole way from the press counted as its translation: such a drag does not
+        // move the ruler. A drag that started here had its press seen by the tap handler.
+        property point pressedAt: Qt.point(NaN, NaN)
+        property bool fromOutside: false
         onActiveChanged: {
             if (active) {
+                fromOutside = pressedAt.x !== centroid.scenePressPosition.x
+                        || pressedAt.y !== centroid.scenePressPosition.y
+                if (fromOutside)
+                    return
                 ruler.forceActiveFocus(Qt.MouseFocusReason)
                 base = ruler.offsetX
+            } else {
+                fromOutside = false
+                pressedAt = Qt.point(NaN, NaN)
             }
         }
         onTranslationChanged: {
-            if (!active)
+            if (!active || fromOutside)
                 return
             const x = base + translation.x
             const v = ruler.valueAt(x)
@@ -126,6 +138,9 @@ Item {
                 base = ruler.offsetX - translation.x
             }
         }
+    }
+    TapHandler {
+        onPressedChanged: if (pressed) drag.pressedAt = point.scenePressPosition
     }
     WheelHandler {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad

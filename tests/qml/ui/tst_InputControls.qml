@@ -205,11 +205,16 @@ Item {
                 { tag: "wheel", notches: [120, 120, -120], expected: 1, offsetX: -10 },
                 { tag: "wheel at the clamp", high: 1, notches: [120, 120, 120], expected: 1, offsetX: -10 },
                 { tag: "keys", keys: [Qt.Key_Right, Qt.Key_Up, Qt.Key_Left, Qt.Key_Down, Qt.Key_Down], expected: -1,
-                  offsetX: 10 }
+                  offsetX: 10 },
+                // A press beside the ruler dragged onto it moves nothing.
+                { tag: "drag from above, onto it", from: [150, -40], by: [-60, 90], expected: 0, offsetX: 0, reports: [] },
+                { tag: "drag from the left, across it", from: [-40, 25], by: [200, 0], expected: 0, offsetX: 0, reports: [] },
+                { tag: "drag from below, onto it", from: [150, 190], by: [60, -120], expected: 0, offsetX: 0, reports: [] }
             ]
         }
         function test_ruler(data) {
-            const page = createTemporaryObject(rulerPage, top)
+            // Room around the ruler for the presses beside it.
+            const page = createTemporaryObject(rulerPage, top, { x: 60, y: 60 })
             if (data.low !== undefined)
                 page.low = data.low
             if (data.high !== undefined)
@@ -218,6 +223,8 @@ Item {
             waitForRendering(ruler)
             for (const dx of data.moves || [])
                 drag(ruler, 150, 25, dx, 0)
+            if (data.from)
+                drag(ruler, data.from[0], data.from[1], data.by[0], data.by[1])
             for (const n of data.notches || [])
                 mouseWheel(ruler, 150, 25, 0, n)
             if (data.keys) {
