@@ -42,5 +42,4 @@ PressScaleButton {
             color: control.selected ? "black" : Colors.grayedTextColor
         }
     }
-    FocusRing {}
 }

@@ -36,6 +36,7 @@ Column {
         children: block.pictures ? [block.pictures] : []
     }
     Slider {
+        id: rateSlider
         x: 24
         width: parent.width - 48
         from: block.range.lower
@@ -51,6 +52,7 @@ Column {
                 block.ratePicked(v)
             }
         }
+        FocusRing { shown: rateSlider.visualFocus; radius: 12 }
     }
     Item {
         width: parent.width

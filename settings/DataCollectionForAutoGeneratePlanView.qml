@@ -344,9 +344,10 @@ Rectangle {
                     height: 26
                     radius: 13
                     color: "white"
-                    border.width: rateSlider.visualFocus && InputMode.keyboard ? 2 : 1
-                    border.color: rateSlider.visualFocus && InputMode.keyboard ? Colors.accentColor : Colors.borderColor
+                    border.width: 1
+                    border.color: Colors.borderColor
                 }
+                FocusRing { shown: rateSlider.visualFocus; radius: 12 }
             }
             RowLayout {
                 objectName: "rateRangeLabels"

@@ -44,12 +44,14 @@ protected:
     }
 
     // Loads the window without animations; with activate, it also takes the keyboard.
-    void openMainWindow(bool activate)
+    // Without onboarded, the window shows a new user's onboarding instead.
+    void openMainWindow(bool activate, bool onboarded = true)
     {
         m_context = std::make_unique<AppContext>(
             AppContext::Options { .inMemoryStore = true, .startServices = false });
-        m_context->preferences().setOnboarded(true);
-        m_context->auth()->signInWithGoogle();
+        m_context->preferences().setOnboarded(onboarded);
+        if (onboarded)
+            m_context->auth()->signInWithGoogle();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // The camera sheet's module, loaded from its folder on first use as in the app.
@@ -59,8 +61,10 @@ protected:
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         QVERIFY(m_window);
-        QTRY_VERIFY(path());
-        mainView()->setProperty("animated", false);
+        if (onboarded) {
+            QTRY_VERIFY(path());
+            mainView()->setProperty("animated", false);
+        }
         if (activate) {
             m_window->requestActivate();
             QVERIFY(QTest::qWaitForWindowActive(m_window));
