@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -153,11 +154,13 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
                         << QStringLiteral("%1: %2: not a button").arg(screen, FocusStops::nameOf(stop));
                 return;
             }
+            // A button that acts on the key's press instead of its release may be gone by now.
+            const QString name = FocusStops::nameOf(stop);
+            const QPointer<QQuickItem> button = stop;
             QTest::keyPress(m_window, Qt::Key_Return);
             held = true;
-            if (!stop->property("pressed").toBool())
-                m_findings << QStringLiteral("%1: %2: Return does not press it")
-                                  .arg(screen, FocusStops::nameOf(stop));
+            if (!button || !button->property("pressed").toBool())
+                m_findings << QStringLiteral("%1: %2: Return does not press it").arg(screen, name);
         });
         if (held)
             QTest::keyRelease(m_window, Qt::Key_Return);
