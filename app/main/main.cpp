@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setFont(QFont(Fonts::family()));
     // A store that cannot be opened, or turns out corrupt, is explained in a window
     // before the app quits: started from the desktop, nobody reads standard error.
-    PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showAndWait);
+    PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showStoreFailure);
     AppContext context(AppContext::Options { .inMemoryStore = tour, .startServices = true });
 
     QQmlApplicationEngine engine;
