@@ -35,6 +35,15 @@ private:
         QString err;
     };
 
+    // The app offscreen on data root root.
+    static QProcessEnvironment offscreenOn(const QString &root)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+        return env;
+    }
+
     // Every file and folder under folder with its size and modification time.
     static QStringList treeOf(const QString &folder)
     {
@@ -134,11 +143,8 @@ private slots:
     {
         QTemporaryDir rootA;
         QTemporaryDir rootB;
-        QProcessEnvironment envA = QProcessEnvironment::systemEnvironment();
-        envA.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        envA.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootA.path());
-        QProcessEnvironment envB = envA;
-        envB.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootB.path());
+        const QProcessEnvironment envA = offscreenOn(rootA.path());
+        const QProcessEnvironment envB = offscreenOn(rootB.path());
         const QString socketA = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootA.path()));
         const QString socketB = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootB.path()));
         QVERIFY(socketA != socketB);
@@ -178,9 +184,7 @@ private slots:
         QTemporaryDir root;
         QTemporaryDir sessionRuntime;
         QTemporaryDir shellRuntime;
-        QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
-        session.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        session.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        QProcessEnvironment session = offscreenOn(root.path());
         QProcessEnvironment shell = session;
         session.insert(QStringLiteral("XDG_RUNTIME_DIR"), sessionRuntime.path());
         shell.insert(QStringLiteral("XDG_RUNTIME_DIR"), shellRuntime.path());

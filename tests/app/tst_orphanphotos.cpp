@@ -43,13 +43,24 @@ class TestOrphanPhotos : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kOrphanPhotosNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        Shared<Scheduler>::set(m_scheduler.get());
+    }
+    void cleanup()
+    {
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+        m_scheduler.reset();
+        m_clock.reset();
+    }
+
     void photosNoRowNamesGoAtStart()
     {
         ScopedDataRoot root;
-        FixedClock clock(kOrphanPhotosNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
 
         auto photoOf = [](const QUuid &id) { return Coding::uuidText(id) + QStringLiteral(".png"); };
         const QString logged = photoOf(QUuid::createUuid());
@@ -88,9 +99,6 @@ private slots:
             for (const QString &name : { logged, saved, copyOfSaved, fresh, other, unfinished })
                 QVERIFY2(photoExists(name), qPrintable(name));
         }
-
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
     }
 
     // The scan reads on a connection of its own: a quit in the first moments after a
@@ -99,10 +107,6 @@ private slots:
     void quitRightAfterStartLeavesNoLog()
     {
         ScopedDataRoot root;
-        FixedClock clock(kOrphanPhotosNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
         QString path;
         {
             // Enough named photos that the scan's read takes a while.
@@ -129,10 +133,11 @@ private slots:
             QVERIFY2(!QFile::exists(path + QStringLiteral("-wal")), qPrintable(QString::number(round)));
             QVERIFY(!photoExists(orphan));
         }
-
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
     }
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
 };
 
 QTEST_GUILESS_MAIN(TestOrphanPhotos)

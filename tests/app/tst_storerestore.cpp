@@ -4,11 +4,13 @@
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
 #include "services/AppConfig.h"
-#include "store/FoodActionsCoreData.h"
+#include "store/Entities.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -73,19 +76,35 @@ QByteArray restoreBytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Foods named prefix 1 to count, one a day before today: each gives the streak
-// rebuild a day to record.
+// Foods named prefix 1 to count, one a day before today (each gives the streak rebuild
+// a day to record), stored through the app's store in one save; each carries a long tip,
+// so that many of them take many pages of the file.
 QStringList addRestoreFoods(const QString &prefix, int count, int firstDaysAgo)
 {
     QStringList names;
     PersistenceController store(AppConfig::appGroupIdentifier());
+    ManagedObjectContext &context = store.viewContext();
     for (int i = 1; i <= count; ++i) {
-        const QString name = prefix + QLatin1Char(' ') + QString::number(i);
-        FoodActionsCoreData::addFood(
-            store, sampleFood(name, QDateTime::currentDateTimeUtc().addDays(-(firstDaysAgo + i))));
+        const QString name = QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+        auto food = context.insertNew<FoodEntity>();
+        food->id = QUuid::createUuid();
+        food->date = QDateTime::currentDateTimeUtc().addDays(-(firstDaysAgo + i));
+        food->name = name;
+        food->tip1 = QString(600, QLatin1Char('x'));
         names.append(name);
     }
+    context.save();
     return names;
+}
+
+// The streak days are recorded and the app noted it: a later start rebuilds none.
+bool streakDaysRecorded(const QString &store)
+{
+    QFile suite(QFileInfo(store).path() + QStringLiteral("/Library/Preferences/")
+        + AppConfig::appGroupIdentifier() + QStringLiteral(".json"));
+    return suite.open(QIODevice::ReadOnly)
+        && QJsonDocument::fromJson(suite.readAll()).object().value(QStringLiteral("isStreaksFeatureFirst"))
+        == QJsonValue(false);
 }
 
 // One run of the real app on the test's data root, offscreen.
@@ -179,18 +198,25 @@ private slots:
         const QStringList backupFoods = addRestoreFoods(QStringLiteral("Backup"), 3, 0);
         const QByteArray backup = restoreBytesOf(store);
         QVERIFY(!backup.isEmpty());
-        const QStringList laterFoods = addRestoreFoods(QStringLiteral("Later"), 4, 3);
+        // Entries of the months after the backup: the file grows well past it.
+        const QStringList laterFoods = addRestoreFoods(QStringLiteral("Later"), 300, 3);
+        QVERIFY(QFileInfo(store).size() > 2 * backup.size());
         QVERIFY(!QFile::exists(store + "-wal"));
 
         // The first start with streaks rebuilds the streak days: the app's own log holds them.
         int streakDays = 0;
+        std::optional<RestoreAppRun> quitBeforeRestart;
         {
-            RestoreAppRun app(root.path());
+            RestoreAppRun &app = quitBeforeRestart.emplace(root.path());
             QVERIFY(app.waitUntilUp());
-            QTRY_VERIFY_WITH_TIMEOUT((streakDays = readRestoreContents(store, true).streakDays) > 0, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(streakDaysRecorded(store), 30000);
+            streakDays = readRestoreContents(store, true).streakDays;
+            QCOMPARE(streakDays, backupFoods.size() + laterFoods.size());
             QVERIFY(QFileInfo(store + "-wal").size() > 0);
-            if (killed)
+            if (killed) {
                 app.killHard();
+                quitBeforeRestart.reset();
+            }
             if (restore == QLatin1String("cp")) {
                 QFile file(store); // in place, as cp writes
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -214,26 +240,36 @@ private slots:
                 QVERIFY(stamp.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 stamp.write(fields.join(' ') + '\n');
             }
-            if (!killed) {
-                QVERIFY(app.quit());
-                QVERIFY2(!QFile::exists(store + "-wal"), "the quit left a log beside the restored file");
-            }
         }
 
         QStringList expected = restored ? backupFoods : backupFoods + laterFoods;
         expected.sort();
+        // The store as the quit left it (with a log left beside it, as SQLite would read
+        // the two): whole, with exactly the rows it should hold.
+        const auto checkFile = [&] {
+            const RestoreContents contents = readRestoreContents(store, QFile::exists(store + "-wal"));
+            QCOMPARE(contents.integrity, QStringLiteral("ok"));
+            QCOMPARE(contents.foods, expected);
+            QCOMPARE(contents.streakDays, restored ? 0 : streakDays);
+        };
+        if (!killed) {
+            QVERIFY(quitBeforeRestart && quitBeforeRestart->quit());
+            quitBeforeRestart.reset();
+            checkFile();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(!QFile::exists(store + "-wal"), "the quit left a log beside the restored file");
+        }
         // The next start reads the file as it is, saying once that a log was set aside;
         // the one after it has nothing more to say.
         for (int start = 1; start <= 2; ++start) {
             RestoreAppRun app(root.path());
             QVERIFY(app.waitUntilUp());
             QVERIFY2(app.quit(), qPrintable(app.output()));
+            checkFile();
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(!QFile::exists(store + "-wal"), qPrintable(app.output()));
-            const RestoreContents contents = readRestoreContents(store, false);
-            QCOMPARE(contents.integrity, QStringLiteral("ok"));
-            QCOMPARE(contents.foods, expected);
-            if (!restored)
-                QCOMPARE(contents.streakDays, streakDays);
             const bool said = app.output().contains(QStringLiteral("is kept as"));
             QCOMPARE(said, start == 1 && killed && restored);
         }
