@@ -182,6 +182,8 @@ int main(int argc, char *argv[])
                                  "reach. Quit that one first, then start Brivo again.")
                       .arg(QDir::toNativeSeparators(dataRoot));
             QTextStream(stderr) << "brivo: " << message << Qt::endl;
+            Fonts::install();
+            QGuiApplication::setFont(QFont(Fonts::family()));
             StoreFailureWindow::showAndWait(QStringLiteral("Brivo's data is in use"), message);
             return 1;
         }
