@@ -54,7 +54,6 @@
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
 #include "store/FoodImageUtil.h"
-#include "store/OrphanPhotos.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
 #include "store/WeightLogActions.h"
@@ -98,8 +97,8 @@ AppContext::AppContext(Options options, QObject *parent)
     // Photos whose food a quit overtook (written, never stored) go, off the main thread.
     // One written in the last minute may belong to an app still ending, its row to come.
     if (!options.inMemoryStore)
-        OrphanPhotos::removeInBackground(m_store->storePath(), FoodImageUtil::documentsDirectory(),
-            QDateTime::currentDateTimeUtc().addSecs(-60));
+        m_store->removeOrphanPhotos(
+            FoodImageUtil::documentsDirectory(), QDateTime::currentDateTimeUtc().addSecs(-60));
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
     m_attributionDelegate = std::make_unique<AdjustSystemDelegate>();
