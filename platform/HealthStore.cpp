@@ -1,4 +1,5 @@
 #include "platform/HealthStore.h"
+#include "platform/Numbers.h"
 #include "platform/PlatformLog.h"
 
 #include "platform/Sandbox.h"
@@ -257,18 +258,17 @@ QList<HealthQuantitySample> HealthStore::activeEnergySamples(const QDateTime &fr
 
 qint64 HealthStore::stepCount(const QDateTime &from, const QDateTime &to) const
 {
-    qint64 total = 0;
-    for (const HealthQuantitySample &sample : stepSamples(from, to))
-        total += qint64(sample.value);
-    return total;
+    return stepCounts({ from, to }).value(0, 0);
 }
 
 QList<qint64> HealthStore::stepCounts(const QList<QDateTime> &boundaries) const
 {
     QList<qint64> counts(qMax(qsizetype(0), boundaries.size() - 1), 0);
     const QList<double> sums = stepSums(boundaries);
+    // Samples another program wrote may sum past any whole number: the count is held at
+    // the 64-bit limit, as every step figure is.
     for (qsizetype i = 0; i < sums.size() && i < counts.size(); ++i)
-        counts[i] = qint64(sums[i]);
+        counts[i] = Numbers::truncateToInt64(sums[i]);
     return counts;
 }
 

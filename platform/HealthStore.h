@@ -75,9 +75,11 @@ public:
     QList<HealthQuantitySample> stepSamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthQuantitySample> activeEnergySamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthWorkout> workouts(const QDateTime &from, const QDateTime &to) const;
+    // The whole steps of the samples starting in [from, to).
     qint64 stepCount(const QDateTime &from, const QDateTime &to) const;
     // Steps per span between consecutive boundaries (ascending instants): element i sums
     // the samples starting in [boundaries[i], boundaries[i + 1]). One read for all spans.
+    // A sum past the 64-bit range is held at its limit.
     QList<qint64> stepCounts(const QList<QDateTime> &boundaries) const;
     // The steps of each span between consecutive boundaries (n boundaries give n - 1
     // sums), summed by the database; empty when reading is not allowed or fails.

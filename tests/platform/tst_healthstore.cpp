@@ -3,10 +3,13 @@
 #include "platform/Sandbox.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 
 using Status = HealthStore::AuthorizationStatus;
 
@@ -142,6 +145,45 @@ private slots:
         QCOMPARE(
             QFileInfo(HealthStore::defaultFilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
+    }
+
+    // Samples another program wrote may be as large as a double holds: the counts are held
+    // at the largest whole number, never wrapped around into negative steps.
+    void hugeSamplesCountAsTheLargestWholeNumber_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("1e308") << QList<double> { 1e308 };
+        QTest::newRow("9.3e18") << QList<double> { 9.3e18 };
+        QTest::newRow("two of 5e18") << QList<double> { 5e18, 5e18 };
+    }
+    void hugeSamplesCountAsTheLargestWholeNumber()
+    {
+        QFETCH(QList<double>, values);
+        {
+            HealthStore health;
+            health.setAuthorizationStatus(Status::sharingAuthorized);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(HealthStore::defaultFilePath());
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO quantities VALUES (?, 'steps', ?, ?, ?)")));
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                insert.addBindValue(QStringLiteral("S%1").arg(i));
+                insert.addBindValue(at(9).toMSecsSinceEpoch());
+                insert.addBindValue(at(10).toMSecsSinceEpoch());
+                insert.addBindValue(values.at(i));
+                QVERIFY(insert.exec());
+            }
+            insert = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const qint64 top = std::numeric_limits<qint64>::max();
+        HealthStore health;
+        QCOMPARE(health.stepCount(kDay, kDay.addDays(1)), top);
+        QCOMPARE(health.stepCounts({ kDay.addDays(-1), kDay, kDay.addDays(1) }), (QList<qint64> { 0, top }));
     }
 
     void unopenableFileIsEmpty()
