@@ -3,12 +3,12 @@
 #include "model/DaySteps.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
+#include "platform/Numbers.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 WidgetHealth::WidgetHealth(QString filePath)
     : m_filePath(std::move(filePath))
@@ -44,13 +44,15 @@ WidgetHealth::Today WidgetHealth::readToday(const Clock &clock) const
     for (const HealthWorkout &workout : store.workouts(start, date.addDays(1).startOfDay(zone))) {
         Exercise exercise;
         exercise.name = workout.activityType;
-        exercise.duration = qint64(std::llround(double(workout.start.secsTo(workout.end)))) / 60;
+        // The app's conversions: whole seconds (halves away from zero), then whole minutes;
+        // the energy truncated, held at the 64-bit limit however large the file says it is.
+        exercise.duration = Numbers::roundToInt64(double(workout.start.msecsTo(workout.end)) / 1000.0) / 60;
         exercise.type = ExerciseType::custom;
         exercise.intensity = 0.5;
         exercise.id = workout.id;
         exercise.date = workout.start.toTimeZone(zone);
         exercise.source = Exercise::DataSource::external;
-        exercise.externalCalories = qint64(std::trunc(workout.totalEnergyBurned.value_or(0)));
+        exercise.externalCalories = Numbers::truncateToInt64(workout.totalEnergyBurned.value_or(0));
         today.workouts.append(exercise);
     }
     std::stable_sort(today.workouts.begin(), today.workouts.end(),
