@@ -2,9 +2,9 @@
 
 #include "activity/ExerciseVariant.h"
 #include "backend/PendingLogsViewModel.h"
-#include "model/Numbers.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "store/StoreError.h"
 #include "ui/PathModel.h"
@@ -154,10 +154,7 @@ void LogExerciseWithTextViewModel::setLogger(ExerciseLogger *logger)
 
 qint64 LogExerciseWithTextViewModel::weightInKilograms(const Preferences &preferences)
 {
-    const qint64 weight = preferences.weight();
-    if (preferences.measurementType() == MeasurementType::imperial)
-        return Numbers::truncateToInt64(double(weight) / 2.20462);
-    return weight;
+    return BodyMeasures::given(preferences).kilograms();
 }
 
 void LogExerciseWithTextViewModel::tap()

@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/DocumentStore.h"
 #include "platform/Haptics.h"
+#include "platform/HealthFileWatcher.h"
 #include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
@@ -189,6 +190,12 @@ AppContext::AppContext(Options options, QObject *parent)
     m_dailyLogs->setPreferences(m_preferences.get());
     m_dailyLogs->setHealthRepository(m_healthRepository.get());
     m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    // Samples come from other programs: the day follows the health file as the widgets do.
+    if (!options.inMemoryStore) {
+        m_healthWatcher = std::make_unique<HealthFileWatcher>(HealthStore::defaultFilePath());
+        connect(m_healthWatcher.get(), &HealthFileWatcher::changed, m_dailyLogs.get(),
+            &DailyLogsViewModel::refreshHealthData);
+    }
     m_homeServices = std::make_unique<HomeServices>();
     m_homeServices->clock = &Clock::current();
     m_homeServices->haptics = &Haptics::shared();

@@ -49,6 +49,7 @@ Rectangle {
         spacing: 2
 
         Text {
+            objectName: "caloriesFigure"
             text: figures.figureText === "" ? "–" : figures.figureText
             font.family: Fonts.family
             font.pixelSize: 45

@@ -5,6 +5,7 @@
 #include "platform/KeyValueSuite.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "widget/DataManager.h"
 #include "widget/WidgetHealth.h"
@@ -101,8 +102,9 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
         return State::makePlaceholder();
     const WidgetHealth::Today health = WidgetHealth(m_sources.healthPath).readToday(clock());
 
-    const qint64 stepsCalories = burnedCalories(
-        health.steps, preferences.measurementType(), preferences.weight(), preferences.height());
+    // The body as the user gave it, as the home page counts it: a switch of units alone
+    // changes no figure.
+    const qint64 stepsCalories = WalkingCalories::fromSteps(health.steps, BodyMeasures::given(preferences));
     qint64 exerciseCalories = 0;
     for (const Exercise &exercise : rows->exercises)
         exerciseCalories += exercise.calories();
