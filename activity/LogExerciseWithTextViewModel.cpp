@@ -7,6 +7,7 @@
 #include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -200,7 +201,7 @@ void LogExerciseWithTextViewModel::deleteExercise()
     } catch (const StoreError &error) {
         printLine(QStringLiteral("Error ") + error.localizedDescription());
         if (!ExerciseLogger::isNotFound(error.code())) {
-            m_error = error.localizedDescription();
+            m_error = QStringLiteral("Not deleted: ") + StoreErrorText::forUser(error);
             emit errorMessageChanged();
             return;
         }

@@ -58,6 +58,7 @@
 #include "store/OrphanPhotos.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "store/StoreErrorText.h"
 #include "store/WeightLogActions.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
@@ -257,7 +258,7 @@ AppContext::AppContext(Options options, QObject *parent)
     PersistenceController *weightStore = m_store.get();
     finish.insertWeightLog = [weightStore](const WeightLog &log) -> std::optional<QString> {
         if (const std::optional<StoreError> failure = WeightLogActions::insert(*weightStore, log))
-            return failure->localizedDescription();
+            return StoreErrorText::forUser(*failure);
         return std::nullopt;
     };
     finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };
