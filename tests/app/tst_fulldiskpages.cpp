@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "MainWindowFixture.h"
+#include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "activity/ActivityRoutes.h"
 #include "platform/KeyValueSuite.h"
@@ -204,18 +205,9 @@ private slots:
     {
         QFETCH(QString, save);
         const bool weight = save == QLatin1String("weight");
-        Exercise run;
-        if (!weight) {
-            run.id = QUuid::createUuid();
-            run.type = ExerciseType::running;
-            run.duration = 30;
-            run.intensity = 1;
-            run.met = 23;
-            run.weight = 70;
-            run.date = QDateTime::currentDateTime();
-            run.source = Exercise::DataSource::native;
+        const Exercise run = sampleExercise(QDateTime::currentDateTime());
+        if (!weight)
             ExerciseActions::addExercise(m_context->store(), run);
-        }
         QSqlDatabase db = m_context->store().viewContext().database();
         for (const char *event : { "INSERT", "UPDATE" })
             QVERIFY(QSqlQuery(db).exec(

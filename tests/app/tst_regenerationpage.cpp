@@ -21,18 +21,6 @@ class TestRegenerationPage : public QObject, protected MainWindowFixture
         return view && view->isVisible() ? view->property("viewModel").value<QObject *>() : nullptr;
     }
     QString step() const { return questionnaire()->property("currentPage").toString(); }
-    // The slider shown under `item`, or null.
-    static QQuickItem *shownSlider(QQuickItem *item)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickSlider"))
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = shownSlider(child))
-                return found;
-        return nullptr;
-    }
     bool barShown() const
     {
         QQuickItem *bar = onTop("goalsBar");
@@ -81,7 +69,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             openRateStep();
             QQuickItem *slider = nullptr;
-            QTRY_VERIFY((slider = shownSlider(topPage())));
+            QTRY_VERIFY((slider = shownItemOfClass(topPage(), "QQuickSlider")));
             for (int i = 0; i < 10 && m_window->activeFocusItem() != slider; ++i)
                 QTest::keyClick(m_window, Qt::Key_Tab);
             QCOMPARE(m_window->activeFocusItem(), slider);

@@ -112,18 +112,6 @@ private slots:
         QTRY_VERIFY(planPage());
         QTRY_VERIFY(planPage()->property("contentHeight").toReal() > planPage()->height());
     }
-    // The slider shown under `item`, or null.
-    static QQuickItem *shownSlider(QQuickItem *item)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickSlider"))
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = shownSlider(child))
-                return found;
-        return nullptr;
-    }
     void cleanup()
     {
         m_window.reset();
@@ -232,7 +220,7 @@ private slots:
         m_vm->setGoalTypeText(QStringLiteral("Lose weight"));
         showPage(QStringLiteral("lossPerWeek"));
         QQuickItem *slider = nullptr;
-        QTRY_VERIFY((slider = shownSlider(m_view)));
+        QTRY_VERIFY((slider = shownItemOfClass(m_view, "QQuickSlider")));
         for (int i = 0; i < 20 && window()->activeFocusItem() != slider; ++i)
             QTest::keyClick(window(), Qt::Key_Tab);
         QCOMPARE(window()->activeFocusItem(), slider);

@@ -28,8 +28,8 @@ private slots:
             << "the disk is full";
         QTest::newRow("full, raised by a trigger") << "SQLite" << 19 << "database or disk is full"
                                                    << "the disk is full";
-        QTest::newRow("write error, extended code")
-            << "SQLite" << (10 | (3 << 8)) << "disk I/O error" << "the disk could not be read or written";
+        QTest::newRow("write error, extended code") << "SQLite" << (10 | (3 << 8)) << "disk I/O error"
+                                                    << "the disk could not be read or written";
         QTest::newRow("read-only file") << "SQLite" << 8 << "attempt to write a readonly database"
                                         << "the data file cannot be written";
         QTest::newRow("busy") << "SQLite" << 5 << "database is locked"
@@ -37,7 +37,8 @@ private slots:
         QTest::newRow("damaged") << "SQLite" << 11 << "database disk image is malformed"
                                  << "the data file is damaged";
         QTest::newRow("not a database, without a code")
-            << "SQLite" << 1 << "file is not a database Unable to fetch row" << "the data file is damaged";
+            << "SQLite" << 1 << "file is not a database Unable to fetch row"
+            << "the data file is damaged";
         QTest::newRow("any other failure") << "SQLite" << 19 << "UNIQUE constraint failed: FoodEntity.id"
                                            << "the data could not be stored";
         QTest::newRow("the store's own reason")
