@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/DocumentStore.h"
 #include "platform/Haptics.h"
+#include "platform/HealthFileWatcher.h"
 #include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
@@ -56,6 +57,7 @@
 #include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "store/StoreErrorText.h"
 #include "store/WeightLogActions.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
@@ -188,6 +190,12 @@ AppContext::AppContext(Options options, QObject *parent)
     m_dailyLogs->setPreferences(m_preferences.get());
     m_dailyLogs->setHealthRepository(m_healthRepository.get());
     m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    // Samples come from other programs: the day follows the health file as the widgets do.
+    if (!options.inMemoryStore) {
+        m_healthWatcher = std::make_unique<HealthFileWatcher>(HealthStore::defaultFilePath());
+        connect(m_healthWatcher.get(), &HealthFileWatcher::changed, m_dailyLogs.get(),
+            &DailyLogsViewModel::refreshHealthData);
+    }
     m_homeServices = std::make_unique<HomeServices>();
     m_homeServices->clock = &Clock::current();
     m_homeServices->haptics = &Haptics::shared();
@@ -249,7 +257,7 @@ AppContext::AppContext(Options options, QObject *parent)
     PersistenceController *weightStore = m_store.get();
     finish.insertWeightLog = [weightStore](const WeightLog &log) -> std::optional<QString> {
         if (const std::optional<StoreError> failure = WeightLogActions::insert(*weightStore, log))
-            return failure->localizedDescription();
+            return StoreErrorText::forUser(*failure);
         return std::nullopt;
     };
     finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };

@@ -49,6 +49,7 @@ class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
 class FoodServices;
+class HealthFileWatcher;
 class HealthStore;
 class HKHealthDataRepository;
 class HomeServices;
@@ -194,6 +195,7 @@ private:
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<HomeServices> m_homeServices;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
+    std::unique_ptr<HealthFileWatcher> m_healthWatcher;
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<DefaultWeightLogsViewModel> m_weightLogs;
     std::unique_ptr<SettingsServices> m_settings;

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "widget/DataManager.h"
 #include "widget/WidgetHealth.h"
@@ -102,8 +103,9 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
         return State::makePlaceholder();
     const WidgetHealth::Today health = WidgetHealth(m_sources.healthPath).readToday(clock());
 
-    const qint64 stepsCalories = burnedCalories(
-        health.steps, preferences.measurementType(), preferences.weight(), preferences.height());
+    // The body as the user gave it, as the home page counts it: a switch of units alone
+    // changes no figure.
+    const qint64 stepsCalories = WalkingCalories::fromSteps(health.steps, BodyMeasures::given(preferences));
     // Figures from outside (a workout's energy, a day's steps) can be as large as a file
     // says: every sum is held at the 64-bit limits instead of wrapping around.
     qint64 exerciseCalories = 0;

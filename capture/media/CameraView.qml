@@ -181,7 +181,7 @@ FocusScope {
             wrapMode: Text.WordWrap
             // Here the camera is missing or not readable by this user; there is no
             // permission setting to open.
-            text: qsTr("In order to scan your food, connect a camera your user account can use, then start Brivo again")
+            text: CaptureCatalog.noCameraText(model.option)
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.body

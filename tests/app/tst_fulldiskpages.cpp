@@ -1,13 +1,18 @@
 #include "FullDisk.h"
 #include "MainWindowFixture.h"
+#include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "activity/ActivityRoutes.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"
 #include "services/UnitSwitches.h"
 #include "settings/SettingsRoutes.h"
+#include "store/ExerciseActions.h"
+#include "store/Persistence.h"
 
 #include <QFile>
 #include <QQuickItem>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -286,6 +291,60 @@ private slots:
         click(toggle);
         QTRY_VERIFY(prefs.isBurnedCalories());
         QCOMPARE(toggle->property("checked").toBool(), true);
+    }
+
+    // The store refusing a write with SQLite's text for a full disk: the page where the
+    // user saved says why in words ("Not saved: the disk is full"), never in SQLite's, and
+    // the log keeps SQLite's text.
+    void storeRefusalIsSaidInWords_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("a weigh-in") << "weight";
+        QTest::newRow("a workout's minutes") << "workout";
+    }
+    void storeRefusalIsSaidInWords()
+    {
+        QFETCH(QString, save);
+        const bool weight = save == QLatin1String("weight");
+        const Exercise run = sampleExercise(QDateTime::currentDateTime());
+        if (!weight)
+            ExerciseActions::addExercise(m_context->store(), run);
+        QSqlDatabase db = m_context->store().viewContext().database();
+        for (const char *event : { "INSERT", "UPDATE" })
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON %2 BEGIN "
+                               "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                    .arg(QLatin1String(event),
+                        weight ? QStringLiteral("WeightLogEntity") : QStringLiteral("ExerciseEntity"))));
+        if (weight) {
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("Error saving weight: database or disk is full"));
+            click(child("tabAnalytics"));
+            QTRY_VERIFY(child("updateWeightButton"));
+            click(child("updateWeightButton"));
+            QTRY_COMPARE(depth(), 2);
+            QTRY_VERIFY(child("saveChangesButton"));
+            click(child("saveChangesButton"));
+        } else {
+            path()->append(EditExerciseViewLink { run });
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *minutes = nullptr;
+            QTRY_VERIFY((minutes = child("minutesField")));
+            click(minutes);
+            QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+            for (const char digit : { '4', '5' })
+                QTest::keyClick(m_window, digit);
+            // Return ends the typing; "Done" then saves.
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *done = nullptr;
+            QTRY_VERIFY(
+                (done = shownItemNamed(topPage(), QStringLiteral("Done"))) && !minutes->hasActiveFocus());
+            click(done);
+        }
+        QTRY_VERIFY2(shownTexts(mainView()).contains(QStringLiteral("Not saved: the disk is full")),
+            qPrintable(shownTexts(mainView()).join(QLatin1Char('|'))));
+        for (const QString &text : shownTexts(mainView()))
+            QVERIFY2(!text.contains(QStringLiteral("database")), qPrintable(text));
     }
 };
 

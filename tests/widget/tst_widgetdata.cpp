@@ -113,6 +113,18 @@ private slots:
                    { "weight", 80 } })
             << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
             << figures(2000, 2454);
+        // Shown in metric after a switch (168 cm, 88 kg), given in imperial (66 in, 194 lb):
+        // the steps burn what they burn for 167 cm and 87 kg, as before the switch.
+        const QJsonObject imperial { { "imperial", QJsonObject {} } };
+        QTest::newRow("a switch of units changes no figure")
+            << onboardedPreferences({ { "isBurnedCalories", true },
+                   { "measurementType", QJsonObject { { "metric", QJsonObject {} } } }, { "height", 168 },
+                   { "weight", 88 },
+                   { "unitsGiven",
+                       QJsonObject { { "height", QJsonObject { { "value", 66 }, { "unit", imperial } } },
+                           { "weight", QJsonObject { { "value", 194 }, { "unit", imperial } } } } } })
+            << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
+            << figures(2000, 2458);
         QTest::newRow("goals as stored") << onboardedPreferences(
             { { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 }, { "fatsGoal", 70 } })
                                          << nothing << active
@@ -240,6 +252,11 @@ private slots:
         QTest::newRow("10:30, after the sample") << QTime(10, 30) << nine << 4200LL;
         QTest::newRow("00:05, a sample begun yesterday") << QTime(0, 5) << at(9, QTime(23, 50)) << 0LL;
         QTest::newRow("23:30, a sample of tomorrow") << QTime(23, 30) << at(11, QTime(0, 0)) << 0LL;
+        // A sample that starts in the day's last hour counts for that day, before and in it.
+        QTest::newRow("10:00, a sample of 23:30 to 00:30") << QTime(10, 0) << at(10, QTime(23, 30)) << 4200LL;
+        QTest::newRow("23:45, a sample of 23:30 to 00:30")
+            << QTime(23, 45) << at(10, QTime(23, 30)) << 4200LL;
+        QTest::newRow("00:15, yesterday's sample of 23:30") << QTime(0, 15) << at(9, QTime(23, 30)) << 0LL;
     }
     void stepsAgreeWithTheApp()
     {
