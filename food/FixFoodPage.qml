@@ -7,6 +7,9 @@ import Brivo.Food
 // through the analysis queue and returns to the home page.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
     required property var existingFood
     required property var pathModel
     required property var pendingLogs
@@ -67,6 +70,7 @@ Item {
                     sourceSize: Qt.size(56, 56)
                 }
                 Text {
+                    id: heading
                     text: "Fix result"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.title1
