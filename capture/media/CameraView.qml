@@ -84,6 +84,8 @@ FocusScope {
         event.accepted = true
     }
 
+    // The sheet takes every press on its own area: none reaches the page beneath.
+    PointerBlocker {}
     Rectangle { anchors.fill: parent; color: "black" }
 
     CameraPreview {

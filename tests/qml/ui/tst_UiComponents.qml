@@ -43,6 +43,7 @@ Item {
                 {tag: "AppMenuItem", props: {text: "Delete", destructive: true}},
                 {tag: "FileChooser", props: {title: "Save", saveMode: true, fileName: "card.png", nameFilters: ["*.png"]}},
                 {tag: "NoticeToast", props: {text: "Saved"}},
+                {tag: "PointerBlocker", props: {}},
             ]
         }
 
