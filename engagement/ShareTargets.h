@@ -140,7 +140,7 @@ public:
 };
 
 // The desktop's own way: the card saved as a PNG where the user chooses in the save
-// dialog, then opened with the default image application, from where the user takes it on.
+// dialog, from where the user takes it on; nothing is opened.
 class NativeShare : public ShareablePlatform
 {
 public:

@@ -127,9 +127,14 @@ private slots:
         const QString saved = QDir(pictures()).filePath(QStringLiteral("Oat porridge.png"));
         QTRY_VERIFY(QFileInfo::exists(saved));
         QCOMPARE(QImage(saved).size(), QSize(800, 1500));
-        QTRY_COMPARE(m_opened, QList<QUrl>({ QUrl::fromLocalFile(saved) }));
         QTRY_VERIFY(!shown("share_native"));
         QVERIFY(!shown("fileList"));
+        // Said so, and the file is not opened.
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY((notice = shown("shareNotice")));
+        QCOMPARE(notice->property("text").toString(),
+            QStringLiteral("Saved to ") + QDir::toNativeSeparators(saved));
+        QVERIFY(m_opened.isEmpty());
     }
 
     void photoPickerOpensOnPictures_data()
