@@ -9,7 +9,7 @@ import Brivo.Engagement
 // row of the share targets that work here. A target gets the card drawn at 800 by 1500
 // pixels; the sheet closes once the share has worked (its presenter shows what happened)
 // and stays open with the reason when it has not. "Other" first asks where to save the
-// card.
+// card, in the desktop's own chooser where there is one.
 Rectangle {
     id: sheet
     // The meal: name, image, calories, carbs, protein, fat, quantity, healthScore.
@@ -42,7 +42,7 @@ Rectangle {
         onFileRequested: (suggestedName, folder) => {
             saveDialog.currentFolder = folder
             saveDialog.fileName = suggestedName
-            saveDialog.open()
+            saveDialog.choose()
         }
     }
 
@@ -55,6 +55,7 @@ Rectangle {
         nameFilters: ["*.png"]
         filterLabel: "The card is saved as a PNG picture."
         defaultSuffix: "png"
+        desktopChooser: sheet.desktop ? sheet.desktop.fileChooser : null
         onAccepted: vm.saveTo(selectedFile)
         onRejected: vm.cancelSave()
     }

@@ -44,7 +44,7 @@ FocusScope {
         page.close()
     }
     function pickPhoto() {
-        picker.open()
+        picker.choose()
     }
 
     Component.onCompleted: {
@@ -344,6 +344,7 @@ FocusScope {
         acceptLabel: qsTr("Open")
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.webp", "*.bmp", "*.gif", "*.heic"]
         filterLabel: qsTr("Pictures: PNG, JPEG, WebP, BMP, GIF or HEIC")
+        desktopChooser: page.services ? page.services.fileChooser : null
         onAccepted: {
             if (model.importPhoto(selectedFile)) {
                 model.handOff(page.handoff)

@@ -11,8 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The two file choosers as a user meets them on a fresh home folder, in the smallest and
-// a large window: Share → Other saves the meal card into the pictures folder it makes,
+// The two file choosers as a user meets them on a fresh home folder with no desktop file
+// chooser (no session bus), in the smallest and a large window: the app's own opens.
+// Share → Other saves the meal card into the pictures folder it makes,
 // and the camera sheet's "Choose a photo instead" opens there and takes a picture. Both
 // read in one column, with a full-width name field and a button that says what it does.
 class TestMainViewFiles : public QObject, protected MainWindowFixture
