@@ -37,6 +37,7 @@
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ObjectStore.h"
+#include "platform/PortalFileChooser.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
@@ -129,6 +130,9 @@ AppContext::AppContext(Options options, QObject *parent)
     // What the share sheet can reach on this desktop, reporting shares to analytics.
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), gui ? gui->clipboard() : nullptr);
+    // The desktop's own file chooser where it offers one; the views fall back on the app's.
+    m_fileChooser = std::make_unique<PortalFileChooser>();
+    m_shareDesktop->setFileChooser(m_fileChooser.get());
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     m_auth = std::make_unique<UserAuthModel>(
@@ -153,6 +157,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_capture->urlOpener = &UrlOpener::shared();
     m_capture->analytics = m_events.get();
     m_capture->camera = m_camera.get();
+    m_capture->fileChooser = m_fileChooser.get();
     m_capture->scheduler = &Scheduler::shared();
     Shared<CaptureServices>::set(m_capture.get());
     m_foodServices = std::make_unique<FoodServices>();

@@ -597,7 +597,13 @@ Item {
             sourceComponent: ShareSheet {
                 foodPreview: page.sharePreview
                 onDismissed: sharePopup.close()
+                onShared: message => { if (message !== "") shareNotice.show(message) }
             }
         }
+    }
+    // What a share did ("Copied", "Saved to <file>"), once the sheet has closed.
+    NoticeToast {
+        id: shareNotice
+        objectName: "shareNotice"
     }
 }

@@ -31,7 +31,7 @@ Rectangle {
     // goes round the questionnaire's own controls, and Esc, Alt+Left and the mouse's back
     // button step back here (closing it from the first step) before the app's own
     // shortcut could close the goals page underneath.
-    MouseArea { anchors.fill: parent; Accessible.ignored: true }
+    PointerBlocker {}
     FocusTrap {
         active: root.visible
         onEscapePressed: if (vm.back()) root.closed()

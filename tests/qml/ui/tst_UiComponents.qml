@@ -44,6 +44,7 @@ Item {
                 {tag: "FileChooser", props: {title: "Save", saveMode: true, fileName: "card.png", nameFilters: ["*.png"]}},
                 {tag: "NoticeToast", props: {text: "Saved"}},
                 {tag: "RateSlider", props: {from: 0.1, to: 1.5, rate: 1.0, width: 300}},
+                {tag: "PointerBlocker", props: {}},
             ]
         }
 
