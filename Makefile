@@ -28,9 +28,9 @@ test: build
 install: build
 	@cmake --install $(BUILD)
 
-# Builds the benchmark programs (the default build leaves them out) and runs each one (regular
-# executable files only: the build also leaves
+# Runs each benchmark program in full (regular executable files only: the build also leaves
 # bench_*_autogen folders there); a failing one is named and fails the target at the end.
+# `make test` runs each of them once in its quick mode.
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benches
 	@status=0; for b in $(BUILD)/bench/bench_*; do \

@@ -12,8 +12,11 @@ PressScaleButton {
     implicitWidth: text.implicitWidth + 36
     implicitHeight: 40
     Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: selected
+    // The chip of the exercise's duration is the checked one of the row, which a screen
+    // reader says; none is when the minutes are typed.
+    checkable: true
+    autoExclusive: true
+    checked: selected
 
     Rectangle {
         width: control.width

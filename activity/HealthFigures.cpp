@@ -1,6 +1,7 @@
 #include "activity/HealthFigures.h"
 
 #include "model/WalkingCalories.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 
 #include <array>
@@ -14,8 +15,7 @@ qint64 caloriesBurnedFromSteps(qint64 steps, MeasurementType unit, qint64 weight
 
 qint64 caloriesBurnedFromSteps(qint64 steps, const Preferences &preferences)
 {
-    return caloriesBurnedFromSteps(
-        steps, preferences.measurementType(), preferences.weight(), preferences.height());
+    return WalkingCalories::fromSteps(steps, BodyMeasures::given(preferences));
 }
 
 QString scoreBarColorName(std::optional<qint64> score)

@@ -22,6 +22,7 @@ Item {
         clip: true
         Accessible.role: Accessible.StaticText
         Accessible.name: root.model.selectedDaySteps + " steps"
+        Accessible.description: root.model.weekSummary
 
         Row {
             id: headerRow

@@ -12,6 +12,8 @@ Rectangle {
     property var pathModel: null
 
     color: "white"
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
     Accessible.name: "Health Score"
 
     HealthScoreModel { id: band; score: page.rating.rating }

@@ -13,8 +13,10 @@ PressScaleButton {
     pressedScale: 1.0
     implicitHeight: column.implicitHeight
     Accessible.name: title + ", " + description
-    Accessible.checkable: true
-    Accessible.checked: selected
+    // The chosen level is the checked one of the column, which a screen reader says.
+    checkable: true
+    autoExclusive: true
+    checked: selected
 
     Column {
         id: column

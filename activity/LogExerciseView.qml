@@ -13,6 +13,8 @@ Rectangle {
     property var preferences: null
 
     color: "white"
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
     Accessible.name: "Log Exercise"
 
     LogExerciseViewModel {

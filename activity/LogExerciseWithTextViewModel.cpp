@@ -2,11 +2,12 @@
 
 #include "activity/ExerciseVariant.h"
 #include "backend/PendingLogsViewModel.h"
-#include "model/Numbers.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -154,10 +155,7 @@ void LogExerciseWithTextViewModel::setLogger(ExerciseLogger *logger)
 
 qint64 LogExerciseWithTextViewModel::weightInKilograms(const Preferences &preferences)
 {
-    const qint64 weight = preferences.weight();
-    if (preferences.measurementType() == MeasurementType::imperial)
-        return Numbers::truncateToInt64(double(weight) / 2.20462);
-    return weight;
+    return BodyMeasures::given(preferences).kilograms();
 }
 
 void LogExerciseWithTextViewModel::tap()
@@ -203,7 +201,7 @@ void LogExerciseWithTextViewModel::deleteExercise()
     } catch (const StoreError &error) {
         printLine(QStringLiteral("Error ") + error.localizedDescription());
         if (!ExerciseLogger::isNotFound(error.code())) {
-            m_error = error.localizedDescription();
+            m_error = QStringLiteral("Not deleted: ") + StoreErrorText::forUser(error);
             emit errorMessageChanged();
             return;
         }

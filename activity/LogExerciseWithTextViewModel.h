@@ -98,8 +98,8 @@ public:
     // The example picker; the default picks uniformly at random.
     void setExamplePicker(std::function<int(int count)> pick) { m_pick = std::move(pick); }
 
-    // The body weight handed with a description: the weight preference, turned from
-    // pounds into whole kilograms (truncated) when the unit is imperial.
+    // The body weight handed with an exercise: the weight as the user gave it, turned from
+    // pounds into whole kilograms (truncated) when it was given in pounds.
     static qint64 weightInKilograms(const Preferences &preferences);
 
     // Each time the page is shown: a new example, and a re-described workout's text.

@@ -16,6 +16,8 @@ Rectangle {
     readonly property alias viewModel: vm
 
     color: "white"
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
     Accessible.name: "Set exercise intensity"
 
     SetExerciseIntensityViewModel {

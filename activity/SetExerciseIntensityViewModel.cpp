@@ -5,6 +5,7 @@
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "ui/PathModel.h"
 
 #include <QTextStream>
@@ -184,10 +185,10 @@ void SetExerciseIntensityViewModel::pop(int pages)
         m_pathModel->removeLast(pages);
 }
 
-void SetExerciseIntensityViewModel::fail(const QString &description)
+void SetExerciseIntensityViewModel::fail(const QString &what, const StoreError &error)
 {
-    printLine(QStringLiteral("Error ") + description);
-    m_error = description;
+    printLine(QStringLiteral("Error ") + error.localizedDescription());
+    m_error = what + StoreErrorText::forUser(error);
     emit stateChanged();
 }
 
@@ -212,7 +213,7 @@ void SetExerciseIntensityViewModel::save()
         printLine(QStringLiteral("saved"));
         pop(2);
     } catch (const StoreError &error) {
-        fail(error.localizedDescription());
+        fail(QStringLiteral("Not saved: "), error);
     }
 }
 
@@ -223,7 +224,7 @@ void SetExerciseIntensityViewModel::deleteExercise()
         m_logger->remove(m_exercise);
     } catch (const StoreError &error) {
         if (!ExerciseLogger::isNotFound(error.code())) {
-            fail(error.localizedDescription());
+            fail(QStringLiteral("Not deleted: "), error);
             return;
         }
         printLine(QStringLiteral("Error ") + error.localizedDescription());

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class StoreError;
+
 // The intensity page's working copy of a run or lifting workout: the level buttons, the
 // slider, the duration chips and minutes field, and adding, updating or deleting it.
 // Nothing reaches the store before save() or deleteExercise(). Main thread only.
@@ -106,7 +108,8 @@ signals:
 private:
     void tap();
     void pop(int pages);
-    void fail(const QString &description);
+    // The page says what was not done and why; the log keeps the store's own text.
+    void fail(const QString &what, const StoreError &error);
 
     Exercise m_exercise;
     bool m_editing = false;

@@ -73,26 +73,49 @@ QVariantList StepsAndExerciseModel::barFractions() const
     return fractions;
 }
 
-QStringList StepsAndExerciseModel::weekdayLetters(const QLocale &given, std::optional<int> index)
+QStringList StepsAndExerciseModel::weekdayLetters(const QLocale &locale, std::optional<int> index)
 {
-    // The C locale names days by number; letters read better.
+    return weekdays(locale, index, QLocale::NarrowFormat);
+}
+
+QStringList StepsAndExerciseModel::weekdays(
+    const QLocale &given, std::optional<int> index, QLocale::FormatType format)
+{
+    // The C locale names days by number; letters and names read better.
     const QLocale locale = given.language() == QLocale::C ? QLocale(QLocale::English) : given;
     // Sunday first: Qt numbers the days from Monday (1) to Sunday (7).
-    QStringList symbols { locale.dayName(7, QLocale::NarrowFormat) };
+    QStringList symbols { locale.dayName(7, format) };
     for (int day = 1; day <= 6; ++day)
-        symbols.append(locale.dayName(day, QLocale::NarrowFormat));
+        symbols.append(locale.dayName(day, format));
     const int k = index.value_or(0);
     if (k < 0 || k > 6)
         return symbols;
     return symbols.mid(k + 1) + symbols.mid(0, k + 1);
 }
 
-QStringList StepsAndExerciseModel::weekdayLetters() const
+std::optional<int> StepsAndExerciseModel::weekdayIndex() const
 {
     bool ok = false;
     const int index = m_weekday.toInt(&ok);
     const bool present = m_weekday.isValid() && !m_weekday.isNull() && ok;
-    return weekdayLetters(m_locale, present ? std::optional<int>(index) : std::nullopt);
+    return present ? std::optional<int>(index) : std::nullopt;
+}
+
+QStringList StepsAndExerciseModel::weekdayLetters() const
+{
+    return weekdayLetters(m_locale, weekdayIndex());
+}
+
+QString StepsAndExerciseModel::weekSummary() const
+{
+    if (coverShown())
+        return {};
+    const QStringList names = weekdays(m_locale, weekdayIndex(), QLocale::LongFormat);
+    QStringList days;
+    for (int i = 0; i < 7; ++i)
+        days.append(names.value(i) + QLatin1Char(' ')
+            + QString::number(i < m_weekSteps.size() ? m_weekSteps[i].toLongLong() : 0));
+    return QStringLiteral("Steps per day: ") + days.join(QStringLiteral(", "));
 }
 
 qint64 StepsAndExerciseModel::burnedCalories() const

@@ -43,6 +43,8 @@ class StepsAndExerciseModel : public QObject
     Q_PROPERTY(QString coverText READ coverText NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList barFractions READ barFractions NOTIFY inputsChanged)
     Q_PROPERTY(QStringList weekdayLetters READ weekdayLetters NOTIFY inputsChanged)
+    // The bars in words, for a screen reader; empty while the cover hides them.
+    Q_PROPERTY(QString weekSummary READ weekSummary NOTIFY inputsChanged)
     Q_PROPERTY(qint64 burnedCalories READ burnedCalories NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList burnedRows READ burnedRows NOTIFY inputsChanged)
     Q_PROPERTY(QVariant healthScore READ healthScore NOTIFY inputsChanged)
@@ -77,6 +79,8 @@ public:
     QVariantList barFractions() const;
     // Very short weekday names, rotated so the last one is the selected day's.
     QStringList weekdayLetters() const;
+    // "Steps per day: Thursday 0, Friday 1200, ..., Wednesday 5400", in the bars' order.
+    QString weekSummary() const;
     qint64 burnedCalories() const;
     QVariantList burnedRows() const;
     QVariant healthScore() const;
@@ -84,6 +88,8 @@ public:
     // The weekday letters for an index (out of 0 to 6 or absent: Sunday first, unrotated
     // for an index outside, Sunday last for none).
     static QStringList weekdayLetters(const QLocale &locale, std::optional<int> index);
+    // The same days by their names in `format`.
+    static QStringList weekdays(const QLocale &locale, std::optional<int> index, QLocale::FormatType format);
     // A calories row of an exercise: its name (or its kind's title), its calories, its
     // icon and whether the icon keeps its own colours.
     static QVariantMap exerciseRow(const Exercise &exercise);
@@ -97,6 +103,9 @@ signals:
     void requestStepsAccess();
 
 private:
+    // The selected weekday, none when it is not a number.
+    std::optional<int> weekdayIndex() const;
+
     QString m_status = QStringLiteral("notRequested");
     qint64 m_steps = 0;
     QVariantList m_weekSteps;

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QWindow>
 
 namespace AccessibilityCheck {
 
@@ -114,6 +115,82 @@ QStringList unnamedControls(QQuickItem *root)
     QStringList found;
     if (root)
         walk(root, found);
+    return found;
+}
+
+namespace {
+void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &found)
+{
+    if (!iface || !iface->isValid())
+        return;
+    if (!iface->state().invisible)
+        found.append(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collect(iface->child(i), found);
+}
+
+// Whether the item, or one above it, is wholly transparent.
+bool transparent(const QQuickItem *item)
+{
+    for (const QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up->opacity() <= 0.0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QList<QAccessibleInterface *> shownInterfaces(QWindow *window)
+{
+    QAccessible::setActive(true);
+    QList<QAccessibleInterface *> found;
+    collect(QAccessible::queryAccessibleInterface(window), found);
+    return found;
+}
+
+QString readerName(QAccessibleInterface *iface)
+{
+    const QString own = iface->text(QAccessible::Name).trimmed();
+    if (!own.isEmpty())
+        return own;
+    auto *item = qobject_cast<QQuickItem *>(iface->object());
+    if (!item || !isControl(item))
+        return {};
+    for (const char *property : { "text", "placeholderText", "displayText" }) {
+        if (const QString given = text(item, property); !given.isEmpty())
+            return given;
+    }
+    return {};
+}
+
+QString describe(QAccessibleInterface *iface)
+{
+    auto *item = qobject_cast<QQuickItem *>(iface->object());
+    return QStringLiteral("role %1 \"%2\" %3")
+        .arg(int(iface->role()))
+        .arg(readerName(iface), item ? where(item) : QStringLiteral("(no item)"));
+}
+
+QStringList unnamedStops(QWindow *window)
+{
+    QStringList found;
+    for (QAccessibleInterface *iface : shownInterfaces(window)) {
+        if (!iface->state().focusable)
+            continue;
+        const QAccessible::Role role = iface->role();
+        if (readerName(iface).isEmpty() || role == QAccessible::NoRole || role == QAccessible::Client)
+            found.append(describe(iface));
+    }
+    return found;
+}
+
+QStringList shownButNotDrawn(QWindow *window)
+{
+    QStringList found;
+    for (QAccessibleInterface *iface : shownInterfaces(window)) {
+        if (auto *item = qobject_cast<QQuickItem *>(iface->object()); item && transparent(item))
+            found.append(describe(iface));
+    }
     return found;
 }
 

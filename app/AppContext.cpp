@@ -32,10 +32,12 @@
 #include "platform/Clock.h"
 #include "platform/DocumentStore.h"
 #include "platform/Haptics.h"
+#include "platform/HealthFileWatcher.h"
 #include "platform/HealthStore.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ObjectStore.h"
+#include "platform/PortalFileChooser.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
@@ -54,9 +56,9 @@
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
 #include "store/FoodImageUtil.h"
-#include "store/OrphanPhotos.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
+#include "store/StoreErrorText.h"
 #include "store/WeightLogActions.h"
 #include "ui/PageEnvironment.h"
 #include "ui/RouteTable.h"
@@ -98,8 +100,8 @@ AppContext::AppContext(Options options, QObject *parent)
     // Photos whose food a quit overtook (written, never stored) go, off the main thread.
     // One written in the last minute may belong to an app still ending, its row to come.
     if (!options.inMemoryStore)
-        OrphanPhotos::removeInBackground(m_store->storePath(), FoodImageUtil::documentsDirectory(),
-            QDateTime::currentDateTimeUtc().addSecs(-60));
+        m_store->removeOrphanPhotos(
+            FoodImageUtil::documentsDirectory(), QDateTime::currentDateTimeUtc().addSecs(-60));
     m_remoteConfig = std::make_unique<RemoteConfigClient>();
     Shared<RemoteConfigClient>::set(m_remoteConfig.get());
     m_attributionDelegate = std::make_unique<AdjustSystemDelegate>();
@@ -128,6 +130,9 @@ AppContext::AppContext(Options options, QObject *parent)
     // What the share sheet can reach on this desktop, reporting shares to analytics.
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), gui ? gui->clipboard() : nullptr);
+    // The desktop's own file chooser where it offers one; the views fall back on the app's.
+    m_fileChooser = std::make_unique<PortalFileChooser>();
+    m_shareDesktop->setFileChooser(m_fileChooser.get());
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     m_auth = std::make_unique<UserAuthModel>(
@@ -152,6 +157,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_capture->urlOpener = &UrlOpener::shared();
     m_capture->analytics = m_events.get();
     m_capture->camera = m_camera.get();
+    m_capture->fileChooser = m_fileChooser.get();
     m_capture->scheduler = &Scheduler::shared();
     Shared<CaptureServices>::set(m_capture.get());
     m_foodServices = std::make_unique<FoodServices>();
@@ -189,6 +195,12 @@ AppContext::AppContext(Options options, QObject *parent)
     m_dailyLogs->setPreferences(m_preferences.get());
     m_dailyLogs->setHealthRepository(m_healthRepository.get());
     m_dailyLogs->setPendingLogs(m_pendingLogs.get());
+    // Samples come from other programs: the day follows the health file as the widgets do.
+    if (!options.inMemoryStore) {
+        m_healthWatcher = std::make_unique<HealthFileWatcher>(HealthStore::defaultFilePath());
+        connect(m_healthWatcher.get(), &HealthFileWatcher::changed, m_dailyLogs.get(),
+            &DailyLogsViewModel::refreshHealthData);
+    }
     m_homeServices = std::make_unique<HomeServices>();
     m_homeServices->clock = &Clock::current();
     m_homeServices->haptics = &Haptics::shared();
@@ -250,7 +262,7 @@ AppContext::AppContext(Options options, QObject *parent)
     PersistenceController *weightStore = m_store.get();
     finish.insertWeightLog = [weightStore](const WeightLog &log) -> std::optional<QString> {
         if (const std::optional<StoreError> failure = WeightLogActions::insert(*weightStore, log))
-            return failure->localizedDescription();
+            return StoreErrorText::forUser(*failure);
         return std::nullopt;
     };
     finish.recordReferral = [referrals](const QString &code) { return referrals->recordConversion(code); };

@@ -49,6 +49,7 @@ class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
 class FoodServices;
+class HealthFileWatcher;
 class HealthStore;
 class HKHealthDataRepository;
 class HomeServices;
@@ -59,6 +60,7 @@ class OnboardingFinisher;
 class ReferralCodes;
 class SegmentService;
 class ShareDesktop;
+class PortalFileChooser;
 class PendingLogsViewModel;
 class RouteTable;
 struct PageEnvironment;
@@ -134,6 +136,8 @@ public:
     CaptureServices &captureServices() const { return *m_capture; }
     CameraOpenStatusViewModel *cameraObject() const { return m_camera.get(); }
     CaptureServices *captureServicesObject() const { return m_capture.get(); }
+    // The desktop's own file chooser, which the share sheet and the camera ask first.
+    PortalFileChooser &fileChooser() const { return *m_fileChooser; }
     FoodServices &foodServices() const { return *m_foodServices; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
@@ -183,6 +187,7 @@ private:
     std::unique_ptr<WidgetCenter> m_widgets;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
+    std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
@@ -194,6 +199,7 @@ private:
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<HomeServices> m_homeServices;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
+    std::unique_ptr<HealthFileWatcher> m_healthWatcher;
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<DefaultWeightLogsViewModel> m_weightLogs;
     std::unique_ptr<SettingsServices> m_settings;

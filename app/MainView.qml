@@ -92,6 +92,8 @@ Rectangle {
                 services: AppContext.homeServices
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
+                // Not only transparent: a screen reader meets only the tab on show.
+                visible: vm.tab === 0
                 AnalyticsPageTracker {
                     analytics: AppContext.analytics
                     pageName: "home"
@@ -116,6 +118,7 @@ Rectangle {
                 wanted: vm.tab === 1
                 opacity: vm.tab === 1 ? 1 : 0
                 enabled: vm.tab === 1
+                visible: vm.tab === 1
             }
             OnDemandLoader {
                 id: profileTab
@@ -131,6 +134,7 @@ Rectangle {
                 wanted: vm.tab === 2
                 opacity: vm.tab === 2 ? 1 : 0
                 enabled: vm.tab === 2
+                visible: vm.tab === 2
             }
             CustomTabBar {
                 anchors.fill: parent

@@ -170,12 +170,16 @@ void post(const std::shared_ptr<Exchange> &exchange, const QUrl &url)
             return;
         }
         const int code = status.toInt();
-        const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-        if (target.isValid() && code >= 301 && code <= 308 && code != 304 && code != 305 && code != 306) {
+        // A redirect without a Location, or with one that does not parse, names no target:
+        // resolved, it would be this very URL, and following it would send the analysis
+        // again. It is not followed; its body is read as any other answer's.
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!target.isEmpty() && target.isValid() && code >= 301 && code <= 308 && code != 304 && code != 305
+            && code != 306) {
             // The backend moved: followed to the same origin only, so the key never goes
             // elsewhere. 307 and 308 keep the method and the body; 301, 302 and 303 turn
             // into a GET without a body, as browsers and the platform's client do.
-            const QUrl next = url.resolved(target.toUrl());
+            const QUrl next = url.resolved(target);
             if (!sameOrigin(url, next) || exchange->redirectsLeft-- <= 0) {
                 qCInfo(lcBackend).noquote()
                     << QStringLiteral("Redirect from %1 refused (HTTP %2)").arg(exchange->route).arg(code);

@@ -16,7 +16,8 @@ class QNetworkAccessManager;
 // back the body. Neither the key nor an answer's body is printed: of an answer, its route,
 // status and size. A request is sent at most once: a dropped connection is a network
 // failure, not a re-send. A redirect is followed only to the same origin (307 and 308
-// with the same method and body); one to another origin ends the request unsent.
+// with the same method and body); one to another origin ends the request unsent, and
+// one without a usable Location is an answer like any other, read by its body.
 class APIClientHTTP : public APIClient
 {
 public:

@@ -4,6 +4,7 @@
 #include "store/FoodActions.h"
 
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 
 #include <QDebug>
 #include <QFuture>
@@ -28,7 +29,7 @@ public:
         const auto refuse = [refused](const StoreError &error) {
             qWarning().noquote() << QStringLiteral("Error logging food: ") + error.localizedDescription();
             if (refused)
-                refused(error.localizedDescription());
+                refused(StoreErrorText::forUser(error));
         };
         try {
             FoodActions::addFood(m_store, food, image)
@@ -48,7 +49,7 @@ public:
         try {
             FoodActions::updateFood(m_store, food.id, food, FoodHistoryItem::EditType::fixFood(issue));
         } catch (const StoreError &error) {
-            return error.localizedDescription();
+            return StoreErrorText::forUser(error);
         }
         return std::nullopt;
     }
@@ -58,7 +59,7 @@ public:
         try {
             ExerciseActions::addExercise(m_store, exercise);
         } catch (const StoreError &error) {
-            return error.localizedDescription();
+            return StoreErrorText::forUser(error);
         }
         return std::nullopt;
     }
@@ -68,7 +69,7 @@ public:
         try {
             ExerciseActions::updateExercise(m_store, exercise);
         } catch (const StoreError &error) {
-            return error.localizedDescription();
+            return StoreErrorText::forUser(error);
         }
         return std::nullopt;
     }

@@ -4,7 +4,8 @@
 // and the GUI thread's longest stall while frames stream in at 30 per second and are
 // decoded on the worker.
 //
-// Usage: bench_barcode [frames]          (default 60)
+// Usage: bench_barcode [frames]          (default 60; 5 with BRIVO_BENCH_QUICK=1)
+#include "bench/BenchMode.h"
 #include "capture/media/BarcodeReader.h"
 #include "capture/media/FrameDecoder.h"
 #include "tests/capture/CaptureFakes.h"
@@ -35,7 +36,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int frames = argc > 1 ? std::max(5, atoi(argv[1])) : 60;
+    const int frames = argc > 1 ? std::max(5, atoi(argv[1])) : BenchSupport::scaled(60, 5);
 
     const QImage picture
         = CaptureFrames::barcodeImage(ZXing::BarcodeFormat::EAN13, "4006381333931", { 1280, 720 }, 520, 220);

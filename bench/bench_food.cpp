@@ -4,6 +4,8 @@
 //   recomputed on a plain list (goal: ratio at most 3);
 // - loading the saved-foods list with 2,000 saved foods, against reading the same rows
 //   with one plain query (goal: under 20 ms).
+// With BRIVO_BENCH_QUICK=1, one short run of each.
+#include "bench/BenchMode.h"
 #include "food/SavedFoodListViewModel.h"
 #include "food/SetLogViewModel.h"
 #include "platform/AnalyticsClient.h"
@@ -51,6 +53,8 @@ Food bowl()
 // Best of several runs of f, in nanoseconds per call.
 double best(int runs, int calls, const std::function<qint64()> &f, qint64 &sink)
 {
+    runs = BenchSupport::scaled(runs);
+    calls = BenchSupport::scaled(calls);
     double fastest = 1e300;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;

@@ -1,8 +1,9 @@
 // Five weeks of step samples (one a minute, about 50,000 rows) and a day's workouts, read
 // from the health store and summed per day through the health repository, against the
 // same sums by one GROUP BY through the bare SQLite C API on the same file. Prints both
-// times and their ratio (goal: at most 1.5).
+// times and their ratio (goal: at most 1.5). With BRIVO_BENCH_QUICK=1, one round.
 #include "activity/HealthDataRepository.h"
+#include "bench/BenchMode.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kDays = 35;
-constexpr int kRounds = 30;
+const int kRounds = BenchSupport::scaled(30);
 
 void fill(const QString &path, const Clock &clock)
 {

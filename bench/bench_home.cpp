@@ -2,8 +2,10 @@
 // a year of hourly step samples: from the change of the selected day to the published
 // summary and lists, against the same reads through the bare SQLite C API in this process;
 // and the streak over five years of daily streak rows. Medians of alternating runs; each
-// line prints the ratio to its reference.
+// line prints the ratio to its reference. With BRIVO_BENCH_QUICK=1, forty days of entries
+// and steps and one round.
 #include "activity/HealthDataRepository.h"
+#include "bench/BenchMode.h"
 #include "engagement/StreakDays.h"
 #include "engagement/StreakRules.h"
 #include "home/DailyLogsViewModel.h"
@@ -31,10 +33,11 @@
 
 namespace {
 
-constexpr int kDays = 5 * 365 + 1;
+const int kDays = BenchSupport::scaled(5 * 365 + 1, 40);
 constexpr int kFoodsPerDay = 20;
 constexpr int kExerciseEvery = 2; // one exercise every other day: 913, twice: below
-constexpr int kRounds = 41;
+const int kRounds = BenchSupport::scaled(41);
+const int kStepDays = BenchSupport::scaled(365, 40);
 
 QTextStream out(stdout);
 
@@ -72,7 +75,7 @@ void fillStore(ManagedObjectContext &context, const QDate &today, const QTimeZon
 void fillHealth(HealthStore &health, const QDate &today, const QTimeZone &zone)
 {
     health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-    for (int day = 0; day < 365; ++day) {
+    for (int day = 0; day < kStepDays; ++day) {
         const QDateTime start = today.addDays(-day).startOfDay(zone);
         for (int hour = 6; hour < 22; ++hour)
             health.recordSteps(start.addSecs(hour * 3600), start.addSecs(hour * 3600 + 3000), 400 + hour);
@@ -261,8 +264,9 @@ int main(int argc, char **argv)
         (void)sink;
         streakBare.append(timer.nsecsElapsed() / 1000.0);
     }
-    out << QStringLiteral("streak over five years of daily rows: %1 us (goal < 5000 us); bare read of the "
-                          "dates: %2 us; ratio %3")
+    out << QStringLiteral("streak over %1 daily rows: %2 us (goal < 5000 us for five years); bare read of "
+                          "the dates: %3 us; ratio %4")
+               .arg(kDays)
                .arg(median(streak), 0, 'f', 0)
                .arg(median(streakBare), 0, 'f', 0)
                .arg(median(streak) / median(streakBare), 0, 'f', 2)

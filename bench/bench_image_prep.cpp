@@ -3,8 +3,9 @@
 // the same photo. Reports the time ratio and the peak memory of each, measured in child
 // processes so neither run sees the other's memory.
 //
-// Usage: bench_image_prep [runs]          (default 5)
+// Usage: bench_image_prep [runs]          (default 5; 1 with BRIVO_BENCH_QUICK=1)
 #include "backend/ImageResizing.h"
+#include "bench/BenchMode.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -120,7 +121,7 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : BenchSupport::scaled(5);
     const QString convert = findConvert();
     if (convert.isEmpty()) {
         std::fprintf(stderr, "ImageMagick's convert is not installed\n");

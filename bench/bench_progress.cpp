@@ -1,7 +1,9 @@
 // Progress tab on five years of entries (36,520 foods, 1,800 weight entries): the
 // weekly nutrition summary of one week and the weight chart's points over all time,
 // each against the same figures from one SQL query in the bare SQLite C API, in the
-// same run. Prints the medians and their ratio.
+// same run. Prints the medians and their ratio. With BRIVO_BENCH_QUICK=1, forty days of
+// entries and one run of each.
+#include "bench/BenchMode.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "progress/DefaultWeightLogsViewModel.h"
@@ -26,9 +28,9 @@
 
 namespace {
 
-constexpr int kDays = 5 * 365 + 1;
+const int kDays = BenchSupport::scaled(5 * 365 + 1, 40);
 constexpr int kFoodsPerDay = 20;
-constexpr int kWeights = 1800;
+const int kWeights = BenchSupport::scaled(1800, 40);
 const QDate kFirstDay(2021, 12, 14);
 const QDateTime kNow(kFirstDay.addDays(kDays - 1), QTime(23, 0), QTimeZone::utc());
 
@@ -67,6 +69,7 @@ void fill(ManagedObjectContext &context)
 
 double medianMicros(int runs, const std::function<void()> &work)
 {
+    runs = BenchSupport::scaled(runs);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;

@@ -2,7 +2,8 @@
 // drawing an empty Qt Quick item of the same size and encoding it the same way, in the
 // same run and window. Prints both medians and their ratio (goal: at most 3).
 //
-// Usage: bench_sharecard [runs]          (default 20)
+// Usage: bench_sharecard [runs]          (default 20; 1 with BRIVO_BENCH_QUICK=1)
+#include "bench/BenchMode.h"
 #include "engagement/ShareSheetViewModel.h"
 
 #include <QBuffer>
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : BenchSupport::scaled(20);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -4,7 +4,9 @@
 // speech; each against the bare pocketsphinx C API decoding the same recording in the
 // same chunks with the same options, in the same run. Medians of alternating runs.
 //
-// Usage: bench_speech [runs]          (default 3)
+// Usage: bench_speech [runs]          (default 3; with BRIVO_BENCH_QUICK=1, one run of the
+// first recording)
+#include "bench/BenchMode.h"
 #include "capture/media/PocketSphinxRecognizer.h"
 #include "capture/media/RecordedAudioSource.h"
 
@@ -136,7 +138,7 @@ Heard listen(PocketSphinxRecognizer &recognizer, RecordedAudioSource::Pace pace)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : BenchSupport::scaled(3);
     const SpeechModel model = SpeechModel::installedUsEnglish();
     if (!model.isPresent()) {
         std::fprintf(stderr, "the US English pocketsphinx model is missing: run scripts/install-deps.sh\n");
@@ -154,7 +156,9 @@ int main(int argc, char **argv)
         { "rice-then-coffee.wav", "grilled chicken with rice ... one banana and a cup of coffee" },
     };
     std::vector<double> oursRtf, bareRtf, oursTail, bareTail;
-    for (const auto &recording : recordings) {
+    const int recordingCount = BenchSupport::scaled(int(std::size(recordings)));
+    for (int r = 0; r < recordingCount; ++r) {
+        const auto &recording = recordings[r];
         QString error;
         const auto pcm = RecordedAudioSource::readWav(
             QStringLiteral(BRIVO_SPEECH_SAMPLES_DIR "/") + recording[0], &error);

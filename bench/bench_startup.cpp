@@ -5,7 +5,8 @@
 // most 1.3, with the main view's content fully visible in that first frame), and against
 // the same window showing one line of text (goal: at most 1.2); resident memory 3 s after start and its peak
 // until then against the same bare window (goal: ratio at most 1.3); and the shared
-// libraries each has mapped by then.
+// libraries each has mapped by then. With BRIVO_BENCH_QUICK=1, one round of each.
+#include "bench/BenchMode.h"
 #include "model/Food.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
     }
     const bool contentShown = check.line.endsWith(QLatin1String(" content"));
 
-    constexpr int rounds = 11;
+    const int rounds = BenchSupport::scaled(11);
     QList<double> appStarts, bareStarts, textStarts;
     for (int i = 0; i < rounds; ++i) {
         appStarts.append(run(brivo, { "--first-frame" }).firstFrameMs);
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
                .arg(appStart / textStart, 0, 'f', 2)
         << Qt::endl;
 
-    constexpr int memoryRounds = 3;
+    const int memoryRounds = BenchSupport::scaled(3);
     QList<double> appMemory, bareMemory, appPeak, barePeak;
     int appLibraries = -1, bareLibraries = -1;
     for (int i = 0; i < memoryRounds; ++i) {

@@ -13,12 +13,16 @@
 // Figures are medians of alternating runs: reads in the thread's CPU time (a busy machine
 // would otherwise mostly measure the wait for a core), the first start and the add in
 // wall time (they wait for a worker thread and for the disk).
+// The store file is used as the app uses it: one store open on it at a time (the first
+// starts open theirs while the bench's own is closed), bare connections only read it, and
+// the bare add writes to a copy of it. With BRIVO_BENCH_QUICK=1, forty days and one round.
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 #include "store/RecordReads.h"
 #include "store/StreakDaysSync.h"
 
+#include "bench/BenchMode.h"
 #include "bench/SampleFood.h"
 
 #include <QCoreApplication>
@@ -32,12 +36,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <time.h>
 #include <vector>
 
 namespace {
 
-constexpr int kDays = 5 * 365 + 1;
+const int kDays = BenchSupport::scaled(5 * 365 + 1, 40);
 constexpr int kFoodsPerDay = 20;
 const QDate kFirstDay(2021, 12, 14);
 
@@ -108,10 +113,13 @@ void printRow(const char *measure, double app, double reference, const char *goa
     std::fflush(stdout);
 }
 
-sqlite3 *openBare(const QString &path)
+// A bare connection to path; one that only reads never changes the store's file.
+enum class Bare { reads, writes };
+sqlite3 *openBare(const QString &path, Bare access)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    const int flags = access == Bare::reads ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qUtf8Printable(path));
     sqlite3_busy_timeout(db, 5000);
     return db;
@@ -191,8 +199,10 @@ int stepAll(sqlite3_stmt *statement, qint64 &sink)
 
 struct Setup
 {
-    PersistenceController *store = nullptr;
+    QString appGroup;
+    std::unique_ptr<PersistenceController> store; // the bench's own, open unless a first start runs
     QString path;
+    QString folder; // for the bare add's copy of the store
     qint64 sink = 0;
 };
 
@@ -216,7 +226,7 @@ void compareRange(Setup &setup, const char *measure, int days, int rounds, int c
         setup.sink += foods.constFirst().totalCalories();
     };
     const QByteArray sql = firstStarting(statementsOf(context, [&] { appRead(0); }), "SELECT");
-    sqlite3 *db = openBare(setup.path);
+    sqlite3 *db = openBare(setup.path, Bare::reads);
     sqlite3_stmt *statement = prepareBare(db, sql);
     const auto bareRead = [&](int n) {
         const QDateTime start(firstDay(n), QTime(0, 0), Qt::UTC);
@@ -225,7 +235,8 @@ void compareRange(Setup &setup, const char *measure, int days, int rounds, int c
         if (stepAll(statement, setup.sink) != days * kFoodsPerDay)
             qFatal("%s: bare read found other rows", measure);
     };
-    const auto [app, reference] = alternate(Timing::Cpu, rounds, calls, appRead, bareRead);
+    const auto [app, reference] = alternate(
+        Timing::Cpu, BenchSupport::scaled(rounds), BenchSupport::scaled(calls, 2), appRead, bareRead);
     printRow(measure, app, reference, goal);
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -235,7 +246,7 @@ void compareStreakRead(Setup &setup)
 {
     const QDate today = kFirstDay.addDays(kDays - 1);
     const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
-    sqlite3 *db = openBare(setup.path);
+    sqlite3 *db = openBare(setup.path, Bare::reads);
     int days = 0;
     const auto appRead = [&](int) {
         days = int(StreakDaysSync::streakDates(StreakDaysSync::foodDates(db), today, zone).size());
@@ -251,27 +262,44 @@ void compareStreakRead(Setup &setup)
         &statements);
     appRead(0);
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    sqlite3 *bare = openBare(setup.path);
+    sqlite3 *bare = openBare(setup.path, Bare::reads);
     sqlite3_stmt *statement = prepareBare(bare, firstStarting(statements, "SELECT"));
     const auto bareRead = [&](int) { stepAll(statement, setup.sink); };
-    const auto [app, reference] = alternate(Timing::Cpu, 7, 1, appRead, bareRead);
-    printRow("all foods' dates, the streak rebuild's read (36,520 rows)", app, reference, "<= 20 ms");
+    const auto [app, reference] = alternate(Timing::Cpu, BenchSupport::scaled(7), 1, appRead, bareRead);
+    const QByteArray measure = QStringLiteral("all foods' dates, the streak rebuild's read (%L1 rows)")
+                                   .arg(kDays * kFoodsPerDay)
+                                   .toUtf8();
+    printRow(measure.constData(), app, reference, "<= 20 ms");
     std::printf("  (%d streak days found; reading whole rows as before would decode every food)\n", days);
     sqlite3_finalize(statement);
     sqlite3_close(bare);
     sqlite3_close(db);
 }
 
+// Empties the streak days as the app's store would, on a store of their own that is
+// closed again before the next start.
+void clearStreakDays(const QString &appGroup)
+{
+    PersistenceController store(appGroup);
+    ManagedObjectContext &context = store.viewContext();
+    for (const auto &day : context.fetch<StreaksDayEnity>(StreaksDayEnity::fetchRequest()))
+        context.deleteObject(day);
+    context.save();
+}
+
+// A first start is the app starting on this file: the bench's own store is closed for it,
+// as the app's is when it quits, and opened again afterwards. Each round's store is the
+// only one open on the file.
 void compareFirstStart(Setup &setup)
 {
-    sqlite3 *cleaner = openBare(setup.path);
+    setup.store.reset();
     std::vector<double> app, full, reference;
-    for (int round = 0; round < 21; ++round) {
-        execBare(cleaner, "DELETE FROM \"StreaksDayEnity\"");
+    for (int round = 0; round < BenchSupport::scaled(21); ++round) {
+        clearStreakDays(setup.appGroup);
         {
             QElapsedTimer timer;
             timer.start();
-            PersistenceController store(QStringLiteral("group.com.ostrel.Brivo"));
+            PersistenceController store(setup.appGroup);
             store.rebuildStreakDays();
             app.push_back(double(timer.nsecsElapsed()) / 1000.0);
             QEventLoop loop;
@@ -286,10 +314,11 @@ void compareFirstStart(Setup &setup)
                 qFatal("rebuild wrote %d days", synced);
         }
         {
-            // The statements the store runs when it opens, on a bare connection.
+            // The statements the store runs when it opens, on a bare connection (it only
+            // reads; the file is already in write-ahead-log mode).
             QElapsedTimer timer;
             timer.start();
-            sqlite3 *db = openBare(setup.path);
+            sqlite3 *db = openBare(setup.path, Bare::writes);
             execBare(db, "PRAGMA journal_mode=WAL");
             execBare(db, "PRAGMA synchronous=FULL");
             execBare(db, "PRAGMA user_version");
@@ -297,12 +326,12 @@ void compareFirstStart(Setup &setup)
             sqlite3_close(db);
         }
     }
-    execBare(cleaner, "DELETE FROM \"StreaksDayEnity\"");
-    sqlite3_close(cleaner);
+    clearStreakDays(setup.appGroup);
     printRow(
         "first start with streak rebuild: open + rebuild asked", median(app), median(reference), "<= 1.5");
     std::printf("  (the rebuild itself, read in the background and %d rows written: %s from the start)\n",
         kDays, qUtf8Printable(formatTime(median(full))));
+    setup.store = std::make_unique<PersistenceController>(setup.appGroup);
 }
 
 void compareAddFood(Setup &setup)
@@ -313,7 +342,16 @@ void compareAddFood(Setup &setup)
         statementsOf(context,
             [&] { FoodActionsCoreData::addFood(*setup.store, BenchSupport::sampleFood(today, 0, false)); }),
         "INSERT");
-    sqlite3 *db = openBare(setup.path);
+    // The bare side adds to a copy of the store (the same rows and indexes): a second
+    // writer on the store's own file is another program changing it under the app, which
+    // the store refuses to write after.
+    const QString copy = setup.folder + QStringLiteral("/reference.sqlite");
+    {
+        sqlite3 *source = openBare(setup.path, Bare::reads);
+        execBare(source, QByteArray("VACUUM INTO '" + copy.toUtf8() + "'").constData());
+        sqlite3_close(source);
+    }
+    sqlite3 *db = openBare(copy, Bare::writes);
     execBare(db, "PRAGMA journal_mode=WAL");
     execBare(db, "PRAGMA synchronous=FULL");
     sqlite3_stmt *insert = prepareBare(db, insertSql);
@@ -348,19 +386,21 @@ void compareAddFood(Setup &setup)
         sqlite3_reset(insert);
         execBare(db, "COMMIT");
     };
-    const auto [app, reference] = alternate(Timing::Wall, 41, 10, appAdd, bareAdd);
+    const auto [app, reference]
+        = alternate(Timing::Wall, BenchSupport::scaled(41), BenchSupport::scaled(10, 2), appAdd, bareAdd);
     printRow("adding one food (journal_mode=WAL, synchronous=FULL)", app, reference, "(durability cost)");
 
     // What waiting for the disk costs: the store's add with synchronous=NORMAL instead.
     QSqlQuery pragma(context.database());
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     std::vector<double> normal;
-    for (int round = 0; round < 15; ++round) {
+    const int adds = BenchSupport::scaled(10, 2);
+    for (int round = 0; round < BenchSupport::scaled(15); ++round) {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < adds; ++i)
             appAdd(i);
-        normal.push_back(double(timer.nsecsElapsed()) / 1000.0 / 10);
+        normal.push_back(double(timer.nsecsElapsed()) / 1000.0 / adds);
     }
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     std::printf("  (the same add with synchronous=NORMAL, which a power loss can undo: %s)\n",
@@ -378,16 +418,19 @@ int main(int argc, char **argv)
     qputenv("BRIVO_DATA_ROOT", root.path().toLocal8Bit());
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
 
-    PersistenceController controller(QStringLiteral("group.com.ostrel.Brivo"));
-    fill(controller.viewContext());
-    controller.viewContext().reset();
-    Setup setup { &controller, controller.storePath() };
+    Setup setup;
+    setup.appGroup = QStringLiteral("group.com.ostrel.Brivo");
+    setup.store = std::make_unique<PersistenceController>(setup.appGroup);
+    fill(setup.store->viewContext());
+    setup.store->viewContext().reset();
+    setup.path = setup.store->storePath();
+    setup.folder = root.path();
 
     // Arguments pick the rows to run: day, week, month, streak, start, add (all without).
     const QStringList only = app.arguments().mid(1);
     const auto runs = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
-    std::printf(
-        "Store, five years of entries (%d foods), medians of alternating runs\n", kDays * kFoodsPerDay);
+    std::printf("Store, %s of entries (%d foods), medians of alternating runs\n",
+        BenchSupport::quick() ? "forty days" : "five years", kDays * kFoodsPerDay);
     if (runs("day"))
         compareRange(setup, "one day's foods (20 rows)", 1, 41, 200, "<= 1.3");
     if (runs("week"))

@@ -2,7 +2,9 @@
 // reload request to the widget having re-read and published the new figures (50 rounds;
 // goal: median under 100 ms, worst under 1 s); the widget's cold start to its first frame
 // against a bare Qt Quick window started the same way in the same run (goal: ratio at most
-// 1.5); and its resident memory once it shows its figures (goal: under 60 MB).
+// 1.5); and its resident memory once it shows its figures (goal: under 60 MB). With
+// BRIVO_BENCH_QUICK=1, two reloads and one start of each.
+#include "bench/BenchMode.h"
 #include "model/Food.h"
 #include "platform/Sandbox.h"
 #include "platform/WidgetCenter.h"
@@ -124,7 +126,8 @@ int main(int argc, char **argv)
 
     WidgetCenter center;
     QList<double> latencies;
-    for (int round = 0; round < 50; ++round) {
+    const int reloads = BenchSupport::scaled(50, 2);
+    for (int round = 0; round < reloads; ++round) {
         QElapsedTimer timer;
         timer.start();
         addFood(10);
@@ -140,8 +143,9 @@ int main(int argc, char **argv)
     process.waitForFinished(3000);
     const double worst = *std::max_element(latencies.cbegin(), latencies.cend());
     out << QStringLiteral(
-        "food stored to figures published (50 rounds): median %1 ms (goal < 100 ms), worst %2 ms "
+        "food stored to figures published (%1 rounds): median %2 ms (goal < 100 ms), worst %3 ms "
         "(goal < 1000 ms)")
+               .arg(reloads)
                .arg(BenchSupport::median(latencies), 0, 'f', 1)
                .arg(worst, 0, 'f', 1)
         << Qt::endl;
@@ -149,7 +153,7 @@ int main(int argc, char **argv)
     // Cold start to the first frame, alternating with the bare window; enough rounds for
     // the medians to hold on a machine that other work keeps busy.
     QList<double> widgetStarts, bareStarts;
-    for (int round = 0; round < 21; ++round) {
+    for (int round = 0; round < BenchSupport::scaled(21); ++round) {
         widgetStarts.append(timeToFirstFrame(widget, { "--kind", "medium", "--first-frame" }));
         bareStarts.append(timeToFirstFrame(BenchSupport::bareWindowProgram(), { "338", "158", "--quit" }));
     }

@@ -65,3 +65,15 @@ QString CaptureCatalog::optionIcon(int cameraOption)
 
 static_assert(int(CameraOption::scan) == 0 && int(CameraOption::barcode) == 1 && int(CameraOption::label) == 2
     && int(CameraOption::gallery) == 3);
+
+QString CaptureCatalog::noCameraText(int cameraOption)
+{
+    QString what = QStringLiteral("your food");
+    if (CameraOption(cameraOption) == CameraOption::barcode)
+        what = QStringLiteral("a barcode");
+    else if (CameraOption(cameraOption) == CameraOption::label)
+        what = QStringLiteral("a food label");
+    return QStringLiteral(
+        "In order to scan %1, connect a camera your user account can use, then start Brivo again")
+        .arg(what);
+}

@@ -45,4 +45,7 @@ public:
 
     Q_INVOKABLE static QString optionTitle(int cameraOption);
     Q_INVOKABLE static QString optionIcon(int cameraOption);
+    // What the camera page says when this machine has no camera the user can read, in the
+    // words of what the mode was opened to scan.
+    Q_INVOKABLE static QString noCameraText(int cameraOption);
 };

@@ -10,6 +10,7 @@
 Q_MOC_INCLUDE("services/Analytics.h")
 Q_MOC_INCLUDE("capture/CameraOpenStatusViewModel.h")
 Q_MOC_INCLUDE("platform/Haptics.h")
+Q_MOC_INCLUDE("platform/PortalFileChooser.h")
 
 class Analytics;
 class CameraOpenStatusViewModel;
@@ -17,6 +18,7 @@ class CameraPermission;
 class CaptureDevice;
 class Haptics;
 class MicrophoneAccess;
+class PortalFileChooser;
 class Preferences;
 class Scheduler;
 class SpeechRecognizer;
@@ -36,6 +38,8 @@ class CaptureServices : public QObject
     // Which logging entry point is up, and the mode the camera starts in.
     Q_PROPERTY(CameraOpenStatusViewModel *camera MEMBER camera CONSTANT)
     Q_PROPERTY(Haptics *haptics MEMBER haptics CONSTANT)
+    // The desktop's own file chooser, asked before the app's own for a photo.
+    Q_PROPERTY(PortalFileChooser *fileChooser MEMBER fileChooser CONSTANT)
 
 public:
     // Inert: no camera access, no device, no speech engine.
@@ -61,6 +65,7 @@ public:
     std::function<std::unique_ptr<SpeechRecognizer>()> makeRecognizer;
     MicrophoneAccess *microphone = nullptr;
     Analytics *analytics = nullptr;
+    PortalFileChooser *fileChooser = nullptr;
 
 private:
     std::unique_ptr<MicrophoneAccess> m_ownMicrophone;

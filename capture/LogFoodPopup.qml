@@ -35,9 +35,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.44)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: popupModel.dismiss()
+        // A click beside the cards closes the popup; no press reaches the page beneath.
+        PointerBlocker {
+            onClicked: mouse => { if (mouse.button === Qt.LeftButton) popupModel.dismiss() }
         }
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close")

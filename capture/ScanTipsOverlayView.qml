@@ -19,6 +19,9 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 844
 
+    // The tips take every press on their area: none reaches the camera page beneath.
+    PointerBlocker {}
+
     Flickable {
         anchors.left: parent.left
         anchors.right: parent.right

@@ -7,8 +7,9 @@ import Brivo.Engagement
 
 // The sheet that shares one logged meal as an image card: a preview of the card and a
 // row of the share targets that work here. A target gets the card drawn at 800 by 1500
-// pixels; the sheet closes once the share has worked and stays open with the reason when
-// it has not. "Other" first asks where to save the card.
+// pixels; the sheet closes once the share has worked (its presenter shows what happened)
+// and stays open with the reason when it has not. "Other" first asks where to save the
+// card, in the desktop's own chooser where there is one.
 Rectangle {
     id: sheet
     // The meal: name, image, calories, carbs, protein, fat, quantity, healthScore.
@@ -17,6 +18,9 @@ Rectangle {
     readonly property ShareSheetViewModel viewModel: vm
 
     signal dismissed()
+    // A share went through; message says what happened ("Copied", "Saved to <file>"), or
+    // is empty where another app takes over.
+    signal shared(string message)
 
     implicitWidth: 390
     implicitHeight: 844
@@ -33,11 +37,12 @@ Rectangle {
         id: vm
         preview: sheet.foodPreview
         desktop: sheet.desktop
+        onShared: (platformId, message) => sheet.shared(message)
         onCloseRequested: sheet.dismissed()
         onFileRequested: (suggestedName, folder) => {
             saveDialog.currentFolder = folder
             saveDialog.fileName = suggestedName
-            saveDialog.open()
+            saveDialog.choose()
         }
     }
 
@@ -50,6 +55,7 @@ Rectangle {
         nameFilters: ["*.png"]
         filterLabel: "The card is saved as a PNG picture."
         defaultSuffix: "png"
+        desktopChooser: sheet.desktop ? sheet.desktop.fileChooser : null
         onAccepted: vm.saveTo(selectedFile)
         onRejected: vm.cancelSave()
     }

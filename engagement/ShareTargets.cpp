@@ -198,7 +198,7 @@ ShareOutcome CopyToClipboard::share(const QImage &image, ShareDesktop &desktop)
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), png);
     clipboard->setMimeData(data);
-    return { true, QStringLiteral("Copied to the clipboard.") };
+    return { true, QStringLiteral("Copied") };
 }
 
 QString NativeShare::suggestedFileName(const QString &mealName)
@@ -238,8 +238,7 @@ ShareOutcome NativeShare::shareToFile(const QImage &image, const QString &chosen
     // a file that was there before untouched.
     if (png.isEmpty() || FileWriting::replaceFile(path, png, FileWriting::Access::userFile))
         return { false, QStringLiteral("The card could not be saved to ") + QDir::toNativeSeparators(path) };
-    // Saved is shared: a desktop without an image viewer still has the file.
-    desktop.openUrl(QUrl::fromLocalFile(path));
+    // Saved is shared: the user takes the file on from where they put it.
     return { true, QStringLiteral("Saved to ") + QDir::toNativeSeparators(path) };
 }
 

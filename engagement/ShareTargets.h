@@ -11,7 +11,10 @@
 
 #include <memory>
 
+Q_MOC_INCLUDE("platform/PortalFileChooser.h")
+
 class AnalyticsClient;
+class PortalFileChooser;
 class QQmlEngine;
 class QJSEngine;
 
@@ -21,6 +24,8 @@ class QJSEngine;
 class ShareDesktop : public QObject
 {
     Q_OBJECT
+    // The desktop's own file chooser, asked before the app's own where the card is saved.
+    Q_PROPERTY(PortalFileChooser *fileChooser READ fileChooser CONSTANT)
 
 public:
     explicit ShareDesktop(
@@ -39,6 +44,8 @@ public:
     virtual QString picturesFolder() const;
 
     AnalyticsClient *analytics() const { return m_analytics; }
+    PortalFileChooser *fileChooser() const { return m_fileChooser; }
+    void setFileChooser(PortalFileChooser *chooser) { m_fileChooser = chooser; }
     // The desktop's clipboard; null where there is none (targets that need it fail).
     QClipboard *clipboard() const { return m_clipboard; }
 
@@ -49,6 +56,7 @@ public:
 private:
     AnalyticsClient *m_analytics;
     QPointer<QClipboard> m_clipboard;
+    PortalFileChooser *m_fileChooser = nullptr;
 };
 
 struct ShareDesktopForeign
@@ -140,7 +148,7 @@ public:
 };
 
 // The desktop's own way: the card saved as a PNG where the user chooses in the save
-// dialog, then opened with the default image application, from where the user takes it on.
+// dialog, from where the user takes it on; nothing is opened.
 class NativeShare : public ShareablePlatform
 {
 public:

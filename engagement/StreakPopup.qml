@@ -31,23 +31,23 @@ Item {
         color: "black"
         opacity: 0.44
     }
-    // The backdrop closes the popup; "Continue" is its control.
-    MouseArea {
-        anchors.fill: parent
-        Accessible.ignored: true
-        onClicked: popup.close()
+    // A click on the backdrop closes the popup; "Continue" is its control. No press
+    // reaches the page beneath.
+    PointerBlocker {
+        onClicked: mouse => { if (mouse.button === Qt.LeftButton) popup.close() }
     }
 
     Rectangle {
         id: card
+        objectName: "streakCard"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 420)
         height: Math.min(content.implicitHeight, parent.height - 40)
         radius: 18.26
         color: "white"
         clip: true
-        // Taps on the card stay on the card.
-        MouseArea { anchors.fill: parent; Accessible.ignored: true }
+        // Presses on the card stay on the card.
+        PointerBlocker {}
 
         Column {
             id: content

@@ -9,6 +9,9 @@ import Brivo.Settings
 // sent yet.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
     required property var existingFood
     required property var contextAction
     required property var pathModel
@@ -37,6 +40,7 @@ Item {
         width: page.width
         topPadding: 4
         ProfileTopBar {
+            id: topBar
             width: page.width
             title: "Add Context"
             dismissAction: () => page.close()

@@ -8,6 +8,9 @@ import Brivo.Food
 // focus is the field's, so the stack's focus on the page as it comes in reaches the field.
 FocusScope {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
     required property var existingFood
     required property var pathModel
     required property var pendingLogs
@@ -68,6 +71,7 @@ FocusScope {
                     sourceSize: Qt.size(56, 56)
                 }
                 Text {
+                    id: heading
                     text: "Fix result"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.title1

@@ -7,6 +7,9 @@ import Brivo.Food
 // is left today, a number field, and Revert and Done while the field has the keyboard.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: vm.title
     required property var macroVal
     required property color color
     required property string macroLabel

@@ -8,6 +8,7 @@
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 #include "ui/SelectedDayModel.h"
@@ -39,7 +40,7 @@ std::optional<QString> logAgain(
     } catch (const StoreError &error) {
         // The failed save keeps nothing of the copy.
         qWarning().noquote() << QStringLiteral("Error logging saved food: ") + error.localizedDescription();
-        return error.localizedDescription();
+        return StoreErrorText::forUser(error);
     }
     return std::nullopt;
 }

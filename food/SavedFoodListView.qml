@@ -10,6 +10,9 @@ import Brivo.Settings
 // editing on top of the list.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
     required property var savedFoodSelectedAction
     required property var editSavedFoodAction
     required property var pathModel
@@ -57,6 +60,7 @@ Item {
         width: page.width - 16
         topPadding: 4
         ProfileTopBar {
+            id: topBar
             width: parent.width
             title: "Select from Saved"
             dismissAction: () => page.close()

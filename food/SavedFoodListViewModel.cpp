@@ -5,6 +5,7 @@
 #include "store/EntityConversions.h"
 #include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
+#include "store/StoreErrorText.h"
 #include "ui/Formatting.h"
 
 #include <QDebug>
@@ -137,7 +138,7 @@ void SavedFoodListViewModel::remove(const SavedFood &food)
     } catch (const StoreError &error) {
         // The row stays listed, as it stays stored; the page says why.
         qWarning().noquote() << QStringLiteral("Error deleting saved food: ") + error.localizedDescription();
-        setErrorMessage(QStringLiteral("Not deleted: ") + error.localizedDescription());
+        setErrorMessage(QStringLiteral("Not deleted: ") + StoreErrorText::forUser(error));
         return;
     }
     setErrorMessage({});

@@ -14,12 +14,16 @@ constexpr double kQuarter = 0.25;
 // A step of a half or a whole serving on a count that is no exact binary fraction (0.8 from
 // an analysis) leaves the subtraction's rounding error in the result: 0.8 - 0.5 is
 // 0.30000000000000004. Fifteen significant digits, all a double holds for sure, give back
-// the count the user would write down.
+// the count the user would write down. At the top of the range those digits round past
+// the largest double (1.7976931348623157e308 reads 1.79769313486232e308, which is
+// infinite): the count is then kept as it is, still finite.
 double withoutNoise(double quantity)
 {
     if (!std::isfinite(quantity))
         return quantity;
-    return QString::number(quantity, 'g', 15).toDouble();
+    bool ok = false;
+    const double written = QString::number(quantity, 'g', 15).toDouble(&ok);
+    return ok && std::isfinite(written) ? written : quantity;
 }
 
 } // namespace

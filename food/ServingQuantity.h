@@ -23,7 +23,8 @@ double increased(double quantity);
 // 0.25, 1.25 → 0.75), but never below ¼: a count that half a serving would take under
 // it (0.6, 0.4) goes to ¼, and one already under ¼ stays where it is.
 // Both steps give the count as written to fifteen significant digits, so 0.8 - 0.5 is
-// 0.3, not 0.30000000000000004.
+// 0.3, not 0.30000000000000004; a finite count never steps to infinity (from the largest
+// double both steps keep it).
 double decreased(double quantity);
 
 } // namespace ServingQuantity

@@ -13,6 +13,9 @@ import Brivo.Engagement
 // Everything it does is the view model's; the page only lays it out and pushes pages.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Food details" + (vm.titleText.length > 0 ? ": " + vm.titleText : "")
     required property var originalFood
     required property var initialData
     required property int numPagesToPop
@@ -606,7 +609,13 @@ Item {
             sourceComponent: ShareSheet {
                 foodPreview: page.sharePreview
                 onDismissed: sharePopup.close()
+                onShared: message => { if (message !== "") shareNotice.show(message) }
             }
         }
+    }
+    // What a share did ("Copied", "Saved to <file>"), once the sheet has closed.
+    NoticeToast {
+        id: shareNotice
+        objectName: "shareNotice"
     }
 }

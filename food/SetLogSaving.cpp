@@ -14,6 +14,7 @@
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "ui/PathModel.h"
 
 #include <QDebug>
@@ -78,7 +79,7 @@ bool SetLogViewModel::storeEdits()
 void SetLogViewModel::reportStoreError(const StoreError &error)
 {
     qWarning().noquote() << QStringLiteral("Error saving food: ") + error.localizedDescription();
-    m_storeError = QStringLiteral("Not saved: ") + error.localizedDescription();
+    m_storeError = QStringLiteral("Not saved: ") + StoreErrorText::forUser(error);
     emit stateChanged();
 }
 

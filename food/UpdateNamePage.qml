@@ -9,6 +9,9 @@ import Brivo.Food
 // The name is stored only when the detail page saves.
 Item {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
     required property var name
     required property var pathModel
     // Haptics, from the composition root.
@@ -52,6 +55,7 @@ Item {
         }
         Item { width: 1; height: 50 }
         Text {
+            id: heading
             x: 30
             text: "Change Name"
             font.family: Fonts.family

@@ -49,6 +49,7 @@ Rectangle {
         spacing: 2
 
         Text {
+            objectName: "caloriesFigure"
             text: figures.figureText === "" ? "–" : figures.figureText
             font.family: Fonts.family
             font.pixelSize: 45
@@ -60,15 +61,19 @@ Rectangle {
             width: parent.width
         }
 
-        // The label, then the burned badge in what is left of the column: a long figure
-        // is set smaller rather than running under the ring.
+        // The label, then the burned badge beside it where it fits whole, else under it: a
+        // narrow card moves the badge rather than shrinking its figure out of sight. Only a
+        // column narrower than the badge itself sets the figure smaller.
         Item {
+            id: labelRow
             objectName: "labelRow"
+            readonly property real badgeWidth: 4.5 + 24 + 3 + badgeText.implicitWidth + 8.5
+            readonly property bool badgeBelow: label.width + 10 + badgeWidth > width
             width: parent.width
-            height: Math.max(label.height, badge.height)
+            height: badgeBelow ? label.height + 4 + badge.height : Math.max(label.height, badge.height)
             Row {
                 id: label
-                anchors.verticalCenter: parent.verticalCenter
+                y: labelRow.badgeBelow ? 0 : (labelRow.height - height) / 2
                 Text {
                     text: figures.over ? "Calories" : "Calories left"
                     font.family: Fonts.family
@@ -87,10 +92,10 @@ Rectangle {
             Rectangle {
                 id: badge
                 objectName: "burnedBadge"
-                x: label.width + 10
-                anchors.verticalCenter: parent.verticalCenter
+                x: labelRow.badgeBelow ? 0 : label.width + 10
+                y: labelRow.badgeBelow ? label.height + 4 : (labelRow.height - height) / 2
                 opacity: figures.badgeVisible ? 1 : 0
-                width: Math.max(0, Math.min(4.5 + 24 + 3 + badgeText.implicitWidth + 8.5, parent.width - x))
+                width: Math.max(0, Math.min(labelRow.badgeWidth, parent.width - x))
                 height: 25
                 radius: height / 2
                 color: Colors.inactiveColor
@@ -118,7 +123,7 @@ Rectangle {
                     font.pixelSize: Fonts.caption2
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: Math.max(1, Math.round(Fonts.caption2 / 10))
+                    minimumPixelSize: Math.max(1, Math.round(Fonts.caption2 * 0.6))
                     color: Colors.primaryColor
                 }
             }

@@ -4,6 +4,7 @@
 #include "backend/PendingLogsViewModel.h"
 #include "home/DaySummary.h"
 #include "platform/Clock.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"
 #include "store/Persistence.h"
@@ -65,8 +66,34 @@ void DailyLogsViewModel::setPreferences(Preferences *preferences)
 {
     if (m_preferences == preferences)
         return;
+    if (m_preferences)
+        m_preferences->disconnect(this);
     m_preferences = preferences;
+    if (preferences) {
+        // The walking calories follow the body: a weigh-in, a new height or a switch of units
+        // (which changes no figure, as the body counts as the user gave it).
+        for (const auto changed : { &Preferences::weightChanged, &Preferences::heightChanged,
+                 &Preferences::measurementTypeChanged, &Preferences::unitsGivenChanged })
+            connect(preferences, changed, this, &DailyLogsViewModel::bodyChanged);
+    }
     emit collaboratorsChanged();
+}
+
+void DailyLogsViewModel::bodyChanged()
+{
+    // One save sets several of them: the day's figures are made again once, after it.
+    if (m_bodyChangePending)
+        return;
+    m_bodyChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bodyChangePending = false;
+            // A load in flight publishes with the new body when it applies.
+            if (m_started && m_summary && !m_loadInFlight)
+                publish();
+        },
+        Qt::QueuedConnection);
 }
 
 void DailyLogsViewModel::setSelectedDay(SelectedDayModel *model)
@@ -328,11 +355,8 @@ void DailyLogsViewModel::applyStoredDay(const QList<Food> &foods, const QList<Ex
 void DailyLogsViewModel::publish()
 {
     DayFigureInputs inputs;
-    if (m_preferences) {
-        inputs.measurementType = m_preferences->measurementType();
-        inputs.weight = m_preferences->weight();
-        inputs.height = m_preferences->height();
-    }
+    if (m_preferences)
+        inputs.body = BodyMeasures::given(*m_preferences);
     inputs.pastMonthSteps = m_pastMonthSteps;
     inputs.stepsGranted = stepsGranted();
     if (m_selectedDay)
@@ -373,8 +397,12 @@ void DailyLogsViewModel::refreshHealthData()
             return;
         self->m_stepsStatus = status;
         emit self->stepsChanged();
-        if (status != StepsPermission::granted)
+        if (status != StepsPermission::granted) {
+            // Steps that may no longer be shown leave the day's walking calories too.
+            if (generation == self->m_generation && self->m_summary && !self->m_loadInFlight)
+                self->publish();
             return;
+        }
         self->health()->stepCountPastFiveWeeks([self, generation](const QHash<int, qint64> &steps) {
             if (!self)
                 return;

@@ -25,7 +25,8 @@ class SelectedDayModel;
 
 // The selected day's log: its foods and exercises from the store (a live query that
 // refetches when the store changes), the day's workouts and steps from the health data,
-// the merged newest-first list and the day's totals. Day loads are numbered: only the
+// the merged newest-first list and the day's totals, made again when the body measures
+// change. Day loads are numbered: only the
 // newest one applies, so a slow answer for a day no longer selected is dropped. Days
 // follow the clock it is made with. GUI thread only (the store is not thread-safe).
 class DailyLogsViewModel : public QObject
@@ -77,7 +78,8 @@ public:
     // known. Each call starts afresh.
     Q_INVOKABLE void start();
     // Re-reads the steps permission and, when granted, the steps and the day's workouts;
-    // the store is not read again.
+    // the store is not read again. The app calls it when it becomes active and when the
+    // health file changes.
     Q_INVOKABLE void refreshHealthData();
     // Asks for the health data, then refreshes.
     Q_INVOKABLE void requestStepsAccess();
@@ -135,6 +137,7 @@ private:
     bool fetchStoredDay(QList<Food> &foods, QList<Exercise> &native) const;
     void applyStoredDay(const QList<Food> &foods, const QList<Exercise> &native);
     void publish();
+    void bodyChanged();
     void storeChanged(const QStringList &entities);
     void refetchDay();
     void watchCorrections();
@@ -167,4 +170,5 @@ private:
     // The number of the newest day load; an answer of any older load is dropped.
     quint64 m_generation = 0;
     bool m_loadInFlight = false;
+    bool m_bodyChangePending = false;
 };

@@ -23,8 +23,7 @@ qint64 DaySummary::walkingCalories(const DayFigureInputs &inputs)
 {
     if (!inputs.dayOffset)
         return 0;
-    return WalkingCalories::fromSteps(
-        selectedDaySteps(inputs), inputs.measurementType, inputs.weight, inputs.height);
+    return WalkingCalories::fromSteps(selectedDaySteps(inputs), inputs.body);
 }
 
 SummaryData DaySummary::daySummary(

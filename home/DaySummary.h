@@ -4,21 +4,21 @@
 #include "model/Food.h"
 #include "model/MeasurementType.h"
 #include "model/SummaryData.h"
+#include "model/WalkingCalories.h"
 
 #include <QHash>
 #include <QList>
 
 #include <optional>
 
-// What the day's figures need besides the entries: the body measurements (weight in
-// kilograms or pounds, height in centimetres or inches, as the unit says), the steps of the
-// past five weeks by day index (34 today, 0 thirty-four days ago) and whether they may be
-// shown, and the selected day's offset from today (none without a selected day).
+// What the day's figures need besides the entries: the body measurements as the user gave
+// them (weight in kilograms or pounds, height in centimetres or inches, each as its unit
+// says), the steps of the past five weeks by day index (34 today, 0 thirty-four days ago)
+// and whether they may be shown, and the selected day's offset from today (none without a
+// selected day).
 struct DayFigureInputs
 {
-    MeasurementType measurementType = MeasurementType::metric;
-    qint64 weight = 0;
-    qint64 height = 0;
+    WalkingCalories::Body body = WalkingCalories::Body::in(MeasurementType::metric, 0, 0);
     QHash<int, qint64> pastMonthSteps;
     bool stepsGranted = false;
     std::optional<int> dayOffset;

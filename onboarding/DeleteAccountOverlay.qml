@@ -42,7 +42,7 @@ Item {
     }
 
     Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
-    MouseArea { anchors.fill: parent; Accessible.ignored: true }
+    PointerBlocker {}
 
     Rectangle {
         anchors.centerIn: parent

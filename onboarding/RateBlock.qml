@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brivo.Platform
 import Brivo.Ui
 import Brivo.Onboarding
@@ -35,24 +34,17 @@ Column {
         height: block.pictures ? block.pictures.implicitHeight : 0
         children: block.pictures ? [block.pictures] : []
     }
-    Slider {
-        id: rateSlider
+    RateSlider {
+        objectName: "rateSlider"
         x: 24
         width: parent.width - 48
         from: block.range.lower
         to: block.range.upper
-        stepSize: 0.1
-        snapMode: Slider.SnapAlways
-        value: block.rate
-        Accessible.name: qsTr("Weekly rate")
-        onMoved: {
-            const v = Math.round(value * 10) / 10
-            if (Math.abs(v - block.rate) > 0.001) {
-                Haptics.tap()
-                block.ratePicked(v)
-            }
+        rate: block.rate
+        onPicked: value => {
+            Haptics.tap()
+            block.ratePicked(value)
         }
-        FocusRing { shown: rateSlider.visualFocus; radius: 12 }
     }
     Item {
         width: parent.width

@@ -55,15 +55,21 @@ Flickable {
             }
         }
 
+        // What the plan does for the goal: the weight to lose or gain by a date, or, for a
+        // plan held at the daily floor, the note that says what that floor means instead.
         Column {
             width: parent.width
             spacing: 10
             Text {
+                objectName: "goalHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
+                visible: planNote.text.length === 0
                 text: page.viewModel.goalHeading
                 font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
             }
             Rectangle {
+                objectName: "goalAmount"
+                visible: planNote.text.length === 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, amount.implicitWidth + 30)
                 height: amount.implicitHeight + 30
@@ -77,6 +83,7 @@ Flickable {
                 }
             }
             Text {
+                id: planNote
                 objectName: "planNote"
                 width: parent.width
                 visible: text.length > 0

@@ -1,9 +1,11 @@
 #include "platform/HealthStore.h"
+#include "platform/Numbers.h"
 #include "platform/PlatformLog.h"
 
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaEnum>
 #include <QMetaObject>
@@ -76,6 +78,16 @@ HealthStore &HealthStore::shared()
 
 void HealthStore::open(const QString &filePath)
 {
+    // A file that is there already is looked at first, without changing it: one that holds
+    // anything but this app's tables belongs to someone else and is left exactly as it is
+    // (its journal mode, tables and permissions included).
+    if (QFileInfo::exists(filePath)) {
+        QString why;
+        if (!holdsOnlyAppTables(filePath, &why)) {
+            qCWarning(lcPlatform).noquote() << why + filePath;
+            return;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath);
     if (!db.open()) {
@@ -103,11 +115,6 @@ void HealthStore::open(const QString &filePath)
             return;
         }
     }
-    if (!hasExpectedLayout(db)) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("The health data file has another layout; no health data is read: ") + filePath;
-        return;
-    }
     m_open = true;
     query.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
     query.addBindValue(kStatusKey);
@@ -120,9 +127,10 @@ void HealthStore::open(const QString &filePath)
     }
 }
 
-bool HealthStore::hasExpectedLayout(QSqlDatabase &db) const
+bool HealthStore::holdsOnlyAppTables(const QString &filePath, QString *why) const
 {
-    // A file made by other tools may hold tables of these names with other columns.
+    // The tables this app keeps, with the columns it reads. A file made by other tools may
+    // hold other tables, or tables of these names with other columns.
     const QHash<QString, QStringList> expected {
         { QStringLiteral("settings"), { QStringLiteral("key"), QStringLiteral("value") } },
         { QStringLiteral("quantities"),
@@ -132,18 +140,50 @@ bool HealthStore::hasExpectedLayout(QSqlDatabase &db) const
             { QStringLiteral("id"), QStringLiteral("activityType"), QStringLiteral("start"),
                 QStringLiteral("end"), QStringLiteral("energy") } },
     };
-    QSqlQuery query(db);
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(it.key())))
-            return false;
-        QStringList columns;
-        while (query.next())
-            columns.append(query.value(1).toString());
-        for (const QString &column : it.value())
-            if (!columns.contains(column))
-                return false;
+    const QString name = m_connectionName + QStringLiteral("-layout");
+    bool ours = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        // Read-only: nothing about the file is changed by looking (not even its journal).
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            *why = QStringLiteral("Could not read the health data (%1); it is left as it is: ")
+                       .arg(db.lastError().text());
+        } else {
+            QSqlQuery query(db);
+            ours = query.exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE "
+                "'\\'"));
+            if (!ours)
+                *why = QStringLiteral("Could not read the health data (%1); it is left as it is: ")
+                           .arg(query.lastError().text());
+            QStringList tables;
+            while (ours && query.next())
+                tables.append(query.value(0).toString());
+            query.finish();
+            for (const QString &table : std::as_const(tables)) {
+                // Only the app's own table names reach this statement.
+                const auto columnsWanted = expected.constFind(table);
+                ours = columnsWanted != expected.cend()
+                    && query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+                QStringList columns;
+                while (ours && query.next())
+                    columns.append(query.value(1).toString());
+                query.finish();
+                for (qsizetype i = 0; ours && i < columnsWanted->size(); ++i)
+                    ours = columns.contains(columnsWanted->at(i));
+                if (!ours) {
+                    *why = QStringLiteral("The health data file has another layout; no health data is read "
+                                          "and the file is left as it is: ");
+                    break;
+                }
+            }
+        }
+        db.close();
     }
-    return true;
+    QSqlDatabase::removeDatabase(name);
+    return ours;
 }
 
 HealthStore::AuthorizationStatus HealthStore::authorizationStatus() const
@@ -257,18 +297,17 @@ QList<HealthQuantitySample> HealthStore::activeEnergySamples(const QDateTime &fr
 
 qint64 HealthStore::stepCount(const QDateTime &from, const QDateTime &to) const
 {
-    qint64 total = 0;
-    for (const HealthQuantitySample &sample : stepSamples(from, to))
-        total += qint64(sample.value);
-    return total;
+    return stepCounts({ from, to }).value(0, 0);
 }
 
 QList<qint64> HealthStore::stepCounts(const QList<QDateTime> &boundaries) const
 {
     QList<qint64> counts(qMax(qsizetype(0), boundaries.size() - 1), 0);
     const QList<double> sums = stepSums(boundaries);
+    // Samples another program wrote may sum past any whole number: the count is held at
+    // the 64-bit limit, as every step figure is.
     for (qsizetype i = 0; i < sums.size() && i < counts.size(); ++i)
-        counts[i] = qint64(sums[i]);
+        counts[i] = Numbers::truncateToInt64(sums[i]);
     return counts;
 }
 

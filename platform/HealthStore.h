@@ -6,8 +6,6 @@
 #include <QString>
 #include <QUuid>
 
-class QSqlDatabase;
-
 #include <functional>
 #include <optional>
 
@@ -40,6 +38,8 @@ struct HealthWorkout
 // The health data of this device: the user's authorisation for reading it and the step,
 // workout and active-energy samples, kept in a local SQLite file in the data root (shared
 // by the app and the widget). Nothing is measured here: samples are what was recorded.
+// A file that is there already but holds anything besides these tables is another
+// program's: it is left exactly as it is, and health data reads as unavailable.
 // A sample belongs to a time range when it starts within it (start inclusive, end not).
 // Reads answer nothing until reading is authorised. Main thread only.
 class HealthStore : public QObject
@@ -75,9 +75,11 @@ public:
     QList<HealthQuantitySample> stepSamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthQuantitySample> activeEnergySamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthWorkout> workouts(const QDateTime &from, const QDateTime &to) const;
+    // The whole steps of the samples starting in [from, to).
     qint64 stepCount(const QDateTime &from, const QDateTime &to) const;
     // Steps per span between consecutive boundaries (ascending instants): element i sums
     // the samples starting in [boundaries[i], boundaries[i + 1]). One read for all spans.
+    // A sum past the 64-bit range is held at its limit.
     QList<qint64> stepCounts(const QList<QDateTime> &boundaries) const;
     // The steps of each span between consecutive boundaries (n boundaries give n - 1
     // sums), summed by the database; empty when reading is not allowed or fails.
@@ -89,7 +91,9 @@ public:
 private:
     void open(const QString &filePath);
     bool readable() const;
-    bool hasExpectedLayout(QSqlDatabase &db) const;
+    // Whether the file at filePath holds the app's tables and nothing else (some of them may
+    // still be missing), read without changing it; otherwise why not, in why.
+    bool holdsOnlyAppTables(const QString &filePath, QString *why) const;
     bool insertQuantity(const QString &kind, const QDateTime &start, const QDateTime &end, double value);
     QList<HealthQuantitySample> quantities(
         const QString &kind, const QDateTime &from, const QDateTime &to) const;

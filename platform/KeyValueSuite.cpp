@@ -251,12 +251,32 @@ std::optional<FileWriteError> KeyValueSuite::keepUnreadableAsideLocked()
     return FileWriting::replaceFile(aside, bytes);
 }
 
+bool KeyValueSuite::writeTogether(const std::function<void()> &changes)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        ++m_heldWrites;
+    }
+    changes();
+    QMutexLocker locker(&m_mutex);
+    if (--m_heldWrites > 0)
+        return true; // the outermost call writes
+    return m_dirty ? writeLocked() : true;
+}
+
 bool KeyValueSuite::writeLocked()
 {
+    // Held for writeTogether: the values stay here, unwritten, until its end.
+    if (m_heldWrites > 0) {
+        m_dirty = true;
+        return true;
+    }
     const QFileInfo info(m_path);
     Sandbox::ensureDirectory(info.absolutePath());
     const auto failed = [&](const FileWriteError &error, const char *what) {
-        if (!m_dirty)
+        // Said once, until a write succeeds again (values held for writeTogether are not a
+        // failure yet).
+        if (!m_writeFailure)
             qCWarning(lcPlatform).noquote()
                 << what << info.fileName() << QStringLiteral("(%1)").arg(error.reason);
         m_dirty = true;
@@ -286,7 +306,8 @@ bool KeyValueSuite::writeLocked()
 std::optional<QString> KeyValueSuite::unsavedReason() const
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_dirty)
+    // Values held for writeTogether are not yet unsaved: its end writes them.
+    if (!m_dirty || (m_heldWrites > 0 && !m_writeFailure))
         return std::nullopt;
     return m_writeFailure ? m_writeFailure->reason
                           : QStringLiteral("the preferences file could not be written");

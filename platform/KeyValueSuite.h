@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,13 @@ public:
     // Drops the values the file did not take, so that every key reads what the file holds.
     void discardUnsaved();
 
+    // Runs changes (calls of setValue and remove on this store, from this thread) and
+    // writes the file once after them: one replacement of the file holds all of them, or,
+    // when it cannot be written, the file keeps what it held before the first. Meanwhile
+    // every key reads as changed. True when the file holds every value; otherwise
+    // unsavedReason() says why. Calls may nest; the outermost writes.
+    bool writeTogether(const std::function<void()> &changes);
+
 private:
     struct FileStamp
     {
@@ -93,6 +101,8 @@ private:
     mutable bool m_openFailed = false;
     QHash<QString, QJsonValue> m_changesWhileUnopened;
     bool m_dirty = false;
+    // Inside writeTogether: changes are kept here (m_dirty) and written at its end.
+    int m_heldWrites = 0;
     // Why the last write failed, while the file lacks values.
     std::optional<FileWriteError> m_writeFailure;
 };

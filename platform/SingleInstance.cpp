@@ -3,11 +3,24 @@
 #include "platform/LocalSockets.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
+const QString kInstanceLockName = QStringLiteral("brivo.lock");
+// The most the lock file holds: one socket path.
+constexpr qint64 kInstanceLockMaxBytes = 4096;
+
 QByteArray encode(const QStringList &messages)
 {
     QByteArray body;
@@ -19,9 +32,10 @@ QByteArray encode(const QStringList &messages)
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &name, QObject *parent)
+SingleInstance::SingleInstance(const QString &dataRoot, QObject *parent)
     : QObject(parent)
-    , m_name(name)
+    , m_dataRoot(dataRoot)
+    , m_name(nameForDataRoot(dataRoot))
 {
 }
 
@@ -29,6 +43,8 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // the lock goes with it
 }
 
 QString SingleInstance::nameForDataRoot(const QString &dataRoot)
@@ -41,28 +57,103 @@ QString SingleInstance::socketPath() const
     return LocalSockets::privatePath(m_name);
 }
 
-bool SingleInstance::claim(const QStringList &messages)
+QString SingleInstance::lockPath() const
+{
+    return QDir(m_dataRoot).filePath(kInstanceLockName);
+}
+
+SingleInstance::Claim SingleInstance::claim(const QStringList &messages, int waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        switch (tryLock()) {
+        case Lock::taken:
+            listen();
+            return Claim::first;
+        case Lock::unavailable:
+            if (send(socketPath(), messages))
+                return Claim::handedOver;
+            listen();
+            return Claim::first;
+        case Lock::held:
+            break;
+        }
+        if (send(holderSocketPath(), messages))
+            return Claim::handedOver;
+        if (waited.elapsed() >= waitMs)
+            return Claim::inUse;
+        QThread::msleep(50);
+    }
+}
+
+bool SingleInstance::handOff(const QStringList &messages)
+{
+    const QString holder = holderSocketPath();
+    return send(holder.isEmpty() ? socketPath() : holder, messages);
+}
+
+SingleInstance::Lock SingleInstance::tryLock()
+{
+    const int fd
+        = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return Lock::unavailable;
+    // A lock of the open file itself: the system drops it when the process ends, however
+    // it ends, so a crashed app never keeps the next one out.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Lock::held : Lock::unavailable;
+    }
+    m_lockFd = fd;
+    return Lock::taken;
+}
+
+void SingleInstance::listen()
 {
     const QString path = socketPath();
     if (path.isEmpty())
-        return true;
-    if (send(messages))
-        return false;
-    // Nobody answered: a socket file left by a crashed run is stale.
-    QLocalServer *server = LocalSockets::listenPrivately(path, this);
-    if (!server)
-        return true;
-    m_server = server;
+        return;
+    // Nobody answers on a socket file left by a crashed run: it is replaced.
+    m_server = LocalSockets::listenPrivately(path, this);
+    if (!m_server)
+        return;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
-    return true;
+    if (m_lockFd >= 0) {
+        // Where a later launch finds this app, whatever runtime folder it was given.
+        const QByteArray line = QFile::encodeName(path) + '\n';
+        if (::ftruncate(m_lockFd, 0) != 0
+            || ::pwrite(m_lockFd, line.constData(), size_t(line.size()), 0) != line.size())
+            ::ftruncate(m_lockFd, 0);
+    }
 }
 
-bool SingleInstance::send(const QStringList &messages)
+QString SingleInstance::holderSocketPath() const
 {
+    QFile file(lockPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = file.read(kInstanceLockMaxBytes);
+    const qsizetype end = line.indexOf('\n');
+    if (end <= 0)
+        return {};
+    const QString path = QFile::decodeName(line.left(end));
+    return QDir::isAbsolutePath(path) ? path : QString();
+}
+
+bool SingleInstance::send(const QString &path, const QStringList &messages)
+{
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    socket.connectToServer(path);
     if (!socket.waitForConnected(1000))
         return false;
+    if (!LocalSockets::peerIsSameUser(&socket)) {
+        socket.abort();
+        return false;
+    }
     socket.write(encode(messages));
     if (!socket.waitForBytesWritten(1000))
         return false;

@@ -5,30 +5,40 @@
 
 class QLocalServer;
 
-// Keeps one running app per user and data root: the first launch listens on a per-user
-// local socket named after its data root; a later launch with the same data root hands
-// its arguments (deep links) to it and ends, while one with another data root runs
-// beside it. Only connections from the same user are accepted.
+// Keeps one running app per data root, whatever runtime folder each launch was given: the
+// first launch holds a lock on a file inside the data root and listens on a per-user local
+// socket, whose path it writes into that file. A later launch with the same data root
+// hands its arguments (deep links) to the app that holds the lock and ends; when it cannot
+// reach that app, it ends without touching the data. A launch with another data root runs
+// beside it. Each end talks only to a peer of the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    // name: the socket's file name, in the user's runtime folder.
-    explicit SingleInstance(const QString &name = QStringLiteral("brivo"), QObject *parent = nullptr);
+    explicit SingleInstance(const QString &dataRoot, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the first (it now listens); false when another one runs
-    // and took messages, or when no socket could be made (then the app runs on alone).
-    bool claim(const QStringList &messages);
-    // Hands messages to the app that listens, without listening if none does; whether
-    // one took them.
-    bool handOff(const QStringList &messages) { return send(messages); }
-    bool isPrimary() const { return m_server != nullptr; }
+    enum class Claim {
+        first, // this process holds the data root (and listens for hand-offs)
+        handedOver, // another app holds it and took the messages
+        inUse, // another app holds it and could not be reached
+    };
+    // Takes the data root for this process, or hands messages to the app that holds it.
+    // An app that holds it but cannot be reached yet (starting, or ending) is waited for
+    // for up to waitMs. On a file system that offers no lock, the socket alone decides,
+    // as it does where no lock file can be made.
+    Claim claim(const QStringList &messages, int waitMs = 2000);
+    // Hands messages to the app that holds the data root, without taking it when none
+    // does; whether one took them.
+    bool handOff(const QStringList &messages);
+    bool isPrimary() const { return m_lockFd >= 0 || m_server != nullptr; }
 
-    // The socket's full path: $XDG_RUNTIME_DIR/<name>, or a 0700 folder of our own in the
-    // temporary folder when there is no runtime folder.
+    // Where this process listens once it holds the data root: $XDG_RUNTIME_DIR/<name>, or
+    // a 0700 folder of our own in the temporary folder when there is no runtime folder.
     QString socketPath() const;
+    // The file inside the data root whose lock the running app holds.
+    QString lockPath() const;
 
     // The socket name of the app that owns dataRoot: the same for every spelling of the
     // same folder, different for different folders.
@@ -41,9 +51,16 @@ signals:
     void messagesReceived(const QStringList &messages);
 
 private:
-    bool send(const QStringList &messages);
+    enum class Lock { taken, held, unavailable };
+    Lock tryLock();
+    void listen();
+    // The socket the app that holds the lock wrote into the lock file, if any.
+    QString holderSocketPath() const;
+    static bool send(const QString &path, const QStringList &messages);
     void accept();
 
+    QString m_dataRoot;
     QString m_name;
+    int m_lockFd = -1;
     QLocalServer *m_server = nullptr;
 };

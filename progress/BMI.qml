@@ -9,6 +9,9 @@ import Brivo.Progress
 // matters and a link to its source.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
 
     required property real bmiValue
     // False when there is no index to show: no height is stored.
@@ -54,6 +57,7 @@ Rectangle {
             onClicked: page.pathModel.popTop()
         }
         Text {
+            id: heading
             anchors.centerIn: parent
             text: "BMI"
             font.family: Fonts.family

@@ -74,6 +74,16 @@ QString text(const std::optional<double> &bmi)
     return QString::asprintf("%.1f", *bmi);
 }
 
+QString scaleSummary(const std::optional<double> &bmi)
+{
+    const QString scale = QStringLiteral("the scale from 0 to %1").arg(scaleMax);
+    if (!bmi || !std::isfinite(*bmi))
+        return QStringLiteral("No marker on %1: Underweight below 18.5, Healthy below 25, Overweight below "
+                              "30, Obese from 30")
+            .arg(scale);
+    return QStringLiteral("Marker at %1 on %2, in the %3 band").arg(text(bmi), scale, label(category(*bmi)));
+}
+
 } // namespace Bmi
 
 QVariantList BMIScale::legend() const

@@ -31,6 +31,9 @@ QString text(const std::optional<double> &bmi);
 
 // The scale runs from 0 to 40.
 inline constexpr double scaleMax = 40.0;
+// What the scale draws, in words: "Marker at 22.9 on the scale from 0 to 40, in the
+// Healthy band", or, with no index, the scale's bands alone.
+QString scaleSummary(const std::optional<double> &bmi);
 // Where the marker's leading edge stands on the scale, as a fraction of its width; not
 // clamped, so an index above 40 lies past the end.
 inline double markerFraction(double bmi)
@@ -57,4 +60,9 @@ public:
     Q_INVOKABLE QString label(double bmi) const { return Bmi::label(Bmi::category(bmi)); }
     Q_INVOKABLE QColor color(double bmi) const { return Bmi::color(Bmi::category(bmi)); }
     Q_INVOKABLE double markerFraction(double bmi) const { return Bmi::markerFraction(bmi); }
+    // The scale in words, with the marker when `marked`.
+    Q_INVOKABLE QString summary(double bmi, bool marked) const
+    {
+        return Bmi::scaleSummary(marked ? std::optional<double>(bmi) : std::nullopt);
+    }
 };

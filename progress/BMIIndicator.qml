@@ -11,8 +11,10 @@ Column {
     property bool showMarker: true
 
     spacing: 16
-    Accessible.role: Accessible.Indicator
+    // A chart to a screen reader (an indicator reads as an unknown thing on the desktop's bus).
+    Accessible.role: Accessible.Chart
     Accessible.name: "BMI scale"
+    Accessible.description: BMIScale.summary(root.bmiValue, root.showMarker)
 
     GradientIndicator {
         width: root.width

@@ -7,6 +7,7 @@
 #include "services/Preferences.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
+#include "store/StoreErrorText.h"
 #include "store/WeightLogActions.h"
 
 #include <QDebug>
@@ -207,7 +208,7 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
     }
     if (failure) {
         qWarning().noquote() << QStringLiteral("Error saving weight: ") + failure->localizedDescription();
-        setSaveError(failure->localizedDescription());
+        setSaveError(StoreErrorText::forUser(*failure));
         return false;
     }
     // The entry is kept; a weight the preferences file cannot take (a full disk) is not,

@@ -32,6 +32,8 @@ class InfoDataViewModel : public QObject
     // The bar chart's vertical scale: 0 to chartMax, with marks at chartTicks.
     Q_PROPERTY(double chartMax READ chartMax NOTIFY weeklyDataChanged)
     Q_PROPERTY(QVariantList chartTicks READ chartTicks NOTIFY weeklyDataChanged)
+    // The bars in words, for a screen reader; empty before the first fetch.
+    Q_PROPERTY(QString chartSummary READ chartSummary NOTIFY weeklyDataChanged)
 
 public:
     explicit InfoDataViewModel(QObject *parent = nullptr);
@@ -50,6 +52,10 @@ public:
     int selectedDayId() const { return m_selectedDay ? m_selectedDay->id : -1; }
     double chartMax() const;
     QVariantList chartTicks() const;
+    QString chartSummary() const
+    {
+        return m_weeklyData ? WeeklySummary::chartSummary(m_weeklyData->days) : QString();
+    }
 
     // Fetches the chosen week and the one before, recomputes and publishes the summary;
     // "now" is read again each time. A failed fetch is logged and keeps what was shown.

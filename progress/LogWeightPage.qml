@@ -8,6 +8,9 @@ import Brivo.Platform
 // field; "Done" hands the typed whole number to submitAction, "Revert" restores it.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
 
     required property int existing
     required property var submitAction
@@ -58,6 +61,7 @@ Rectangle {
         Item { width: 1; height: 50 }
 
         Text {
+            id: heading
             text: "Update Current Weight"
             font.family: Fonts.family
             font.pixelSize: Fonts.title1

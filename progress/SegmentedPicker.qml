@@ -16,7 +16,7 @@ Rectangle {
     implicitHeight: 34
     radius: 9
     color: "#EEEEF0"
-    Accessible.role: Accessible.PageTabList
+    Accessible.role: Accessible.Grouping
     Accessible.name: title
 
     Row {
@@ -32,12 +32,14 @@ Rectangle {
                 width: (root.width - 4) / root.options.length
                 height: parent.height
                 activeFocusOnTab: true
-                checkable: false
+                // The chosen segment is the checked one of the row, so a screen reader
+                // says which is chosen; a click checks it before the choice is made.
+                checkable: true
+                autoExclusive: true
+                checked: chosen
                 leftPadding: 2
                 rightPadding: 2
-                Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
-                Accessible.checked: chosen
                 contentItem: Text {
                     text: segment.modelData.label
                     horizontalAlignment: Text.AlignHCenter

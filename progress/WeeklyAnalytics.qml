@@ -73,8 +73,11 @@ Column {
     }
 
     SegmentedPicker {
+        objectName: "weekPicker"
         width: root.width
-        title: "Weight days"
+        // It picks the week of the nutrition shown (the weight chart's range picker above
+        // is the one that picks days of weight).
+        title: "Nutrition week"
         options: root.nutritionGraphDates
         current: root.viewModel.weekOffset
         textSize: Fonts.subheadline
@@ -97,6 +100,8 @@ Column {
             border.color: Colors.borderColor
             opacity: root.hasData && root.summary.totalCalories !== 0 ? 1 : 0
             enabled: opacity === 1
+            // Under the empty-state card a screen reader does not meet it either.
+            visible: opacity > 0
 
             Column {
                 id: chartColumn

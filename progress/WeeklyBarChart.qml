@@ -16,6 +16,7 @@ Item {
 
     Accessible.role: Accessible.Chart
     Accessible.name: "Calories per day"
+    Accessible.description: root.viewModel.chartSummary
 
     Item {
         id: plot

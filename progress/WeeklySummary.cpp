@@ -1,5 +1,8 @@
 #include "progress/WeeklySummary.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 
@@ -9,6 +12,12 @@ QString WeeklyDay::label(int id)
         = { QStringLiteral(" S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
               QStringLiteral("T "), QStringLiteral("F"), QStringLiteral("S") };
     return labels[size_t(((id % 7) + 7) % 7)];
+}
+
+QString WeeklyDay::name(int id)
+{
+    // Qt numbers the days from Monday (1) to Sunday (7).
+    return QLocale(QLocale::English).dayName(id % 7 == 0 ? 7 : id % 7);
 }
 
 double WeeklyDay::share(qint64 part) const
@@ -53,6 +62,14 @@ QDateTime weekStartMoment(const QDateTime &t, const QTimeZone &zone)
 } // namespace WeekCalendar
 
 namespace WeeklySummary {
+
+QString chartSummary(const QList<WeeklyDay> &days)
+{
+    QStringList parts;
+    for (const WeeklyDay &day : days)
+        parts.append(QStringLiteral("%1 %2 calories").arg(WeeklyDay::name(day.id)).arg(day.totalCalories));
+    return parts.join(QStringLiteral(", "));
+}
 
 QString description(qint64 weeksAgo)
 {

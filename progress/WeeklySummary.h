@@ -34,6 +34,8 @@ public:
 
     // " S", "M", "T", "W", "T ", "F", "S": seven different texts, blanks included.
     static QString label(int id);
+    // "Sunday" to "Saturday", as a screen reader says the day.
+    static QString name(int id);
     QString dayLabel() const { return label(id); }
 
     // The day's calories split by the shares of its grams (not by each nutrient's
@@ -98,6 +100,8 @@ QDateTime weekStartMoment(const QDateTime &t, const QTimeZone &zone);
 } // namespace WeekCalendar
 
 namespace WeeklySummary {
+// What the bar chart draws, in words: "Sunday 0 calories, Monday 1200 calories, ...".
+QString chartSummary(const QList<WeeklyDay> &days);
 // "This week" for 0 or less, "Last week" for 1, otherwise "<n> weeks ago".
 QString description(qint64 weeksAgo);
 // Change of the average against the previous one in whole percent, truncated toward

@@ -18,6 +18,7 @@ Item {
 
     Accessible.role: Accessible.Chart
     Accessible.name: "Weight chart"
+    Accessible.description: graph.summary
 
     WeightGraphModel {
         id: graph

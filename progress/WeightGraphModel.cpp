@@ -298,6 +298,39 @@ QVariantList WeightGraphModel::xTicks() const
     return list;
 }
 
+QString WeightGraphModel::summary() const
+{
+    const QTimeZone zone = this->zone();
+    const QLocale locale;
+    const auto day = [&](const WeightLog &log) {
+        return locale.toString(log.date.toTimeZone(zone).date(), QStringLiteral("d MMMM yyyy"));
+    };
+    const auto weight = [&](qint64 w) { return locale.toString(w) + QLatin1Char(' ') + unitText(); };
+    switch (form()) {
+    case Nothing:
+        break;
+    case SingleLevel:
+        return QStringLiteral("One entry in this range: %1 on %2")
+            .arg(weight(levelWeight()), day(m_filtered.first()));
+    case LatestLevel:
+        return QStringLiteral("No entry in this range, the latest: %1 on %2")
+            .arg(weight(levelWeight()), day(m_logs.last()));
+    case Line: {
+        qint64 low = plotted(m_filtered.first(), m_metric);
+        qint64 high = low;
+        for (const WeightLog &log : m_filtered) {
+            low = std::min(low, plotted(log, m_metric));
+            high = std::max(high, plotted(log, m_metric));
+        }
+        return QStringLiteral("%1 entries from %2 to %3: %4 to %5, lowest %6, highest %7")
+            .arg(locale.toString(m_filtered.size()), day(m_filtered.first()), day(m_filtered.last()),
+                weight(plotted(m_filtered.first(), m_metric)), weight(plotted(m_filtered.last(), m_metric)),
+                weight(low), weight(high));
+    }
+    }
+    return QStringLiteral("No weight entries");
+}
+
 QVariantList WeightGraphModel::logsVariant() const
 {
     return toVariant(m_logs);

@@ -40,6 +40,8 @@ class WeightGraphModel : public QObject
     // The plotted weight of the level-line forms.
     Q_PROPERTY(qint64 levelWeight READ levelWeight NOTIFY inputChanged)
     Q_PROPERTY(QString unitText READ unitText NOTIFY inputChanged)
+    // What the chart draws, in words, for a screen reader: the range's dates and weights.
+    Q_PROPERTY(QString summary READ summary NOTIFY inputChanged)
     // Changes with every new input, for drawings that ask polyline().
     Q_PROPERTY(int revision READ revision NOTIFY inputChanged)
 
@@ -76,6 +78,10 @@ public:
     double yMax() const { return verticalDomain().upper; }
     qint64 levelWeight() const;
     QString unitText() const { return m_metric ? QStringLiteral("kg") : QStringLiteral("lbs"); }
+    // By form: "4 entries from 2 March 2026 to 30 March 2026: 80 kg to 76 kg, lowest 75 kg,
+    // highest 81 kg"; "One entry in this range: 76 kg on 30 March 2026"; "No entry in this
+    // range, the latest: 76 kg on 2 January 2025"; "No weight entries".
+    QString summary() const;
     int revision() const { return m_revision; }
 
     // A tap at fractions of the plot (x from the left, y from the top): the date and the

@@ -14,6 +14,7 @@ PKGS=(
   qml6-module-qtcore qml6-module-qt-labs-folderlistmodel qt6-5compat-dev
   libzxing-dev libjpeg-dev fonts-inter libbenchmark-dev imagemagick libsqlite3-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
+  dbus-daemon  # the desktop file-chooser tests run a session bus of their own
 )
 missing=()
 for p in "${PKGS[@]}"; do

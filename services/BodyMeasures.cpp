@@ -55,4 +55,14 @@ Outcome save(
     return outcome;
 }
 
+WalkingCalories::Body given(const Preferences &preferences)
+{
+    using Quantity = UnitSwitches::Quantity;
+    const UnitsGiven memory = preferences.unitsGiven();
+    const MeasurementType unit = preferences.measurementType();
+    const GivenValue weight = UnitSwitches::given(memory, Quantity::weight, preferences.weight(), unit);
+    const GivenValue height = UnitSwitches::given(memory, Quantity::height, preferences.height(), unit);
+    return { weight.value, weight.unit, height.value, height.unit };
+}
+
 } // namespace BodyMeasures

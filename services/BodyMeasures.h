@@ -3,6 +3,7 @@
 #include "model/MeasurementType.h"
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "model/WalkingCalories.h"
 
 #include <QString>
 
@@ -36,5 +37,11 @@ struct Outcome
 };
 Outcome save(
     Preferences &preferences, const UnitHeight &height, const UnitWeight &weight, const RecordWeight &record);
+
+// The body weight and height as the user gave them, each in its own unit system: a stored
+// figure converted at a switch of units counts as the value it was converted from. Every
+// figure computed from the body (walking calories, an exercise's weight) starts from
+// these, so a switch of the display unit alone changes none of them.
+WalkingCalories::Body given(const Preferences &preferences);
 
 } // namespace BodyMeasures

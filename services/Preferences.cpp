@@ -372,11 +372,14 @@ void Preferences::announceAll()
 
 std::optional<QString> Preferences::saveTogether(const std::function<void()> &writes)
 {
-    writes();
-    const std::optional<QString> reason = m_store->unsavedReason();
+    // One replacement of the file for all of them: a file that cannot take the group keeps
+    // what it held, never the first values of it alone.
+    const std::shared_ptr<KeyValueSuite> store = m_store;
+    store->writeTogether(writes);
+    const std::optional<QString> reason = store->unsavedReason();
     if (!reason)
         return std::nullopt;
-    m_store->discardUnsaved();
+    store->discardUnsaved();
     announceAll();
     return reason;
 }

@@ -116,10 +116,12 @@ public:
     // later call or write tries again).
     bool removeValues(const QStringList &properties);
 
-    // A save the user makes, of one or several preferences: runs writes, then answers why
-    // the file could not take them ("the disk is full"). None of them is kept then: every
-    // value reads what the file holds, and every property is announced again, so the page
-    // that saved can say so and the user can try again. None when the file holds them all.
+    // A save the user makes, of one or several preferences: runs writes, writes the file
+    // once with all of them, then answers why the file could not take them ("the disk is
+    // full"). None of them is kept then, in the file (which keeps what it held) or here:
+    // every value reads what the file holds, and every property is announced again, so the
+    // page that saved can say so and the user can try again. None when the file holds them
+    // all.
     std::optional<QString> saveTogether(const std::function<void()> &writes);
     // The same save of one property for QML (a switch, a "Done"): answers why the file
     // could not take it, or an empty text when it did. An unknown name saves nothing.

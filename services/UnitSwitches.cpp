@@ -85,10 +85,20 @@ qint64 UnitSwitches::shown(
     if (from == to)
         return value;
     // The figure came from a value given in `to`: that value, not a second rounding.
-    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
-    if (remembered && remembered->unit == to && nearest(quantity, remembered->value, to, from) == value)
-        return remembered->value;
+    const GivenValue source = UnitSwitches::given(given, quantity, value, from);
+    if (source.unit == to)
+        return source.value;
     return nearest(quantity, value, from, to);
+}
+
+GivenValue UnitSwitches::given(
+    const UnitsGiven &given, Quantity quantity, qint64 stored, MeasurementType unit)
+{
+    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
+    if (remembered && remembered->unit != unit
+        && nearest(quantity, remembered->value, remembered->unit, unit) == stored)
+        return *remembered;
+    return GivenValue { stored, unit };
 }
 
 qint64 UnitSwitches::shown(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to) const

@@ -61,6 +61,10 @@ public:
     static qint64 shown(
         const UnitsGiven &given, Quantity quantity, qint64 value, MeasurementType from, MeasurementType to);
     qint64 shown(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to) const;
+    // The value the user gave for the figure `stored` (in `unit`): the remembered one when
+    // `stored` was converted from it, else `stored` itself. Figures computed from a body
+    // measure start from this, so showing it in the other unit system changes none.
+    static GivenValue given(const UnitsGiven &given, Quantity quantity, qint64 stored, MeasurementType unit);
 
     // A stored figure moving to the other unit system: the figure shown there, with the
     // stored one remembered as given unless it was itself converted from that result.

@@ -7,6 +7,9 @@ import Brivo.Settings
 // "Revert"), or generated again from a short questionnaire.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
 
     required property var link
     required property var services
@@ -36,6 +39,7 @@ Rectangle {
         spacing: 0
 
         ProfileTopBar {
+            id: topBar
             Layout.fillWidth: true
             title: qsTr("Adjust Goals")
             dismissAction: page.dismissAction

@@ -227,7 +227,9 @@ void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
         m_goals[Carbs] = plan.carbs;
         m_goals[Fats] = plan.fats;
         emit goalsChanged();
-        saveGoals();
+        // Stored goals leave nothing to revert or confirm: the bar goes, as after "Done".
+        if (saveGoals())
+            setFocus(None);
     }
     setLoading(false);
     if (!m_waiting.isEmpty())

@@ -7,6 +7,9 @@ import Brivo.Settings
 // the date to the page that opened this one. A date in the future is refused with a note.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
 
     required property var link
     required property var services
@@ -41,6 +44,7 @@ Rectangle {
         spacing: 0
 
         ProfileTopBar {
+            id: topBar
             Layout.fillWidth: true
             title: qsTr("Set Birthday")
             dismissAction: page.dismissAction

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Brivo.Ui
 import Brivo.Platform
 import Brivo.Settings
@@ -32,7 +31,7 @@ Rectangle {
     // goes round the questionnaire's own controls, and Esc, Alt+Left and the mouse's back
     // button step back here (closing it from the first step) before the app's own
     // shortcut could close the goals page underneath.
-    MouseArea { anchors.fill: parent; Accessible.ignored: true }
+    PointerBlocker {}
     FocusTrap {
         active: root.visible
         onEscapePressed: if (vm.back()) root.closed()
@@ -308,46 +307,17 @@ Rectangle {
                 font.bold: true
                 color: "black"
             }
-            T.Slider {
+            RateSlider {
                 id: rateSlider
+                objectName: "rateSlider"
                 Layout.fillWidth: true
-                implicitHeight: 40
                 from: vm.rateLow
                 to: vm.rateHigh
-                stepSize: 0.1
-                snapMode: T.Slider.SnapAlways
-                value: vm.rate
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: qsTr("Weekly rate")
-                onMoved: {
+                rate: vm.rate
+                onPicked: value => {
                     Haptics.impact(Haptics.Light)
                     vm.rate = value
                 }
-                background: Rectangle {
-                    x: rateSlider.leftPadding
-                    y: rateSlider.topPadding + rateSlider.availableHeight / 2 - height / 2
-                    width: rateSlider.availableWidth
-                    height: 4
-                    radius: 2
-                    color: Colors.borderColor
-                    Rectangle {
-                        width: rateSlider.visualPosition * parent.width
-                        height: parent.height
-                        radius: 2
-                        color: Colors.primaryColor
-                    }
-                }
-                handle: Rectangle {
-                    x: rateSlider.leftPadding + rateSlider.visualPosition * (rateSlider.availableWidth - width)
-                    y: rateSlider.topPadding + rateSlider.availableHeight / 2 - height / 2
-                    width: 26
-                    height: 26
-                    radius: 13
-                    color: "white"
-                    border.width: 1
-                    border.color: Colors.borderColor
-                }
-                FocusRing { shown: rateSlider.visualFocus; radius: 12 }
             }
             RowLayout {
                 objectName: "rateRangeLabels"

@@ -7,6 +7,9 @@ import Brivo.Settings
 // "Save changes" hands it to the page that opened this one and closes it.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
 
     required property var link
     required property var services
@@ -29,6 +32,7 @@ Rectangle {
         spacing: 0
 
         ProfileTopBar {
+            id: topBar
             Layout.fillWidth: true
             title: page.showHeight ? qsTr("Set Height & Weight") : qsTr("Set Weight")
             dismissAction: page.dismissAction

@@ -8,6 +8,9 @@ import Brivo.Settings
 // model saves.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
 
     required property var link
     required property var services
@@ -28,6 +31,7 @@ Rectangle {
         spacing: 0
 
         ProfileTopBar {
+            id: topBar
             Layout.fillWidth: true
             title: qsTr("Personal Details")
             dismissAction: page.dismissAction

@@ -367,11 +367,10 @@ Item {
                 anchors.fill: parent
                 color: "black"
                 opacity: 0.3
-                MouseArea {
-                    anchors.fill: parent
-                    // Tapping beside the sheet closes it; "Done" and Esc do the same.
-                    Accessible.ignored: true
-                    onClicked: page.showWidgetInfoSheet = false
+                // A click beside the sheet closes it; "Done" and Esc do the same. No press
+                // reaches the page beneath.
+                PointerBlocker {
+                    onClicked: mouse => { if (mouse.button === Qt.LeftButton) page.showWidgetInfoSheet = false }
                 }
             }
             WidgetInfoSheet {
@@ -384,13 +383,17 @@ Item {
                 height: Math.min(430, parent.height - 40)
                 radius: 16
                 dismissAction: function() { page.showWidgetInfoSheet = false }
-                // Swiping down closes the sheet, as Esc does.
-                DragHandler {
-                    id: drag
-                    target: null
-                    yAxis.enabled: true
-                    xAxis.enabled: false
-                    onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
+                // Presses on the sheet's own empty area stay on it (the backdrop would
+                // close it); swiping down there closes the sheet, as Esc does.
+                PointerBlocker {
+                    z: -1
+                    DragHandler {
+                        id: drag
+                        target: null
+                        yAxis.enabled: true
+                        xAxis.enabled: false
+                        onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
+                    }
                 }
                 Shortcut {
                     sequences: [StandardKey.Back]

@@ -7,6 +7,9 @@ import Brivo.Settings
 // gaining, keeping or losing weight; "Done" hands the new goal to the opener.
 Rectangle {
     id: page
+    // Named for a screen reader: the page itself has the keyboard when it opens.
+    Accessible.role: Accessible.Pane
+    Accessible.name: topBar.title
 
     required property var link
     required property var services
@@ -28,6 +31,7 @@ Rectangle {
         spacing: 0
 
         ProfileTopBar {
+            id: topBar
             Layout.fillWidth: true
             title: qsTr("Edit Weight Goal")
             dismissAction: page.dismissAction

@@ -5,6 +5,7 @@
 #include "platform/Shared.h"
 #include "store/Entities.h"
 #include "store/FoodActionsFirebase.h"
+#include "store/OrphanPhotos.h"
 #include "store/StoreLog.h"
 #include "store/StreakDaysSync.h"
 
@@ -21,8 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -108,7 +107,8 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     open(m_storePath);
     m_context = new ManagedObjectContext(m_connectionName, entities(), this);
     m_context->setClock(m_clock);
-    m_context->setCorruptionHandler([this](const QString &description) { fatalLoadError(description); });
+    m_context->setCorruptionHandler(
+        [this](const QString &description) { fatalLoadError(description, Failure::damaged); });
     if (!inMemory) {
         m_context->setWriteGuard([this] { refuseChangedStoreFile(); });
         noteOwnCheckpoints();
@@ -122,8 +122,14 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
 
 PersistenceController::~PersistenceController()
 {
+    // The store's close must be the file's last: only the last connection copies the log
+    // into the file and removes it, and an orderly quit leaves no log behind.
+    m_orphanScan.waitForFinished();
+    // The context's statements end first: a checkpoint waits for no reader of its own.
     delete m_context;
     m_context = nullptr;
+    if (!m_inMemory)
+        closeStoreFile();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -148,6 +154,13 @@ void PersistenceController::setClock(const Clock &clock)
 void PersistenceController::setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth)
 {
     m_cloud = std::make_unique<FoodActionsFirebase>(documents, objects, auth);
+}
+
+void PersistenceController::removeOrphanPhotos(const QString &folder, const QDateTime &writtenBefore)
+{
+    if (m_inMemory)
+        return;
+    m_orphanScan = OrphanPhotos::removeInBackground(m_storePath, folder, writtenBefore);
 }
 
 void PersistenceController::rebuildStreakDays()
@@ -186,21 +199,25 @@ PersistenceController::LoadFailureHandler PersistenceController::setLoadFailureH
     return std::exchange(loadFailureHandler(), std::move(handler));
 }
 
-void PersistenceController::fatalLoadError(const QString &description) const
+void PersistenceController::fatalLoadError(const QString &description, Failure failure) const
+{
+    stop(failure, QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath));
+}
+
+void PersistenceController::stop(Failure failure, const QString &message) const
 {
     // A failure met while the first one is being explained (a page reading on behind the
     // window) is refused where it happens: one window, and nothing taken after it.
     static bool explaining = false;
     if (explaining)
-        throw StoreError(QStringLiteral("Store"), 1, description);
+        throw StoreError(QStringLiteral("Store"), 1, message);
     explaining = true;
-    const QString message = QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath);
     const LoadFailureHandler handler = loadFailureHandler();
     if (!handler)
         qFatal("%s", qUtf8Printable(message));
     qCCritical(lcStore).noquote() << message;
     try {
-        handler(message);
+        handler(failure, message);
     } catch (...) {
         explaining = false;
         throw;
@@ -227,6 +244,8 @@ void PersistenceController::open(const QString &path)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         fatalLoadError(db.lastError().text());
+    if (!m_inMemory)
+        setAsideForeignLog();
     // Before anything could write: switching to the write-ahead log rewrites the header
     // of a store made by a newer version, and a store of this version that lacks a table
     // or column would take entries and then fail on them.
@@ -272,47 +291,47 @@ bool PersistenceController::refuseIncompleteSchema(bool tablesRequired)
     return complete;
 }
 
-PersistenceController::FileIdentity PersistenceController::identityOf(const QString &path)
+void PersistenceController::setAsideForeignLog()
 {
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return { quint64(info.st_dev), quint64(info.st_ino) };
+    const QString log = m_storePath + QStringLiteral("-wal");
+    if (QFileInfo(log).size() <= 0)
+        return;
+    // Without a stamp (a store of an earlier version) nothing tells the log from another
+    // file's: it is replayed, as SQLite would.
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    if (!record)
+        return;
+    const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
+    if (StoreFileRecord::logBelongsTo(*record, now))
+        return;
+    const QString kept = setStoreLogAside(m_storePath);
+    if (kept.isEmpty())
+        fatalLoadError(QStringLiteral("The log beside the store was written for another file, and it "
+                                      "cannot be moved aside: %1")
+                           .arg(log));
+    const QString said
+        = QStringLiteral("The store file was replaced or changed while the app was closed: the "
+                         "log beside it, written for the file that was there before, is kept "
+                         "as %1, and the store is read as it is")
+              .arg(kept);
+    qCWarning(lcStore).noquote() << said;
 }
 
-PersistenceController::FileStamp PersistenceController::stampOfStoreFile() const
+sqlite3 *PersistenceController::connection() const
 {
-    FileStamp stamp;
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(m_storePath).constData(), &info) != 0)
-        return stamp;
-    stamp.identity = { quint64(info.st_dev), quint64(info.st_ino) };
-    stamp.size = info.st_size;
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    // SQLite's header (the page size, the number of pages, the counter of changes), read
-    // through SQLite's own handle of the file: the locks SQLite holds on it belong to the
-    // process, and closing any other descriptor of the file would drop them all.
-    sqlite3 *connection = ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
-    sqlite3_file *file = nullptr;
-    if (connection && sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
-        && file && file->pMethods) {
-        stamp.header.resize(100);
-        if (file->pMethods->xRead(file, stamp.header.data(), int(stamp.header.size()), 0) != SQLITE_OK)
-            stamp.header.clear();
-    }
-    return stamp;
+    return ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
 }
 
 void PersistenceController::recordStoreFile()
 {
     if (m_inMemory)
         return;
-    m_storeFile = stampOfStoreFile();
-    m_logFile = identityOf(m_storePath + QStringLiteral("-wal"));
+    m_storeFile = StoreFileStamp::of(m_storePath, connection());
+    m_logFile = StoreFileIdentity::of(m_storePath + QStringLiteral("-wal"));
+    // Opening leaves a file closed cleanly as it was: its stamp stands.
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    if (!record || record->state != StoreFileRecord::State::settled || record->stamp != m_storeFile)
+        StoreFileRecord::write(m_storePath, StoreFileRecord::State::settled, m_storeFile);
 }
 
 void PersistenceController::noteOwnCheckpoints()
@@ -328,12 +347,41 @@ int PersistenceController::logCommitted(
 {
     // The one way the app itself changes the open file while it runs: copying the log
     // into it. Noted at once, so the next save tells it from another program's change.
-    if (pages >= kCheckpointPages) {
-        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        auto *self = static_cast<PersistenceController *>(controller);
-        self->m_storeFile = self->stampOfStoreFile();
-    }
+    if (pages >= kCheckpointPages)
+        static_cast<PersistenceController *>(controller)
+            ->checkpoint(connection, database, SQLITE_CHECKPOINT_PASSIVE);
     return SQLITE_OK;
+}
+
+void PersistenceController::checkpoint(sqlite3 *connection, const char *database, int mode)
+{
+    StoreFileRecord::write(m_storePath, StoreFileRecord::State::checkpointing, m_storeFile);
+    sqlite3_wal_checkpoint_v2(connection, database, mode, nullptr, nullptr);
+    m_storeFile = StoreFileStamp::of(m_storePath, connection);
+    StoreFileRecord::write(m_storePath, StoreFileRecord::State::settled, m_storeFile);
+}
+
+QString PersistenceController::changeOfStoreFile()
+{
+    // SQLite keeps writing to the file it opened: once the path names another file, or
+    // none, every write would be acknowledged and then lost with the open handle. Once
+    // another program wrote into the file itself, the log and the pages SQLite holds no
+    // longer match it, and the next copy of the log would damage what was put there.
+    const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
+    const bool logMoved
+        = m_logFile.inode != 0 && StoreFileIdentity::of(m_storePath + QStringLiteral("-wal")) != m_logFile;
+    if (now.identity != m_storeFile.identity || logMoved)
+        return QStringLiteral("The store file was removed or replaced while the app was running");
+    if (now == m_storeFile)
+        return {};
+    // Another store of the app on the same file (one opened beside this one) copied the
+    // log in and stamped the file it left.
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    if (record && record->state == StoreFileRecord::State::settled && record->stamp == now) {
+        m_storeFile = now;
+        return {};
+    }
+    return QStringLiteral("The store file was overwritten or truncated while the app was running");
 }
 
 void PersistenceController::refuseChangedStoreFile()
@@ -341,46 +389,49 @@ void PersistenceController::refuseChangedStoreFile()
     if (m_storeFileChanged)
         throw StoreError(QStringLiteral("Store"), 1,
             QStringLiteral("The store file was changed by another program, so nothing more is saved"));
-    // SQLite keeps writing to the file it opened: once the path names another file, or
-    // none, every write would be acknowledged and then lost with the open handle. Once
-    // another program wrote into the file itself, the log and the pages SQLite holds no
-    // longer match it, and the next copy of the log would damage what was put there.
-    const FileStamp now = stampOfStoreFile();
-    const bool logMoved
-        = m_logFile.inode != 0 && identityOf(m_storePath + QStringLiteral("-wal")) != m_logFile;
-    if (now.identity != m_storeFile.identity || logMoved)
-        stopOnChangedStoreFile(
-            QStringLiteral("The store file was removed or replaced while the app was running"));
-    if (now != m_storeFile)
-        stopOnChangedStoreFile(
-            QStringLiteral("The store file was overwritten or truncated while the app was running"));
+    if (const QString change = changeOfStoreFile(); !change.isEmpty())
+        stopOnChangedStoreFile(change);
+}
+
+QString PersistenceController::keepLogFromChangedFile()
+{
+    m_storeFileChanged = true;
+    // Closing the connection would copy the log into whatever file the path names now.
+    if (sqlite3 *handle = connection())
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The log belongs to the file that was there: the next start would lay it over the
+    // file that is there now. It is kept beside it, under a name SQLite does not read.
+    if (m_logFile.inode == 0 || StoreFileIdentity::of(m_storePath + QStringLiteral("-wal")) != m_logFile)
+        return {};
+    return setStoreLogAside(m_storePath);
 }
 
 void PersistenceController::stopOnChangedStoreFile(const QString &description)
 {
-    m_storeFileChanged = true;
-    // Closing the connection would copy the log into whatever file the path names now.
-    try {
-        sqlite3_db_config(m_context->connectionHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    } catch (const StoreError &) {
-    }
-    // The log belongs to the file that was there: the next start would lay it over the
-    // file that is there now. It is kept beside it, under a name SQLite does not read.
-    QString kept;
-    const QString log = m_storePath + QStringLiteral("-wal");
-    if (m_logFile.inode != 0 && identityOf(log) == m_logFile) {
-        const QString suffix
-            = QStringLiteral(".replaced-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        if (QFile::rename(log, log + suffix)) {
-            kept = log + suffix;
-            const QString index = m_storePath + QStringLiteral("-shm");
-            if (QFile::exists(index))
-                QFile::rename(index, index + suffix);
-        }
-    }
+    const QString kept = keepLogFromChangedFile();
     fatalLoadError(kept.isEmpty()
             ? description
-            : description + QStringLiteral("; its log of the latest entries is kept as ") + kept);
+            : description + QStringLiteral("; its log of the latest entries is kept as ") + kept,
+        Failure::changedWhileRunning);
+}
+
+void PersistenceController::closeStoreFile()
+{
+    sqlite3 *handle = connection();
+    if (m_storeFileChanged || !handle)
+        return; // its log is already kept aside, and the connection copies nothing
+    const QString change = changeOfStoreFile();
+    if (change.isEmpty()) {
+        // Copied in here, with the file stamped after it, instead of by the close: a log
+        // left beside the file (a widget still reading) is then known to belong to it.
+        if (QFileInfo(m_storePath + QStringLiteral("-wal")).size() > 0)
+            checkpoint(handle, "main", SQLITE_CHECKPOINT_FULL);
+        return;
+    }
+    const QString kept = keepLogFromChangedFile();
+    qCWarning(lcStore).noquote() << change + QStringLiteral(": nothing was copied into it at the close")
+            + (kept.isEmpty() ? QString()
+                              : QStringLiteral(", and the log of the latest entries is kept as ") + kept);
 }
 
 void PersistenceController::configureConnection()
@@ -477,13 +528,16 @@ void PersistenceController::migrateStores()
     }
     if (!moved) {
         QFile::remove(staging);
-        qFatal("❌ Unable to migrate to shared store");
+        stop(Failure::cannotMove,
+            QStringLiteral("❌ Unable to migrate to shared store, {store: %1, shared store: %2}")
+                .arg(oldPath, target));
     }
     m_storePath = target;
     open(m_storePath);
     noteOwnCheckpoints();
     log(QStringLiteral("✈️ migrated to shared store from old store"));
 
+    StoreFileRecord::remove(oldPath);
     if (QFile::remove(oldPath))
         log(QStringLiteral("🚮 deleted old store"));
     else

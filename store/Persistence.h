@@ -1,8 +1,11 @@
 #pragma once
 
 #include "store/ManagedObjectContext.h"
+#include "store/PersistenceStamp.h"
 #include "store/StoreChanges.h"
 
+#include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,11 +41,19 @@ public:
 
     static constexpr int schemaVersion = 1;
 
-    // What is done when the store cannot be opened, or SQLite later finds it corrupt:
-    // called with the message, which names the file; the process ends when it returns
-    // (a handler may also throw to leave). The file is left as it is. Without a handler
-    // the message goes to standard error and the process aborts. Returns the previous one.
-    using LoadFailureHandler = std::function<void(const QString &message)>;
+    // What went wrong, for the sentence that tells the user.
+    enum class Failure {
+        cannotOpen, // the store cannot be opened or read as this version's
+        damaged, // SQLite found it corrupt while the app ran
+        changedWhileRunning, // another program removed, replaced or overwrote the open file
+        cannotMove, // a store of an earlier version could not be moved into the app group
+    };
+    // What is done when the store cannot be opened, SQLite later finds it corrupt, another
+    // program changes the open file or an old store cannot be moved: called with what went
+    // wrong and the message, which names the file; the process ends when it returns (a
+    // handler may also throw to leave). The file is left as it is. Without a handler the
+    // message goes to standard error and the process aborts. Returns the previous one.
+    using LoadFailureHandler = std::function<void(Failure failure, const QString &message)>;
     static LoadFailureHandler setLoadFailureHandler(LoadFailureHandler handler);
 
     QString datebaseName() const { return m_datebaseName; }
@@ -83,6 +94,12 @@ public:
     // days. The composition root asks for it on the first start with streaks.
     void rebuildStreakDays();
 
+    // Removes the photo files in folder that no row names and that were last written
+    // before writtenBefore (OrphanPhotos), off the main thread on a connection of its own.
+    // The store's close waits for it: the close copies the log into the file and removes
+    // it only as the file's last connection.
+    void removeOrphanPhotos(const QString &folder, const QDateTime &writtenBefore);
+
 signals:
     // After every committed save, batch update or wipe, with the entities touched.
     void storeChanged(const QStringList &entities);
@@ -99,51 +116,51 @@ private:
     // Ends with the store-failure path when a table or column is missing; says whether the
     // store was checked whole (at this version every table must be there).
     bool refuseIncompleteSchema(bool tablesRequired);
+    // Before SQLite reads the log beside a file it opens: a log written for another file
+    // (a backup put in its place while the app was closed) is set aside, not laid over it.
+    void setAsideForeignLog();
+    // SQLite's own handle of the store's connection, or nullptr.
+    sqlite3 *connection() const;
+    // Notes the open file as the app leaves it, here and in the stamp beside it.
     void recordStoreFile();
-    // Ends with the store-failure path when another program changed the open file since
-    // the app last did: removed, replaced, overwritten or truncated it.
+    // How another program changed the open file since the app last did (removed,
+    // replaced, overwritten or truncated it); empty when it is as the app left it.
+    QString changeOfStoreFile();
+    // Ends with the store-failure path when another program changed the open file.
     void refuseChangedStoreFile();
     [[noreturn]] void stopOnChangedStoreFile(const QString &description);
+    // Keeps the connection from copying its log into the file, and moves the log aside
+    // when it is still the one the store wrote; gives where it went, or an empty text.
+    QString keepLogFromChangedFile();
     // Has SQLite call logCommitted after each commit on the store's connection.
     void noteOwnCheckpoints();
     // Copies the log into the file as SQLite would by itself and notes the file as the
     // app left it.
     static int logCommitted(void *controller, sqlite3 *connection, const char *database, int pages);
+    // Copies the log into the file, the stamp beside it saying so meanwhile.
+    void checkpoint(sqlite3 *connection, const char *database, int mode);
+    // Before the close: the log goes into the file only when the file is as the app left
+    // it; otherwise it is set aside and the file keeps what was put there.
+    void closeStoreFile();
     void createOrUpgradeSchema();
     void migrateStores();
-    [[noreturn]] void fatalLoadError(const QString &description) const;
+    [[noreturn]] void fatalLoadError(const QString &description, Failure failure = Failure::cannotOpen) const;
+    [[noreturn]] void stop(Failure failure, const QString &message) const;
 
     QString m_datebaseName;
     QString m_appGroup;
     QString m_connectionName;
     QString m_storePath;
     bool m_inMemory = false;
-    // The open file's device and inode, and its write-ahead log's (zero when none was
-    // there): a save checks that the path still names them.
-    struct FileIdentity
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const FileIdentity &) const = default;
-    };
-    static FileIdentity identityOf(const QString &path);
-    // The open file as the app last left it (opened, or written by a checkpoint): where
-    // it is, its size, its modification time and SQLite's header. Only the app's own
-    // checkpoints change the file while it runs; a save first checks that nothing else did.
-    struct FileStamp
-    {
-        FileIdentity identity;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        QByteArray header;
-        bool operator==(const FileStamp &) const = default;
-    };
-    FileStamp stampOfStoreFile() const;
-    FileStamp m_storeFile;
-    FileIdentity m_logFile;
+    // The open file as the app last left it (opened, or written by a checkpoint), and its
+    // write-ahead log's place (zero when none was there): a save checks that the path still
+    // names them and that nothing else changed the file.
+    StoreFileStamp m_storeFile;
+    StoreFileIdentity m_logFile;
     // Set once the open file was found changed: nothing is written after it.
     bool m_storeFileChanged = false;
     ManagedObjectContext *m_context = nullptr;
     const Clock *m_clock = nullptr;
     std::unique_ptr<FoodActionsFirebase> m_cloud;
+    QFuture<QStringList> m_orphanScan;
 };

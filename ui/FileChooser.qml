@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Brivo.Platform
 import Brivo.Ui
 
 // The app's own file chooser, made for a phone-sized window: it covers the window with
@@ -9,9 +10,12 @@ import Brivo.Ui
 // the home and pictures folders, and, when saving, a full-width name field. It opens on
 // `currentFolder`, or on the pictures folder (made when missing; the home folder when it
 // cannot be). Esc and Cancel reject it; the keyboard stays inside while it is open.
+// choose() asks the desktop's own chooser first, where the desktop offers one, and opens
+// this one where it does not; the answer is accepted or rejected either way.
 //
 //     FileChooser { title: "Save"; saveMode: true; acceptLabel: "Save"; fileName: "card.png"
-//                   nameFilters: ["*.png"]; defaultSuffix: "png"; onAccepted: use(selectedFile) }
+//                   nameFilters: ["*.png"]; defaultSuffix: "png"; desktopChooser: services.fileChooser
+//                   onAccepted: use(selectedFile) }
 Popup {
     id: chooser
 
@@ -32,9 +36,57 @@ Popup {
     // The chosen file once accepted.
     property url selectedFile
     readonly property FileChooserModel folderModel: files
+    // The desktop's own chooser; none: choose() opens this one.
+    property PortalFileChooser desktopChooser: null
 
     signal accepted()
     signal rejected()
+
+    // The desktop's chooser where there is one: its "cancel" rejects, and where it is
+    // missing or fails this one opens instead.
+    property int desktopRequest: 0
+    function choose() {
+        if (chooser.desktopRequest)
+            chooser.desktopChooser.withdraw(chooser.desktopRequest)
+        chooser.desktopRequest = 0
+        if (!chooser.desktopChooser) {
+            chooser.open()
+            return
+        }
+        chooser.selectedFile = ""
+        chooser.desktopRequest = chooser.desktopChooser.ask({
+            title: chooser.title,
+            saveMode: chooser.saveMode,
+            acceptLabel: chooser.acceptLabel,
+            nameFilters: chooser.nameFilters,
+            filterLabel: chooser.filterLabel,
+            fileName: chooser.fileName,
+            currentFolder: chooser.currentFolder
+        }, chooser.parent ? chooser.parent.Window.window : null)
+    }
+    Connections {
+        target: chooser.desktopChooser
+        function onChosen(request, file) {
+            if (request !== chooser.desktopRequest)
+                return
+            chooser.desktopRequest = 0
+            chooser.selectedFile = file
+            chooser.accepted()
+        }
+        function onCancelled(request) {
+            if (request !== chooser.desktopRequest)
+                return
+            chooser.desktopRequest = 0
+            chooser.rejected()
+        }
+        function onUnavailable(request) {
+            if (request !== chooser.desktopRequest)
+                return
+            chooser.desktopRequest = 0
+            chooser.open()
+        }
+    }
+    Component.onDestruction: if (chooser.desktopRequest) chooser.desktopChooser.withdraw(chooser.desktopRequest)
 
     function accept() {
         if (chooser.saveMode) {

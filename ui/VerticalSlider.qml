@@ -17,6 +17,14 @@ Item {
     implicitHeight: 195
     // The caller names it; the thumb's drag area is only a gesture.
     Accessible.role: Accessible.Slider
+    // What a screen reader reads and sets (its value interface reads these names), and
+    // the steps its increase and decrease actions take: a twentieth, as the arrow keys.
+    property alias value: root.sliderValue
+    readonly property real minimumValue: 0
+    readonly property real maximumValue: 1
+    readonly property real stepSize: 0.05
+    Accessible.onIncreaseAction: root.sliderValue = Math.min(maximumValue, sliderValue + stepSize)
+    Accessible.onDecreaseAction: root.sliderValue = Math.max(minimumValue, sliderValue - stepSize)
 
     SliderMapping {
         id: mapping

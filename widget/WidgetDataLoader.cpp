@@ -3,8 +3,10 @@
 #include "model/WalkingCalories.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
+#include "platform/Numbers.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "widget/DataManager.h"
 #include "widget/WidgetHealth.h"
@@ -101,24 +103,27 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
         return State::makePlaceholder();
     const WidgetHealth::Today health = WidgetHealth(m_sources.healthPath).readToday(clock());
 
-    const qint64 stepsCalories = burnedCalories(
-        health.steps, preferences.measurementType(), preferences.weight(), preferences.height());
+    // The body as the user gave it, as the home page counts it: a switch of units alone
+    // changes no figure.
+    const qint64 stepsCalories = WalkingCalories::fromSteps(health.steps, BodyMeasures::given(preferences));
+    // Figures from outside (a workout's energy, a day's steps) can be as large as a file
+    // says: every sum is held at the 64-bit limits instead of wrapping around.
     qint64 exerciseCalories = 0;
     for (const Exercise &exercise : rows->exercises)
-        exerciseCalories += exercise.calories();
+        exerciseCalories = Numbers::add(exerciseCalories, exercise.calories());
     for (const Exercise &exercise : health.workouts)
-        exerciseCalories += exercise.calories();
-    const qint64 burned = addBurned ? exerciseCalories + stepsCalories : 0;
+        exerciseCalories = Numbers::add(exerciseCalories, exercise.calories());
+    const qint64 burned = addBurned ? Numbers::add(exerciseCalories, stepsCalories) : 0;
 
     qint64 consumed = 0;
     for (const Food &food : rows->foods) {
-        consumed += food.totalCalories();
+        consumed = Numbers::add(consumed, food.totalCalories());
         if (withMacros) {
-            data.proteinConsumed += food.totalProtein();
-            data.carbConsumed += food.totalCarbs();
-            data.fatConsumed += food.totalFats();
+            data.proteinConsumed = Numbers::add(data.proteinConsumed, food.totalProtein());
+            data.carbConsumed = Numbers::add(data.carbConsumed, food.totalCarbs());
+            data.fatConsumed = Numbers::add(data.fatConsumed, food.totalFats());
         }
     }
-    data.caloriesLeft = data.totalCaloriesGoal - (consumed - burned);
+    data.caloriesLeft = Numbers::subtract(data.totalCaloriesGoal, Numbers::subtract(consumed, burned));
     return State::makeActive(data);
 }

@@ -2,13 +2,8 @@
 
 #include "model/Exercise.h"
 
-#include <QFileSystemWatcher>
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QTimer>
-
-#include <chrono>
 
 class Clock;
 
@@ -31,31 +26,4 @@ public:
 
 private:
     QString m_filePath;
-};
-
-// Tells an open widget that the health data changed: another program wrote samples into
-// the health file or its write-ahead log, or made the file. Watches both files and their
-// folder (for a file made or replaced later) and reports once the writes have settled for
-// a moment, and only when a file's size or modification time really moved: the widget's
-// own reads touch the files' metadata but not those.
-class WidgetHealthWatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    static constexpr std::chrono::milliseconds settle { 250 };
-
-    explicit WidgetHealthWatcher(QString filePath, QObject *parent = nullptr);
-
-signals:
-    void changed();
-
-private:
-    void watch();
-    QString signature() const;
-
-    QString m_filePath;
-    QFileSystemWatcher m_watcher;
-    QTimer m_settle;
-    QString m_seen;
 };

@@ -1,8 +1,8 @@
 #include "widget/WidgetHost.h"
 
 #include "platform/Clock.h"
+#include "platform/HealthFileWatcher.h"
 #include "platform/WidgetCenter.h"
-#include "widget/WidgetHealth.h"
 #include "widget/WidgetViewModel.h"
 
 #include <QJsonDocument>
@@ -57,8 +57,8 @@ bool WidgetHost::start()
     // The app asks for a reload when it stores food, but health samples come from other
     // programs: a change of the health file reaches the widget by itself.
     if (!m_healthWatcher && !m_sources.healthPath.isEmpty()) {
-        m_healthWatcher = std::make_unique<WidgetHealthWatcher>(m_sources.healthPath);
-        connect(m_healthWatcher.get(), &WidgetHealthWatcher::changed, this, &WidgetHost::reload);
+        m_healthWatcher = std::make_unique<HealthFileWatcher>(m_sources.healthPath);
+        connect(m_healthWatcher.get(), &HealthFileWatcher::changed, this, &WidgetHost::reload);
     }
     reload();
     return listening;

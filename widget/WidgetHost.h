@@ -9,7 +9,7 @@
 #include <memory>
 
 class Clock;
-class WidgetHealthWatcher;
+class HealthFileWatcher;
 class WidgetTimelineListener;
 class WidgetViewModel;
 
@@ -60,7 +60,7 @@ private:
     WidgetDataLoader m_loader;
     WidgetViewModel *m_model;
     std::unique_ptr<WidgetTimelineListener> m_listener;
-    std::unique_ptr<WidgetHealthWatcher> m_healthWatcher;
+    std::unique_ptr<HealthFileWatcher> m_healthWatcher;
     QTimer m_dayTimer;
     bool m_loading = false;
     bool m_reloadAgain = false;

@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -127,7 +128,7 @@ int main(int argc, char *argv[])
                 messages.append(urlPrefix + argument);
             if (line.parser.isSet(line.action))
                 messages.append(actionPrefix + line.parser.value(line.action));
-            SingleInstance probe(SingleInstance::nameForDataRoot(Sandbox::dataRoot()));
+            SingleInstance probe(Sandbox::dataRoot());
             if (!messages.isEmpty() && probe.handOff(messages))
                 return 0;
             QTextStream(stderr) << "brivo: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)"
@@ -161,13 +162,32 @@ int main(int argc, char *argv[])
 
     // The tour signs in and writes preferences: it works on a data root of its own.
     std::optional<QTemporaryDir> tourRoot;
-    SingleInstance instance(SingleInstance::nameForDataRoot(Sandbox::dataRoot()));
+    const QString dataRoot = Sandbox::dataRoot();
+    SingleInstance instance(dataRoot);
     if (tour) {
         tourRoot.emplace();
         qputenv("BRIVO_DATA_ROOT", QFile::encodeName(tourRoot->path()));
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    } else if (!instance.claim(messages)) {
-        return 0; // the running app took the links
+    } else {
+        switch (instance.claim(messages)) {
+        case SingleInstance::Claim::first:
+            break;
+        case SingleInstance::Claim::handedOver:
+            return 0; // the running app took the links
+        case SingleInstance::Claim::inUse: {
+            // Two apps on one store would each take the other's writes for another
+            // program's: this one ends before it opens anything.
+            const QString message
+                = QStringLiteral("The data in %1 is in use by another Brivo, which this launch cannot "
+                                 "reach. Quit that one first, then start Brivo again.")
+                      .arg(QDir::toNativeSeparators(dataRoot));
+            QTextStream(stderr) << "brivo: " << message << Qt::endl;
+            Fonts::install();
+            QGuiApplication::setFont(QFont(Fonts::family()));
+            StoreFailureWindow::showAndWait(QStringLiteral("Brivo's data is in use"), message);
+            return 1;
+        }
+        }
     }
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -176,7 +196,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setFont(QFont(Fonts::family()));
     // A store that cannot be opened, or turns out corrupt, is explained in a window
     // before the app quits: started from the desktop, nobody reads standard error.
-    PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showAndWait);
+    PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showStoreFailure);
     AppContext context(AppContext::Options { .inMemoryStore = tour, .startServices = true });
 
     QQmlApplicationEngine engine;

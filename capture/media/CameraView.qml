@@ -44,7 +44,7 @@ FocusScope {
         page.close()
     }
     function pickPhoto() {
-        picker.open()
+        picker.choose()
     }
 
     Component.onCompleted: {
@@ -84,6 +84,8 @@ FocusScope {
         event.accepted = true
     }
 
+    // The sheet takes every press on its own area: none reaches the page beneath.
+    PointerBlocker {}
     Rectangle { anchors.fill: parent; color: "black" }
 
     CameraPreview {
@@ -181,7 +183,7 @@ FocusScope {
             wrapMode: Text.WordWrap
             // Here the camera is missing or not readable by this user; there is no
             // permission setting to open.
-            text: qsTr("In order to scan your food, connect a camera your user account can use, then start Brivo again")
+            text: CaptureCatalog.noCameraText(model.option)
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.body
@@ -342,6 +344,7 @@ FocusScope {
         acceptLabel: qsTr("Open")
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.webp", "*.bmp", "*.gif", "*.heic"]
         filterLabel: qsTr("Pictures: PNG, JPEG, WebP, BMP, GIF or HEIC")
+        desktopChooser: page.services ? page.services.fileChooser : null
         onAccepted: {
             if (model.importPhoto(selectedFile)) {
                 model.handOff(page.handoff)

@@ -18,6 +18,7 @@ Item {
     implicitHeight: 100
     Accessible.role: Accessible.ProgressBar
     Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
+    Accessible.description: figures.summary
 
     DetailInfoCaloriesModel {
         id: figures

@@ -1,5 +1,7 @@
 #include "progress/ring/DetailInfoCaloriesModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 double DetailInfoCaloriesModel::progress(qint64 totalCaloriesGoal, qint64 caloriesLeft)
@@ -13,6 +15,20 @@ QString DetailInfoCaloriesModel::caloriesText(qint64 caloriesLeft)
 {
     // std::llabs of the lowest value is undefined; no calorie count gets there.
     return QString::number(caloriesLeft < 0 ? -caloriesLeft : caloriesLeft);
+}
+
+qint64 DetailInfoCaloriesModel::percentUsed(qint64 totalCaloriesGoal, qint64 caloriesLeft)
+{
+    return std::llround(std::max(0.0, progress(totalCaloriesGoal, caloriesLeft)) * 100);
+}
+
+QString DetailInfoCaloriesModel::summary(qint64 totalCaloriesGoal, qint64 caloriesLeft)
+{
+    if (totalCaloriesGoal <= 0)
+        return QStringLiteral("No calorie goal");
+    return QStringLiteral("%1% of the %2 calorie goal used")
+        .arg(percentUsed(totalCaloriesGoal, caloriesLeft))
+        .arg(totalCaloriesGoal);
 }
 
 void DetailInfoCaloriesModel::setData(const DetailInfoWidgetData &data)

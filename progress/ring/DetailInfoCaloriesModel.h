@@ -18,6 +18,8 @@ class DetailInfoCaloriesModel : public QObject
     Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY dataChanged)
     Q_PROPERTY(bool isOver READ isOver NOTIFY dataChanged)
     Q_PROPERTY(QString stateWord READ stateWord NOTIFY dataChanged)
+    // What the ring draws, in words, for a screen reader.
+    Q_PROPERTY(QString summary READ summary NOTIFY dataChanged)
 
 public:
     using QObject::QObject;
@@ -27,6 +29,11 @@ public:
     static double progress(qint64 totalCaloriesGoal, qint64 caloriesLeft);
     // The magnitude of the calories left or over, as plain digits.
     static QString caloriesText(qint64 caloriesLeft);
+    // How full the ring is drawn, in whole percent of the goal: from 0 (an empty ring, also
+    // when more was burned than eaten) past 100 when over.
+    static qint64 percentUsed(qint64 totalCaloriesGoal, qint64 caloriesLeft);
+    // The same in words: "75% of the 2000 calorie goal used", or "No calorie goal".
+    static QString summary(qint64 totalCaloriesGoal, qint64 caloriesLeft);
 
     // The ring's two figures of a card's data.
     void setData(const DetailInfoWidgetData &data);
@@ -36,6 +43,7 @@ public:
     void setCaloriesLeft(qint64 left);
     double progress() const { return progress(m_goal, m_left); }
     QString caloriesText() const { return caloriesText(m_left); }
+    QString summary() const { return summary(m_goal, m_left); }
     bool isOver() const { return m_left < 0; }
     // "over" below 0, otherwise "left".
     QString stateWord() const { return isOver() ? QStringLiteral("over") : QStringLiteral("left"); }

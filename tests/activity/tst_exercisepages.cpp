@@ -278,7 +278,8 @@ private slots:
         vm.setIsHereForEditing(editing);
         vm.save();
         QCOMPARE(path.count(), 2);
-        QCOMPARE(vm.errorMessage(), QStringLiteral("disk I/O error"));
+        // The page says what was not done, in words; the store's own text goes to the log.
+        QCOMPARE(vm.errorMessage(), QStringLiteral("Not saved: the disk could not be read or written"));
     }
 
     // Only success or "not stored" closes; another failure stays with its message, so a

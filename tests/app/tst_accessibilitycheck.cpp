@@ -6,12 +6,40 @@
 #include <QQuickWindow>
 #include <QTest>
 
-// The walk that fails the page check on a control a screen reader could not name.
+// The walk that fails the page check on a control a screen reader could not name, and
+// the reads of what a screen reader gets through Qt's accessibility interfaces.
 class TestAccessibilityCheck : public QObject
 {
     Q_OBJECT
 
+    QQuickWindow m_window;
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_fixture;
+
+    // The fixture's root item, in the window.
+    QQuickItem *build(const QByteArray &qml)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/Fixture.qml")));
+        m_fixture.reset(component.create());
+        if (!m_fixture)
+            qWarning("%s", qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(m_fixture.get());
+        if (root)
+            root->setParentItem(m_window.contentItem());
+        return root;
+    }
+    // Each finding names what the table expects, in order.
+    static void compareFindings(const QStringList &actual, const QStringList &expected)
+    {
+        QCOMPARE(actual.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(actual.at(i).contains(expected.at(i)), qPrintable(actual.at(i)));
+    }
+
 private slots:
+    void cleanup() { m_fixture.reset(); }
+
     void findsUnnamedControls_data()
     {
         QTest::addColumn<QByteArray>("qml");
@@ -52,18 +80,52 @@ private slots:
     {
         QFETCH(QByteArray, qml);
         QFETCH(QStringList, found);
-        QQuickWindow window;
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/Fixture.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *root = qobject_cast<QQuickItem *>(object.get());
-        root->setParentItem(window.contentItem());
-        const QStringList actual = AccessibilityCheck::unnamedControls(root);
-        QCOMPARE(actual.size(), found.size());
-        for (int i = 0; i < found.size(); ++i)
-            QVERIFY2(actual.at(i).contains(found.at(i)), qPrintable(actual.at(i)));
+        QQuickItem *root = build(qml);
+        QVERIFY(root);
+        compareFindings(AccessibilityCheck::unnamedControls(root), found);
+    }
+
+    // The reads through Qt's accessibility interfaces, as a screen reader gets them: a
+    // focus stop without a name or a role, and what is read as shown but not drawn.
+    void findsWhatAReaderMisreads_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QStringList>("unnamed");
+        QTest::addColumn<QStringList>("undrawn");
+
+        const QByteArray head = "import QtQuick\nimport QtQuick.Controls\nColumn { width: 300; height: 300\n";
+        QTest::newRow("named controls") << head
+                + "Button { text: \"Save\" } TextField { placeholderText: "
+                  "\"Weight\" } }" << QStringList {}
+                                        << QStringList {};
+        QTest::newRow("icon button without a name")
+            << head + "Button { objectName: \"close\" } }" << QStringList { "close" } << QStringList {};
+        QTest::newRow("a stop with a name but no role") << head
+                + "Rectangle { objectName: \"card\"; width: 9; height: 9; activeFocusOnTab: true; "
+                  "Accessible.name: \"Card\"; Accessible.focusable: true } }"
+                                                        << QStringList { "card" } << QStringList {};
+        QTest::newRow("under a transparent parent") << head
+                + "Item { width: 9; height: 9; opacity: 0; Button { objectName: \"hidden\"; text: \"Go\" } } "
+                  "}" << QStringList {} << QStringList { "hidden" };
+        QTest::newRow("under a hidden parent")
+            << head + "Item { visible: false; opacity: 0; Button { objectName: \"away\" } } }"
+            << QStringList {} << QStringList {};
+        QTest::newRow("transparent itself")
+            << head + "Button { objectName: \"faded\"; text: \"Go\"; opacity: 0 } }" << QStringList {}
+            << QStringList {};
+    }
+
+    void findsWhatAReaderMisreads()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QStringList, unnamed);
+        QFETCH(QStringList, undrawn);
+        QVERIFY(build(qml));
+        m_window.resize(300, 300);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        compareFindings(AccessibilityCheck::unnamedStops(&m_window), unnamed);
+        compareFindings(AccessibilityCheck::shownButNotDrawn(&m_window), undrawn);
     }
 };
 

@@ -20,20 +20,7 @@ class TestBodyUnitsPages : public QObject, protected MainWindowFixture
 
 private:
     QQuickItem *onTop(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
-    // A click at the item's centre once the layout has placed it (an item just shown
-    // moves while its row is laid out again).
-    void click(QQuickItem *item) const
-    {
-        QVERIFY(item);
-        QPointF centre(-1, -1);
-        QTRY_VERIFY([&] {
-            const QPointF now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-            const bool settled = item->isVisible() && item->width() > 0 && now == centre;
-            centre = now;
-            return settled;
-        }());
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    void click(QQuickItem *item) const { clickSettled(item); }
     // The text drawn on the row under a wheel's centre.
     static QString centreRow(QQuickItem *wheel)
     {

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "app/BrivoApp.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "capture/MediaModule.h"
@@ -217,6 +218,35 @@ private slots:
         QTRY_VERIFY(!child("deniedColumn"));
         QTRY_COMPARE(m_window->activeFocusItem(), opener);
         QCOMPARE(depth(), 1);
+    }
+
+    // Without a camera the page says what could not be scanned, in the words of the way it
+    // was opened: the widgets' "Scan Food" and "Barcode" tiles, and the food-label mode a
+    // failed analysis opens. A second opening in the same window reads as its own.
+    void noCameraPageNamesWhatWasToBeScanned()
+    {
+        const QString tail
+            = QStringLiteral(", connect a camera your user account can use, then start Brivo again");
+        const QList<QPair<QString, QString>> openings {
+            { QStringLiteral("brivowidget://generalinfowidget/scanbarcode"), QStringLiteral("a barcode") },
+            { QStringLiteral("brivowidget://generalinfowidget/scanfood"), QStringLiteral("your food") },
+            { QString(), QStringLiteral("a food label") },
+        };
+        for (const auto &[link, what] : openings) {
+            if (link.isEmpty()) {
+                m_context->camera().setInitialOption(CameraOption::label);
+                m_context->camera().setOpen(true);
+            } else {
+                BrivoApp::handleOpenURL(QUrl(link), m_context->camera());
+            }
+            QQuickItem *denied = nullptr;
+            QTRY_VERIFY((denied = child("deniedColumn")) && denied->isVisible());
+            const QStringList texts = shownTexts(denied);
+            QVERIFY2(texts.contains(QStringLiteral("In order to scan ") + what + tail),
+                qPrintable(texts.join('|')));
+            m_context->camera().setOpen(false);
+            QTRY_VERIFY(!child("deniedColumn"));
+        }
     }
 };
 

@@ -2,10 +2,13 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 // The app's command line as a user meets it on a desktop, with and without a display,
 // and one running app per data root.
@@ -31,6 +34,32 @@ private:
         QString out;
         QString err;
     };
+
+    // The app offscreen on data root root.
+    static QProcessEnvironment offscreenOn(const QString &root)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+        return env;
+    }
+
+    // Every file and folder under folder with its size and modification time.
+    static QStringList treeOf(const QString &folder)
+    {
+        QStringList tree;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            tree.append(QStringLiteral("%1 %2 %3")
+                            .arg(info.filePath())
+                            .arg(info.isDir() ? -1 : info.size())
+                            .arg(info.lastModified().toMSecsSinceEpoch()));
+        }
+        tree.sort();
+        return tree;
+    }
 
     static Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 60000)
     {
@@ -114,11 +143,8 @@ private slots:
     {
         QTemporaryDir rootA;
         QTemporaryDir rootB;
-        QProcessEnvironment envA = QProcessEnvironment::systemEnvironment();
-        envA.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        envA.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootA.path());
-        QProcessEnvironment envB = envA;
-        envB.insert(QStringLiteral("BRIVO_DATA_ROOT"), rootB.path());
+        const QProcessEnvironment envA = offscreenOn(rootA.path());
+        const QProcessEnvironment envB = offscreenOn(rootB.path());
         const QString socketA = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootA.path()));
         const QString socketB = LocalSockets::privatePath(SingleInstance::nameForDataRoot(rootB.path()));
         QVERIFY(socketA != socketB);
@@ -147,6 +173,64 @@ private slots:
                 p->kill();
             p->waitForFinished();
         }
+    }
+
+    // The data root decides, whatever runtime folder a launch has (the desktop session's,
+    // or a shell's without one): a second launch hands its link to the app that runs on
+    // it, and when it cannot reach that app, it says the data is in use and ends without
+    // touching anything. An app that was killed keeps no later launch out.
+    void oneAppPerDataRootWhateverTheRuntimeFolder()
+    {
+        QTemporaryDir root;
+        QTemporaryDir sessionRuntime;
+        QTemporaryDir shellRuntime;
+        QProcessEnvironment session = offscreenOn(root.path());
+        QProcessEnvironment shell = session;
+        session.insert(QStringLiteral("XDG_RUNTIME_DIR"), sessionRuntime.path());
+        shell.insert(QStringLiteral("XDG_RUNTIME_DIR"), shellRuntime.path());
+        const QString name = SingleInstance::nameForDataRoot(root.path());
+        const QString sessionSocket = QDir(sessionRuntime.path()).filePath(name);
+        const QString shellSocket = QDir(shellRuntime.path()).filePath(name);
+
+        QProcess app;
+        app.setProcessEnvironment(session);
+        app.start(QStringLiteral(BRIVO_APP_PATH), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sessionSocket), 20000);
+
+        // A link from the shell reaches the app of the session: it prints the onboarded
+        // flag as it takes the link.
+        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, shell, 20000);
+        QCOMPARE(link.status, QProcess::NormalExit);
+        QCOMPARE(link.exitCode, 0);
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT((printed += app.readAllStandardOutput()).contains("false\n"), 10000);
+        QVERIFY(!QFileInfo::exists(shellSocket));
+        QCOMPARE(app.state(), QProcess::Running);
+
+        // The app cannot be reached (its socket gone); held still, it writes nothing meanwhile.
+        QVERIFY(QFile::remove(sessionSocket));
+        QVERIFY(::kill(pid_t(app.processId()), SIGSTOP) == 0);
+        const QStringList before = treeOf(root.path());
+        const Run blocked = run({}, shell, 20000);
+        const QStringList after = treeOf(root.path());
+        QVERIFY(::kill(pid_t(app.processId()), SIGCONT) == 0);
+        QCOMPARE(blocked.status, QProcess::NormalExit);
+        QVERIFY(blocked.exitCode != 0);
+        QVERIFY2(blocked.err.contains(QStringLiteral("in use")), qPrintable(blocked.err));
+        QCOMPARE(after, before);
+        QVERIFY(!QFileInfo::exists(shellSocket));
+
+        app.kill();
+        app.waitForFinished();
+        QProcess next;
+        next.setProcessEnvironment(shell);
+        next.start(QStringLiteral(BRIVO_APP_PATH), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shellSocket), 20000);
+        QCOMPARE(next.state(), QProcess::Running);
+        next.terminate();
+        if (!next.waitForFinished(10000))
+            next.kill();
+        next.waitForFinished();
     }
 };
 

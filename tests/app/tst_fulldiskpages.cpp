@@ -1,12 +1,18 @@
 #include "FullDisk.h"
 #include "MainWindowFixture.h"
+#include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "activity/ActivityRoutes.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"
+#include "services/UnitSwitches.h"
 #include "settings/SettingsRoutes.h"
+#include "store/ExerciseActions.h"
+#include "store/Persistence.h"
 
 #include <QFile>
 #include <QQuickItem>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -35,6 +41,7 @@ class TestFullDiskPages : public QObject, protected MainWindowFixture
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
     QString preferencesFile() const { return m_context->preferences().store()->filePath(); }
+    QQuickItem *onTop(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
 
 private slots:
     void init()
@@ -51,19 +58,33 @@ private slots:
         m_root.reset();
     }
 
+    // Rows: a disk with no room at all, and one with room for the first goal of the save
+    // (1800 is as long as 2000) but not the next: the file keeps every goal as it was.
+    void goalsPageSaysWhyTheGoalsWereNotSaved_data()
+    {
+        QTest::addColumn<int>("room"); // bytes the file may grow by; -1: no file may be written
+        QTest::newRow("the disk is full") << -1;
+        QTest::newRow("the disk fills after the first goal") << 0;
+    }
     void goalsPageSaysWhyTheGoalsWereNotSaved()
     {
+        QFETCH(int, room);
         Preferences &prefs = m_context->preferences();
+        const qint64 protein = prefs.proteinGoal();
         path()->append(AdjustGoalsPageLink {});
         QTRY_VERIFY(child("goalBox0"));
         click(child("goalBox0"));
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         for (const char digit : { '1', '8', '0', '0' })
             QTest::keyClick(m_window, digit);
+        click(child("goalBox1"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        for (const char digit : { '1', '5', '0' })
+            QTest::keyClick(m_window, digit);
         const QByteArray before = fullDiskPageBytes(preferencesFile());
         QVERIFY(!before.isEmpty());
         {
-            ScopedFullDisk disk;
+            ScopedFullDisk disk(room < 0 ? 0 : before.size() + room);
             BRIVO_REQUIRE_FULL_DISK(disk);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
             click(child("doneButton"));
@@ -79,13 +100,17 @@ private slots:
             QVERIFY(!drawn.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
         }
         QCOMPARE(prefs.calorieGoal(), qint64(2000));
+        QCOMPARE(prefs.proteinGoal(), protein);
         QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
         // The page keeps what was typed, and Done saves it once there is room.
         QVERIFY(child("doneButton")->isVisible());
         click(child("doneButton"));
         QTRY_COMPARE(prefs.calorieGoal(), qint64(1800));
+        QCOMPARE(prefs.proteinGoal(), qint64(150));
         QVERIFY(!shownTexts(mainView()).contains(QStringLiteral("Not saved: the disk is full")));
-        QVERIFY(fullDiskPageBytes(preferencesFile()).contains("\"calorieGoal\":1800"));
+        const QByteArray after = fullDiskPageBytes(preferencesFile());
+        QVERIFY(after.contains("\"calorieGoal\":1800"));
+        QVERIFY(after.contains("\"proteinGoal\":150"));
     }
 
     void personalDetailsSayWhyTheGenderWasNotSaved()
@@ -108,6 +133,87 @@ private slots:
         QCOMPARE(prefs.gender(), Gender::male);
         QVERIFY(shownTexts(mainView()).contains(QStringLiteral("Male")));
         QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+    }
+
+    // Saves of two values from Personal Details, each on a disk with room for its first
+    // value (99 becomes 100: one byte more) and not its second: the file keeps both as
+    // they were, the page says why, and the same save goes through with room again. The
+    // goal weight is the remembered goal then the goal; Set Height & Weight the remembered
+    // height then the height (its weigh-in, at the weight already stored, changes neither
+    // file value).
+    void personalDetailsSavesWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("shown"); // the row's text for the stored value
+        QTest::newRow("goal weight") << "goal"
+                                     << "99 kg";
+        QTest::newRow("Set Height & Weight") << "height"
+                                             << "99 cm";
+    }
+    void personalDetailsSavesWholeOrNotAtAll()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, shown);
+        const bool goal = save == QLatin1String("goal");
+        Preferences &prefs = m_context->preferences();
+        UnitSwitches switches = prefs.unitSwitches();
+        prefs.setMeasurementType(MeasurementType::metric);
+        if (goal) {
+            // The ruler measures the goal from the weight: 99 kg, and one step more.
+            prefs.setWeight(99);
+            prefs.setGoal(99);
+            switches.keep(UnitSwitches::Quantity::goal, 99, MeasurementType::metric);
+        } else {
+            // The weigh-in at the weight already stored, and remembered as given, writes
+            // nothing to the file.
+            prefs.setWeight(70);
+            switches.keep(UnitSwitches::Quantity::weight, 70, MeasurementType::metric);
+            prefs.setHeight(99);
+            switches.keep(UnitSwitches::Quantity::height, 99, MeasurementType::metric);
+        }
+        path()->append(PersonalDetailsPageLink {});
+        QTRY_COMPARE(depth(), 2);
+        const auto openAndTurn = [&] {
+            click(onTop(goal ? "changeGoalButton" : "heightRow"));
+            QTRY_COMPARE(depth(), 3);
+            QQuickItem *control = nullptr;
+            QTRY_VERIFY((control = onTop(goal ? "goalRuler" : "cmWheel")));
+            // The ruler is dragged, not clicked: it takes the keyboard by Tab.
+            if (goal) {
+                for (int i = 0; i < 10 && !control->hasActiveFocus(); ++i)
+                    QTest::keyClick(m_window, Qt::Key_Tab);
+            } else {
+                click(control);
+            }
+            QTRY_VERIFY(control->hasActiveFocus());
+            QTest::keyClick(m_window, goal ? Qt::Key_Right : Qt::Key_Down);
+        };
+        const auto confirm = [&] {
+            click(onTop(goal ? "doneButton" : "saveChangesButton"));
+            QTRY_COMPARE(depth(), 2);
+        };
+        const auto stored = [&] { return goal ? prefs.goal() : prefs.height(); };
+        openAndTurn();
+        const QByteArray before = fullDiskPageBytes(preferencesFile());
+        {
+            ScopedFullDisk disk(before.size() + 1);
+            BRIVO_REQUIRE_FULL_DISK(disk);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            confirm();
+        }
+        QTRY_VERIFY(onTop("weightSaveError") && onTop("weightSaveError")->isVisible());
+        QVERIFY(shownTexts(topPage()).contains(QStringLiteral("Not saved: the disk is full")));
+        QCOMPARE(stored(), qint64(99));
+        QCOMPARE(fullDiskPageBytes(preferencesFile()), before);
+        QVERIFY(shownTexts(topPage()).contains(shown));
+
+        openAndTurn();
+        confirm();
+        QTRY_COMPARE(stored(), qint64(100));
+        QTRY_VERIFY(!onTop("weightSaveError")->isVisible());
+        // The memory of the given value moved with it.
+        const UnitsGiven given = prefs.unitsGiven();
+        QCOMPARE((goal ? given.goal : given.height)->value, qint64(100));
     }
 
     // The home page's burned-calories switch, reached by keyboard, and its "Done", by
@@ -185,6 +291,60 @@ private slots:
         click(toggle);
         QTRY_VERIFY(prefs.isBurnedCalories());
         QCOMPARE(toggle->property("checked").toBool(), true);
+    }
+
+    // The store refusing a write with SQLite's text for a full disk: the page where the
+    // user saved says why in words ("Not saved: the disk is full"), never in SQLite's, and
+    // the log keeps SQLite's text.
+    void storeRefusalIsSaidInWords_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("a weigh-in") << "weight";
+        QTest::newRow("a workout's minutes") << "workout";
+    }
+    void storeRefusalIsSaidInWords()
+    {
+        QFETCH(QString, save);
+        const bool weight = save == QLatin1String("weight");
+        const Exercise run = sampleExercise(QDateTime::currentDateTime());
+        if (!weight)
+            ExerciseActions::addExercise(m_context->store(), run);
+        QSqlDatabase db = m_context->store().viewContext().database();
+        for (const char *event : { "INSERT", "UPDATE" })
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON %2 BEGIN "
+                               "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                    .arg(QLatin1String(event),
+                        weight ? QStringLiteral("WeightLogEntity") : QStringLiteral("ExerciseEntity"))));
+        if (weight) {
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("Error saving weight: database or disk is full"));
+            click(child("tabAnalytics"));
+            QTRY_VERIFY(child("updateWeightButton"));
+            click(child("updateWeightButton"));
+            QTRY_COMPARE(depth(), 2);
+            QTRY_VERIFY(child("saveChangesButton"));
+            click(child("saveChangesButton"));
+        } else {
+            path()->append(EditExerciseViewLink { run });
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *minutes = nullptr;
+            QTRY_VERIFY((minutes = child("minutesField")));
+            click(minutes);
+            QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+            for (const char digit : { '4', '5' })
+                QTest::keyClick(m_window, digit);
+            // Return ends the typing; "Done" then saves.
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *done = nullptr;
+            QTRY_VERIFY(
+                (done = shownItemNamed(topPage(), QStringLiteral("Done"))) && !minutes->hasActiveFocus());
+            click(done);
+        }
+        QTRY_VERIFY2(shownTexts(mainView()).contains(QStringLiteral("Not saved: the disk is full")),
+            qPrintable(shownTexts(mainView()).join(QLatin1Char('|'))));
+        for (const QString &text : shownTexts(mainView()))
+            QVERIFY2(!text.contains(QStringLiteral("database")), qPrintable(text));
     }
 };
 

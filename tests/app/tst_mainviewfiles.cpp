@@ -5,16 +5,21 @@
 #include "food/FoodRoutes.h"
 #include "platform/CameraPermission.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The two file choosers as a user meets them on a fresh home folder, in the smallest and
-// a large window: Share → Other saves the meal card into the pictures folder it makes,
+// The two file choosers as a user meets them on a fresh home folder with no desktop file
+// chooser (no session bus), in the smallest and a large window: the app's own opens.
+// Share → Other saves the meal card into the pictures folder it makes,
 // and the camera sheet's "Choose a photo instead" opens there and takes a picture. Both
 // read in one column, with a full-width name field and a button that says what it does.
+// Once shared, the food page says what the share did.
 class TestMainViewFiles : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -127,9 +132,14 @@ private slots:
         const QString saved = QDir(pictures()).filePath(QStringLiteral("Oat porridge.png"));
         QTRY_VERIFY(QFileInfo::exists(saved));
         QCOMPARE(QImage(saved).size(), QSize(800, 1500));
-        QTRY_COMPARE(m_opened, QList<QUrl>({ QUrl::fromLocalFile(saved) }));
         QTRY_VERIFY(!shown("share_native"));
         QVERIFY(!shown("fileList"));
+        // Said so, and the file is not opened.
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY((notice = shown("shareNotice")));
+        QCOMPARE(notice->property("text").toString(),
+            QStringLiteral("Saved to ") + QDir::toNativeSeparators(saved));
+        QVERIFY(m_opened.isEmpty());
     }
 
     void photoPickerOpensOnPictures_data()
@@ -189,6 +199,62 @@ private slots:
         QTRY_VERIFY(!m_context->camera().open());
         QTRY_COMPARE(m_context->pendingLogs()->pendingFoods().size(), 1);
         QVERIFY(m_context->pendingLogs()->pendingFoods().constFirst().hasImage());
+    }
+
+    // What a share says once the sheet has closed: "Copy" shows "Copied" with the card on
+    // the clipboard, "Other" shows "Saved to <file>" and opens nothing. Shared twice from
+    // the same page, it says so both times.
+    void shareSaysWhatItDid_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Copy") << QStringLiteral("share_copy");
+        QTest::newRow("Other") << QStringLiteral("share_native");
+    }
+    void shareSaysWhatItDid()
+    {
+        QFETCH(QString, target);
+        path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
+        QTRY_COMPARE(depth(), 2);
+        const QString saved = QDir(pictures()).filePath(QStringLiteral("Oat porridge.png"));
+        for (int round = 1; round <= 2; ++round) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QFile::remove(saved);
+            QQuickItem *share = nullptr;
+            QTRY_VERIFY((share = shown("shareButton")) && reachable(share));
+            clickAt(share);
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY((button = shown(target.toLatin1().constData())) && reachable(button));
+            // No notice of an earlier share lingers while the sheet is open.
+            QVERIFY(!shown("shareNotice"));
+            clickAt(button);
+            QString expected = QStringLiteral("Copied");
+            if (target == QLatin1String("share_native")) {
+                QQuickItem *save = nullptr;
+                QTRY_VERIFY((save = shown("chooserAcceptButton")) && reachable(save));
+                clickAt(save);
+                QTRY_VERIFY(QFileInfo::exists(saved));
+                expected = QStringLiteral("Saved to ") + QDir::toNativeSeparators(saved);
+            } else {
+                const QMimeData *data = nullptr;
+                QTRY_VERIFY((data = QGuiApplication::clipboard()->mimeData())
+                    && data->hasFormat(QStringLiteral("image/png")));
+                QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(),
+                    QSize(800, 1500));
+            }
+            QTRY_VERIFY2(
+                !shown(target.toLatin1().constData()), qPrintable(QStringLiteral("round %1").arg(round)));
+            QQuickItem *notice = nullptr;
+            QTRY_VERIFY2((notice = shown("shareNotice")), qPrintable(QStringLiteral("round %1").arg(round)));
+            QCOMPARE(notice->property("text").toString(), expected);
+            // The notice lies on the page, over its foot, within the window.
+            const QRectF rect = sceneRect(notice);
+            QVERIFY(rect.top() >= 0 && rect.bottom() <= m_window->height());
+            QVERIFY(rect.left() >= 0 && rect.right() <= m_window->width());
+            QVERIFY(m_opened.isEmpty());
+            // Put away, so the second share must show it again.
+            notice->setProperty("text", QString());
+            QTRY_VERIFY(!shown("shareNotice"));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "store/ExerciseActions.h"
 #include "store/Persistence.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -84,6 +85,31 @@ private slots:
         // The figure is drawn whole inside the badge, smaller where it must be.
         QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
         QVERIFY(sceneRect(text).right() <= sceneRect(badge).right());
+    }
+
+    // A day's burned calories read whole at every size: where the label leaves no room
+    // beside it (360 wide) the badge stands under the label, its figure at full size,
+    // never shrunk to a smudge.
+    void burnedBadgeReadsWhole_data() { sizes(); }
+    void burnedBadgeReadsWhole()
+    {
+        QFETCH(QSize, size);
+        resizeTo(size);
+        m_context->preferences().setIsBurnedCalories(true);
+        storeRun(48, 107); // 2,067 kilocalories
+        QQuickItem *badge = nullptr;
+        QTRY_VERIFY((badge = child("burnedBadge")) && badge->opacity() == 1.0);
+        QQuickItem *text = child("burnedText");
+        QTRY_COMPARE(text->property("text").toString(), QStringLiteral("+2067"));
+        const qreal full = QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance("+2067");
+        QTRY_VERIFY2(text->property("contentWidth").toReal() >= full * 0.95,
+            qPrintable(QStringLiteral("drawn %1 px wide, %2 at full size")
+                           .arg(text->property("contentWidth").toReal())
+                           .arg(full)));
+        QVERIFY(sceneRect(text).left() + text->property("contentWidth").toReal() <= sceneRect(badge).right());
+        QQuickItem *ring = child("calorieRing");
+        QVERIFY(sceneRect(badge).right() <= sceneRect(ring).left());
+        QVERIFY(sceneRect(ring->parentItem()).contains(sceneRect(badge))); // inside the card
     }
 
     void widgetStepsTextBesidePictures_data() { sizes(); }

@@ -310,7 +310,7 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
         }
         case Onboarding: {
             closeMainWindow();
-            openMainWindow(true, false);
+            openMainWindow(true, true, {}, false);
             auto *content = m_window->property("container").value<QQuickItem *>();
             OnboardingViewModel *vm = nullptr;
             QTRY_VERIFY((vm = content->property("content")

@@ -6,11 +6,14 @@
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 #include "services/AppConfig.h"
+#include "services/Preferences.h"
 #include "store/Entities.h"
 #include "store/Persistence.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -40,13 +43,24 @@ class TestOrphanPhotos : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        m_clock = std::make_unique<FixedClock>(kOrphanPhotosNow, QTimeZone::utc());
+        Clock::install(m_clock.get());
+        m_scheduler = std::make_unique<ManualScheduler>(m_clock.get());
+        Shared<Scheduler>::set(m_scheduler.get());
+    }
+    void cleanup()
+    {
+        Shared<Scheduler>::set(nullptr);
+        Clock::install(nullptr);
+        m_scheduler.reset();
+        m_clock.reset();
+    }
+
     void photosNoRowNamesGoAtStart()
     {
         ScopedDataRoot root;
-        FixedClock clock(kOrphanPhotosNow, QTimeZone::utc());
-        Clock::install(&clock);
-        ManualScheduler scheduler(&clock);
-        Shared<Scheduler>::set(&scheduler);
 
         auto photoOf = [](const QUuid &id) { return Coding::uuidText(id) + QStringLiteral(".png"); };
         const QString logged = photoOf(QUuid::createUuid());
@@ -85,10 +99,45 @@ private slots:
             for (const QString &name : { logged, saved, copyOfSaved, fresh, other, unfinished })
                 QVERIFY2(photoExists(name), qPrintable(name));
         }
-
-        Shared<Scheduler>::set(nullptr);
-        Clock::install(nullptr);
     }
+
+    // The scan reads on a connection of its own: a quit in the first moments after a
+    // start, while it still reads, must still be the store's last close, which copies the
+    // log into the file and removes it. A widget started then reads the file as immutable.
+    void quitRightAfterStartLeavesNoLog()
+    {
+        ScopedDataRoot root;
+        QString path;
+        {
+            // Enough named photos that the scan's read takes a while.
+            PersistenceController store(AppConfig::appGroupIdentifier());
+            path = store.storePath();
+            QSqlQuery query(store.viewContext().database());
+            QVERIFY2(query.exec(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                         "INSERT INTO FoodEntity (id, date, name, image) SELECT "
+                         "printf('%08X-0000-4000-8000-000000000000', i), 1780000000000 + i, 'Soup', "
+                         "printf('%08X-0000-4000-8000-000000000000.png', i) FROM n")),
+                qPrintable(query.lastError().text()));
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        // Streak days already rebuilt: the scan is the one reader beside the store.
+        Preferences().setIsStreaksFeatureFirst(false);
+        const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+        for (int round = 1; round <= 3; ++round) {
+            const QString orphan = Coding::uuidText(QUuid::createUuid()) + QStringLiteral(".png");
+            QVERIFY(writePhoto(orphan, yesterday));
+            {
+                AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+            }
+            QVERIFY2(!QFile::exists(path + QStringLiteral("-wal")), qPrintable(QString::number(round)));
+            QVERIFY(!photoExists(orphan));
+        }
+    }
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<ManualScheduler> m_scheduler;
 };
 
 QTEST_GUILESS_MAIN(TestOrphanPhotos)

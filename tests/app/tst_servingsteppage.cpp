@@ -9,6 +9,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <limits>
+
 // The food page's servings stepper in the app's window, from counts an analysis can bring:
 // the minus button never goes under a quarter, the count it draws is the one a person
 // would write and fits between the buttons, and Save stores that count.
@@ -73,6 +75,41 @@ private slots:
         const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(m_context->store(), food.id);
         QVERIFY(row);
         QCOMPARE(EntityConversions::food(*row)->quantity, stored);
+    }
+
+    // A count at the top of the range: plus and minus keep the largest finite count (the
+    // page never shows "inf"), and Save stores it.
+    void largestCountStaysFinite_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::newRow("plus") << "+";
+        QTest::newRow("minus") << "-";
+        QTest::newRow("plus, then minus") << "+-";
+    }
+    void largestCountStaysFinite()
+    {
+        QFETCH(QString, clicks);
+        const double largest = std::numeric_limits<double>::max();
+        Food food = mealNow(QStringLiteral("Endless soup"), 1);
+        food.quantity = largest;
+        FoodActionsCoreData::addFood(m_context->store(), food);
+        path()->append(SetLogPageLink { .food = food });
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *count = onPage("servingText");
+        QVERIFY(count);
+        const QString before = count->property("text").toString();
+
+        for (const QChar c : clicks)
+            click(onPage(c == QLatin1Char('-') ? "minusButton" : "plusButton"));
+        QCoreApplication::processEvents();
+        QCOMPARE(count->property("text").toString(), before);
+        QVERIFY(!before.contains(QLatin1String("inf")));
+
+        click(onPage("saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(m_context->store(), food.id);
+        QVERIFY(row);
+        QCOMPARE(EntityConversions::food(*row)->quantity, largest);
     }
 };
 

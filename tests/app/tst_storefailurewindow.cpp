@@ -6,8 +6,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <csignal>
 #include <unistd.h>
+
+namespace {
+const QString kCannotOpen = StoreFailureWindow::headingFor(PersistenceController::Failure::cannotOpen);
+} // namespace
 
 // The window that explains a store failure: it carries the message and is dismissed by
 // keyboard, by its Quit button and by closing it; offscreen it never waits.
@@ -29,7 +37,7 @@ private slots:
         QFETCH(QString, how);
         const QString message
             = QStringLiteral("Unresolved error file is not a database, {store: /data/Model.sqlite}");
-        StoreFailureWindow window(message);
+        StoreFailureWindow window(kCannotOpen, message);
         QCOMPARE(window.message(), message);
         QSignalSpy dismissed(&window, &StoreFailureWindow::dismissed);
         window.show();
@@ -58,8 +66,88 @@ private slots:
     {
         QElapsedTimer timer;
         timer.start();
-        StoreFailureWindow::showAndWait(QStringLiteral("Unresolved error, {store: /x}"));
+        StoreFailureWindow::showAndWait(kCannotOpen, QStringLiteral("Unresolved error, {store: /x}"));
         QVERIFY(timer.elapsed() < 5000);
+    }
+
+    // The sentence at the top says what happened: "cannot open its data" only where the
+    // store could not be opened, and a sentence of its own for each other failure.
+    void headingFitsTheFailure()
+    {
+        using Failure = PersistenceController::Failure;
+        QCOMPARE(kCannotOpen, QStringLiteral("Brivo cannot open its data"));
+        QSet<QString> headings { kCannotOpen };
+        for (const Failure failure :
+            { Failure::damaged, Failure::changedWhileRunning, Failure::cannotMove }) {
+            const QString heading = StoreFailureWindow::headingFor(failure);
+            QVERIFY2(!heading.contains(QStringLiteral("cannot open")), qPrintable(heading));
+            headings.insert(heading);
+        }
+        QCOMPARE(headings.size(), 4);
+        QVERIFY(
+            StoreFailureWindow::headingFor(Failure::changedWhileRunning).contains(QStringLiteral("changed")));
+    }
+
+    // The message wraps between words, at the smallest size too; only a word wider than a
+    // whole line (a long path) is broken inside, and no line runs past the window.
+    void messageWrapsAtWords_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("unbreakable");
+        const QString sentence = QStringLiteral(
+            "Unresolved error The store file was overwritten or truncated while the app was running; "
+            "its log of the latest entries is kept beside it");
+        QTest::newRow("sentence") << sentence << QString();
+        const QString path
+            = QStringLiteral("/home/someone/.local/share/Brivo/AppGroup/group.com.ostrel.Brivo/"
+                             "Model.sqlite-wal.replaced-1780000000000");
+        QTest::newRow("long path") << sentence + QStringLiteral(" as ") + path << path;
+    }
+    void messageWrapsAtWords()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, unbreakable);
+        StoreFailureWindow window(kCannotOpen, message);
+        window.resize(window.minimumSize().width(), window.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList lines = window.messageLines();
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.join(QString()), message);
+        const QFontMetrics metrics(QGuiApplication::font());
+        qsizetype at = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(
+                metrics.horizontalAdvance(lines.at(i).trimmed()) <= window.width(), qPrintable(lines.at(i)));
+            at += lines.at(i).size();
+            if (i + 1 == lines.size())
+                break;
+            const bool betweenWords = message.at(at - 1) == QLatin1Char(' ');
+            const qsizetype inPath = unbreakable.isEmpty() ? -1 : message.indexOf(unbreakable);
+            const bool insideLongWord = inPath >= 0 && at > inPath && at < inPath + unbreakable.size();
+            QVERIFY2(betweenWords || insideLongWord, qPrintable(lines.join(QLatin1Char('|'))));
+        }
+    }
+
+    // The window comes up in the middle of the screen, whole, wherever the platform would
+    // have put it.
+    void opensInTheMiddleOfTheScreen()
+    {
+        StoreFailureWindow window(
+            StoreFailureWindow::headingFor(PersistenceController::Failure::changedWhileRunning),
+            QStringLiteral("Unresolved error The store file was removed or replaced while the app was "
+                           "running, {store: /data/Model.sqlite}"));
+        QRect shownAt;
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            shownAt = window.geometry();
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        window.waitForDismissal();
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY2(
+            area.contains(shownAt), qPrintable(QStringLiteral("%1,%2").arg(shownAt.x()).arg(shownAt.y())));
+        QVERIFY((shownAt.center() - area.center()).manhattanLength() <= 4);
     }
 
     // A logout or `kill` while the window explains a store that cannot be opened (at
@@ -70,7 +158,8 @@ private slots:
         QuitSignals quitSignals;
         QVERIFY(quitSignals.isActive());
         QSignalSpy received(&quitSignals, &QuitSignals::received);
-        StoreFailureWindow window(QStringLiteral("Unresolved error file is not a database, {store: /x}"));
+        StoreFailureWindow window(
+            kCannotOpen, QStringLiteral("Unresolved error file is not a database, {store: /x}"));
         // A signal that is lost fails the test instead of holding it up.
         bool lost = false;
         QTimer::singleShot(10000, &window, [&] {

@@ -198,6 +198,22 @@ private slots:
             R"({"success":true,"data":{"carbs":1,"fats":1,"protein":1,"calories":1,"name":"x","servings":1}})")
                                         << "network";
         QTest::newRow("dropped connection") << FakeBackend::drop() << "network";
+        // A redirect that names no usable target is not followed, or the analysis would be
+        // sent again to the URL it came from: it is read by its body as any other answer.
+        const auto withoutLocation = [](int status, FakeBackend::Reply reply) {
+            reply.status = status;
+            return reply;
+        };
+        const FakeBackend::Reply refusal = FakeBackend::failure(QStringLiteral("noFoodDetected"));
+        QTest::newRow("307, no Location, a refusal")
+            << withoutLocation(307, refusal) << "server(noFoodDetected)";
+        QTest::newRow("308, no Location, a refusal")
+            << withoutLocation(308, refusal) << "server(noFoodDetected)";
+        QTest::newRow("307, no Location, no body") << FakeBackend::redirect(307, {}) << "invalidDataFormat";
+        QTest::newRow("308, no Location, no body") << FakeBackend::redirect(308, {}) << "invalidDataFormat";
+        QTest::newRow("302, no Location, no body") << FakeBackend::redirect(302, {}) << "invalidDataFormat";
+        QTest::newRow("308, a Location that does not parse")
+            << FakeBackend::redirect(308, "http://[::1") << "invalidDataFormat";
     }
     void foodAnswers()
     {
@@ -210,6 +226,9 @@ private slots:
         QCOMPARE(result.isSuccess() ? QStringLiteral("success") : result.error().description(), expected);
         if (result.isSuccess())
             QCOMPARE(result.value().name.isEmpty(), false);
+        // Whatever the answer, the analysis was sent once (the backend records a request
+        // before it answers it).
+        QCOMPARE(m_backend.requests().size(), 1);
     }
 
     // Every literal past 64 bits is a number: a decimal field takes it as the nearest

@@ -282,7 +282,7 @@ private slots:
         QTest::newRow("suffix added") << QStringLiteral("card") << QStringLiteral("card.png") << true << true;
         QTest::newRow("upper-case suffix kept")
             << QStringLiteral("card.PNG") << QStringLiteral("card.PNG") << true << true;
-        // No image viewer: the card is still saved, which is the share.
+        // Whether the desktop has an image viewer or not, the saved file is not opened.
         QTest::newRow("no image viewer")
             << QStringLiteral("card.png") << QStringLiteral("card.png") << false << true;
         QTest::newRow("cancelled") << QString() << QString() << true << false;
@@ -331,7 +331,8 @@ private slots:
         if (expectShared) {
             const QString path = folder.filePath(saved);
             QCOMPARE(QImage(path).size(), QSize(800, 1500));
-            QCOMPARE(desktop.opened, QList<QUrl> { QUrl::fromLocalFile(path) });
+            QVERIFY(desktop.opened.isEmpty());
+            QCOMPARE(vm.message(), QStringLiteral("Saved to ") + QDir::toNativeSeparators(path));
             QCOMPARE(analytics.events.size(), 1);
             QCOMPARE(
                 analytics.events.first().second.value(QStringLiteral("platform")), QStringLiteral("native"));

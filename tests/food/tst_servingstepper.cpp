@@ -123,6 +123,34 @@ private slots:
         QCOMPARE(ServingQuantity::text(stepped), text);
     }
 
+    // At the top of the range the fifteen-digit rounding would pass the largest double:
+    // each step keeps a finite count, never infinity.
+    void stepsStayFinite_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<double>("expected");
+        const double largest = std::numeric_limits<double>::max();
+        // The double just below the largest, whose fifteen digits also round up past it.
+        const double belowLargest = std::nextafter(largest, 0.0);
+        QTest::newRow("largest, plus") << largest << true << largest;
+        QTest::newRow("largest, minus") << largest << false << largest;
+        QTest::newRow("just below the largest, plus") << belowLargest << true << belowLargest;
+        QTest::newRow("just below the largest, minus") << belowLargest << false << belowLargest;
+        QTest::newRow("1e308, plus: written to fifteen digits") << 1e308 << true << 1e308;
+    }
+    void stepsStayFinite()
+    {
+        QFETCH(double, start);
+        QFETCH(bool, up);
+        QFETCH(double, expected);
+        double quantity = start;
+        for (int step = 0; step < 2; ++step) {
+            quantity = up ? ServingQuantity::increased(quantity) : ServingQuantity::decreased(quantity);
+            QVERIFY2(quantity == expected, qPrintable(QString::number(quantity, 'g', 17)));
+        }
+    }
+
     // The named fractions are exact doubles: the stepper lands on them exactly, so the
     // texts show the fraction characters.
     void namedFractionsAreExact()

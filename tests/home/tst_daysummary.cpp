@@ -62,9 +62,8 @@ private slots:
         QFETCH(qint64, expected);
 
         DayFigureInputs inputs;
-        inputs.measurementType = unit == 0 ? MeasurementType::metric : MeasurementType::imperial;
-        inputs.weight = weight;
-        inputs.height = height;
+        inputs.body = WalkingCalories::Body::in(
+            unit == 0 ? MeasurementType::metric : MeasurementType::imperial, weight, height);
         inputs.pastMonthSteps = { { 34, steps }, { 33, 99999 } };
         inputs.stepsGranted = granted;
         inputs.dayOffset = 0;

@@ -150,9 +150,18 @@ private slots:
     // A profile the preferences file cannot take (the disk is full) does not onboard the
     // user for this run only, to find onboarding again at the next start with weight,
     // goals and height gone: the user stays, is told why, and the next sign-up finishes,
-    // with the one first weight entry.
+    // with the one first weight entry. A disk with room for the first value of the
+    // profile (the weight) and no more leaves the file as it was too, not with the weight
+    // alone.
+    void profileTheDiskCannotTakeKeepsTheUserInOnboarding_data()
+    {
+        QTest::addColumn<bool>("roomForTheWeight");
+        QTest::newRow("the disk is full") << false;
+        QTest::newRow("the disk fills after the weight") << true;
+    }
     void profileTheDiskCannotTakeKeepsTheUserInOnboarding()
     {
+        QFETCH(bool, roomForTheWeight);
         OnboardingFixture f;
         answerEverything(f.vm);
         const QString file = f.preferences.store()->filePath();
@@ -162,8 +171,11 @@ private slots:
         };
         const QByteArray before = bytesOf();
         const qint64 calorieGoal = f.preferences.calorieGoal();
+        const qint64 room = roomForTheWeight ? jsonFileSizeAfter(file,
+                                [](QJsonObject &values) { values.insert(QStringLiteral("weight"), 70); })
+                                             : 0;
         {
-            ScopedFullDisk disk;
+            ScopedFullDisk disk(room);
             BRIVO_REQUIRE_FULL_DISK(disk);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
             f.vm.handleSignUp(user());

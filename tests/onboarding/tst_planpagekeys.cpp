@@ -1,4 +1,5 @@
 #include "OnboardingFixture.h"
+#include "TestSupport.h"
 #include "onboarding/OnboardingPage.h"
 
 #include <QAccessible>
@@ -12,9 +13,11 @@
 
 #include <functional>
 
-// The plan page by keyboard in the onboarding view, in a window of the phone's size: its
-// tips and sources, which have no control of their own, are reached with Page Down and
-// End, and each source link Tab reaches is brought into view.
+// The plan page and the weekly rate page by keyboard in the onboarding view, in a window of
+// the phone's size: the plan's tips and sources, which have no control of their own, are
+// reached with Page Down and End, and each source link Tab reaches is brought into view; a
+// plan held at the calorie floor says so in place of its goal; the rate slider takes Home
+// and End.
 class TestPlanPageKeys : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ class TestPlanPageKeys : public QObject
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_window;
     QQuickItem *m_view = nullptr;
+    OnboardingViewModel *m_vm = nullptr;
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.get()); }
     // The plan page itself: the scrolling view of the step.
@@ -86,17 +90,25 @@ private slots:
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         m_view = m_window->property("view").value<QQuickItem *>();
-        auto *vm = m_view->property("viewModel").value<OnboardingViewModel *>();
-        QVERIFY(vm);
-        vm->pagesArrived(
+        m_vm = m_view->property("viewModel").value<OnboardingViewModel *>();
+        QVERIFY(m_vm);
+        m_vm->pagesArrived(
             LocalOnboardingConfigurationRepository().pages(Segment::original), Segment::original);
-        for (int i = 0; i < 40 && vm->pageName() != QLatin1String("plan"); ++i) {
-            if (vm->pageName() == QLatin1String("loading"))
+    }
+    // Goes on through the questions with the answers given so far, up to the named page.
+    void showPage(const QString &name)
+    {
+        for (int i = 0; i < 40 && m_vm->pageName() != name; ++i) {
+            if (m_vm->pageName() == QLatin1String("loading"))
                 m_fixture->scheduler.advance(std::chrono::milliseconds(3500));
             else
-                vm->nextPage();
+                m_vm->nextPage();
         }
-        QCOMPARE(vm->pageName(), QStringLiteral("plan"));
+        QCOMPARE(m_vm->pageName(), name);
+    }
+    void showPlanPage()
+    {
+        showPage(QStringLiteral("plan"));
         QTRY_VERIFY(planPage());
         QTRY_VERIFY(planPage()->property("contentHeight").toReal() > planPage()->height());
     }
@@ -122,6 +134,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, presses);
         QFETCH(bool, last);
+        showPlanPage();
         QQuickItem *target
             = last ? links().constLast() : m_view->findChild<QQuickItem *>(QStringLiteral("planTips"));
         QVERIFY(!inView(target));
@@ -135,6 +148,7 @@ private slots:
     // Tab on to the four source links: each is brought into view as it takes the focus.
     void sourceLinksComeIntoView()
     {
+        showPlanPage();
         int links = 0;
         for (int i = 0; i < 30 && links < 4; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
@@ -146,6 +160,80 @@ private slots:
             QVERIFY2(inView(focused), qPrintable(QStringLiteral("link %1").arg(links)));
         }
         QCOMPARE(links, 4);
+    }
+
+    // A plan held at the 1000 kcal floor shows the note on what the floor means in place
+    // of "You should lose: 5 kg"; a plan above the floor shows its goal and no note. A
+    // woman of 90 who works out little (the floor rows of the answers' test).
+    void floorNoteTakesTheGoalsPlace_data()
+    {
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<int>("cm");
+        QTest::addColumn<int>("kg");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("lose, held at the floor") << "Lose weight" << 140 << 35 << 1.0 << true;
+        QTest::newRow("lose, above the floor") << "Lose weight" << 170 << 90 << 0.1 << false;
+    }
+    void floorNoteTakesTheGoalsPlace()
+    {
+        QFETCH(QString, goal);
+        QFETCH(int, cm);
+        QFETCH(int, kg);
+        QFETCH(double, rate);
+        QFETCH(bool, held);
+        m_vm->setGenderText(QStringLiteral("Female"));
+        m_vm->setWorkoutAmountText(QStringLiteral("0-2"));
+        m_vm->setYear(1936);
+        m_vm->setMonth(0);
+        m_vm->setDay(1);
+        m_vm->applyHeightWeight(true, 5, 6, cm, kg, 150);
+        m_vm->setGoalTypeText(goal);
+        m_vm->setGoalOffset(-5);
+        m_vm->setLossPerWeek(rate);
+        showPlanPage();
+        QCOMPARE(m_vm->planNote().isEmpty(), !held);
+        const QStringList drawn = shownTexts(planPage());
+        QCOMPARE(drawn.contains(QStringLiteral("You should lose:")), !held);
+        QCOMPARE(drawn.contains(m_vm->goalAmount()), !held);
+        QCOMPARE(held && drawn.contains(m_vm->planNote()), held);
+    }
+
+    // Home and End take the weekly rate slider to its ends, in either unit, again and again;
+    // the amount drawn above it follows.
+    void rateSliderTakesHomeAndEnd_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QString>("lowest");
+        QTest::addColumn<QString>("highest");
+        QTest::newRow("kilograms") << true << "0.1 kg"
+                                   << "1.5 kg";
+        QTest::newRow("pounds") << false << "0.2 lbs"
+                                << "3.0 lbs";
+    }
+    void rateSliderTakesHomeAndEnd()
+    {
+        QFETCH(bool, metric);
+        QFETCH(QString, lowest);
+        QFETCH(QString, highest);
+        m_vm->applyHeightWeight(metric, 5, 10, 178, 80, 176);
+        m_vm->setGoalTypeText(QStringLiteral("Lose weight"));
+        showPage(QStringLiteral("lossPerWeek"));
+        QQuickItem *slider = nullptr;
+        QTRY_VERIFY((slider = shownItemOfClass(m_view, "QQuickSlider")));
+        for (int i = 0; i < 20 && window()->activeFocusItem() != slider; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(window()->activeFocusItem(), slider);
+        QQuickItem *page = slider->parentItem();
+        for (int round = 0; round < 2; ++round) {
+            QTest::keyClick(window(), Qt::Key_End);
+            QTRY_VERIFY(shownTexts(page).contains(highest));
+            QCOMPARE(QString::number(m_vm->lossPerWeek(), 'f', 1) + " " + m_vm->unitText(), highest);
+            QTest::keyClick(window(), Qt::Key_Home);
+            QTRY_VERIFY(shownTexts(page).contains(lowest));
+            QCOMPARE(QString::number(m_vm->lossPerWeek(), 'f', 1) + " " + m_vm->unitText(), lowest);
+        }
+        QCOMPARE(window()->activeFocusItem(), slider);
     }
 };
 

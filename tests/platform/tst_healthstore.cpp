@@ -2,11 +2,15 @@
 #include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 
 using Status = HealthStore::AuthorizationStatus;
 
@@ -142,6 +146,111 @@ private slots:
         QCOMPARE(
             QFileInfo(HealthStore::defaultFilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
+    }
+
+    // Samples another program wrote may be as large as a double holds: the counts are held
+    // at the largest whole number, never wrapped around into negative steps.
+    void hugeSamplesCountAsTheLargestWholeNumber_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("1e308") << QList<double> { 1e308 };
+        QTest::newRow("9.3e18") << QList<double> { 9.3e18 };
+        QTest::newRow("two of 5e18") << QList<double> { 5e18, 5e18 };
+    }
+    void hugeSamplesCountAsTheLargestWholeNumber()
+    {
+        QFETCH(QList<double>, values);
+        {
+            HealthStore health;
+            health.setAuthorizationStatus(Status::sharingAuthorized);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(HealthStore::defaultFilePath());
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO quantities VALUES (?, 'steps', ?, ?, ?)")));
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                insert.addBindValue(QStringLiteral("S%1").arg(i));
+                insert.addBindValue(at(9).toMSecsSinceEpoch());
+                insert.addBindValue(at(10).toMSecsSinceEpoch());
+                insert.addBindValue(values.at(i));
+                QVERIFY(insert.exec());
+            }
+            insert = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const qint64 top = std::numeric_limits<qint64>::max();
+        HealthStore health;
+        QCOMPARE(health.stepCount(kDay, kDay.addDays(1)), top);
+        QCOMPARE(health.stepCounts({ kDay.addDays(-1), kDay, kDay.addDays(1) }), (QList<qint64> { 0, top }));
+    }
+
+    // A health file made by another program is looked at without being changed: not its
+    // bytes, its journal mode, its permissions, nor a file beside it. A file the app made
+    // (some of its tables, nothing else) is still taken up.
+    void foreignFilesAreLeftAsTheyAre_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("ours");
+        const QString settings = QStringLiteral("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
+        const QString quantities = QStringLiteral(
+            "CREATE TABLE quantities (id TEXT PRIMARY KEY, kind TEXT NOT NULL, start INTEGER NOT NULL, "
+            "end INTEGER NOT NULL, value REAL NOT NULL)");
+        const QString meals = QStringLiteral("CREATE TABLE meals (name TEXT, kcal INTEGER)");
+        const QString soup = QStringLiteral("INSERT INTO meals VALUES ('soup', 120)");
+        const QString daily = QStringLiteral("CREATE TABLE quantities (day TEXT, total INTEGER)");
+        const QString day = QStringLiteral("INSERT INTO quantities VALUES ('2026-05-04', 9000)");
+        QTest::newRow("other tables only") << QStringList { meals, soup } << false;
+        QTest::newRow("the app's table names with other columns") << QStringList { daily, day } << false;
+        QTest::newRow("the app's tables and another one")
+            << QStringList { settings, quantities, meals } << false;
+        QTest::newRow("an older file of the app's, without workouts")
+            << QStringList { settings, quantities } << true;
+    }
+    void foreignFilesAreLeftAsTheyAre()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, ours);
+        const QString folder = m_root->path() + QStringLiteral("/other");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Health.sqlite");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            for (const QString &statement : statements)
+                QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        const auto bytes = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        if (!ours)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another layout.*left as it is"));
+        {
+            HealthStore health(path);
+            QCOMPARE(health.isHealthDataAvailable(), ours);
+            QCOMPARE(health.recordSteps(at(9), at(10), 1200), ours);
+        }
+        if (ours) {
+            HealthStore reopened(path);
+            reopened.setAuthorizationStatus(Status::sharingAuthorized);
+            QCOMPARE(reopened.stepCount(kDay, kDay.addDays(1)), 1200);
+            QCOMPARE(reopened.workouts(kDay, kDay.addDays(1)), QList<HealthWorkout> {});
+            return;
+        }
+        QVERIFY(bytes() == before);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadOwner),
+            QFile::ReadOther | QFile::ReadOwner);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
     }
 
     void unopenableFileIsEmpty()

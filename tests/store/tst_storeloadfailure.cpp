@@ -23,23 +23,29 @@ struct StoreFailed
     QString message;
 };
 
-// Installs a handler that records the message and leaves by throwing, for the life of
-// a scope.
+using StoreFailure = PersistenceController::Failure;
+
+// Installs a handler that records what went wrong and the message, and leaves by
+// throwing, for the life of a scope.
 class RecordingFailureHandler
 {
 public:
     RecordingFailureHandler()
-        : m_previous(PersistenceController::setLoadFailureHandler([this](const QString &message) {
-            m_messages.append(message);
-            throw StoreFailed { message };
-        }))
+        : m_previous(PersistenceController::setLoadFailureHandler(
+            [this](StoreFailure failure, const QString &message) {
+                m_failures.append(failure);
+                m_messages.append(message);
+                throw StoreFailed { message };
+            }))
     {
     }
     ~RecordingFailureHandler() { PersistenceController::setLoadFailureHandler(std::move(m_previous)); }
     const QStringList &messages() const { return m_messages; }
+    const QList<StoreFailure> &failures() const { return m_failures; }
 
 private:
     QStringList m_messages;
+    QList<StoreFailure> m_failures;
     PersistenceController::LoadFailureHandler m_previous;
 };
 
@@ -166,6 +172,7 @@ private slots:
         QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(handler.messages().size(), 1);
+        QCOMPARE(handler.failures(), QList { StoreFailure::cannotOpen });
         const QString message = handler.messages().constFirst();
         QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
@@ -182,6 +189,44 @@ private slots:
         // Nothing was made beside it either (no journal, no log, no store where none was).
         QCOMPARE(
             QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entriesBefore);
+    }
+
+    // A store of an earlier version that cannot be moved into the app group (a folder in
+    // the way) is explained like every other store failure, not ended with an abort; the
+    // old store keeps its bytes and nothing half-moved is left.
+    void oldStoreThatCannotMoveIsReported()
+    {
+        ScopedDataRoot root;
+        {
+            ScopedStore store(false);
+            FoodActionsCoreData::addFood(store, sampleFood());
+        }
+        const QString oldPath = PersistenceController::oldStoreURL();
+        QVERIFY(QFile::rename(sharedPath(), oldPath));
+        for (const char *suffix : { "-wal", "-shm" })
+            QFile::remove(sharedPath() + QLatin1String(suffix));
+        QVERIFY(QDir().mkpath(sharedPath()));
+        {
+            QFile inside(sharedPath() + QStringLiteral("/keep"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+            inside.write("kept");
+        }
+        const QByteArray before = bytesOf(oldPath);
+
+        RecordingFailureHandler handler;
+        try {
+            PersistenceController controller(kTestAppGroup, false);
+            QFAIL("the store opened with the old one not moved");
+        } catch (const StoreFailed &) {
+        }
+        QCOMPARE(handler.failures(), QList { StoreFailure::cannotMove });
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(
+            message.startsWith(QStringLiteral("❌ Unable to migrate to shared store")), qPrintable(message));
+        QVERIFY2(message.contains(oldPath) && message.contains(sharedPath()), qPrintable(message));
+        QCOMPARE(bytesOf(oldPath), before);
+        QCOMPARE(bytesOf(sharedPath() + QStringLiteral("/keep")), QByteArray("kept"));
+        QVERIFY(!QFile::exists(sharedPath() + QStringLiteral(".migrating")));
     }
 
     // SQLite writes on through the handle it opened: once the path names another file, or
@@ -221,6 +266,7 @@ private slots:
         } catch (const StoreFailed &) {
         }
         QCOMPARE(handler.messages().size(), 1);
+        QCOMPARE(handler.failures(), QList { StoreFailure::changedWhileRunning });
         const QString message = handler.messages().constFirst();
         QVERIFY2(message.contains(QStringLiteral("removed or replaced")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
@@ -275,6 +321,7 @@ private slots:
             } catch (const StoreFailed &) {
             }
             QCOMPARE(handler.messages().size(), 1);
+            QCOMPARE(handler.failures(), QList { StoreFailure::changedWhileRunning });
             const QString message = handler.messages().constFirst();
             QVERIFY2(message.contains(QStringLiteral("overwritten or truncated")), qPrintable(message));
             QVERIFY2(
@@ -403,6 +450,7 @@ private slots:
             }
         }
         QCOMPARE(handler.messages().size(), 1);
+        QCOMPARE(handler.failures(), QList { StoreFailure::damaged });
         const QString message = handler.messages().constFirst();
         QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));

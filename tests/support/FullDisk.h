@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 #include <QtGlobal>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -46,6 +51,19 @@ private:
     void (*m_previousSignal)(int) = SIG_DFL;
     bool m_active = false;
 };
+
+// The size of the JSON object file at path (an empty object where there is none) once
+// edit has changed its object, written compact as the preferences are: the room of a disk
+// that fills after that one change.
+inline qint64 jsonFileSizeAfter(const QString &path, const std::function<void(QJsonObject &)> &edit)
+{
+    QFile file(path);
+    QJsonObject object;
+    if (file.open(QIODevice::ReadOnly))
+        object = QJsonDocument::fromJson(file.readAll()).object();
+    edit(object);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).size();
+}
 
 // Skips the test where the disk cannot be made full.
 #define BRIVO_REQUIRE_FULL_DISK(disk)                                                                        \

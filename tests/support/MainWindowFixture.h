@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class MainWindowFixture
@@ -44,14 +45,20 @@ protected:
     }
 
     // Loads the window without animations; with activate, it also takes the keyboard.
-    // Without onboarded, the window shows a new user's onboarding instead.
-    void openMainWindow(bool activate, bool onboarded = true)
+    // With inMemoryStore false the app keeps its store and health data in the data root's
+    // files, as it does when run; prepare, when given, sets the context up before the window
+    // is built (a profile the first day's load already reads). Without onboarded, the window
+    // shows a new user's onboarding instead.
+    void openMainWindow(bool activate, bool inMemoryStore = true,
+        const std::function<void(AppContext &)> &prepare = {}, bool onboarded = true)
     {
         m_context = std::make_unique<AppContext>(
-            AppContext::Options { .inMemoryStore = true, .startServices = false });
+            AppContext::Options { .inMemoryStore = inMemoryStore, .startServices = false });
         m_context->preferences().setOnboarded(onboarded);
         if (onboarded)
             m_context->auth()->signInWithGoogle();
+        if (prepare)
+            prepare(*m_context);
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // The camera sheet's module, loaded from its folder on first use as in the app.
@@ -164,6 +171,20 @@ protected:
     void clickAt(QQuickItem *item) const
     {
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
+    }
+    // A click at the item's centre once the layout has placed it (an item just shown
+    // moves while its row is laid out again).
+    void clickSettled(QQuickItem *item) const
+    {
+        QVERIFY(item);
+        QPointF centre(-1, -1);
+        QTRY_VERIFY([&] {
+            const QPointF now = centreOf(item);
+            const bool settled = item->isVisible() && item->width() > 0 && now == centre;
+            centre = now;
+            return settled;
+        }());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     // Types plain text key by key into whatever has the keyboard.
     void typeText(const QString &text) const

@@ -37,3 +37,15 @@ QStringList shownTexts(QQuickItem *item)
         collectShownTexts(item, texts);
     return texts;
 }
+
+QQuickItem *shownItemOfClass(QQuickItem *item, const char *className)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits(className))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = shownItemOfClass(child, className))
+            return found;
+    return nullptr;
+}

@@ -24,3 +24,6 @@ QString testDataPath(const QString &relative);
 class QQuickItem;
 // The texts a user sees under item, in item-tree order: every visible Text's text.
 QStringList shownTexts(QQuickItem *item);
+// The first visible item under item (itself included) of the given C++ class, such as
+// "QQuickSlider", in item-tree order; null when none is shown.
+QQuickItem *shownItemOfClass(QQuickItem *item, const char *className);

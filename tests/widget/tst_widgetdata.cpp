@@ -8,7 +8,11 @@
 #include "widget/WidgetHealth.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <limits>
 
 Q_DECLARE_METATYPE(std::function<void(WidgetAppGroup &)>)
 Q_DECLARE_METATYPE(DetailInfoWidgetData)
@@ -109,6 +113,18 @@ private slots:
                    { "weight", 80 } })
             << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
             << figures(2000, 2454);
+        // Shown in metric after a switch (168 cm, 88 kg), given in imperial (66 in, 194 lb):
+        // the steps burn what they burn for 167 cm and 87 kg, as before the switch.
+        const QJsonObject imperial { { "imperial", QJsonObject {} } };
+        QTest::newRow("a switch of units changes no figure")
+            << onboardedPreferences({ { "isBurnedCalories", true },
+                   { "measurementType", QJsonObject { { "metric", QJsonObject {} } } }, { "height", 168 },
+                   { "weight", 88 },
+                   { "unitsGiven",
+                       QJsonObject { { "height", QJsonObject { { "value", 66 }, { "unit", imperial } } },
+                           { "weight", QJsonObject { { "value", 194 }, { "unit", imperial } } } } } })
+            << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
+            << figures(2000, 2458);
         QTest::newRow("goals as stored") << onboardedPreferences(
             { { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 }, { "fatsGoal", 70 } })
                                          << nothing << active
@@ -236,6 +252,11 @@ private slots:
         QTest::newRow("10:30, after the sample") << QTime(10, 30) << nine << 4200LL;
         QTest::newRow("00:05, a sample begun yesterday") << QTime(0, 5) << at(9, QTime(23, 50)) << 0LL;
         QTest::newRow("23:30, a sample of tomorrow") << QTime(23, 30) << at(11, QTime(0, 0)) << 0LL;
+        // A sample that starts in the day's last hour counts for that day, before and in it.
+        QTest::newRow("10:00, a sample of 23:30 to 00:30") << QTime(10, 0) << at(10, QTime(23, 30)) << 4200LL;
+        QTest::newRow("23:45, a sample of 23:30 to 00:30")
+            << QTime(23, 45) << at(10, QTime(23, 30)) << 4200LL;
+        QTest::newRow("00:15, yesterday's sample of 23:30") << QTime(0, 15) << at(9, QTime(23, 30)) << 0LL;
     }
     void stepsAgreeWithTheApp()
     {
@@ -260,6 +281,73 @@ private slots:
         // Imperial defaults (120 lb, 66 in): the home page's walking calories for those steps.
         const qint64 walking = WalkingCalories::fromSteps(appSteps, MeasurementType::imperial, 120, 66);
         QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft, 2000 + walking);
+    }
+
+    // Health figures as large as a file can hold (another program wrote them): the widget
+    // converts them as the app's reader does and holds every sum at the 64-bit limit, so
+    // it never shows a figure that wrapped around.
+    void absurdHealthValues_data()
+    {
+        QTest::addColumn<QList<double>>("workouts"); // kilocalories of each
+        QTest::addColumn<double>("steps"); // today's, besides the one step that permits them
+        QTest::addColumn<qint64>("eaten");
+        QTest::addColumn<qint64>("left");
+        const qint64 top = std::numeric_limits<qint64>::max();
+        QTest::newRow("a workout of 1e308 kcal") << QList<double> { 1e308 } << 0.0 << 0LL << top;
+        QTest::newRow("a workout of 9.3e18 kcal") << QList<double> { 9.3e18 } << 0.0 << 0LL << top;
+        QTest::newRow("two workouts of 9e18 kcal, each in range")
+            << QList<double> { 9e18, 9e18 } << 0.0 << 0LL << top;
+        QTest::newRow("a workout of 1e308 kcal and 2,500 kcal eaten")
+            << QList<double> { 1e308 } << 0.0 << 2500LL << top - 500;
+        // 9.3e18 steps count as the largest whole number, as on the home page.
+        QTest::newRow("9.3e18 steps")
+            << QList<double> {} << 9.3e18 << 0LL
+            << 2000 + WalkingCalories::fromSteps(top, MeasurementType::imperial, 120, 66);
+    }
+    void absurdHealthValues()
+    {
+        QFETCH(QList<double>, workouts);
+        QFETCH(double, steps);
+        QFETCH(qint64, eaten);
+        QFETCH(qint64, left);
+        WidgetAppGroup group(&m_clock);
+        group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
+        group.store();
+        if (eaten > 0)
+            group.addFood(at(10, QTime(9, 0)), eaten);
+        group.addHealth(1, at(10, QTime(6, 0)));
+        for (const double energy : workouts)
+            group.addHealth(0, at(10, QTime(7, 0)), energy);
+        if (steps > 0) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(group.sources().healthPath);
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO quantities VALUES ('A', 'steps', ?, ?, ?)"));
+            insert.addBindValue(at(10, QTime(8, 0)).toMSecsSinceEpoch());
+            insert.addBindValue(at(10, QTime(9, 0)).toMSecsSinceEpoch());
+            insert.addBindValue(steps);
+            QVERIFY(insert.exec());
+            insert = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        // What the widget reads is what the app's reader gives.
+        HealthStore health(group.sources().healthPath);
+        const HKHealthDataRepository app(&health, &m_clock);
+        const WidgetHealth::Today today = WidgetHealth(group.sources().healthPath).readToday(m_clock);
+        QCOMPARE(today.steps, app.stepCountNow(14).value(13));
+        const QList<Exercise> appWorkouts = app.exercisesNow(m_clock.now());
+        QCOMPARE(today.workouts.size(), appWorkouts.size());
+        for (qsizetype i = 0; i < appWorkouts.size(); ++i)
+            QCOMPARE(today.workouts.at(i).calories(), appWorkouts.at(i).calories());
+
+        const WidgetDataLoader loader(group.sources());
+        QCOMPARE(loader.loadGeneralInfo().figures.caloriesLeft, left);
+        const DetailInfoWidgetData detail = loader.loadDetailInfo().figures;
+        QCOMPARE(detail.caloriesLeft, left);
+        QCOMPARE(detail.totalCaloriesGoal, qint64(2000));
     }
 
     void healthWorkoutsNeedStepPermission()

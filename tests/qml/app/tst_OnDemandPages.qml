@@ -4,16 +4,18 @@ import Brivo.Capture
 import Brivo.Home
 import Brivo.Ui
 
-// The popups and alerts the main view builds on demand, built the same way (their file,
-// with inputs bound to what the view hands them): whatever is handed to them after they
-// are built is what they draw and act on. (The tabs' and the home page's own pages are
-// checked in the main window and the home page's tests.)
+// The popups and alerts the main view builds on demand, and the home page's steps page,
+// built the same way (their file, with inputs bound to what the view hands them): whatever
+// is handed to them after they are built is what they draw and act on, a list read from
+// the day's model as much as a text or an object. (The tabs are checked in the main
+// window.)
 Item {
     id: top
     width: 390
     height: 844
 
     HomePreview { id: preview }
+    HomePreview { id: stepsPreview; stepsAccess: true }
 
     // What the main view would hand the pages; changed by the tests once they are built.
     QtObject {
@@ -77,6 +79,24 @@ Item {
         }
     }
 
+    // As the home page hands the day's figures to its steps page.
+    Component {
+        id: stepsLoader
+        OnDemandLoader {
+            width: 390
+            page: "qrc:/qt/qml/Brivo/Activity/StepsAndExerciseTab.qml"
+            inputs: ({
+                width: 390,
+                stepsPermissionStatus: stepsPreview.dailyLogs.stepsPermissionStatus,
+                selectedDaySteps: stepsPreview.dailyLogs.selectedDaySteps,
+                weekSteps: stepsPreview.dailyLogs.weekSteps,
+                selectedWeekdayIndex: stepsPreview.dailyLogs.selectedWeekdayIndex,
+                exercises: stepsPreview.dailyLogs.exercises
+            })
+            wanted: true
+        }
+    }
+
     TestCase {
         name: "OnDemandPages"
         when: windowShown
@@ -101,6 +121,48 @@ Item {
                     return found
             }
             return null
+        }
+
+        function shownNamedAll(item, name, found) {
+            if (!item || !item.visible)
+                return found
+            if (item.objectName === name)
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                shownNamedAll(item.children[i], name, found)
+            return found
+        }
+        // The week's bars as drawn, oldest day first, as parts of their full height.
+        function drawnBars(page) {
+            const bars = shownNamedAll(page, "chartBar", [])
+            // Each bar's day is the index of its place in the row.
+            bars.sort((a, b) => a.parent.parent.index - b.parent.parent.index)
+            return bars.map(bar => Math.round(bar.height / bar.parent.height * 100) / 100)
+        }
+        function handedBars(week) {
+            const most = Math.max.apply(null, week)
+            return week.map(count => most < 1 ? 0 : Math.round(count / most * 100) / 100)
+        }
+
+        // The steps page draws the week it is handed now: the day's model hands the same
+        // list, read again with the new day's counts.
+        function test_stepsPageDrawsTheWeekItIsHanded() {
+            const logs = stepsPreview.dailyLogs
+            tryVerify(() => !logs.loading && logs.stepsGranted && logs.selectedDaySteps === 9100)
+            const loader = createTemporaryObject(stepsLoader, top)
+            verify(loader.item)
+            compare(drawnBars(loader.item), [0.6, 0.81, 0.3, 1, 0.73, 0.5, 0.88])
+            compare(drawnBars(loader.item), handedBars(logs.weekSteps))
+            verify(texts(loader.item, []).indexOf("9100") >= 0)
+
+            stepsPreview.selectedDay.dayOffset = -1
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 5200)
+            const yesterday = handedBars(logs.weekSteps)
+            verify(yesterday[6] === 0.5, JSON.stringify(yesterday))
+            compare(drawnBars(loader.item), yesterday)
+            verify(texts(loader.item, []).indexOf("5200") >= 0)
+            stepsPreview.selectedDay.dayOffset = 0
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 9100)
         }
 
         // The streak popup draws the message it is handed now.

@@ -43,6 +43,8 @@ Item {
                 {tag: "AppMenuItem", props: {text: "Delete", destructive: true}},
                 {tag: "FileChooser", props: {title: "Save", saveMode: true, fileName: "card.png", nameFilters: ["*.png"]}},
                 {tag: "NoticeToast", props: {text: "Saved"}},
+                {tag: "RateSlider", props: {from: 0.1, to: 1.5, rate: 1.0, width: 300}},
+                {tag: "PointerBlocker", props: {}},
             ]
         }
 

@@ -1,4 +1,4 @@
-#include "model/Numbers.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -22,6 +22,23 @@ qint64 roundToInt64(double value)
 {
     // std::round rounds halves away from zero.
     return truncateToInt64(std::round(value));
+}
+
+qint64 add(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    // Only two numbers of the same sign overflow, and then toward that sign.
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+qint64 subtract(qint64 a, qint64 b)
+{
+    qint64 difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference))
+        return difference;
+    return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
 } // namespace Numbers
