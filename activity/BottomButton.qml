@@ -25,5 +25,5 @@ PressScaleButton {
             color: "white"
         }
     }
-    FocusRing { radius: 33 }
+    ringRadius: 33
 }

@@ -183,6 +183,8 @@ Item {
                     Accessible.name: "Add burned calories to daily goal"
                     onToggled: if (root.preferences) root.save("isBurnedCalories", checked)
                     FocusRing { shown: toggle.visualFocus; radius: 16 }
+                    // Above "Done", which comes close to it in a narrow window.
+                    z: visualFocus ? 1 : 0
                 }
                 CardButtonStyle {
                     id: done
@@ -215,7 +217,7 @@ Item {
                             color: "white"
                         }
                     }
-                    FocusRing { radius: 19 }
+                    ringRadius: 19
                 }
             }
         }

@@ -24,5 +24,5 @@ PressScaleButton {
             source: ImageAssets.url(control.iconName)
         }
     }
-    FocusRing { radius: control.width / 2 + 3 }
+    ringRadius: control.width / 2 + 3
 }

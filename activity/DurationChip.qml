@@ -36,5 +36,5 @@ PressScaleButton {
             color: control.selected ? "white" : Colors.primaryColor
         }
     }
-    FocusRing { radius: control.height / 2 + 3 }
+    ringRadius: control.height / 2 + 3
 }

@@ -44,5 +44,4 @@ PressScaleButton {
             color: control.selected ? "black" : Colors.grayedTextColor
         }
     }
-    FocusRing {}
 }

@@ -64,5 +64,5 @@ CardButtonStyle {
             }
         }
     }
-    FocusRing { radius: 19 }
+    ringRadius: 19
 }

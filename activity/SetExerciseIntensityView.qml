@@ -129,15 +129,18 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 16
 
+                        // One button per level for the page's life: a choice changes what
+                        // they show, never the buttons, so the one pressed keeps the keyboard.
                         Repeater {
-                            model: vm.levels
+                            model: vm.levels.length
                             IntensityLevelButton {
-                                required property var modelData
+                                required property int index
+                                readonly property var level: vm.levels[index]
                                 width: levelColumn.width
-                                title: modelData.title
-                                description: modelData.description
-                                selected: modelData.selected
-                                onClicked: vm.selectIntensity(modelData.level)
+                                title: level.title
+                                description: level.description
+                                selected: level.selected
+                                onClicked: vm.selectIntensity(level.level)
                             }
                         }
                     }
@@ -180,13 +183,14 @@ Rectangle {
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: vm.durationChips
+                    model: vm.durationChips.length
                     DurationChip {
-                        required property var modelData
+                        required property int index
+                        readonly property var chip: vm.durationChips[index]
                         width: (chips.width - 3 * chips.spacing) / 4
-                        label: modelData.label
-                        selected: modelData.selected
-                        onClicked: vm.selectDuration(modelData.minutes)
+                        label: chip.label
+                        selected: chip.selected
+                        onClicked: vm.selectDuration(chip.minutes)
                     }
                 }
             }

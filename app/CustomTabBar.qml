@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Brivo.App
 import Brivo.Ui
 
@@ -76,7 +77,7 @@ Item {
             Repeater {
                 id: tabRepeater
                 model: bar.tabs
-                Item {
+                T.AbstractButton {
                     id: tabButton
                     required property var modelData
                     required property int index
@@ -84,20 +85,20 @@ Item {
                     readonly property bool selected: bar.viewModel.tab === index
                     width: Math.max(icon.width, label.implicitWidth)
                     height: parent.height
-                    activeFocusOnTab: true
+                    padding: 0
+                    // Tab reaches it; a click selects the tab without taking the keyboard.
+                    focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.title
                     Accessible.checkable: true
                     Accessible.checked: selected
                     Accessible.onPressAction: activate()
-                    Keys.onSpacePressed: activate()
-                    Keys.onReturnPressed: activate()
-                    Keys.onEnterPressed: activate()
+                    onClicked: activate()
                     function activate() {
                         model.selectTab(tabButton.index)
                         bar.viewModel.tab = tabButton.index
                     }
-                    FocusRing {}
+                    FocusRing { shown: tabButton.visualFocus }
                     Column {
                         anchors.centerIn: parent
                         spacing: 2
@@ -119,17 +120,13 @@ Item {
                             color: tabButton.selected ? Colors.primaryColor : Colors.grayedTextColor
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: tabButton.activate()
-                    }
                 }
             }
         }
     }
 
     // The log button: 60 x 60, 30 from the right edge and 12 from the bottom.
-    Rectangle {
+    T.AbstractButton {
         id: logButton
         objectName: "logButton"
         anchors.right: parent.right
@@ -138,27 +135,27 @@ Item {
         anchors.bottomMargin: 12
         width: 60
         height: 60
-        radius: 30
-        color: Colors.primaryColor
-        activeFocusOnTab: true
+        padding: 0
+        // Tab reaches it; a click opens the popup without taking the keyboard.
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Log food"
         Accessible.onPressAction: model.logButtonTapped()
-        Keys.onSpacePressed: model.logButtonTapped()
-        Keys.onReturnPressed: model.logButtonTapped()
-        Keys.onEnterPressed: model.logButtonTapped()
-        FocusRing { radius: 33 }
-        Text {
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: -2
-            text: "+"
-            color: "white"
-            font.family: Fonts.family
-            font.pixelSize: 34
+        onClicked: model.logButtonTapped()
+        background: Rectangle {
+            radius: 30
+            color: Colors.primaryColor
+            FocusRing { shown: logButton.visualFocus; radius: 33 }
         }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: model.logButtonTapped()
+        contentItem: Item {
+            Text {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: -2
+                text: "+"
+                color: "white"
+                font.family: Fonts.family
+                font.pixelSize: 34
+            }
         }
     }
 }

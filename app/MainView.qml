@@ -53,6 +53,9 @@ Rectangle {
     // view, clear of the tab bar on the tabs.
     focus: true
     readonly property real bottomCover: navStack.depth === 1 ? 100 : 0
+    // A pushed page whose top bar floats over its content says how tall it is (topCover).
+    readonly property real topCover: navStack.depth > 1 && navStack.currentItem
+                                     && navStack.currentItem.topCover !== undefined ? navStack.currentItem.topCover : 0
     Keys.onPressed: event => {
         if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
             return
@@ -67,7 +70,7 @@ Rectangle {
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem
             if (item && item !== root && root.isInside(root, item))
-                Scrolling.reveal(item, root.bottomCover)
+                Scrolling.reveal(item, root.bottomCover, root.topCover)
         }
     }
 
@@ -155,8 +158,11 @@ Rectangle {
     }
 
     // The control that had the keyboard when each page was covered by the next one, by
-    // the covered page's index: closing the page above gives it the focus back.
+    // the covered page's index, and the stop after it: closing the page above gives the
+    // control the focus back, or the stop after it when what the page did removed the
+    // control (a deleted food's row).
     property var focusBeforePush: []
+    property var stopAfterBeforePush: []
 
     // Carries out the path's stack steps: keeps the pages still on the path, pops the
     // rest and pushes the new ones, each page asked of the route table.
@@ -168,8 +174,12 @@ Rectangle {
                 restoreFocus(keep)
         }
         focusBeforePush.length = navStack.depth
-        if (push.length > 0)
-            focusBeforePush[navStack.depth - 1] = root.Window.activeFocusItem
+        stopAfterBeforePush.length = navStack.depth
+        if (push.length > 0) {
+            const focused = root.Window.activeFocusItem
+            focusBeforePush[navStack.depth - 1] = focused
+            stopAfterBeforePush[navStack.depth - 1] = focused ? focused.nextItemInFocusChain(true) : null
+        }
         for (var j = 0; j < push.length; ++j) {
             var page = vm.page(push[j])
             if (!page.component) {
@@ -188,13 +198,14 @@ Rectangle {
     // covered, if that control is still on show; as keyboard focus (ringed) when the
     // keyboard is in use.
     function restoreFocus(index) {
-        const item = focusBeforePush[index]
+        const page = navStack.get(index)
+        const usable = item => item && item.visible && item.enabled && isInside(page, item)
+        const item = usable(focusBeforePush[index]) ? focusBeforePush[index]
+                   : usable(stopAfterBeforePush[index]) ? stopAfterBeforePush[index] : null
         focusBeforePush.length = index
-        if (!item || !item.visible || !item.enabled)
-            return
-        if (!isInside(navStack.get(index), item))
-            return
-        item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+        stopAfterBeforePush.length = index
+        if (item)
+            item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
     }
     function isInside(ancestor, item) {
         for (let it = item; it; it = it.parent) {

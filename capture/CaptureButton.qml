@@ -15,21 +15,13 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
 
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
 
-    Rectangle {
+    FocusRing {
         objectName: "focusRing"
-        anchors.fill: parent
-        anchors.margins: -3
+        shown: control.visualFocus
         radius: control.focusRadius + 3
-        color: "transparent"
-        border.width: 2
-        border.color: "#4A90E2"
-        visible: control.visualFocus && InputMode.keyboard
-        z: 10
     }
 }

@@ -182,8 +182,6 @@ Item {
                 Accessible.name: "Continue"
                 focusPolicy: Qt.StrongFocus
                 onClicked: popup.close()
-                Keys.onReturnPressed: popup.close()
-                Keys.onEnterPressed: popup.close()
                 contentItem: Text {
                     text: continueButton.text
                     horizontalAlignment: Text.AlignHCenter
@@ -196,8 +194,9 @@ Item {
                 background: Rectangle {
                     radius: 30
                     color: popup.award ? Colors.primaryColor : "white"
-                    border.width: continueButton.visualFocus && InputMode.keyboard ? 3 : (popup.award ? 0 : 1)
-                    border.color: popup.award ? Colors.streakColor : Colors.primaryColor
+                    border.width: popup.award ? 0 : 1
+                    border.color: Colors.primaryColor
+                    FocusRing { shown: continueButton.visualFocus; radius: 33 }
                 }
             }
 

@@ -4,8 +4,9 @@ import Brivo.Ui
 import Brivo.Food
 
 // Says in words what is wrong with a logged food's analysis; Update sends the correction
-// through the analysis queue and returns to the home page.
-Item {
+// through the analysis queue and returns to the home page. The page is a focus scope whose
+// focus is the field's, so the stack's focus on the page as it comes in reaches the field.
+FocusScope {
     id: page
     // Named for a screen reader: the page itself has the keyboard when it opens.
     Accessible.role: Accessible.Pane
@@ -86,6 +87,7 @@ Item {
                 width: page.width - 60
                 placeholderText: "Describe what needs to be fixed"
                 Accessible.name: "Describe what needs to be fixed"
+                focus: true
                 text: vm.prompt
                 onTextEdited: vm.prompt = text
             }

@@ -10,6 +10,9 @@ T.AbstractButton {
 
     property real pressedScale: 1.0
     property real ringRadius: 12
+    // The ring lies 3 points outside the button; a button that fills something clipping
+    // it draws its ring inside instead (a positive margin).
+    property real ringMargin: -3
     default property alias content: label.data
 
     padding: 0
@@ -19,8 +22,6 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
 
     contentItem: Item {
         id: label
@@ -34,5 +35,6 @@ T.AbstractButton {
         parent: control
         shown: control.visualFocus
         radius: control.ringRadius
+        anchors.margins: control.ringMargin
     }
 }

@@ -33,6 +33,7 @@ Item {
         anchors.right: parent.right
         width: Math.max(row.revealWidth, -content.x)
         height: parent.height
+        ringMargin: 3
         ringRadius: 4
         onClicked: row.deleteFood()
         Rectangle {
@@ -54,6 +55,8 @@ Item {
         Accessible.description: "Saved at " + row.timeText
         width: row.width
         height: row.height
+        // The row clips what slides under it, so the ring stays inside.
+        ringMargin: 3
         ringRadius: 12
         onClicked: {
             if (content.x < 0)

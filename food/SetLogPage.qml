@@ -405,6 +405,9 @@ Item {
 
     // Back, the product name and the menu. Over the photo the buttons are a light veil;
     // once the white card scrolls under them they darken so they stay visible.
+    // What the top bar covers of the content scrolling under it, kept clear when a control
+    // the keyboard reaches is brought into view.
+    readonly property real topCover: topBar.y + topBar.height
     readonly property color barButtonColor: scroller.contentY > card.y - 70 ? Qt.rgba(0, 0, 0, 0.45)
                                                                            : Qt.rgba(1, 1, 1, 0.3)
     Item {
@@ -592,8 +595,17 @@ Item {
         exit: Transition {}
         onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
         contentItem: Loader {
+            id: shareLoader
             active: sharePopup.visible
             focus: true
+            // The keyboard stays in the sheet while it shows (its first control has it), and
+            // goes back to "Share" when it closes: by Esc, a target that shared, the close
+            // button. It starts once the sheet is made, which is before the popup takes the
+            // focus, so it knows where the focus came from.
+            FocusTrap {
+                active: sharePopup.visible && shareLoader.status === Loader.Ready
+                onEscapePressed: sharePopup.close()
+            }
             sourceComponent: ShareSheet {
                 foodPreview: page.sharePreview
                 onDismissed: sharePopup.close()

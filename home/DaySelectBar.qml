@@ -136,8 +136,6 @@ Item {
                                                      + (cell.selected ? ", selected" : "")
                                     onClicked: bar.select(cell.pageIndex, cell.index)
                                     onActiveFocusChanged: if (activeFocus) bar.currentPage = cell.pageIndex
-                                    Keys.onReturnPressed: bar.select(cell.pageIndex, cell.index)
-                                    Keys.onEnterPressed: bar.select(cell.pageIndex, cell.index)
                                     Keys.onLeftPressed: root.focusDay(7 * cell.pageIndex + cell.index - 1)
                                     Keys.onRightPressed: root.focusDay(7 * cell.pageIndex + cell.index + 1)
                                     Keys.onPressed: event => {
@@ -155,14 +153,9 @@ Item {
                                         color: cell.selected ? "black" : "transparent"
                                         border.width: !cell.selected && cell.today ? 1 : 0
                                         border.color: Colors.primaryColor
-                                        Rectangle {
-                                            anchors.fill: parent
-                                            anchors.margins: -3
+                                        FocusRing {
+                                            shown: dayButton.visualFocus
                                             radius: 17
-                                            color: "transparent"
-                                            border.width: 2
-                                            border.color: Colors.primaryColor
-                                            visible: dayButton.visualFocus && InputMode.keyboard
                                         }
                                     }
                                     contentItem: Text {

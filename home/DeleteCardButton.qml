@@ -18,8 +18,7 @@ AbstractButton {
     background: Rectangle {
         radius: 15
         color: "white"
-        border.width: control.visualFocus && InputMode.keyboard ? 2 : 0
-        border.color: Colors.primaryColor
+        FocusRing { shown: control.visualFocus; radius: 18 }
     }
     contentItem: Item {
         Image {

@@ -16,8 +16,6 @@ T.AbstractButton {
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
 
     contentItem: Item {
         id: holder
@@ -26,14 +24,8 @@ T.AbstractButton {
         Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
+    FocusRing {
+        shown: control.visualFocus
         radius: control.cornerRadius + 3
-        color: "transparent"
-        border.width: 2
-        border.color: Colors.primaryColor
-        visible: control.visualFocus && InputMode.keyboard
-        z: 10
     }
 }

@@ -77,6 +77,7 @@ Item {
                 checked: page.metric
                 Accessible.name: qsTr("Metric units")
                 onToggled: { page.metric = checked; page.write() }
+                FocusRing { shown: unitSwitch.visualFocus; radius: height / 2 + 3 }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -69,6 +69,8 @@ Item {
         // The slides take the keyboard (Left and Right turn them), so they show the ring too.
         FocusRing {
             anchors.fill: pager
+            // Inside the slides: the card reaches the window's edges.
+            anchors.margins: 3
             shown: pager.activeFocus
         }
         Row {

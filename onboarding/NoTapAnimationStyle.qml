@@ -12,8 +12,6 @@ T.AbstractButton {
     padding: 0
     hoverEnabled: false
     focusPolicy: Qt.TabFocus
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
     Accessible.role: Accessible.Button
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight

@@ -44,21 +44,28 @@ Item {
         }
     }
 
+    // The rows' scrolling view reaches a few points past them on every side, so the focus
+    // ring around a row is not cut off at its edge.
+    readonly property real ringRoom: 4
+
     Flickable {
         id: area
+        x: -page.ringRoom
         anchors.top: head.bottom
-        anchors.topMargin: page.fixedGap ? 83 : 0
+        anchors.topMargin: (page.fixedGap ? 83 : 0) - page.ringRoom
         anchors.bottom: parent.bottom
-        width: parent.width
-        contentHeight: list.height
+        anchors.bottomMargin: -page.ringRoom
+        width: parent.width + 2 * page.ringRoom
+        contentHeight: list.height + 2 * page.ringRoom
         clip: true
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: list
-            width: area.width
-            y: page.fixedGap ? 0 : Math.max(0, (area.height - height) / 2)
+            x: page.ringRoom
+            width: area.width - 2 * page.ringRoom
+            y: page.ringRoom + (page.fixedGap ? 0 : Math.max(0, (area.height - 2 * page.ringRoom - height) / 2))
             Repeater {
                 model: page.options
                 OptionRow {

@@ -29,9 +29,12 @@ Flickable {
         }
     }
 
+    // A few points of room on either side, so the ring around a source link at the edge is
+    // not cut off where the page clips.
     Column {
         id: content
-        width: page.width
+        x: 4
+        width: page.width - 8
         spacing: 30
 
         Column {
@@ -189,7 +192,7 @@ Flickable {
                     onClicked: Qt.openUrlExternally(modelData.url)
                     // A long title wraps inside the page rather than running past its edge.
                     Text {
-                        width: Math.min(implicitWidth, page.width)
+                        width: Math.min(implicitWidth, page.width - 8)
                         wrapMode: Text.WordWrap
                         text: link.modelData.text
                         font.underline: true; font.family: Fonts.family; font.pixelSize: Fonts.body

@@ -52,8 +52,7 @@ Rectangle {
             background: Rectangle {
                 radius: 20
                 color: Colors.borderColor
-                border.width: back.activeFocus ? 2 : 0
-                border.color: Colors.primaryColor
+                FocusRing { shown: back.visualFocus; radius: 23 }
             }
             onClicked: page.pathModel.popTop()
         }
@@ -176,24 +175,25 @@ Rectangle {
                 color: Colors.primaryColor
             }
             Item { width: 1; height: 15 }
-            Text {
+            AbstractButton {
                 id: source
                 objectName: "sourceLink"
-                text: "Source"
-                font.family: Fonts.family
-                font.pixelSize: Fonts.body
-                font.underline: true
-                color: activeFocus ? Colors.primaryColor : "gray"
-                activeFocusOnTab: true
+                padding: 0
+                focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Link
                 Accessible.name: "Source"
-                Keys.onReturnPressed: page.openSource()
-                Keys.onSpacePressed: page.openSource()
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: page.openSource()
+                contentItem: Text {
+                    text: "Source"
+                    font.family: Fonts.family
+                    font.pixelSize: Fonts.body
+                    font.underline: true
+                    color: source.activeFocus ? Colors.primaryColor : "gray"
                 }
+                background: Item {
+                    FocusRing { shown: source.visualFocus; radius: 6 }
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: page.openSource()
             }
         }
     }

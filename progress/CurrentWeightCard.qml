@@ -103,7 +103,8 @@ Rectangle {
                     color: update.activeFocus ? "#333333" : Colors.primaryColor
                 }
             }
-            FocusRing { radius: root.cornerRadius + 3 }
+            // Inside the button: the card clips what lies past its rounded edge.
+            FocusRing { shown: update.visualFocus; anchors.margins: 3; radius: 6 }
             onClicked: root.openWeightPage()
         }
     }

@@ -91,9 +91,10 @@ Item {
                 Accessible.name: text
             }
 
-            // The goal weight with its "Update" link.
+            // The goal weight with its "Update" link, which stops short of the scrolling
+            // view's edge so its focus ring is not cut off there.
             Item {
-                width: parent.width
+                width: parent.width - 4
                 height: Math.max(trophy.height, updateGoal.height)
 
                 Row {

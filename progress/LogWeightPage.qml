@@ -52,8 +52,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 24
                     color: "#EDEDF0"
-                    border.width: back.activeFocus ? 2 : 0
-                    border.color: Colors.primaryColor
+                    FocusRing { shown: back.visualFocus; radius: 27 }
                 }
                 onClicked: page.pathModel.popTop()
             }
@@ -169,8 +168,9 @@ Rectangle {
                 background: Rectangle {
                     radius: 24
                     color: "white"
-                    border.width: revert.activeFocus ? 2 : 1
+                    border.width: 1
                     border.color: "black"
+                    FocusRing { shown: revert.visualFocus; radius: 27 }
                 }
                 onClicked: {
                     Haptics.tap()
@@ -196,6 +196,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 24
                     color: doneButton.activeFocus ? "#333333" : "black"
+                    FocusRing { shown: doneButton.visualFocus; radius: 27 }
                 }
                 onClicked: page.done()
             }

@@ -55,9 +55,12 @@ Rectangle {
                 background: Rectangle {
                     radius: 7
                     color: segment.chosen ? "white" : "transparent"
-                    border.width: segment.activeFocus ? 1.5 : 0
-                    border.color: Colors.primaryColor
+                    // On the segment's own edge: the picker may reach the edge of a view that
+                    // clips.
+                    FocusRing { shown: segment.visualFocus; anchors.margins: 0; radius: 7 }
                 }
+                // Above its neighbours, whose backgrounds would cover the ring's sides.
+                z: visualFocus ? 1 : 0
                 onClicked: root.picked(modelData.value)
             }
         }

@@ -13,8 +13,6 @@ T.Switch {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
-    Keys.onReturnPressed: control.toggle(), control.toggled()
-    Keys.onEnterPressed: control.toggle(), control.toggled()
 
     indicator: Rectangle {
         x: (control.width - width) / 2
@@ -37,14 +35,9 @@ T.Switch {
             Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
+        FocusRing {
+            shown: control.visualFocus
             radius: height / 2
-            color: "transparent"
-            border.width: 2
-            border.color: Colors.accentColor
-            visible: control.visualFocus && InputMode.keyboard
         }
     }
     contentItem: Item {}

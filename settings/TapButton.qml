@@ -19,8 +19,6 @@ T.AbstractButton {
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
 
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -40,14 +38,9 @@ T.AbstractButton {
 
     // The focus ring sits behind the label, around the whole button.
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
+        FocusRing {
+            shown: control.visualFocus
             radius: control.focusRadius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Colors.accentColor
-            visible: control.visualFocus && InputMode.keyboard
         }
     }
 }

@@ -81,6 +81,14 @@ Rectangle {
                 }
             }
 
+            // Around the steps, inside them: the panel clips at their edge.
+            FocusRing {
+                anchors.fill: pager
+                anchors.margins: 3
+                radius: 6
+                shown: pager.activeFocus
+            }
+
             TabDots {
                 anchors.horizontalCenter: parent.horizontalCenter
                 id: dots

@@ -64,6 +64,7 @@ Popup {
                 id: buttons
                 model: alert.confirmText.length > 0 ? [alert.cancelText, alert.confirmText] : [alert.cancelText]
                 Button {
+                    id: alertButton
                     required property string modelData
                     required property int index
                     readonly property bool primary: index === 1
@@ -71,8 +72,6 @@ Popup {
                     height: 44
                     text: modelData
                     Accessible.name: modelData
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     font.family: Fonts.family
                     font.pixelSize: 16
                     contentItem: Text {
@@ -85,8 +84,7 @@ Popup {
                     background: Rectangle {
                         radius: 22
                         color: parent.primary ? "#1C1C1E" : "#F1F1F3"
-                        border.width: parent.visualFocus && InputMode.keyboard ? 2 : 0
-                        border.color: "#3B82F6"
+                        FocusRing { shown: alertButton.visualFocus; radius: 25 }
                     }
                     onClicked: {
                         if (primary) {

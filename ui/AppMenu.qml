@@ -10,6 +10,24 @@ Menu {
     id: menu
 
     padding: 6
+
+    // The control that had the keyboard when the menu opened (its button) has it again when
+    // the menu closes and the focus would fall back to the page behind: after Esc, a click
+    // beside the menu or an entry that leaves the page where it is.
+    property Item opener: null
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
+    onClosed: {
+        const item = opener
+        opener = null
+        if (!item || !item.visible || !item.enabled || !parent)
+            return
+        const focused = parent.Window.activeFocusItem
+        let fellOut = !focused
+        for (let up = item.parent; up && !fellOut; up = up.parent)
+            fellOut = up === focused
+        if (fellOut)
+            item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+    }
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90 } }
     background: Rectangle {

@@ -11,9 +11,6 @@ MenuItem {
     property bool destructive: false
 
     Accessible.name: text
-    // Space presses it as it does any button; Return and Enter too.
-    Keys.onReturnPressed: item.clicked()
-    Keys.onEnterPressed: item.clicked()
     implicitHeight: 44
     leftPadding: 12
     rightPadding: 12
@@ -29,5 +26,7 @@ MenuItem {
         radius: 10
         color: !(item.highlighted || item.down || item.visualFocus) ? "transparent"
              : item.destructive ? Qt.rgba(0.9, 0.2, 0.2, 0.1) : Colors.inactiveColor
+        // Inside the entry: the menu's panel leaves little room around it.
+        FocusRing { shown: item.visualFocus; anchors.margins: 1; radius: 9 }
     }
 }

@@ -158,8 +158,6 @@ Popup {
         height: 36
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         opacity: enabled ? 1 : 0.35
         background: Rectangle { radius: width / 2; color: Colors.borderColor }
         contentItem: Item {
@@ -190,8 +188,6 @@ Popup {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         opacity: enabled ? 1 : 0.4
         background: Rectangle {
             radius: height / 2
@@ -311,8 +307,6 @@ Popup {
                         focusPolicy: Qt.StrongFocus
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.name
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: files.folder = modelData.url
                         background: Rectangle {
                             radius: height / 2
@@ -384,9 +378,13 @@ Popup {
                 width: ListView.view.width
                 height: 56
                 color: ListView.isCurrentItem ? Colors.inactiveColor : "transparent"
-                border.width: ListView.isCurrentItem && list.activeFocus ? 2 : 0
-                border.color: "#3B82F6"
                 Accessible.role: Accessible.ListItem
+                // The row the keyboard is on; inside it, as the list clips at its sides.
+                FocusRing {
+                    shown: row.ListView.isCurrentItem && list.activeFocus
+                    anchors.margins: 2
+                    radius: 6
+                }
                 Accessible.name: fileName + ", " + detail
                 Image {
                     id: icon
@@ -433,6 +431,14 @@ Popup {
                     }
                     onDoubleClicked: if (!row.isFolder) chooser.activate(row.index)
                 }
+            }
+
+            // An empty list shows the keyboard around itself.
+            FocusRing {
+                parent: list
+                shown: list.activeFocus && list.count === 0
+                anchors.margins: 2
+                radius: 6
             }
 
             Text {

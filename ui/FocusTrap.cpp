@@ -1,9 +1,13 @@
 #include "ui/FocusTrap.h"
 
+#include "ui/InputRouter.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
+
+#include <memory>
 
 namespace {
 
@@ -38,8 +42,8 @@ FocusTrap::FocusTrap(QQuickItem *parent)
 
 FocusTrap::~FocusTrap()
 {
-    if (m_engaged)
-        qApp->removeEventFilter(this);
+    if (m_router)
+        m_router->removeTrap(this);
 }
 
 void FocusTrap::setActive(bool active)
@@ -84,9 +88,10 @@ void FocusTrap::update()
 void FocusTrap::engage()
 {
     m_engaged = true;
-    m_keyboardLast = false;
     m_window = window();
-    qApp->installEventFilter(this);
+    m_router = InputRouter::of(qApp);
+    if (m_router)
+        m_router->addTrap(this);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
     m_holder = parentItem()->parentItem();
@@ -102,21 +107,48 @@ void FocusTrap::engage()
 void FocusTrap::release()
 {
     m_engaged = false;
-    qApp->removeEventFilter(this);
+    if (m_router)
+        m_router->removeTrap(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    // The focus is still inside, or it fell out to nothing, to the window's root or to what
-    // holds the popup (a hidden, disabled or removed popup drops it onto its surroundings;
-    // a closed Popup is taken out of the window before it lets the focus go): it goes back
-    // where it was. Closed by a key, it comes back as keyboard focus, ring and all.
+    // The focus is still inside, or it fell out to nothing, to the window's root, to what
+    // holds the popup or to what holds the control it came from (a hidden, disabled or
+    // removed popup drops it onto its surroundings; a closed Popup is taken out of the
+    // window before it lets the focus go): it goes back where it was. Closed by a key, it
+    // comes back as keyboard focus, ring and all.
     QQuickItem *guarded = parentItem();
     const bool focusInside = !focused || (m_window && focused == m_window->contentItem())
         || (guarded && guarded->isAncestorOf(focused))
-        || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)));
-    if (focusInside && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-        m_focusBefore->forceActiveFocus(m_keyboardLast ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
+        || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)))
+        || (m_focusBefore && focused->isAncestorOf(m_focusBefore));
+    if (focusInside && m_focusBefore && m_focusBefore->isVisible()) {
+        const Qt::FocusReason reason
+            = m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
+        if (m_focusBefore->isEnabled())
+            m_focusBefore->forceActiveFocus(reason);
+        else
+            giveBackWhenEnabled(m_focusBefore, reason);
+    }
     m_focusBefore = nullptr;
     m_holder = nullptr;
     m_window = nullptr;
+}
+
+void FocusTrap::giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason)
+{
+    // The control is busy with what the popup started (goals being worked out): it takes
+    // the keyboard once it is enabled again, if the keyboard has gone nowhere else by then.
+    // The control holds the wait, as the popup may be gone by then.
+    const QPointer<QQuickItem> opener = control;
+    const QPointer<QQuickWindow> window = m_window;
+    const QPointer<QQuickItem> fallen = m_window ? m_window->activeFocusItem() : nullptr;
+    auto wait = std::make_shared<QMetaObject::Connection>();
+    *wait = connect(control, &QQuickItem::enabledChanged, control, [=] {
+        if (!opener->isEnabled())
+            return;
+        QObject::disconnect(*wait);
+        if (window && window->activeFocusItem() == fallen && opener->isVisible())
+            opener->forceActiveFocus(reason);
+    });
 }
 
 QList<QQuickItem *> FocusTrap::controls() const
@@ -156,11 +188,10 @@ bool FocusTrap::ownsEvent(QObject *watched) const
     return item && item->window() == m_window;
 }
 
-bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
+bool FocusTrap::routeEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress && watched == m_window) {
-        m_keyboardLast = false;
         // The mouse's back button closes the popup too, never the page behind it.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
             emit escapePressed();
@@ -171,8 +202,6 @@ bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !ownsEvent(watched))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (type == QEvent::KeyPress && watched == m_window)
-        m_keyboardLast = true;
     if (!isTrapKey(key))
         return false;
     if (type == QEvent::ShortcutOverride) {

@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+class InputRouter;
+
 // Keeps the keyboard inside a popup, sheet or overlay while it is active: the first
 // control (or `initialItem`) takes the focus when it becomes active, Tab and Shift+Tab go
 // round the popup's own controls only, and Esc, Alt+Left and the mouse's back button ask
@@ -39,19 +41,23 @@ signals:
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class InputRouter;
+    // The application's input router hands every event here while the trap is engaged,
+    // after it has noted which input was used; true when the trap took the event.
+    bool routeEvent(QObject *watched, QEvent *event);
+
     void update();
     void engage();
     void release();
     bool ownsEvent(QObject *watched) const;
     void moveFocus(bool forward);
+    void giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason);
 
     bool m_active = false;
     bool m_engaged = false;
-    // Whether the last input while engaged was a key (the focus then comes back ringed).
-    bool m_keyboardLast = false;
+    QPointer<InputRouter> m_router;
     QPointer<QQuickItem> m_initialItem;
     QPointer<QQuickItem> m_focusBefore;
     // What holds the guarded item, where the focus lands when the popup lets it go.

@@ -1,44 +1,18 @@
 #include "ui/InputMode.h"
 
+#include "ui/InputRouter.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 
 InputMode::InputMode(QObject *parent)
     : QObject(parent)
+    , m_router(InputRouter::of(QCoreApplication::instance()))
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->installEventFilter(this);
+    if (m_router)
+        connect(m_router, &InputRouter::keyboardChanged, this, &InputMode::keyboardChanged);
 }
 
-InputMode::~InputMode()
+bool InputMode::keyboard() const
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->removeEventFilter(this);
-}
-
-bool InputMode::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        setKeyboard(true);
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-    case QEvent::Wheel:
-        setKeyboard(false);
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void InputMode::setKeyboard(bool keyboard)
-{
-    if (m_keyboard == keyboard)
-        return;
-    m_keyboard = keyboard;
-    emit keyboardChanged();
+    return m_router && m_router->keyboard();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+class InputRouter;
 
 // Whether the user works the app with the keyboard or with a pointer at the moment: a
 // key press turns `keyboard` on, a mouse, touch or pen press or a mouse wheel turn turns
 // it off. Focus rings follow it, so a control that took the focus from a click or a drag
-// shows no ring, and one reached or worked by keys does.
+// shows no ring, and one reached or worked by keys does. The application's input router
+// watches the events, before any popup's focus trap takes a key for itself.
 class InputMode : public QObject
 {
     Q_OBJECT
@@ -16,18 +20,12 @@ class InputMode : public QObject
 
 public:
     explicit InputMode(QObject *parent = nullptr);
-    ~InputMode() override;
 
-    bool keyboard() const { return m_keyboard; }
+    bool keyboard() const;
 
 signals:
     void keyboardChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void setKeyboard(bool keyboard);
-
-    bool m_keyboard = false;
+    QPointer<InputRouter> m_router;
 };

@@ -38,8 +38,6 @@ T.AbstractButton {
             Haptics.tap()
         chosen()
     }
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     readonly property bool hasPicture: kind === "workout" || kind === "icon"
 

@@ -9,16 +9,16 @@ T.AbstractButton {
 
     property real pressedScale: 0.95
     property int scaleDuration: 150
+    // The corner radius of the focus ring, to follow the button's own shape.
+    property real ringRadius: 10
 
     default property alias content: label.data
     readonly property real labelScale: pressed ? pressedScale : 1.0
 
     padding: 0
     hoverEnabled: false
-    // Reachable with Tab; Space (built in), Enter and Return press it.
+    // Reachable with Tab; Space, Enter and Return press it, as they press every button.
     focusPolicy: Qt.TabFocus
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
     Accessible.role: Accessible.Button
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -39,5 +39,5 @@ T.AbstractButton {
     }
 
     // Shown only when the keyboard brought the focus here.
-    FocusRing { shown: control.visualFocus }
+    FocusRing { shown: control.visualFocus; radius: control.ringRadius }
 }

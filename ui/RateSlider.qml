@@ -54,7 +54,8 @@ T.Slider {
         height: 26
         radius: 13
         color: "white"
-        border.width: slider.visualFocus && InputMode.keyboard ? 2 : 1
-        border.color: slider.visualFocus && InputMode.keyboard ? Colors.accentColor : Colors.borderColor
+        border.width: 1
+        border.color: Colors.borderColor
     }
+    FocusRing { shown: slider.visualFocus; radius: 12 }
 }

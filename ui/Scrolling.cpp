@@ -57,7 +57,15 @@ void setContentY(QQuickItem *flickable, qreal y)
     flickable->setProperty("contentY", std::clamp(y, range.origin, range.end));
 }
 
-void revealIn(QQuickItem *flickable, const QQuickItem *item, qreal bottomCover)
+// How far down from the flickable's top its view lies under the cover at the window's top.
+qreal hiddenTop(const QQuickItem *flickable, qreal topCover)
+{
+    if (topCover <= 0)
+        return 0;
+    return std::clamp(topCover - flickable->mapToScene(QPointF(0, 0)).y(), qreal(0), flickable->height() / 2);
+}
+
+void revealIn(QQuickItem *flickable, const QQuickItem *item, qreal bottomCover, qreal topCover)
 {
     QQuickItem *content = flickable->property("contentItem").value<QQuickItem *>();
     if (!content)
@@ -66,8 +74,9 @@ void revealIn(QQuickItem *flickable, const QQuickItem *item, qreal bottomCover)
     const qreal contentY = flickable->property("contentY").toReal();
     const qreal contentX = flickable->property("contentX").toReal();
     const qreal height = viewHeight(flickable, bottomCover);
+    const qreal covered = hiddenTop(flickable, topCover);
     const qreal width = flickable->width();
-    const qreal top = rect.top() - kRevealMargin;
+    const qreal top = rect.top() - kRevealMargin - covered;
     const qreal bottom = rect.bottom() + kRevealMargin;
     if (flickable->property("contentHeight").toReal() > flickable->height()) {
         if (top < contentY)
@@ -102,13 +111,13 @@ void collectScrollers(QQuickItem *item, QList<QQuickItem *> &found)
 
 } // namespace
 
-void Scrolling::reveal(QQuickItem *item, qreal bottomCover)
+void Scrolling::reveal(QQuickItem *item, qreal bottomCover, qreal topCover)
 {
     if (!item || !item->isVisible())
         return;
     for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
         if (isFlickable(up) && !isPager(up))
-            revealIn(up, item, bottomCover);
+            revealIn(up, item, bottomCover, topCover);
     }
 }
 

@@ -195,5 +195,6 @@ Item {
         }
     }
 
-    FocusRing { shown: wheel.activeFocus }
+    // Inside the wheel: a wheel beside it draws its bar right up to this one's edge.
+    FocusRing { shown: wheel.activeFocus; anchors.margins: 1 }
 }

@@ -1,3 +1,4 @@
+#include "FocusStops.h"
 #include "MainWindowFixture.h"
 #include "activity/ActivityRoutes.h"
 #include "app/AccessibilityCheck.h"
@@ -8,10 +9,16 @@
 #include "food/FoodRoutes.h"
 #include "home/HomePreviewData.h"
 #include "platform/Clock.h"
+#include "store/ExerciseActions.h"
+#include "store/FoodActionsCoreData.h"
 #include "ui/PathModel.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -22,6 +29,10 @@
 class TestMainViewFocus : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
+
+public slots:
+    // Stands in for the desktop's handler of local files, so nothing is launched.
+    void noteOpened(const QUrl &) { }
 
 private:
     QQuickItem *focused() const { return m_window->activeFocusItem(); }
@@ -90,9 +101,260 @@ private:
             && rect.bottom() <= (onBar ? m_window->height() : barTop);
     }
 
+    // The control the keyboard is on, by its accessible name, and whether its ring shows.
+    QString focusName() const { return FocusStops::nameOf(focused()); }
+    bool ringShown() const
+    {
+        QString fault;
+        QTest::qWaitFor(
+            [&] {
+                fault = focused() ? FocusStops::ringFault(m_window->grabWindow(), focused())
+                                  : QStringLiteral("no focus");
+                return fault.isEmpty();
+            },
+            1000);
+        if (!fault.isEmpty())
+            qWarning().noquote() << focusName() << fault;
+        return fault.isEmpty();
+    }
+    // The stop Tab reaches from the focused control; the focus stays where it was.
+    QString nextStopName() const
+    {
+        QQuickItem *at = focused();
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        const QString next = focusName();
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        return at == focused() ? next : QStringLiteral("(Shift+Tab did not come back)");
+    }
+    // The shown control whose accessible name starts with `prefix`.
+    QQuickItem *control(const QString &prefix) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return nullptr;
+            if (item->activeFocusOnTab() && accessibleName(item).startsWith(prefix))
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = find(child))
+                    return found;
+            return nullptr;
+        };
+        return find(m_window->contentItem());
+    }
+    void focusOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(item->hasActiveFocus());
+    }
+    Exercise storedRun()
+    {
+        Exercise run;
+        run.id = QUuid::createUuid();
+        run.type = ExerciseType::running;
+        run.duration = 30;
+        run.intensity = 0.5;
+        run.met = 9.8;
+        run.weight = 70;
+        run.date = QDateTime::currentDateTime();
+        run.source = Exercise::DataSource::native;
+        ExerciseActions::addExercise(m_context->store(), run);
+        return run;
+    }
+    // Two foods logged today, the later one first in the day's list.
+    void storeTwoFoods()
+    {
+        Food earlier = mealNow(QStringLiteral("Oat porridge"), 320);
+        earlier.date = QDateTime::currentDateTime().addSecs(-600);
+        FoodActionsCoreData::addFood(m_context->store(), earlier);
+        FoodActionsCoreData::addFood(m_context->store(), mealNow(QStringLiteral("Green salad"), 180));
+    }
+
+    enum Acted {
+        IntensityLevel,
+        DurationChip,
+        FixResults,
+        DeleteFood,
+        ShareCopy,
+        ShareSave,
+        ShareEsc,
+        MenuEsc,
+        Regeneration,
+        WidgetSheetDone
+    };
+
 private slots:
     void init() { openMainWindow(true); }
     void cleanup() { closeMainWindow(); }
+
+    // After the keyboard acts, the focus stays on the control that acted, or goes back to
+    // the control that opened what closed, with its ring; the next Tab goes on from there.
+    // Where what was done took that control away (a deleted food's row, a corrected one),
+    // the stop that came after it takes the focus.
+    void focusStaysWhereTheUserActed_data()
+    {
+        QTest::addColumn<int>("acted");
+        QTest::newRow("an intensity level by Space") << int(IntensityLevel);
+        QTest::newRow("a duration chip by Space") << int(DurationChip);
+        QTest::newRow("Fix Results, Update") << int(FixResults);
+        QTest::newRow("Delete Food") << int(DeleteFood);
+        QTest::newRow("Share, Copy") << int(ShareCopy);
+        QTest::newRow("Share, Other, Save") << int(ShareSave);
+        QTest::newRow("the share sheet closed by Esc") << int(ShareEsc);
+        QTest::newRow("the food page's menu closed by Esc") << int(MenuEsc);
+        QTest::newRow("a goal regeneration") << int(Regeneration);
+        QTest::newRow("the add-widget sheet's Done") << int(WidgetSheetDone);
+    }
+    void focusStaysWhereTheUserActed()
+    {
+        QFETCH(int, acted);
+        QTemporaryDir home;
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "noteOpened");
+        const auto restore = qScopeGuard([&] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            qputenv("HOME", realHome);
+        });
+
+        QString landing; // where the focus must be once the action is done
+        QString next; // where the next Tab must go from there
+        switch (Acted(acted)) {
+        case IntensityLevel:
+        case DurationChip: {
+            path()->append(EditExerciseViewLink { storedRun() });
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY((item
+                = control(acted == IntensityLevel ? QStringLiteral("High") : QStringLiteral("60 mins"))));
+            focusOn(item);
+            landing = focusName();
+            next = nextStopName();
+            QTest::keyClick(m_window, Qt::Key_Space);
+            break;
+        }
+        case FixResults:
+        case DeleteFood: {
+            storeTwoFoods();
+            QList<QQuickItem *> rows;
+            QTRY_COMPARE((rows = itemsNamed(mainView(), QStringLiteral("foodRow"))).size(), 2);
+            focusOn(rows.constFirst());
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            landing = focusName(); // the stop after the row: the other food's
+            next = nextStopName();
+            QTest::keyClick(m_window, Qt::Key_Backtab);
+            QCOMPARE(focused(), rows.constFirst());
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_COMPARE(depth(), 2);
+            if (acted == FixResults) {
+                focusOn(itemNamed(topPage(), QStringLiteral("fixResultsButton")));
+                QTest::keyClick(m_window, Qt::Key_Return);
+                QTRY_COMPARE(depth(), 3);
+                QTRY_VERIFY(itemNamed(topPage(), QStringLiteral("promptField"))->hasActiveFocus());
+                typeText(QStringLiteral("it was a small bowl"));
+                focusOn(itemNamed(topPage(), QStringLiteral("updateButton")));
+                QTest::keyClick(m_window, Qt::Key_Return);
+            } else {
+                focusOn(itemNamed(topPage(), QStringLiteral("menuButton")));
+                QTest::keyClick(m_window, Qt::Key_Return);
+                QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
+                QTest::keyClick(m_window, Qt::Key_Down);
+                QTRY_VERIFY(child("deleteFoodItem")->hasActiveFocus());
+                QTest::keyClick(m_window, Qt::Key_Return);
+            }
+            QTRY_COMPARE(depth(), 1);
+            QTRY_COMPARE(itemsNamed(mainView(), QStringLiteral("foodRow")).size(), 1);
+            break;
+        }
+        case ShareCopy:
+        case ShareSave:
+        case ShareEsc:
+        case MenuEsc: {
+            path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
+            QTRY_COMPARE(depth(), 2);
+            focusOn(itemNamed(
+                topPage(), acted == MenuEsc ? QStringLiteral("menuButton") : QStringLiteral("shareButton")));
+            landing = focusName();
+            next = nextStopName();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            if (acted == MenuEsc) {
+                QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                QTRY_VERIFY(!child("deleteFoodItem") || !child("deleteFoodItem")->isVisible());
+                break;
+            }
+            QQuickItem *target = nullptr;
+            QTRY_VERIFY((target = child("share_native")) && target->isVisible());
+            // Opened by Return, the sheet's first control has the keyboard, ring and all.
+            QTRY_VERIFY(focusName() != landing);
+            QVERIFY(ringShown());
+            if (acted == ShareEsc) {
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            } else {
+                const char *name = acted == ShareCopy ? "share_copy" : "share_native";
+                for (int i = 0; i < 6 && focused() != child(name); ++i)
+                    QTest::keyClick(m_window, Qt::Key_Tab);
+                QCOMPARE(focused(), child(name));
+                QTest::keyClick(m_window, Qt::Key_Return);
+                if (acted == ShareSave) {
+                    QTRY_VERIFY(child("fileNameField") && child("fileNameField")->hasActiveFocus());
+                    QTest::keyClick(m_window, Qt::Key_Return); // saves under the name offered
+                    QTRY_VERIFY(QFileInfo::exists(
+                        QDir(home.path()).filePath(QStringLiteral("Pictures/Oat porridge.png"))));
+                }
+            }
+            QTRY_VERIFY(!child("share_native") || !child("share_native")->isVisible());
+            break;
+        }
+        case Regeneration: {
+            viewModel()->setTab(2);
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY((row = child("adjustGoalsRow")) && row->isVisible());
+            focusOn(row);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *generate = nullptr;
+            QTRY_VERIFY((generate = itemNamed(topPage(), QStringLiteral("autoGenerateButton"))));
+            focusOn(generate);
+            landing = focusName();
+            next = nextStopName();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *questionnaire = nullptr;
+            QTRY_VERIFY((questionnaire = child("questionnaire")));
+            // Return on "Next" through every step, the last one regenerating the goals.
+            for (int step = 0; step < 8 && child("questionnaire"); ++step) {
+                QQuickItem *button = child("questionnaireNext");
+                QVERIFY(button);
+                focusOn(button);
+                QTest::keyClick(m_window, Qt::Key_Return);
+                QTest::qWait(50);
+            }
+            QTRY_VERIFY(!child("questionnaire"));
+            break;
+        }
+        case WidgetSheetDone: {
+            viewModel()->setTab(2);
+            QQuickItem *howTo = nullptr;
+            QTRY_VERIFY((howTo = child("howToAddButton")) && howTo->isVisible());
+            focusOn(howTo);
+            landing = focusName();
+            next = nextStopName();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *done = nullptr;
+            QTRY_VERIFY((done = child("doneButton")) && done->isVisible());
+            for (int i = 0; i < 4 && focused() != done; ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(focused(), done);
+            QTest::keyClick(m_window, Qt::Key_Space);
+            QTRY_VERIFY(!child("widgetInfoSheet"));
+            break;
+        }
+        }
+        QTRY_COMPARE(focusName(), landing);
+        QVERIFY(ringShown());
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(focusName(), next);
+    }
 
     // Each describe page, opened as the app opens it, takes what is typed right away.
     void describePagesTakeTypingAtOnce_data()

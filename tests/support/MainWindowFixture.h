@@ -47,14 +47,16 @@ protected:
     // Loads the window without animations; with activate, it also takes the keyboard.
     // With inMemoryStore false the app keeps its store and health data in the data root's
     // files, as it does when run; prepare, when given, sets the context up before the window
-    // is built (a profile the first day's load already reads).
-    void openMainWindow(
-        bool activate, bool inMemoryStore = true, const std::function<void(AppContext &)> &prepare = {})
+    // is built (a profile the first day's load already reads). Without onboarded, the window
+    // shows a new user's onboarding instead.
+    void openMainWindow(bool activate, bool inMemoryStore = true,
+        const std::function<void(AppContext &)> &prepare = {}, bool onboarded = true)
     {
         m_context = std::make_unique<AppContext>(
             AppContext::Options { .inMemoryStore = inMemoryStore, .startServices = false });
-        m_context->preferences().setOnboarded(true);
-        m_context->auth()->signInWithGoogle();
+        m_context->preferences().setOnboarded(onboarded);
+        if (onboarded)
+            m_context->auth()->signInWithGoogle();
         if (prepare)
             prepare(*m_context);
         m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -66,8 +68,10 @@ protected:
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         QVERIFY(m_window);
-        QTRY_VERIFY(path());
-        mainView()->setProperty("animated", false);
+        if (onboarded) {
+            QTRY_VERIFY(path());
+            mainView()->setProperty("animated", false);
+        }
         if (activate) {
             m_window->requestActivate();
             QVERIFY(QTest::qWaitForWindowActive(m_window));

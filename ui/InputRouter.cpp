@@ -1,0 +1,123 @@
+#include "ui/InputRouter.h"
+
+#include "ui/FocusTrap.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+bool isReturnKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Space in place of a Return or Enter key, held or repeated as that key was.
+QKeyEvent spaceFor(const QKeyEvent *key)
+{
+    return QKeyEvent(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(" "),
+        key->isAutoRepeat(), key->count());
+}
+
+// Every app that shows this module's controls routes its input from the start, so Return
+// presses a button even in a window with no ring or trap in it yet.
+void startInputRouter()
+{
+    InputRouter::of(QCoreApplication::instance());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startInputRouter)
+
+InputRouter *InputRouter::of(QCoreApplication *app)
+{
+    if (!app)
+        return nullptr;
+    if (auto *router = app->findChild<InputRouter *>(QString(), Qt::FindDirectChildrenOnly))
+        return router;
+    return new InputRouter(app);
+}
+
+InputRouter::InputRouter(QCoreApplication *app)
+    : QObject(app)
+{
+    app->installEventFilter(this);
+}
+
+void InputRouter::addTrap(FocusTrap *trap)
+{
+    removeTrap(trap);
+    m_traps.append(trap);
+}
+
+void InputRouter::removeTrap(FocusTrap *trap)
+{
+    m_traps.removeIf([trap](const QPointer<FocusTrap> &held) { return !held || held == trap; });
+}
+
+void InputRouter::setKeyboard(bool keyboard)
+{
+    if (m_keyboard == keyboard)
+        return;
+    m_keyboard = keyboard;
+    emit keyboardChanged();
+}
+
+bool InputRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        setKeyboard(true);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::Wheel:
+        setKeyboard(false);
+        break;
+    default:
+        break;
+    }
+
+    // A trap may close itself (and so leave the list) while it handles the event.
+    const QList<QPointer<FocusTrap>> traps = m_traps;
+    for (auto it = traps.crbegin(); it != traps.crend(); ++it) {
+        if (*it && (*it)->routeEvent(watched, event))
+            return true;
+    }
+
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (auto *window = qobject_cast<QQuickWindow *>(watched))
+            return pressesButton(window, static_cast<QKeyEvent *>(event));
+    }
+    return false;
+}
+
+bool InputRouter::pressesButton(QQuickWindow *window, QKeyEvent *key)
+{
+    if (!isReturnKey(key))
+        return false;
+    QQuickItem *focused = window->activeFocusItem();
+    if (key->type() == QEvent::KeyPress) {
+        if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled()
+            || !focused->isVisible())
+            return false;
+        m_returnPressed = focused;
+    } else {
+        // Only the release of a Return that pressed this very button lets it go; one whose
+        // press went elsewhere (a field, a button the focus has left since) is Return's own.
+        if (!m_returnPressed || m_returnPressed != focused)
+            return false;
+        if (!key->isAutoRepeat())
+            m_returnPressed = nullptr;
+    }
+    QKeyEvent space = spaceFor(key);
+    QCoreApplication::sendEvent(window, &space);
+    key->accept();
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class FocusTrap;
+class QCoreApplication;
+class QKeyEvent;
+class QQuickItem;
+class QQuickWindow;
+
+// The app's one event filter for input, on the application object. What must see a key or
+// a press before the window's items do is done here, in one fixed order, so none of it
+// depends on who installed a filter last:
+// 1. whether the keyboard or a pointer was used last (InputMode shows it, rings follow it);
+// 2. the focus traps of the open popups, sheets and overlays, the newest first;
+// 3. Return and Enter on a focused button press it as Space does: the window gets Space's
+//    press and release in their place, so the button (and its own key handlers) cannot
+//    tell them apart. Text fields and other controls keep Return for themselves.
+class InputRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The application's router, made the first time it is asked for.
+    static InputRouter *of(QCoreApplication *app);
+
+    bool keyboard() const { return m_keyboard; }
+
+    // An engaged trap sees the window's keys and presses before the page does, the last
+    // one added first.
+    void addTrap(FocusTrap *trap);
+    void removeTrap(FocusTrap *trap);
+
+signals:
+    void keyboardChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit InputRouter(QCoreApplication *app);
+    void setKeyboard(bool keyboard);
+    bool pressesButton(QQuickWindow *window, QKeyEvent *key);
+
+    bool m_keyboard = false;
+    QList<QPointer<FocusTrap>> m_traps;
+    // The button a Return press went to as Space; its release follows it there.
+    QPointer<QQuickItem> m_returnPressed;
+};
