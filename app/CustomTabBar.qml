@@ -77,7 +77,8 @@ Item {
             Repeater {
                 id: tabRepeater
                 model: bar.tabs
-                T.AbstractButton {
+                // A page tab to a reader, checked while its page shows.
+                T.TabButton {
                     id: tabButton
                     required property var modelData
                     required property int index
@@ -88,7 +89,7 @@ Item {
                     padding: 0
                     // Tab reaches it; a click selects the tab without taking the keyboard.
                     focusPolicy: Qt.TabFocus
-                    Accessible.role: Accessible.PageTab
+                    checked: selected
                     Accessible.name: modelData.title
                     Accessible.checkable: true
                     Accessible.checked: selected

@@ -172,7 +172,7 @@ private slots:
     // option draws.
     void chosenOptionReadsChecked_data()
     {
-        QTest::addColumn<int>("page"); // 0 Analytics, 1 the intensity page
+        QTest::addColumn<int>("page"); // 0 Analytics, 1 the intensity page, 2 home
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("other");
@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("duration chip")
             << 1 << QStringList { "15 mins", "30 mins", "60 mins", "90 mins" } << "15 mins"
             << "60 mins" << QString();
+        QTest::newRow("tab bar") << 2 << QStringList { "Home", "Analytics", "Settings" } << "Home"
+                                 << "Analytics" << QString();
     }
     void chosenOptionReadsChecked()
     {
@@ -201,8 +203,13 @@ private slots:
         storeWeight(80, 3);
         if (page == 0)
             clickOn(QStringLiteral("Analytics"));
-        else
+        else if (page == 1)
             openRunPage();
+        // The tabs read as page tabs; every other option as a check box or radio button.
+        const auto optionRole = [page](QAccessible::Role role) {
+            return page == 2 ? role == QAccessible::PageTab
+                             : role == QAccessible::CheckBox || role == QAccessible::RadioButton;
+        };
         const auto checksOnly = [&](const QString &expected) {
             for (const QString &option : std::as_const(options)) {
                 QAccessibleInterface *iface = read(option);
@@ -211,9 +218,8 @@ private slots:
                 const QAccessible::Role role = iface->role();
                 const bool drawnChosen = itemOf(iface)->property("chosen").toBool()
                     || itemOf(iface)->property("selected").toBool();
-                if ((role != QAccessible::CheckBox && role != QAccessible::RadioButton)
-                    || !iface->state().checkable || iface->state().checked != (option == expected)
-                    || drawnChosen != (option == expected))
+                if (!optionRole(role) || !iface->state().checkable
+                    || iface->state().checked != (option == expected) || drawnChosen != (option == expected))
                     return false;
             }
             return true;
