@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "NoCameraHere.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
 #include "app/BrivoApp.h"
@@ -24,13 +25,7 @@ class TestCameraSheet : public QObject, protected MainWindowFixture
     Q_OBJECT
 
 private:
-    // A machine without a camera, whatever this one has: the sheet shows why.
-    class NoCameraPermission : public CameraPermission
-    {
-    protected:
-        bool deviceAvailable() const override { return false; }
-    };
-    NoCameraPermission m_noCamera;
+    NoCameraHere m_noCamera;
 
     // Whether a library whose file name starts with `prefix` is mapped into this process.
     static bool mapped(const QString &prefix)

@@ -15,19 +15,6 @@ class TestMainViewConfirm : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    static Exercise storedRun()
-    {
-        Exercise run;
-        run.id = QUuid::createUuid();
-        run.type = ExerciseType::running;
-        run.duration = 30;
-        run.intensity = 0.5;
-        run.met = 9.8;
-        run.weight = 70;
-        run.date = QDateTime::currentDateTime();
-        run.source = Exercise::DataSource::native;
-        return run;
-    }
     static Food unsavedFood() { return mealNow(QStringLiteral("Oat porridge"), 320); }
     bool exerciseStored(const QUuid &id) const
     {
@@ -53,7 +40,7 @@ private slots:
     // "Cancel": the user stays signed in with every entry kept.
     void deleteAccountQuestionStartsOnCancel()
     {
-        const Exercise run = storedRun();
+        const Exercise run = runNow();
         ExerciseActions::addExercise(m_context->store(), run);
         viewModel()->setTab(2);
         QQuickItem *row = nullptr;
@@ -95,7 +82,7 @@ private slots:
     void menusOpenOnNoEntry()
     {
         QFETCH(bool, exercise);
-        const Exercise run = storedRun();
+        const Exercise run = runNow();
         if (exercise) {
             ExerciseActions::addExercise(m_context->store(), run);
             path()->append(EditExerciseViewLink { run });

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "NoCameraHere.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
@@ -24,12 +25,6 @@ class TestMainViewFiles : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    // A machine without a camera, whatever this one has.
-    class NoCameraHere : public CameraPermission
-    {
-    protected:
-        bool deviceAvailable() const override { return false; }
-    };
     NoCameraHere m_noCamera;
     std::unique_ptr<QTemporaryDir> m_home;
     QByteArray m_realHome;

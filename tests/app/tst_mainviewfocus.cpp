@@ -149,15 +149,7 @@ private:
     }
     Exercise storedRun()
     {
-        Exercise run;
-        run.id = QUuid::createUuid();
-        run.type = ExerciseType::running;
-        run.duration = 30;
-        run.intensity = 0.5;
-        run.met = 9.8;
-        run.weight = 70;
-        run.date = QDateTime::currentDateTime();
-        run.source = Exercise::DataSource::native;
+        const Exercise run = runNow();
         ExerciseActions::addExercise(m_context->store(), run);
         return run;
     }

@@ -1,5 +1,6 @@
 #include "FakePortal.h"
 #include "MainWindowFixture.h"
+#include "NoCameraHere.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
@@ -26,11 +27,6 @@ public:
     Q_ENUM(Portal)
 
 private:
-    class NoCameraHere : public CameraPermission
-    {
-    protected:
-        bool deviceAvailable() const override { return false; }
-    };
     NoCameraHere m_noCamera;
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<FakeFileChooserPortal> m_portal;

@@ -1,5 +1,6 @@
 #include "FocusStops.h"
 #include "MainWindowFixture.h"
+#include "NoCameraHere.h"
 #include "app/AppContext.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
@@ -36,12 +37,6 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    // A machine without a camera, whatever this one has.
-    class NoCameraHere : public CameraPermission
-    {
-    protected:
-        bool deviceAvailable() const override { return false; }
-    };
     NoCameraHere m_noCamera;
     QStringList m_findings;
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "NoCameraHere.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "engagement/StreakViewModel.h"
@@ -39,11 +40,6 @@ public:
     Q_ENUM(Sheet)
 
 private:
-    class NoCameraHere : public CameraPermission
-    {
-    protected:
-        bool deviceAvailable() const override { return false; }
-    };
     NoCameraHere m_noCamera;
 
     QQuickItem *shown(const char *name) const

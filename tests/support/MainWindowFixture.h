@@ -9,6 +9,7 @@
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/MediaModule.h"
+#include "model/Exercise.h"
 #include "model/Food.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -42,6 +43,21 @@ protected:
         food.servingCalories = servingCalories;
         food.quantity = 1;
         return food;
+    }
+
+    // A 30-minute run at medium intensity done now, for a test to store or open.
+    static Exercise runNow()
+    {
+        Exercise run;
+        run.id = QUuid::createUuid();
+        run.type = ExerciseType::running;
+        run.duration = 30;
+        run.intensity = 0.5;
+        run.met = 9.8;
+        run.weight = 70;
+        run.date = QDateTime::currentDateTime();
+        run.source = Exercise::DataSource::native;
+        return run;
     }
 
     // Loads the window without animations; with activate, it also takes the keyboard.
