@@ -44,8 +44,8 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
             health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
             QVERIFY(health.recordSteps(todayAt(5), todayAt(6), 1));
             for (const double energy : workouts)
-                QVERIFY(health.recordWorkout({ QUuid::createUuid(), QStringLiteral("rowing"), todayAt(7),
-                    todayAt(8), energy }));
+                QVERIFY(health.recordWorkout(
+                    { QUuid::createUuid(), QStringLiteral("rowing"), todayAt(7), todayAt(8), energy }));
         }
         if (steps <= 0)
             return;
@@ -64,7 +64,8 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
     }
     static QString shownOn(QQuickItem *item)
     {
-        return item && item->isVisible() && item->opacity() > 0 ? item->property("text").toString() : QString();
+        return item && item->isVisible() && item->opacity() > 0 ? item->property("text").toString()
+                                                                : QString();
     }
 
 private slots:
@@ -90,8 +91,8 @@ private slots:
         const QString top = QString::number(kTop);
         QTest::newRow("a workout of 1e308 kcal")
             << QList<double> { 1e308 } << 0.0 << 0.0 << top << false << "+" + top << top + " calories" << top;
-        QTest::newRow("a workout of 9.3e18 kcal")
-            << QList<double> { 9.3e18 } << 0.0 << 0.0 << top << false << "+" + top << top + " calories" << top;
+        QTest::newRow("a workout of 9.3e18 kcal") << QList<double> { 9.3e18 } << 0.0 << 0.0 << top << false
+                                                  << "+" + top << top + " calories" << top;
         // The steps count as the largest whole number; 2000 plus their walking calories is
         // exact on the card, and the ring draws the nearest figure a QML number holds.
         const qint64 walking = WalkingCalories::fromSteps(kTop, MeasurementType::metric, 88, 170);
@@ -134,15 +135,19 @@ private slots:
         QCOMPARE(shownTexts(child("labelRow")).contains(QStringLiteral(" over")), over);
         QQuickItem *badgeItem = child("burnedBadge");
         QVERIFY(badgeItem);
-        QCOMPARE(badgeItem->isVisible() && badgeItem->opacity() > 0 ? shownOn(child("burnedText")) : QString(), badge);
+        QCOMPARE(
+            badgeItem->isVisible() && badgeItem->opacity() > 0 ? shownOn(child("burnedText")) : QString(),
+            badge);
         if (!row.isEmpty()) {
             QQuickItem *rowItem = nullptr;
             QTRY_VERIFY((rowItem = child(servings > 0 ? "foodRow" : "exerciseRow")));
-            QTRY_VERIFY2(shownTexts(rowItem).contains(row), qPrintable(shownTexts(rowItem).join(QLatin1Char('|'))));
+            QTRY_VERIFY2(
+                shownTexts(rowItem).contains(row), qPrintable(shownTexts(rowItem).join(QLatin1Char('|'))));
         }
 
         // The widget, reading the same files, gives the same calories left.
-        const qint64 widgetLeft = WidgetDataLoader(WidgetSources::defaults()).loadGeneralInfo().figures.caloriesLeft;
+        const qint64 widgetLeft
+            = WidgetDataLoader(WidgetSources::defaults()).loadGeneralInfo().figures.caloriesLeft;
         QCOMPARE(QString::number(Numbers::magnitude(widgetLeft)), card);
         QCOMPARE(widgetLeft < 0, over);
 
