@@ -2,7 +2,7 @@
 
 #include "activity/WorkoutActivityNames.h"
 #include "model/DaySteps.h"
-#include "model/Numbers.h"
+#include "model/WorkoutExercise.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLine.h"
 #include "platform/HealthStore.h"
@@ -79,19 +79,8 @@ QList<Exercise> HKHealthDataRepository::exercisesNow(const QDateTime &date) cons
     const QDate day = date.toTimeZone(zone).date();
     for (const HealthWorkout &workout :
         m_store->workouts(day.startOfDay(zone), day.addDays(1).startOfDay(zone))) {
-        Exercise exercise;
-        exercise.name = WorkoutActivityNames::nameOf(workout.activityType);
-        // Whole seconds (halves away from zero), then whole minutes: 119 s is 1 minute.
-        exercise.duration = Numbers::roundToInt64(double(workout.start.msecsTo(workout.end)) / 1000.0) / 60;
-        exercise.type = ExerciseType::custom;
-        exercise.intensity = 0.5;
-        exercise.met = 0;
-        exercise.weight = 0;
-        exercise.id = workout.id;
-        exercise.date = workout.start.toTimeZone(zone);
-        exercise.source = Exercise::DataSource::external;
-        exercise.externalCalories = Numbers::truncateToInt64(workout.totalEnergyBurned.value_or(0));
-        exercises.append(exercise);
+        exercises.append(
+            WorkoutExercise::from(workout, zone, WorkoutActivityNames::nameOf(workout.activityType)));
     }
     return exercises;
 }

@@ -53,7 +53,7 @@ Rectangle {
         saveMode: true
         acceptLabel: "Save"
         nameFilters: ["*.png"]
-        filterLabel: "The card is saved as a PNG picture."
+        filterLabel: "PNG picture"
         defaultSuffix: "png"
         desktopChooser: sheet.desktop ? sheet.desktop.fileChooser : null
         onAccepted: vm.saveTo(selectedFile)

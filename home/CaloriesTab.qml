@@ -7,9 +7,9 @@ import Brivo.Ui
 Rectangle {
     id: root
 
-    required property int burned
-    required property int eaten
-    required property int goal
+    required property real burned
+    required property real eaten
+    required property real goal
     required property bool loading
     required property bool isAddBurnedCalories
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Numbers.h"
 #include "model/SummaryData.h"
 
 #include <QtGlobal>
@@ -29,13 +30,14 @@ struct DetailInfoWidgetData
     };
 
     // From the goals and a day's totals (none yet counts as zero everywhere). Calories left
-    // add what was burned, whatever the burned-calories preference says.
+    // add what was burned, whatever the burned-calories preference says; held at the 64-bit
+    // limits and taken in the widget's order (goal less eaten-less-burned), so both agree.
     static DetailInfoWidgetData make(const Goals &goals, const std::optional<SummaryData> &day)
     {
         const SummaryData totals = day.value_or(SummaryData {});
         return {
             goals.calories,
-            goals.calories + totals.burnedCalories - totals.totalCalories,
+            Numbers::subtract(goals.calories, Numbers::subtract(totals.totalCalories, totals.burnedCalories)),
             totals.totalProtein,
             goals.protein,
             totals.totalCarbs,

@@ -11,7 +11,7 @@ HomeCardButton {
 
     required property string title
     required property string timeText
-    required property int calories
+    required property string calories
     required property bool isExternal
     required property string badgeImage
     required property string intensityText

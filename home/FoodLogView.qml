@@ -10,10 +10,10 @@ HomeCardButton {
 
     required property string title
     required property string timeText
-    required property int calories
-    required property int protein
-    required property int carbs
-    required property int fats
+    required property string calories
+    required property string protein
+    required property string carbs
+    required property string fats
     required property bool hasImage
     required property string imageUrl
     property real imageOpacity: 0

@@ -99,14 +99,17 @@ QVariant LogsListModel::data(const QModelIndex &index, int role) const
         return food ? foodTitle(*food) : exerciseTitle(*exercise);
     case TimeTextRole:
         return Formatting::timeString(entry.date());
+    // The figures as digits: a QML int wraps a figure past 2^31 around, and a QML number
+    // rounds one past 2^53, where a food of many servings or a workout from the health
+    // data can get.
     case CaloriesRole:
-        return food ? food->totalCalories() : exercise->calories();
+        return QString::number(food ? food->totalCalories() : exercise->calories());
     case ProteinRole:
-        return food ? food->totalProtein() : 0;
+        return QString::number(food ? food->totalProtein() : 0);
     case CarbsRole:
-        return food ? food->totalCarbs() : 0;
+        return QString::number(food ? food->totalCarbs() : 0);
     case FatsRole:
-        return food ? food->totalFats() : 0;
+        return QString::number(food ? food->totalFats() : 0);
     case HasImageRole:
         return food && food->image.has_value();
     case ImageUrlRole: {

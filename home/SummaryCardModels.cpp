@@ -1,14 +1,15 @@
 #include "home/SummaryCardModels.h"
 
+#include "model/Numbers.h"
+
 #include <QtGlobal>
 
 CaloriesCardFigures CaloriesCardFigures::compute(
     qint64 burned, qint64 eaten, qint64 goal, bool addBurnedCalories)
 {
     CaloriesCardFigures f;
-    f.caloriesLeft = goal - (eaten - burned);
-    if (!addBurnedCalories)
-        f.caloriesLeft -= burned;
+    // Held at the 64-bit limits, in the widget's order: a health file may report any energy.
+    f.caloriesLeft = Numbers::subtract(goal, Numbers::subtract(eaten, addBurnedCalories ? burned : 0));
     f.over = f.caloriesLeft < 0;
     f.badgeVisible = burned >= 1 && addBurnedCalories;
     f.badgeText = QStringLiteral("+") + QString::number(burned);
@@ -19,8 +20,8 @@ CaloriesCardFigures CaloriesCardFigures::compute(
         f.ringFraction = 0;
         return f;
     }
-    f.figureText = QString::number(qAbs(f.caloriesLeft));
-    f.ringFraction = double(qMax<qint64>(0, eaten - burned)) / double(goal);
+    f.figureText = QString::number(Numbers::magnitude(f.caloriesLeft));
+    f.ringFraction = double(qMax<qint64>(0, Numbers::subtract(eaten, burned))) / double(goal);
     return f;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Numbers.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -32,9 +34,11 @@ class CaloriesCardModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 burned READ burned WRITE setBurned NOTIFY changed)
-    Q_PROPERTY(qint64 eaten READ eaten WRITE setEaten NOTIFY changed)
-    Q_PROPERTY(qint64 goal READ goal WRITE setGoal NOTIFY changed)
+    // QML numbers: whole figures up to the 64-bit limits arrive as doubles, and are taken
+    // back toward zero and held at those limits (a QML int would wrap them around).
+    Q_PROPERTY(double burned READ burned WRITE setBurned NOTIFY changed)
+    Q_PROPERTY(double eaten READ eaten WRITE setEaten NOTIFY changed)
+    Q_PROPERTY(double goal READ goal WRITE setGoal NOTIFY changed)
     Q_PROPERTY(bool addBurnedCalories READ addBurnedCalories WRITE setAddBurnedCalories NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(bool over READ over NOTIFY changed)
@@ -45,11 +49,11 @@ class CaloriesCardModel : public QObject
 public:
     using QObject::QObject;
     qint64 burned() const { return m_burned; }
-    void setBurned(qint64 v) { set(m_burned, v); }
+    void setBurned(double v) { set(m_burned, Numbers::truncateToInt64(v)); }
     qint64 eaten() const { return m_eaten; }
-    void setEaten(qint64 v) { set(m_eaten, v); }
+    void setEaten(double v) { set(m_eaten, Numbers::truncateToInt64(v)); }
     qint64 goal() const { return m_goal; }
-    void setGoal(qint64 v) { set(m_goal, v); }
+    void setGoal(double v) { set(m_goal, Numbers::truncateToInt64(v)); }
     bool addBurnedCalories() const { return m_add; }
     void setAddBurnedCalories(bool v) { set(m_add, v); }
     QString figureText() const { return figures().figureText; }

@@ -19,4 +19,7 @@ qint64 roundToInt64(double value);
 qint64 add(qint64 a, qint64 b);
 qint64 subtract(qint64 a, qint64 b);
 
+// |value|, also of the lowest value, which has no positive counterpart in qint64.
+quint64 magnitude(qint64 value);
+
 } // namespace Numbers

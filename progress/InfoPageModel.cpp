@@ -80,7 +80,12 @@ std::optional<double> InfoPageModel::bmi() const
 {
     if (!m_preferences)
         return std::nullopt;
-    return Bmi::value(m_preferences->weight(), m_preferences->height(), m_preferences->measurementType());
+    // From the body as the user gave it: a switch of the display unit alone, which rounds
+    // the stored figures into the other unit, does not move the index.
+    const WalkingCalories::Body body = BodyMeasures::given(*m_preferences);
+    if (body.weightUnit == body.heightUnit)
+        return Bmi::value(body.weight, body.height, body.weightUnit);
+    return Bmi::value(body.kilograms(), body.centimetres(), MeasurementType::metric);
 }
 
 QString InfoPageModel::bmiText() const

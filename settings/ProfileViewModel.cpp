@@ -3,6 +3,7 @@
 #include "model/SummaryData.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 #include "platform/UrlOpener.h"
 #include "services/AppVersion.h"
 #include "services/Preferences.h"
@@ -88,6 +89,24 @@ void ProfileViewModel::setRemindersEnabled(bool on)
         return;
     m_services->setRemindersEnabled(on);
     emit profileChanged();
+}
+
+void ProfileViewModel::setConsumedCalories(double value)
+{
+    const qint64 calories = Numbers::truncateToInt64(value);
+    if (calories == m_consumedCalories)
+        return;
+    m_consumedCalories = calories;
+    emit figuresChanged();
+}
+
+void ProfileViewModel::setBurnedCalories(double value)
+{
+    const qint64 calories = Numbers::truncateToInt64(value);
+    if (calories == m_burnedCalories)
+        return;
+    m_burnedCalories = calories;
+    emit figuresChanged();
 }
 
 void ProfileViewModel::setSummary(const SummaryData *summary)

@@ -24,8 +24,10 @@ class ProfileViewModel : public QObject
     // The reminders switch: off until the user allows notices.
     Q_PROPERTY(bool remindersEnabled READ remindersEnabled WRITE setRemindersEnabled NOTIFY profileChanged)
     // The selected day's totals (0 without a summary).
-    Q_PROPERTY(qint64 consumedCalories MEMBER m_consumedCalories NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 burnedCalories MEMBER m_burnedCalories NOTIFY figuresChanged)
+    // Set from QML numbers: taken back toward zero and held at the 64-bit limits, where a
+    // plain conversion of a figure past them would turn it into the other sign.
+    Q_PROPERTY(double consumedCalories READ consumedCalories WRITE setConsumedCalories NOTIFY figuresChanged)
+    Q_PROPERTY(double burnedCalories READ burnedCalories WRITE setBurnedCalories NOTIFY figuresChanged)
     Q_PROPERTY(qint64 consumedProtein MEMBER m_consumedProtein NOTIFY figuresChanged)
     Q_PROPERTY(qint64 consumedCarbs MEMBER m_consumedCarbs NOTIFY figuresChanged)
     Q_PROPERTY(qint64 consumedFats MEMBER m_consumedFats NOTIFY figuresChanged)
@@ -52,6 +54,10 @@ public:
     QString ageText() const;
     QString heightText() const;
     QString weightText() const;
+    qint64 consumedCalories() const { return m_consumedCalories; }
+    void setConsumedCalories(double value);
+    qint64 burnedCalories() const { return m_burnedCalories; }
+    void setBurnedCalories(double value);
     bool isBurnedCalories() const;
     void setIsBurnedCalories(bool on);
     bool remindersEnabled() const;

@@ -125,6 +125,7 @@ PersistenceController::~PersistenceController()
     // The store's close must be the file's last: only the last connection copies the log
     // into the file and removes it, and an orderly quit leaves no log behind.
     m_orphanScan.waitForFinished();
+    m_streakRebuild.waitForFinished();
     // The context's statements end first: a checkpoint waits for no reader of its own.
     delete m_context;
     m_context = nullptr;
@@ -165,7 +166,8 @@ void PersistenceController::removeOrphanPhotos(const QString &folder, const QDat
 
 void PersistenceController::rebuildStreakDays()
 {
-    StreakDaysSync::syncStreakDays(*m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
+    m_streakRebuild = StreakDaysSync::syncStreakDays(
+        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
 }
 
 QString PersistenceController::oldStoreURL()

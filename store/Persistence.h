@@ -91,7 +91,8 @@ public:
     // Rebuilds the streak days from the stored foods: their dates are read in the
     // background (the caller does not wait for them) and the days are written once the
     // caller's thread is back in its event loop; streakDaysSynced reports the number of
-    // days. The composition root asks for it on the first start with streaks.
+    // days. The composition root asks for it on the first start with streaks. The store's
+    // close waits for a rebuild on a worker's connection, as for the photo scan below.
     void rebuildStreakDays();
 
     // Removes the photo files in folder that no row names and that were last written
@@ -163,4 +164,5 @@ private:
     const Clock *m_clock = nullptr;
     std::unique_ptr<FoodActionsFirebase> m_cloud;
     QFuture<QStringList> m_orphanScan;
+    QFuture<void> m_streakRebuild;
 };

@@ -212,7 +212,7 @@ QList<QDateTime> StreakDaysSync::streakDates(
     return dates;
 }
 
-void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
+QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
     std::function<void(int)> done, qint64 backgroundFromBytes)
 {
     const QDate today = clock.date();
@@ -250,12 +250,13 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &
     if (!ownConnection) {
         QMetaObject::invokeMethod(
             &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);
-        return;
+        return {};
     }
-    QtConcurrent::run([path, today, zone] {
+    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone] {
         // A zone of the worker's own: zones share cached data between copies.
         return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
-    }).then(&context, [target, finish = std::move(finish)](std::optional<WrittenRows> written) {
+    });
+    worker.then(&context, [target, finish = std::move(finish)](std::optional<WrittenRows> written) {
         // A worker done before this continuation was attached would run it inside the
         // call that asked for the rebuild: the result is posted, so it always comes later.
         if (!target)
@@ -264,4 +265,5 @@ void StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &
             target.data(), [finish, written = std::move(written)]() mutable { finish(std::move(written)); },
             Qt::QueuedConnection);
     });
+    return QFuture<void>(worker);
 }

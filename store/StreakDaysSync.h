@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QTimeZone>
@@ -28,8 +29,10 @@ public:
     // context's thread does them once it is back in its event loop. Either way the caller does not wait. A
     // day that already has a streak row (recorded while the dates were read) gets no second one. A failed
     // read or save is logged and writes nothing, and done is not called (the worker's
-    // failure hands the work to context first).
-    static void syncStreakDays(ManagedObjectContext &context, const Clock &clock,
+    // failure hands the work to context first). The answer is the worker's run (a finished
+    // one when there is no worker): the owner of the store waits for it before the store's
+    // connection closes, so that close is the file's last and copies the log into it.
+    static QFuture<void> syncStreakDays(ManagedObjectContext &context, const Clock &clock,
         std::function<void(int)> done = {}, qint64 backgroundFromBytes = 2 << 20);
 
     // The dates of every dated food on connection, newest first, in milliseconds since the

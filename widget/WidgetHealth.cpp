@@ -1,9 +1,9 @@
 #include "widget/WidgetHealth.h"
 
 #include "model/DaySteps.h"
+#include "model/WorkoutExercise.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
-#include "platform/Numbers.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -42,18 +42,8 @@ WidgetHealth::Today WidgetHealth::readToday(const Clock &clock) const
     if (std::all_of(twoWeeks.cbegin(), twoWeeks.cend(), [](qint64 steps) { return steps == 0; }))
         return today;
     for (const HealthWorkout &workout : store.workouts(start, date.addDays(1).startOfDay(zone))) {
-        Exercise exercise;
-        exercise.name = workout.activityType;
-        // The app's conversions: whole seconds (halves away from zero), then whole minutes;
-        // the energy truncated, held at the 64-bit limit however large the file says it is.
-        exercise.duration = Numbers::roundToInt64(double(workout.start.msecsTo(workout.end)) / 1000.0) / 60;
-        exercise.type = ExerciseType::custom;
-        exercise.intensity = 0.5;
-        exercise.id = workout.id;
-        exercise.date = workout.start.toTimeZone(zone);
-        exercise.source = Exercise::DataSource::external;
-        exercise.externalCalories = Numbers::truncateToInt64(workout.totalEnergyBurned.value_or(0));
-        today.workouts.append(exercise);
+        // The app's own conversion, so both count the same minutes and calories.
+        today.workouts.append(WorkoutExercise::from(workout, zone, workout.activityType));
     }
     std::stable_sort(today.workouts.begin(), today.workouts.end(),
         [](const Exercise &a, const Exercise &b) { return a.date > b.date; });

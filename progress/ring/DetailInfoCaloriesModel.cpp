@@ -1,5 +1,7 @@
 #include "progress/ring/DetailInfoCaloriesModel.h"
 
+#include "platform/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,8 +15,7 @@ double DetailInfoCaloriesModel::progress(qint64 totalCaloriesGoal, qint64 calori
 
 QString DetailInfoCaloriesModel::caloriesText(qint64 caloriesLeft)
 {
-    // std::llabs of the lowest value is undefined; no calorie count gets there.
-    return QString::number(caloriesLeft < 0 ? -caloriesLeft : caloriesLeft);
+    return QString::number(Numbers::magnitude(caloriesLeft));
 }
 
 qint64 DetailInfoCaloriesModel::percentUsed(qint64 totalCaloriesGoal, qint64 caloriesLeft)
@@ -40,16 +41,18 @@ void DetailInfoCaloriesModel::setData(const DetailInfoWidgetData &data)
     emit dataChanged();
 }
 
-void DetailInfoCaloriesModel::setTotalCaloriesGoal(qint64 goal)
+void DetailInfoCaloriesModel::setTotalCaloriesGoal(double value)
 {
+    const qint64 goal = Numbers::truncateToInt64(value);
     if (goal == m_goal)
         return;
     m_goal = goal;
     emit dataChanged();
 }
 
-void DetailInfoCaloriesModel::setCaloriesLeft(qint64 left)
+void DetailInfoCaloriesModel::setCaloriesLeft(double value)
 {
+    const qint64 left = Numbers::truncateToInt64(value);
     if (left == m_left)
         return;
     m_left = left;

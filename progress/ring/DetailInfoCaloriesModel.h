@@ -12,8 +12,10 @@ class DetailInfoCaloriesModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
-    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
+    // QML numbers: a figure near the 64-bit limits arrives as a double, and is taken back
+    // toward zero and held at those limits.
+    Q_PROPERTY(double totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
+    Q_PROPERTY(double caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
     Q_PROPERTY(double progress READ progress NOTIFY dataChanged)
     Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY dataChanged)
     Q_PROPERTY(bool isOver READ isOver NOTIFY dataChanged)
@@ -38,9 +40,9 @@ public:
     // The ring's two figures of a card's data.
     void setData(const DetailInfoWidgetData &data);
     qint64 totalCaloriesGoal() const { return m_goal; }
-    void setTotalCaloriesGoal(qint64 goal);
+    void setTotalCaloriesGoal(double goal);
     qint64 caloriesLeft() const { return m_left; }
-    void setCaloriesLeft(qint64 left);
+    void setCaloriesLeft(double left);
     double progress() const { return progress(m_goal, m_left); }
     QString caloriesText() const { return caloriesText(m_left); }
     QString summary() const { return summary(m_goal, m_left); }

@@ -247,6 +247,42 @@ private slots:
         QCOMPARE(m_context->preferences().height(), height);
         homeShows(walking);
     }
+
+    // The BMI on Analytics counts the body as the user gave it too: the switch, which
+    // rounds the stored height and weight into the other system, moves it neither way.
+    void unitSwitchKeepsTheBmi_data()
+    {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<QString>("bmi");
+        // 66 in and 194 lb; as 168 cm and 88 kg the index would read 31.2.
+        QTest::newRow("imperial to metric") << false << qint64(66) << qint64(194) << "31.3";
+        // 171 cm and 70 kg; as 67 in and 154 lb it would read 24.1.
+        QTest::newRow("metric to imperial") << true << qint64(171) << qint64(70) << "23.9";
+    }
+    void unitSwitchKeepsTheBmi()
+    {
+        QFETCH(bool, metric);
+        QFETCH(qint64, height);
+        QFETCH(qint64, weight);
+        QFETCH(QString, bmi);
+        openWith({ metric, height, weight }, 10000);
+        const auto shownBmi = [this](const QString &expected) {
+            openTab("tabAnalytics");
+            QQuickItem *text = nullptr;
+            QTRY_VERIFY((text = child("bmiValueText")) && text->isVisible());
+            QTRY_COMPARE(text->property("text").toString(), expected);
+            openTab("tabHome");
+        };
+        shownBmi(bmi);
+        switchUnits();
+        QVERIFY(m_context->preferences().measurementType()
+            != (metric ? MeasurementType::metric : MeasurementType::imperial));
+        shownBmi(bmi);
+        switchUnits();
+        shownBmi(bmi);
+    }
 };
 
 QTEST_MAIN(TestHomeFigures)

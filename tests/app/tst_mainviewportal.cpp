@@ -161,6 +161,8 @@ private slots:
                     QStringLiteral("Oat porridge.png"));
                 QCOMPARE(call.options.value(QStringLiteral("current_folder")).toByteArray(),
                     QFile::encodeName(pictures()) + '\0');
+                // A filter is named as a file chooser lists it: a short noun.
+                QCOMPARE(call.filters.constFirst().first, QStringLiteral("PNG picture"));
                 QCOMPARE(
                     call.filters.constFirst().second.constFirst(), qMakePair(0u, QStringLiteral("*.png")));
             } else {

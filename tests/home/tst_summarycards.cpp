@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 // The calories and macronutrient cards: figures, over-budget labels, the burned badge and
 // ring fractions, including goals that are not set.
@@ -37,6 +38,11 @@ private slots:
         QTest::newRow("no grouping") << 0LL << 0LL << 12345LL << true << "12345" << false << false << 0.0;
         QTest::newRow("goal 0") << 100LL << 500LL << 0LL << true << "" << false << true << 0.0;
         QTest::newRow("negative goal") << 0LL << 500LL << -10LL << false << "" << false << false << 0.0;
+        // A figure a health file can reach: held at the 64-bit limit, never wrapped around
+        // into the other sign.
+        const qint64 top = std::numeric_limits<qint64>::max();
+        QTest::newRow("burned at the limit")
+            << top << 0LL << 2000LL << true << QString::number(top) << false << true << 0.0;
     }
 
     void calories()

@@ -11,6 +11,8 @@
 #include "store/WeightLogActions.h"
 
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <unistd.h>
 
@@ -178,6 +180,38 @@ private slots:
             drainEvents();
             QCOMPARE(store.rows(QStringLiteral("StreaksDayEnity")), 3);
         }
+    }
+
+    // A quit right after a rebuild started on its worker's own connection: the store's close
+    // waits for the worker, so it is the file's last and copies the log in. Enough foods
+    // (one a minute over some 200 days) that the file is large enough for the worker and
+    // the worker reads for a while, each round.
+    void quitDuringTheRebuildLeavesNoLog()
+    {
+        ScopedDataRoot root;
+        const QTimeZone zone(QByteArrayLiteral("UTC"));
+        const FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(18, 0), zone), zone);
+        {
+            ScopedStore store(false, &clock);
+            QSqlQuery query(store.context().database());
+            QVERIFY2(query.exec(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                         "INSERT INTO FoodEntity (id, date, name) SELECT "
+                         "printf('%08X-0000-4000-8000-000000000000', i), 1780000000000 + i * 60000, 'Soup' "
+                         "FROM n")),
+                qPrintable(query.lastError().text()));
+        }
+        const QString log = sharedPath() + QStringLiteral("-wal");
+        QVERIFY(!QFile::exists(log));
+        for (int round = 1; round <= 3; ++round) {
+            {
+                ScopedStore store(false, &clock);
+                store.controller().rebuildStreakDays();
+            }
+            QVERIFY2(!QFile::exists(log), qPrintable(QString::number(round)));
+        }
+        ScopedStore store(false, &clock);
+        QVERIFY(store.rows(QStringLiteral("StreaksDayEnity")) > 100);
     }
 
     void savesAnnounceTheEntitiesTheyTouched()
