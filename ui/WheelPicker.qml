@@ -25,6 +25,10 @@ Item {
     readonly property int count: values ? values.length : 0
     readonly property int valueIndex: values ? values.indexOf(value) : -1
     readonly property bool hasRow: valueIndex >= 0
+    // What a screen reader reads of the wheel besides its value: its ends and its step.
+    readonly property int minimumValue: count > 0 ? Math.min(values[0], values[count - 1]) : 0
+    readonly property int maximumValue: count > 0 ? Math.max(values[0], values[count - 1]) : 0
+    readonly property int stepSize: count > 1 ? Math.abs(values[1] - values[0]) : 0
     readonly property real rowHeight: Math.max(1, height / visibleItemCount)
     // The row under the centre, fractional while a drag is under way.
     property real position: restIndex()

@@ -288,6 +288,27 @@ private slots:
         QVERIFY(read(levelAfter)->state().checked);
     }
 
+    // A wheel reads its value between its ends, and the reader's increase action moves it
+    // one step, as far as the page's value.
+    void wheelReadsItsRange()
+    {
+        clickOn(QStringLiteral("Analytics"));
+        clickOn(QStringLiteral("Update your weight"));
+        QAccessibleInterface *wheel = nullptr;
+        QTRY_VERIFY((wheel = read(QStringLiteral("Weight in pounds"))));
+        QCOMPARE(wheel->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface *value = wheel->valueInterface();
+        QVERIFY(value);
+        const int before = value->currentValue().toInt();
+        QCOMPARE(value->minimumValue().toInt(), 50);
+        QCOMPARE(value->maximumValue().toInt(), 700);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        QVERIFY(before > 50 && before < 700);
+        wheel->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QTRY_COMPARE(value->currentValue().toInt(), before + 1);
+        QCOMPARE(wheel->text(QAccessible::Description), QStringLiteral("%1 lb").arg(before + 1));
+    }
+
     // Every page the main view pushes hands the keyboard focus to something a screen
     // reader names (a control, or the page itself under its title), the first time it is
     // pushed and again once it was closed by Esc.
