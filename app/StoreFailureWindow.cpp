@@ -1,5 +1,7 @@
 #include "app/StoreFailureWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,6 +42,121 @@ qreal layOutLines(QTextLayout &layout, qreal width)
     layout.endLayout();
     return height;
 }
+const QString quitButtonName = QStringLiteral("quitButton");
+
+// The window to a screen reader: an alert named by its sentence, the message as its
+// description, and the Quit button as its one child.
+class FailureWindowAccessible : public QAccessibleObject
+{
+public:
+    explicit FailureWindowAccessible(StoreFailureWindow *window)
+        : QAccessibleObject(window)
+    {
+    }
+    StoreFailureWindow *failureWindow() const { return static_cast<StoreFailureWindow *>(object()); }
+    QWindow *window() const override { return failureWindow(); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qGuiApp); }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        QObject *button = failureWindow()->findChild<QObject *>(quitButtonName, Qt::FindDirectChildrenOnly);
+        return index == 0 && button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() && child->object()->parent() == object() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *button = child(0);
+        return button && button->rect().contains(x, y) ? button : nullptr;
+    }
+    QAccessible::Role role() const override { return QAccessible::AlertMessage; }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return failureWindow()->heading();
+        case QAccessible::Description:
+            return failureWindow()->message();
+        default:
+            return QString();
+        }
+    }
+    QRect rect() const override { return failureWindow()->geometry(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.active = failureWindow()->isActive();
+        state.invisible = !failureWindow()->isVisible();
+        state.modal = true;
+        return state;
+    }
+};
+
+// The Quit button: a default button that has the keyboard while the window has it, pressed
+// by the reader's press action as by Enter.
+class QuitButtonAccessible : public QAccessibleObject, public QAccessibleActionInterface
+{
+public:
+    explicit QuitButtonAccessible(QObject *button)
+        : QAccessibleObject(button)
+    {
+    }
+    StoreFailureWindow *failureWindow() const
+    {
+        return static_cast<StoreFailureWindow *>(object()->parent());
+    }
+    QWindow *window() const override { return failureWindow(); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(failureWindow());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("Quit") : QString();
+    }
+    QRect rect() const override
+    {
+        const QRect button = failureWindow()->quitButtonRect();
+        return QRect(failureWindow()->mapToGlobal(button.topLeft()), button.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = failureWindow()->isActive();
+        state.defaultButton = true;
+        state.invisible = !failureWindow()->isVisible();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                    : QAccessibleObject::interface_cast(type);
+    }
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            failureWindow()->dismiss();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *failureWindowAccessible(const QString &, QObject *object)
+{
+    if (auto *window = qobject_cast<StoreFailureWindow *>(object))
+        return new FailureWindowAccessible(window);
+    if (object && object->objectName() == quitButtonName
+        && qobject_cast<StoreFailureWindow *>(object->parent()))
+        return new QuitButtonAccessible(object);
+    return nullptr;
+}
 } // namespace
 
 StoreFailureWindow::StoreFailureWindow(const QString &heading, const QString &message, QWindow *parent)
@@ -49,6 +166,10 @@ StoreFailureWindow::StoreFailureWindow(const QString &heading, const QString &me
     , m_headingLayout(std::make_unique<QTextLayout>(heading, headingFont()))
     , m_messageLayout(std::make_unique<QTextLayout>(message, QGuiApplication::font()))
 {
+    static const bool readable = (QAccessible::installFactory(&failureWindowAccessible), true);
+    Q_UNUSED(readable);
+    m_quitButton = new QObject(this);
+    m_quitButton->setObjectName(quitButtonName);
     setTitle(heading);
     // At its narrowest the window is still tall enough for every line of the message.
     setMinimumSize(QSize(narrowestWidth, qMax(200, heightFor(narrowestWidth))));
@@ -60,6 +181,11 @@ StoreFailureWindow::StoreFailureWindow(const QString &heading, const QString &me
 }
 
 StoreFailureWindow::~StoreFailureWindow() = default;
+
+QAccessibleInterface *StoreFailureWindow::accessibleRoot() const
+{
+    return QAccessible::queryAccessibleInterface(const_cast<StoreFailureWindow *>(this));
+}
 
 QString StoreFailureWindow::headingFor(PersistenceController::Failure failure)
 {

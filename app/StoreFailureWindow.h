@@ -7,14 +7,16 @@
 
 #include <memory>
 
+class QAccessibleInterface;
 class QTextLayout;
 
 // The window that tells a user who started the app from the desktop why it cannot go
 // on: the store could not be opened, is corrupt, was changed by another program or could
 // not be moved, or another Brivo holds the data. It shows a sentence that says which, the
 // message (which names the file) and a Quit button; Quit, Enter, Esc or closing the window
-// dismisses it. It opens in the middle of the screen. It is drawn with QtGui alone, since
-// it may come up before any page or QML engine exists.
+// dismisses it. It opens in the middle of the screen, and a screen reader reads it as an
+// alert: the sentence, the message and the Quit button, which the reader can press. It is drawn with QtGui
+// alone, since it may come up before any page or QML engine exists.
 class StoreFailureWindow : public QRasterWindow
 {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
     // Shows the window and returns once it was dismissed or the application was told to
     // end (a session-end signal ends every loop, this one's included).
     void waitForDismissal();
+    // Hides the window and reports it dismissed, as Quit does; once only.
+    void dismiss();
+    // The window as a screen reader meets it among the application's windows.
+    QAccessibleInterface *accessibleRoot() const override;
 
 signals:
     void dismissed();
@@ -53,7 +59,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void dismiss();
     // Lays the heading and the message out at the window's width.
     void layOut();
     // The height the window needs to show everything at width.
@@ -64,4 +69,6 @@ private:
     std::unique_ptr<QTextLayout> m_headingLayout;
     std::unique_ptr<QTextLayout> m_messageLayout;
     bool m_dismissed = false;
+    // What a screen reader knows as the Quit button (the button itself is only drawn).
+    QObject *m_quitButton = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +32,7 @@ private slots:
         QTest::newRow("Enter") << "Enter";
         QTest::newRow("Quit button") << "click";
         QTest::newRow("window closed") << "close";
+        QTest::newRow("a screen reader's press") << "reader";
     }
     void dismissal()
     {
@@ -55,11 +57,42 @@ private slots:
             QTest::keyClick(&window, Qt::Key_Return);
         else if (how == QLatin1String("click"))
             QTest::mouseClick(&window, Qt::LeftButton, {}, window.quitButtonRect().center());
-        else
+        else if (how == QLatin1String("reader")) {
+            QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&window);
+            QVERIFY(alert && alert->child(0) && alert->child(0)->actionInterface());
+            alert->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else
             window.close();
         QCOMPARE(dismissed.size(), 1);
         QVERIFY(!window.isVisible());
         QVERIFY(window.quitButtonRect().bottom() < window.height());
+    }
+
+    // A screen reader meets an alert that says what happened, and its Quit button where it
+    // is drawn.
+    void readsAsAnAlertWithItsQuitButton()
+    {
+        const QString message = QStringLiteral("The data in /data is in use by another Brivo.");
+        StoreFailureWindow window(QStringLiteral("Brivo's data is in use"), message);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(alert);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Brivo's data is in use"));
+        QCOMPARE(alert->text(QAccessible::Description), message);
+        QVERIFY(alert->parent() && alert->parent()->indexOfChild(alert) >= 0);
+        QCOMPARE(alert->childCount(), 1);
+        QAccessibleInterface *quit = alert->child(0);
+        QVERIFY(quit);
+        QCOMPARE(quit->role(), QAccessible::Button);
+        QCOMPARE(quit->text(QAccessible::Name), QStringLiteral("Quit"));
+        QCOMPARE(quit->parent(), alert);
+        QCOMPARE(alert->indexOfChild(quit), 0);
+        const QRect drawn = window.quitButtonRect();
+        QCOMPARE(quit->rect(), QRect(window.mapToGlobal(drawn.topLeft()), drawn.size()));
+        QCOMPARE(alert->childAt(quit->rect().center().x(), quit->rect().center().y()), quit);
+        QVERIFY(quit->state().defaultButton);
     }
 
     void offscreenDoesNotWait()
