@@ -169,13 +169,7 @@ private slots:
     void deleteMenuIsStyledAndWorksByMouse()
     {
         QFETCH(bool, exercise);
-        Exercise run;
-        run.id = QUuid::createUuid();
-        run.type = ExerciseType::running;
-        run.duration = 30;
-        run.met = 9.8;
-        run.weight = 70;
-        run.date = QDateTime::currentDateTime();
+        const Exercise run = runNow();
         if (exercise) {
             ExerciseActions::addExercise(m_context->store(), run);
             path()->append(EditExerciseViewLink { run });
