@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <sqlite3.h>
@@ -13,13 +14,63 @@
 namespace {
 
 const QString kStampSuffix = QStringLiteral("-stamp");
+// The first word of a stamp and the form's number: a stamp of an older form is no stamp.
+const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 2");
 // The most a stamp file holds; anything longer is not one.
 constexpr qint64 kStampMaxBytes = 4096;
 
+// The log's header (magic, format, page size, checkpoint number, two salts, checksum)
+// and the header of its first frame (page, size after a commit, the two salts, checksum).
+constexpr int kLogHeaderBytes = 32;
+constexpr int kFrameHeaderBytes = 24;
+
 QByteArray stateName(StoreFileRecord::State state)
 {
-    return state == StoreFileRecord::State::checkpointing ? QByteArrayLiteral("checkpointing")
-                                                          : QByteArrayLiteral("settled");
+    switch (state) {
+    case StoreFileRecord::State::checkpointing:
+        return QByteArrayLiteral("checkpointing");
+    case StoreFileRecord::State::newLog:
+        return QByteArrayLiteral("new-log");
+    case StoreFileRecord::State::settled:
+        break;
+    }
+    return QByteArrayLiteral("settled");
+}
+
+std::optional<StoreFileRecord::State> stateNamed(const QByteArray &name)
+{
+    for (const auto state : { StoreFileRecord::State::settled, StoreFileRecord::State::checkpointing,
+             StoreFileRecord::State::newLog })
+        if (name == stateName(state))
+            return state;
+    return std::nullopt;
+}
+
+quint32 bigEndian32(const QByteArray &bytes, int at)
+{
+    return (quint32(quint8(bytes.at(at))) << 24) | (quint32(quint8(bytes.at(at + 1))) << 16)
+        | (quint32(quint8(bytes.at(at + 2))) << 8) | quint32(quint8(bytes.at(at + 3)));
+}
+
+// The generation the log's first bytes (its header and its first frame's header) and its
+// size give.
+LogGeneration generationOf(const QByteArray &start, qint64 size)
+{
+    LogGeneration log;
+    if (start.size() < kLogHeaderBytes)
+        return log;
+    const quint32 magic = bigEndian32(start, 0);
+    if (magic != 0x377f0682 && magic != 0x377f0683)
+        return log;
+    log.salts = start.mid(16, 8);
+    const quint32 pageSize = bigEndian32(start, 8);
+    const bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    // A frame whose salts are the header's is of this generation; after a new start the
+    // old frames stay in the file with the old salts until they are overwritten.
+    log.hasFrames = pageSizeValid && start.size() >= kLogHeaderBytes + kFrameHeaderBytes
+        && size >= kLogHeaderBytes + kFrameHeaderBytes + qint64(pageSize)
+        && start.mid(kLogHeaderBytes + 8, 8) == log.salts;
+    return log;
 }
 
 } // namespace
@@ -55,6 +106,32 @@ StoreFileStamp StoreFileStamp::of(const QString &path, sqlite3 *connection)
     return stamp;
 }
 
+LogGeneration LogGeneration::ofFile(const QString &logPath)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return generationOf(file.read(kLogHeaderBytes + kFrameHeaderBytes), file.size());
+}
+
+LogGeneration LogGeneration::ofConnection(sqlite3 *connection)
+{
+    sqlite3_file *file = nullptr;
+    if (!connection
+        || sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return {};
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    QByteArray start(kLogHeaderBytes + kFrameHeaderBytes, '\0');
+    // A short file reads as what it holds followed by zeros.
+    const int read = file->pMethods->xRead(file, start.data(), int(start.size()), 0);
+    if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ)
+        return {};
+    return generationOf(start, size);
+}
+
 QString StoreFileRecord::pathFor(const QString &storePath)
 {
     return storePath + kStampSuffix;
@@ -62,38 +139,47 @@ QString StoreFileRecord::pathFor(const QString &storePath)
 
 std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &storePath)
 {
-    QFile file(pathFor(storePath));
+    const QString path = pathFor(storePath);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> fields = file.read(kStampMaxBytes).trimmed().split(' ');
-    if (fields.size() < 5 || fields.size() > 6)
+    const QByteArray line = file.read(kStampMaxBytes + 1).trimmed();
+    if (line.size() > kStampMaxBytes || !line.startsWith(kStampMark + ' '))
         return std::nullopt;
+    const QList<QByteArray> fields = line.mid(kStampMark.size() + 1).split(' ');
+    if (fields.size() != 4)
+        return std::nullopt;
+    const std::optional<State> state = stateNamed(fields.at(0));
+    bool sized = false;
     Record record;
-    if (fields.at(0) == stateName(State::checkpointing))
-        record.state = State::checkpointing;
-    else if (fields.at(0) != stateName(State::settled))
+    record.file.size = fields.at(1).toLongLong(&sized);
+    record.file.header = QByteArray::fromHex(fields.at(2));
+    if (fields.at(3) != "-")
+        record.logSalts = QByteArray::fromHex(fields.at(3));
+    if (!state || !sized || record.file.size < 0 || record.file.header.size() != 100
+        || !(fields.at(3) == "-" || record.logSalts.size() == 8))
         return std::nullopt;
-    bool ok[4] = {};
-    record.stamp.identity.device = fields.at(1).toULongLong(&ok[0]);
-    record.stamp.identity.inode = fields.at(2).toULongLong(&ok[1]);
-    record.stamp.size = fields.at(3).toLongLong(&ok[2]);
-    record.stamp.modifiedNs = fields.at(4).toLongLong(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || record.stamp.identity.inode == 0)
-        return std::nullopt;
-    if (fields.size() == 6)
-        record.stamp.header = QByteArray::fromHex(fields.at(5));
+    record.state = *state;
     return record;
 }
 
-void StoreFileRecord::write(const QString &storePath, State state, const StoreFileStamp &stamp)
+bool StoreFileRecord::write(const QString &storePath, const Record &record, QString *error)
 {
-    const QByteArray line = stateName(state) + ' ' + QByteArray::number(stamp.identity.device) + ' '
-        + QByteArray::number(stamp.identity.inode) + ' ' + QByteArray::number(stamp.size) + ' '
-        + QByteArray::number(stamp.modifiedNs) + ' ' + stamp.header.toHex() + '\n';
-    // A stamp left behind by a failed write would describe an older file and have the
-    // log of the latest entries set aside at the next start.
-    if (stamp.identity.inode == 0 || FileWriting::replaceFile(pathFor(storePath), line))
-        remove(storePath);
+    const QByteArray line = kStampMark + ' ' + stateName(record.state) + ' '
+        + QByteArray::number(record.file.size) + ' ' + record.file.header.toHex() + ' '
+        + (record.logSalts.isEmpty() ? QByteArrayLiteral("-") : record.logSalts.toHex()) + '\n';
+    const std::optional<FileWriteError> failed = FileWriting::replaceFile(pathFor(storePath), line);
+    if (!failed)
+        return true;
+    // A stamp left behind by a failed write would describe an older file or generation
+    // and have the log of the latest entries set aside at the next start; without one,
+    // the next start checks the log before it keeps it.
+    remove(storePath);
+    if (error)
+        *error = failed->reason;
+    return false;
 }
 
 void StoreFileRecord::remove(const QString &storePath)
@@ -101,11 +187,36 @@ void StoreFileRecord::remove(const QString &storePath)
     QFile::remove(pathFor(storePath));
 }
 
-bool StoreFileRecord::logBelongsTo(const Record &record, const StoreFileStamp &now)
+QString StoreFileRecord::clearWay(const QString &storePath)
 {
-    if (record.state == State::checkpointing)
-        return now.identity == record.stamp.identity;
-    return now == record.stamp;
+    const QString path = pathFor(storePath);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (info.isFile())
+        return {};
+    const QString aside
+        = path + QStringLiteral(".unusable-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+StoreFileRecord::Verdict StoreFileRecord::judge(
+    const Record &record, const StoreFileContent &file, const LogGeneration &log)
+{
+    const bool sameGeneration = !record.logSalts.isEmpty() && record.logSalts == log.salts;
+    switch (record.state) {
+    case State::settled:
+        return sameGeneration && record.file == file ? Verdict::belongs : Verdict::foreign;
+    case State::newLog:
+        return record.file == file ? Verdict::belongs : Verdict::foreign;
+    case State::checkpointing:
+        // The file may hold part of the log already: only the log completes it, but
+        // nothing tells a file put back meanwhile from it.
+        if (!sameGeneration)
+            return Verdict::foreign;
+        return record.file == file ? Verdict::belongs : Verdict::unsure;
+    }
+    return Verdict::unsure;
 }
 
 QString setStoreLogAside(const QString &storePath)
