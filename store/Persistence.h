@@ -193,6 +193,8 @@ private:
     // next write may start the log anew, and what the stamp on disk says.
     QByteArray m_logSalts;
     bool m_newLogPossible = false;
+    int m_logFrames = 0; // in the log after the last commit
+
     std::optional<StoreFileRecord::Record> m_stamped;
     bool m_stampFailureSaid = false;
     QString m_logNotice;

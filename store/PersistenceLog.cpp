@@ -232,6 +232,7 @@ void PersistenceController::recordStoreFile()
     const LogGeneration log = LogGeneration::ofConnection(handle);
     m_logSalts = log.hasFrames ? log.salts : QByteArray();
     m_newLogPossible = !log.hasFrames;
+    m_logFrames = 0;
     if (const QString aside = StoreFileRecord::clearWay(m_storePath); !aside.isEmpty())
         qCWarning(lcStore).noquote()
             << QStringLiteral("What was in the place of the store's stamp is kept as %1").arg(aside);
@@ -284,15 +285,20 @@ int PersistenceController::logCommitted(
     void *controller, sqlite3 *connection, const char *database, int pages)
 {
     auto *self = static_cast<PersistenceController *>(controller);
-    // A commit appends to the log, or starts it anew once all of it was in the file;
-    // either way the next one appends.
+    // A commit appends to the log, or starts it anew once all of it was in the file (the
+    // log then holds fewer frames than before); either way the next one appends. Only
+    // then is the log's header read, for the new generation's salts.
+    const bool maybeNew = self->m_newLogPossible || pages <= self->m_logFrames;
     self->m_newLogPossible = false;
-    const LogGeneration log = LogGeneration::ofConnection(connection);
-    if (log.hasFrames
-        && (log.salts != self->m_logSalts || !self->m_stamped
-            || self->m_stamped->state != StoreFileRecord::State::settled)) {
-        self->m_logSalts = log.salts;
-        self->stamp(StoreFileRecord::State::settled);
+    self->m_logFrames = pages;
+    if (maybeNew || !self->m_stamped || self->m_stamped->state != StoreFileRecord::State::settled) {
+        const LogGeneration log = LogGeneration::ofConnection(connection);
+        if (log.hasFrames
+            && (log.salts != self->m_logSalts || !self->m_stamped
+                || self->m_stamped->state != StoreFileRecord::State::settled)) {
+            self->m_logSalts = log.salts;
+            self->stamp(StoreFileRecord::State::settled);
+        }
     }
     // The one way the app itself changes the open file while it runs: copying the log
     // into it. Noted at once, so the next save tells it from another program's change.
