@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -143,6 +144,7 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         [this](const QString &description) { fatalLoadError(description, Failure::damaged); });
     if (!inMemory) {
         m_context->setWriteGuard([this] { refuseChangedStoreFile(); });
+        m_context->setWriteStarted([this] { markLogStart(); });
         noteOwnCheckpoints();
     }
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
@@ -200,8 +202,23 @@ void PersistenceController::removeOrphanPhotos(const QString &folder, const QDat
 
 void PersistenceController::rebuildStreakDays()
 {
+    // On a large store the rebuild writes on a connection of its own, whose commits this
+    // store does not see: a new log it may start is vouched for before, and stamped once
+    // the worker is done.
+    if (!m_inMemory)
+        beforeWrite();
     m_streakRebuild = StreakDaysSync::syncStreakDays(
         *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
+    if (m_inMemory || m_streakRebuild.isFinished())
+        return;
+    m_otherWriter = true;
+    auto *watch = new QFutureWatcher<void>(this);
+    connect(watch, &QFutureWatcherBase::finished, this, [this, watch] {
+        m_otherWriter = false;
+        noteLogGeneration();
+        watch->deleteLater();
+    });
+    watch->setFuture(m_streakRebuild);
 }
 
 QString PersistenceController::oldStoreURL()
@@ -483,6 +500,8 @@ bool PersistenceController::deleteAll()
                 + db.lastError().text();
         return false;
     }
+    if (!m_inMemory)
+        markLogStart();
     bool deleted = true;
     {
         QSqlQuery query(db);

@@ -152,6 +152,12 @@ private:
     void stamp(StoreFileRecord::State state);
     // Before each write: a write that may start the log anew is stamped first.
     void beforeWrite();
+    // Inside each write's transaction: a write that may start the log anew starts it with
+    // the file's first page (see logWrittenOver).
+    void markLogStart();
+    // Stamps the log's generation when it is not the one stamped (another connection's
+    // commit, or this one's, started it anew).
+    void noteLogGeneration();
     // How another program changed the open file since the app last did (removed,
     // replaced, overwritten or truncated it); empty when it is as the app left it.
     QString changeOfStoreFile();
@@ -197,6 +203,8 @@ private:
 
     std::optional<StoreFileRecord::Record> m_stamped;
     bool m_stampFailureSaid = false;
+    // A connection of the app's own other than this one may write (the streak rebuild's).
+    bool m_otherWriter = false;
     QString m_logNotice;
     // Set once the open file was found changed: nothing is written after it.
     bool m_storeFileChanged = false;

@@ -72,10 +72,16 @@ void PersistenceController::vetLog()
     }
 
     // Nothing vouches for the log (no stamp: a store of an earlier version, or one
-    // removed; a stamp that cannot be read; a checkpoint cut short): SQLite reads it over
-    // the file, and the store must read whole through it. The file is copied first and put
-    // back when it does not; the check only reads, and the connection closes without
-    // copying the log in.
+    // removed; a stamp that cannot be read; a checkpoint cut short). Its own record of the
+    // file it was written over may still tell it was another.
+    if (logWrittenOver(logPathOf(m_storePath), file.header) == false) {
+        setUnreadLogAside(
+            QStringLiteral("The log beside the store was written over another copy of the file"));
+        return;
+    }
+    // Otherwise SQLite reads it over the file, and the store must read whole through it.
+    // The file is copied first and put back when it does not; the check only reads, and
+    // the connection closes without copying the log in.
     const QString copy = copyPathOf(m_storePath);
     const bool copied = copyOpenFile(copy);
     if (readsWhole()) {
@@ -189,6 +195,7 @@ void PersistenceController::tellLogSetAside(const QString &why, const QString &k
         "%1: the log beside it is kept as %2, and the store is read as it is")
                                         .arg(why, kept);
     const bool checked = why.startsWith(QStringLiteral("The store does not read whole"));
+    // The other reasons: a stamp, or the log itself, shows it was written for another file.
     const QString sentence = checked
         ? QStringLiteral("Brivo found a log of recent changes beside its data file that nothing showed was "
                          "written for that file, and your data read through it was damaged, so Brivo did "
@@ -265,12 +272,36 @@ void PersistenceController::stamp(StoreFileRecord::State state)
 
 void PersistenceController::beforeWrite()
 {
+    if (!m_newLogPossible)
+        return;
     // Before a write that may start the log anew: once its first frame is written, only
     // a stamp that knew it was coming says that the log belongs to this file.
-    if (m_newLogPossible
-        && !(m_stamped && m_stamped->state == StoreFileRecord::State::newLog
+    if (!(m_stamped && m_stamped->state == StoreFileRecord::State::newLog
             && m_stamped->file == m_storeFile.content()))
         stamp(StoreFileRecord::State::newLog);
+}
+
+void PersistenceController::markLogStart()
+{
+    // The log starts with the file's first page, whose change counter records which file
+    // the log was written over (see logWrittenOver): it tells the log apart from another
+    // copy's even when the stamp is lost. Writing the app's mark into the header changes
+    // that page; a write that fails fails the transaction's own statements as well.
+    if (!m_newLogPossible)
+        return;
+    QSqlQuery mark(QSqlDatabase::database(m_connectionName, false));
+    mark.exec(StoreFileRecord::markSql());
+}
+
+void PersistenceController::noteLogGeneration()
+{
+    const LogGeneration log = LogGeneration::ofConnection(connection());
+    if (!log.hasFrames
+        || (log.salts == m_logSalts && m_stamped && m_stamped->state == StoreFileRecord::State::settled))
+        return;
+    m_logSalts = log.salts;
+    m_newLogPossible = false;
+    stamp(StoreFileRecord::State::settled);
 }
 
 void PersistenceController::noteOwnCheckpoints()
@@ -291,15 +322,8 @@ int PersistenceController::logCommitted(
     const bool maybeNew = self->m_newLogPossible || pages <= self->m_logFrames;
     self->m_newLogPossible = false;
     self->m_logFrames = pages;
-    if (maybeNew || !self->m_stamped || self->m_stamped->state != StoreFileRecord::State::settled) {
-        const LogGeneration log = LogGeneration::ofConnection(connection);
-        if (log.hasFrames
-            && (log.salts != self->m_logSalts || !self->m_stamped
-                || self->m_stamped->state != StoreFileRecord::State::settled)) {
-            self->m_logSalts = log.salts;
-            self->stamp(StoreFileRecord::State::settled);
-        }
-    }
+    if (maybeNew || !self->m_stamped || self->m_stamped->state != StoreFileRecord::State::settled)
+        self->noteLogGeneration();
     // The one way the app itself changes the open file while it runs: copying the log
     // into it. Noted at once, so the next save tells it from another program's change.
     if (pages >= kCheckpointPages)
@@ -318,6 +342,9 @@ void PersistenceController::checkpoint(sqlite3 *connection, const char *database
     if (logFrames >= 0 && logFrames == copied)
         m_newLogPossible = true;
     stamp(StoreFileRecord::State::settled);
+    // A write on the other connection would not be stamped before it.
+    if (m_otherWriter && m_newLogPossible)
+        stamp(StoreFileRecord::State::newLog);
 }
 
 QString PersistenceController::changeOfStoreFile()

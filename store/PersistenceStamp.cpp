@@ -132,6 +132,37 @@ LogGeneration LogGeneration::ofConnection(sqlite3 *connection)
     return generationOf(start, size);
 }
 
+std::optional<bool> logWrittenOver(const QString &logPath, const QByteArray &fileHeader)
+{
+    QFile file(logPath);
+    if (fileHeader.size() < 28 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(kLogHeaderBytes);
+    const LogGeneration log = generationOf(header, file.size());
+    if (log.salts.isEmpty())
+        return std::nullopt;
+    const qint64 frameBytes = kFrameHeaderBytes + qint64(bigEndian32(header, 8));
+    const quint32 fileCount = bigEndian32(fileHeader, 24);
+    QList<quint32> counts;
+    // The frames of this generation, up to the first of another (left from an earlier
+    // one) or the end.
+    for (qint64 at = kLogHeaderBytes; at + frameBytes <= file.size(); at += frameBytes) {
+        if (!file.seek(at))
+            break;
+        const QByteArray frame = file.read(kFrameHeaderBytes);
+        if (frame.size() < kFrameHeaderBytes || frame.mid(8, 8) != log.salts)
+            break;
+        if (bigEndian32(frame, 0) != 1)
+            continue;
+        const QByteArray count = (file.seek(at + kFrameHeaderBytes + 24), file.read(4));
+        if (count.size() == 4)
+            counts.append(bigEndian32(count, 0));
+    }
+    if (counts.isEmpty())
+        return std::nullopt;
+    return fileCount + 1 == counts.constFirst() || counts.contains(fileCount);
+}
+
 QString StoreFileRecord::pathFor(const QString &storePath)
 {
     return storePath + kStampSuffix;
@@ -217,6 +248,11 @@ StoreFileRecord::Verdict StoreFileRecord::judge(
         return record.file == file ? Verdict::belongs : Verdict::unsure;
     }
     return Verdict::unsure;
+}
+
+QString StoreFileRecord::markSql()
+{
+    return QStringLiteral("PRAGMA application_id = %1").arg(0x4272766f);
 }
 
 QString setStoreLogAside(const QString &storePath)

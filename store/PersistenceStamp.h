@@ -69,6 +69,14 @@ struct LogGeneration
     static LogGeneration ofConnection(sqlite3 *connection);
 };
 
+// Whether the log at logPath was written over a file whose SQLite header is fileHeader,
+// by what the log itself records: SQLite counts each change of the file's first page in
+// that page (its change counter), and the log's frames of that page carry the counts that
+// follow the file's. A file the log was written over holds the count just before its first
+// such frame, or (partly copied in) the count of one of them. Nullopt when the log holds no
+// frame of the first page: then it cannot tell.
+std::optional<bool> logWrittenOver(const QString &logPath, const QByteArray &fileHeader);
+
 // The stamp kept beside the store ("<store>-stamp"): what the file held when the app
 // last wrote the stamp and which generation of the log belongs to it, so that a start
 // can tell whether the log beside the file was written for it, wherever the pair was
@@ -118,6 +126,10 @@ void remove(const QString &storePath);
 QString clearWay(const QString &storePath);
 
 Verdict judge(const Record &record, const StoreFileContent &file, const LogGeneration &log);
+
+// The statement that writes the app's mark ("Brvo") into the file's header: run as a
+// transaction's first write, it starts a new log with the file's first page.
+QString markSql();
 
 } // namespace StoreFileRecord
 

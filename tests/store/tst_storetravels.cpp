@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +121,42 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// SQLite's checksum of a log's words (big-endian, as the log's magic below says), going on
+// from sums.
+void logChecksum(const QByteArray &bytes, quint32 sums[2])
+{
+    for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
+        const auto word = [&](qsizetype at) {
+            return (quint32(quint8(bytes.at(at))) << 24) | (quint32(quint8(bytes.at(at + 1))) << 16)
+                | (quint32(quint8(bytes.at(at + 2))) << 8) | quint32(quint8(bytes.at(at + 3)));
+        };
+        sums[0] += word(i) + sums[1];
+        sums[1] += word(i + 4) + sums[0];
+    }
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A log SQLite takes as valid, of one commit that puts page over the file's page number,
+// the file then counting pages pages. Nothing in it names the file's first page.
+QByteArray logWritingPage(quint32 number, const QByteArray &page, quint32 pages)
+{
+    QByteArray header = bigEndian(0x377f0683) + bigEndian(3007000) + bigEndian(quint32(page.size()))
+        + bigEndian(0) + bigEndian(0x12345678) + bigEndian(0x9abcdef0);
+    quint32 sums[2] = { 0, 0 };
+    logChecksum(header, sums);
+    header += bigEndian(sums[0]) + bigEndian(sums[1]);
+    const QByteArray frameStart = bigEndian(number) + bigEndian(pages);
+    logChecksum(frameStart + page, sums);
+    return header + frameStart + header.mid(16, 8) + bigEndian(sums[0]) + bigEndian(sums[1]) + page;
+}
+
 // What a start of the store on root left: what it told the user, the file alone after its
 // quit, and the logs set aside beside it.
 struct Start
@@ -189,6 +228,11 @@ private slots:
         QTest::newRow("file put back, stamp deleted") << "file, no stamp" << true << false << true;
         QTest::newRow("file put back, stamp garbage") << "file, garbage stamp" << true << false << true;
         QTest::newRow("file put back, stamp a folder") << "file, folder stamp" << true << false << true;
+        // Runs so small that the log's pages, read over the backup, still make a store
+        // that reads whole: only the log's own record of the file it was written over
+        // tells it from the store's own log.
+        QTest::newRow("file put back after small runs, stamp deleted")
+            << "file, no stamp, small" << true << false << true;
         QTest::newRow("store of an earlier version with its own log")
             << "earlier version" << true << false << false;
         QTest::newRow("a kill while the log was copied in") << "mid-copy" << true << false << false;
@@ -207,12 +251,16 @@ private slots:
         // The whole folder, at a clean close.
         const QString backup = home.path() + QStringLiteral("/backup");
         QVERIFY(run(QStringLiteral("cp"), { QStringLiteral("-a"), root, backup }));
-        const QStringList middleFoods
-            = middleRun ? runAndQuit(root, QStringLiteral("Middle"), 40, 3000) : QStringList();
+        const bool small = journey.endsWith(QLatin1String("small"));
+        const QStringList middleFoods = middleRun
+            ? runAndQuit(root, QStringLiteral("Middle"), small ? 1 : 40, small ? 100 : 3000)
+            : QStringList();
         const qint64 sizeBeforeKill = QFileInfo(storeIn(root)).size();
-        const int laterCount = largeRun ? 260 : 30;
-        const QStringList laterFoods
-            = runAndKill(root, QStringLiteral("Later"), laterCount, largeRun ? 16000 : 2000);
+        const int laterCount = small ? 1 : largeRun ? 260 : 30;
+        const QStringList laterFoods = runAndKill(root, QStringLiteral("Later"), laterCount,
+            small          ? 100
+                : largeRun ? 16000
+                           : 2000);
         QCOMPARE(laterFoods.size(), laterCount);
         const QString store = storeIn(root);
         const QString stamp = store + QStringLiteral("-stamp");
@@ -253,7 +301,7 @@ private slots:
         } else if (journey.startsWith(QLatin1String("file, "))) {
             putFileBack();
         }
-        if (journey.endsWith(QLatin1String("no stamp"))) {
+        if (journey.contains(QLatin1String("no stamp"))) {
             QVERIFY(QFile::remove(stamp));
         } else if (journey.endsWith(QLatin1String("garbage stamp"))) {
             QVERIFY(writeBytes(stamp, QByteArray("\x7f garbage, not a stamp \x01\x02\n").repeated(20)));
@@ -351,6 +399,80 @@ private slots:
         }
     }
 
+    // A log nothing vouches for (no stamp, nothing in it about the file's first page) that
+    // the store does not read whole through is not kept: the file is as it was before the
+    // log was read (its copy put back), the log is set aside and the user told where.
+    void logThatDamagesTheStoreIsSetAside()
+    {
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        QStringList expected = runAndQuit(root, QStringLiteral("Kept"), 3, 100);
+        const QString store = storeIn(root);
+        QVERIFY(QFile::remove(store + QStringLiteral("-stamp")));
+        const QByteArray before = bytesOf(store);
+        // The page of the foods' table, written as no table page looks.
+        int foodsPage = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+            db.setDatabaseName(store);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(
+                query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'FoodEntity'")));
+            QVERIFY(query.next());
+            foodsPage = query.value(0).toInt();
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+        QVERIFY(foodsPage > 1);
+        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
+        QVERIFY(writeBytes(store + QStringLiteral("-wal"),
+            logWritingPage(quint32(foodsPage), QByteArray(4096, char(0x7f)), quint32(before.size() / 4096))));
+
+        for (int start = 1; start <= 2; ++start) {
+            const Start seen = startOn(root);
+            QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
+            QCOMPARE(seen.contents.foods, expected);
+            QCOMPARE(seen.setAside.size(), 1);
+            const QString kept = QDir::toNativeSeparators(
+                QFileInfo(store).path() + QLatin1Char('/') + seen.setAside.value(0));
+            if (start == 1)
+                QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
+            else
+                QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+        }
+        QVERIFY(!QFileInfo::exists(store + QStringLiteral("-before-log")));
+    }
+
+    // On a large store the streak days are rebuilt on a connection of their own, whose
+    // commit may start the log anew: a kill right after it keeps them, as any other entry.
+    void streakDaysRebuiltOnTheirOwnConnectionSurviveAKill()
+    {
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        runAndQuit(root, QStringLiteral("Big"), 200, 16000);
+        QVERIFY(QFileInfo(storeIn(root)).size() > 2 << 20); // what the rebuild does on its own
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+        env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"), QStringLiteral("rebuild:0:0"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(child.readAllStandardOutput().contains("rebuilt 200\n"), "the rebuild did not finish");
+        QVERIFY(QFileInfo(storeIn(root) + QStringLiteral("-wal")).size() > 0);
+
+        const Start seen = startOn(root);
+        QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
+        QCOMPARE(seen.contents.streakDays, 200);
+        QVERIFY(seen.setAside.isEmpty());
+        QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+    }
+
     // A stamp that cannot be written (something put in its place while the app runs) is
     // said once, however often the store stamps; the next start clears its place and
     // stamps again.
@@ -393,6 +515,14 @@ private slots:
         if (spec.size() != 3)
             QSKIP("only run as a child of storeTravelsWithItsLog");
         PersistenceController store(kTestAppGroup, false);
+        if (spec.at(0) == QLatin1String("rebuild")) {
+            QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
+            store.rebuildStreakDays();
+            if (rebuilt.wait(60000))
+                std::printf("rebuilt %d\n", rebuilt.constFirst().constFirst().toInt());
+            std::fflush(stdout);
+            ::kill(::getpid(), SIGKILL);
+        }
         ManagedObjectContext &context = store.viewContext();
         for (int i = 1; i <= spec.at(1).toInt(); ++i) {
             auto food = context.insertNew<FoodEntity>();
