@@ -15,18 +15,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 // A start that set aside a log of changes beside the data file tells the user in the
@@ -57,8 +45,8 @@ private slots:
             PersistenceController backupRun(AppConfig::appGroupIdentifier(), false);
             FoodActionsCoreData::addFood(backupRun, sampleFood(QStringLiteral("Backup")));
         }
-        const QByteArray backup = bytesOf(store);
-        const QByteArray backupStamp = bytesOf(store + "-stamp");
+        const QByteArray backup = fileBytes(store);
+        const QByteArray backupStamp = fileBytes(store + "-stamp");
         {
             // Runs since the backup: the file moves on past it.
             PersistenceController since(AppConfig::appGroupIdentifier(), false);
@@ -68,20 +56,20 @@ private slots:
                 FoodActionsCoreData::addFood(since, food);
             }
         }
-        QVERIFY(bytesOf(store).size() > backup.size());
+        QVERIFY(fileBytes(store).size() > backup.size());
         std::optional<PersistenceController> later(std::in_place, AppConfig::appGroupIdentifier(), false);
         FoodActionsCoreData::addFood(*later, sampleFood(QStringLiteral("Later")));
         if (how == QLatin1String("quit")) {
-            QVERIFY(writeBytes(store, backup)); // cp over the open file, then the quit
+            QVERIFY(writeFileBytes(store, backup)); // cp over the open file, then the quit
             later.reset();
         } else {
             // The log a kill would leave, beside the backup and its stamp put back.
-            const QByteArray log = bytesOf(store + "-wal");
+            const QByteArray log = fileBytes(store + "-wal");
             QVERIFY(!log.isEmpty());
             later.reset();
-            QVERIFY(writeBytes(store, backup));
-            QVERIFY(writeBytes(store + "-stamp", backupStamp));
-            QVERIFY(writeBytes(store + "-wal", log));
+            QVERIFY(writeFileBytes(store, backup));
+            QVERIFY(writeFileBytes(store + "-stamp", backupStamp));
+            QVERIFY(writeFileBytes(store + "-wal", log));
         }
 
         openMainWindow(true, false, {}, onboarded);

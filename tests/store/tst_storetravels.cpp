@@ -109,18 +109,6 @@ bool run(const QString &program, const QStringList &arguments)
         && process.exitCode() == 0;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // SQLite's checksum of a log's words (big-endian, as the log's magic below says), going on
 // from sums.
 void logChecksum(const QByteArray &bytes, quint32 sums[2])
@@ -181,6 +169,29 @@ Start startOn(const QString &root)
     start.setAside
         = QDir(QFileInfo(store).path()).entryList({ QStringLiteral("Model.sqlite-wal.replaced-*") });
     return start;
+}
+
+// Two starts of the store on root, each leaving the file whole with exactly expected; a
+// log set aside (setAside) is kept once and said once, at the first; the stamp is the
+// app's own again, whatever was in its place, and no copy of the file is left.
+void checkTwoStarts(const QString &root, const QStringList &expected, bool setAside)
+{
+    const QString folder = QFileInfo(storeIn(root)).path();
+    for (int start = 1; start <= 2; ++start) {
+        const Start seen = startOn(root);
+        QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
+        QCOMPARE(seen.contents.foods, expected);
+        QVERIFY(!seen.logLeft);
+        QCOMPARE(seen.setAside.size(), setAside ? 1 : 0);
+        if (start == 1 && setAside) {
+            const QString kept = QDir::toNativeSeparators(folder + QLatin1Char('/') + seen.setAside.value(0));
+            QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
+        } else {
+            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+        }
+        QVERIFY(QFileInfo(storeIn(root) + QStringLiteral("-stamp")).isFile());
+    }
+    QVERIFY(!QFileInfo::exists(storeIn(root) + QStringLiteral("-before-log")));
 }
 
 } // namespace
@@ -304,7 +315,7 @@ private slots:
         if (journey.contains(QLatin1String("no stamp"))) {
             QVERIFY(QFile::remove(stamp));
         } else if (journey.endsWith(QLatin1String("garbage stamp"))) {
-            QVERIFY(writeBytes(stamp, QByteArray("\x7f garbage, not a stamp \x01\x02\n").repeated(20)));
+            QVERIFY(writeFileBytes(stamp, QByteArray("\x7f garbage, not a stamp \x01\x02\n").repeated(20)));
         } else if (journey.endsWith(QLatin1String("folder stamp"))) {
             QVERIFY(QFile::remove(stamp));
             QVERIFY(QDir().mkpath(stamp + QStringLiteral("/inside")));
@@ -321,36 +332,18 @@ private slots:
         } else if (journey == QLatin1String("mid-copy")) {
             // What the stamp says when the run ends while copying its log into the file: the
             // file is then complete only with the log.
-            QList<QByteArray> fields = bytesOf(stamp).trimmed().split(' ');
+            QList<QByteArray> fields = fileBytes(stamp).trimmed().split(' ');
             QCOMPARE(fields.size(), 6);
             fields[2] = "checkpointing";
             fields[3] = QByteArray::number(fields.at(3).toLongLong() - 4096);
-            QVERIFY(writeBytes(stamp, fields.join(' ') + '\n'));
+            QVERIFY(writeFileBytes(stamp, fields.join(' ') + '\n'));
         }
 
         QStringList expected = backupFoods;
         if (!restored)
             expected += middleFoods + laterFoods;
         expected.sort();
-        const QString folder = QFileInfo(storeIn(next)).path();
-        for (int start = 1; start <= 2; ++start) {
-            const Start seen = startOn(next);
-            QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
-            QCOMPARE(seen.contents.foods, expected);
-            QVERIFY(!seen.logLeft);
-            // A log set aside is kept once and said once, at the start that set it aside.
-            QCOMPARE(seen.setAside.size(), restored ? 1 : 0);
-            if (start == 1 && restored) {
-                const QString kept
-                    = QDir::toNativeSeparators(folder + QLatin1Char('/') + seen.setAside.value(0));
-                QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
-            } else {
-                QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
-            }
-            // The stamp is the app's own again, whatever was in its place.
-            QVERIFY(QFileInfo(storeIn(next) + QStringLiteral("-stamp")).isFile());
-        }
-        QVERIFY(!QFileInfo::exists(storeIn(next) + QStringLiteral("-before-log")));
+        checkTwoStarts(next, expected, restored);
     }
 
     // A backup put over the file while the store is open: the quit copies nothing into it
@@ -370,33 +363,22 @@ private slots:
         QVERIFY(QDir().mkpath(root));
         QStringList expected = runAndQuit(root, QStringLiteral("Backup"), 3, 100);
         const QString store = storeIn(root);
-        const QByteArray backup = bytesOf(store);
+        const QByteArray backup = fileBytes(store);
         runAndQuit(root, QStringLiteral("Middle"), 40, 3000);
         {
             UseDataRoot use(root);
             PersistenceController open(kTestAppGroup, false);
             addFoods(open, QStringLiteral("Later"), 5, 100, true);
             if (renamedOver) {
-                QVERIFY(writeBytes(store + QStringLiteral(".restoring"), backup));
+                QVERIFY(writeFileBytes(store + QStringLiteral(".restoring"), backup));
                 QVERIFY(::rename(QFile::encodeName(store + QStringLiteral(".restoring")).constData(),
                             QFile::encodeName(store).constData())
                     == 0);
             } else {
-                QVERIFY(writeBytes(store, backup));
+                QVERIFY(writeFileBytes(store, backup));
             }
         }
-        for (int start = 1; start <= 2; ++start) {
-            const Start seen = startOn(root);
-            QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
-            QCOMPARE(seen.contents.foods, expected);
-            QCOMPARE(seen.setAside.size(), 1);
-            const QString kept = QDir::toNativeSeparators(
-                QFileInfo(store).path() + QLatin1Char('/') + seen.setAside.value(0));
-            if (start == 1)
-                QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
-            else
-                QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
-        }
+        checkTwoStarts(root, expected, true);
     }
 
     // A log nothing vouches for (no stamp, nothing in it about the file's first page) that
@@ -410,7 +392,7 @@ private slots:
         QStringList expected = runAndQuit(root, QStringLiteral("Kept"), 3, 100);
         const QString store = storeIn(root);
         QVERIFY(QFile::remove(store + QStringLiteral("-stamp")));
-        const QByteArray before = bytesOf(store);
+        const QByteArray before = fileBytes(store);
         // The page of the foods' table, written as no table page looks.
         int foodsPage = 0;
         {
@@ -428,22 +410,10 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("pages"));
         QVERIFY(foodsPage > 1);
         QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
-        QVERIFY(writeBytes(store + QStringLiteral("-wal"),
+        QVERIFY(writeFileBytes(store + QStringLiteral("-wal"),
             logWritingPage(quint32(foodsPage), QByteArray(4096, char(0x7f)), quint32(before.size() / 4096))));
 
-        for (int start = 1; start <= 2; ++start) {
-            const Start seen = startOn(root);
-            QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
-            QCOMPARE(seen.contents.foods, expected);
-            QCOMPARE(seen.setAside.size(), 1);
-            const QString kept = QDir::toNativeSeparators(
-                QFileInfo(store).path() + QLatin1Char('/') + seen.setAside.value(0));
-            if (start == 1)
-                QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
-            else
-                QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
-        }
-        QVERIFY(!QFileInfo::exists(store + QStringLiteral("-before-log")));
+        checkTwoStarts(root, expected, true);
     }
 
     // On a large store the streak days are rebuilt on a connection of their own, whose
