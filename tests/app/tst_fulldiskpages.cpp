@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "activity/ActivityRoutes.h"
 #include "platform/KeyValueSuite.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
-#include "services/UnitSwitches.h"
 #include "settings/SettingsRoutes.h"
 #include "store/ExerciseActions.h"
 #include "store/Persistence.h"
@@ -156,20 +156,17 @@ private slots:
         QFETCH(QString, shown);
         const bool goal = save == QLatin1String("goal");
         Preferences &prefs = m_context->preferences();
-        UnitSwitches switches = prefs.unitSwitches();
         prefs.setMeasurementType(MeasurementType::metric);
+        using Q = BodyMeasures::Quantity;
         if (goal) {
             // The ruler measures the goal from the weight: 99 kg, and one step more.
-            prefs.setWeight(99);
-            prefs.setGoal(99);
-            switches.keep(UnitSwitches::Quantity::goal, 99, MeasurementType::metric);
+            BodyMeasures::set(prefs, Q::weight, { 99, MeasurementType::metric });
+            BodyMeasures::set(prefs, Q::goal, { 99, MeasurementType::metric });
         } else {
             // The weigh-in at the weight already stored, and remembered as given, writes
             // nothing to the file.
-            prefs.setWeight(70);
-            switches.keep(UnitSwitches::Quantity::weight, 70, MeasurementType::metric);
-            prefs.setHeight(99);
-            switches.keep(UnitSwitches::Quantity::height, 99, MeasurementType::metric);
+            BodyMeasures::set(prefs, Q::weight, { 70, MeasurementType::metric });
+            BodyMeasures::set(prefs, Q::height, { 99, MeasurementType::metric });
         }
         path()->append(PersonalDetailsPageLink {});
         QTRY_COMPARE(depth(), 2);
