@@ -23,6 +23,20 @@ std::optional<GivenValue> decodeGiven(const QJsonValue &json)
     return GivenValue { *number, *unit };
 }
 
+// The memory's entry of one quantity, of a memory that may be changed or not.
+template<class Given> auto &entryOf(Given &given, UnitSwitches::Quantity quantity)
+{
+    switch (quantity) {
+    case UnitSwitches::Quantity::weight:
+        return given.weight;
+    case UnitSwitches::Quantity::goal:
+        return given.goal;
+    case UnitSwitches::Quantity::height:
+        break;
+    }
+    return given.height;
+}
+
 } // namespace
 
 std::optional<QJsonValue> PreferenceCoding<UnitsGiven>::encode(const UnitsGiven &given)
@@ -52,20 +66,12 @@ std::optional<UnitsGiven> PreferenceCoding<UnitsGiven>::decode(const QJsonValue 
 
 std::optional<GivenValue> &UnitSwitches::entry(UnitsGiven &given, Quantity quantity)
 {
-    switch (quantity) {
-    case Quantity::weight:
-        return given.weight;
-    case Quantity::goal:
-        return given.goal;
-    case Quantity::height:
-        break;
-    }
-    return given.height;
+    return entryOf(given, quantity);
 }
 
 const std::optional<GivenValue> &UnitSwitches::entry(const UnitsGiven &given, Quantity quantity)
 {
-    return entry(const_cast<UnitsGiven &>(given), quantity);
+    return entryOf(given, quantity);
 }
 
 double UnitSwitches::exact(Quantity quantity, double value, MeasurementType from, MeasurementType to)

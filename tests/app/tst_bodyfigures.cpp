@@ -94,13 +94,6 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
     }
     void openTab(const char *name) { clickSettled(child(name)); }
 
-    static void removeHealthFile()
-    {
-        const QString path = HealthStore::defaultFilePath();
-        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-            QFile::remove(path + suffix);
-    }
-
     // The formulas, written out here from the rules they follow.
     static qint64 truncated(double value) { return qint64(std::trunc(value)); }
     // In the other unit system, exactly (2.20462 lb per kg, 0.393701 in per cm).
@@ -241,22 +234,6 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
         clickSettled(onTop("saveChangesButton"));
         QTRY_COMPARE(depth(), 1);
         openTab("tabHome");
-    }
-
-    // Settings' personal details, the height-and-weight page's unit switch, then saved.
-    void switchUnits()
-    {
-        path()->append(PersonalDetailsPageLink {});
-        QTRY_COMPARE(depth(), 2);
-        clickSettled(onTop("weightRow"));
-        QTRY_COMPARE(depth(), 3);
-        QQuickItem *unitSwitch = nullptr;
-        QTRY_VERIFY((unitSwitch = onTop("unitSwitch")));
-        clickSettled(unitSwitch);
-        clickSettled(onTop("saveChangesButton"));
-        QTRY_COMPARE(depth(), 2);
-        path()->clear();
-        QTRY_COMPARE(depth(), 1);
     }
 
     // A run logged now from the exercise chooser, as the log button opens it; its row on
@@ -415,7 +392,7 @@ private slots:
         // As the user gave it, a switch of the display unit, a restart, and the switch back.
         for (int phase = 0; phase < 4; ++phase) {
             if (phase == 1 || phase == 3) {
-                switchUnits();
+                switchUnitsOnPersonalDetails();
                 metric = !metric;
             } else if (phase == 2) {
                 closeMainWindow();

@@ -26,12 +26,6 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
     static constexpr qint64 kGoal = 2000;
     static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
 
-    static void removeHealthFile()
-    {
-        const QString path = HealthStore::defaultFilePath();
-        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-            QFile::remove(path + suffix);
-    }
     static QDateTime todayAt(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
     // The health file as another program leaves it: one step that permits the data, the
     // workouts, and a step sample of `steps` written straight into its table (the store's
