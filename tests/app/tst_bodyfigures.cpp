@@ -322,19 +322,19 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
         path()->clear();
         QTRY_COMPARE(depth(), 1);
 
-        // Analytics: current weight, goal weight, goal progress, the BMI and its category.
+        // Analytics: the BMI and its category, goal progress, current weight, goal weight.
         openTab("tabAnalytics");
-        QQuickItem *current = nullptr;
-        QTRY_VERIFY((current = child("currentWeightText")) && current->isVisible());
-        QTRY_COMPARE(
-            accessibleName(current), QStringLiteral("Current Weight ") + weightText(body.weight, metric));
-        QCOMPARE(accessibleName(child("goalWeightText")),
-            QStringLiteral("Goal Weight ") + weightText(body.goal, metric));
+        QQuickItem *index = nullptr;
+        QTRY_VERIFY((index = child("bmiValueText")) && index->isVisible());
+        const double value = bmi(body);
+        QTRY_COMPARE(index->property("text").toString(), QString::asprintf("%.1f", value));
+        QCOMPARE(child("bmiCategoryCapsule")->property("label").toString(), category(value));
         QTRY_COMPARE(child("goalProgressText")->property("text").toString(),
             QStringLiteral("%1%").arg(goalProgress(body)));
-        const double index = bmi(body);
-        QCOMPARE(child("bmiValueText")->property("text").toString(), QString::asprintf("%.1f", index));
-        QCOMPARE(child("bmiCategoryCapsule")->property("label").toString(), category(index));
+        QCOMPARE(accessibleName(child("currentWeightText")),
+            QStringLiteral("Current Weight ") + weightText(body.weight, metric));
+        QCOMPARE(accessibleName(child("goalWeightText")),
+            QStringLiteral("Goal Weight ") + weightText(body.goal, metric));
         openTab("tabHome");
     }
 
@@ -357,19 +357,24 @@ private slots:
         QTest::newRow("imperial 69 in, 150 lb, goal 140 lb") << BodyRow { lb(150), in(69), lb(140), false };
         // 68 kg is 149.91 lb: shown as 150 lb (149 truncated); 168 cm is 66.14 in.
         QTest::newRow("metric 168 cm, 68 kg, goal 70 kg") << BodyRow { kg(68), cm(168), kg(70), true };
-        // 70 kg is 154.32 lb; 171 cm is 67.32 in, shown as 5 ft 7 in (170.18 cm).
-        QTest::newRow("metric 171 cm, 70 kg, goal 65 kg") << BodyRow { kg(70), cm(171), kg(65), true };
+        // 86 kg is 189.60 lb: shown as 190 lb (189 truncated); 175 cm is 68.90 in, shown as
+        // 5 ft 9 in (175.26 cm).
+        QTest::newRow("metric 175 cm, 86 kg, goal 80 kg") << BodyRow { kg(86), cm(175), kg(80), true };
         // A body given in two systems: the weight in pounds, the height and the goal in
         // centimetres and kilograms, shown in metric.
         QTest::newRow("mixed 149 lb, 170 cm, goal 68 kg, metric")
             << BodyRow { lb(149), cm(170), kg(68), true };
+        // The weight in kilograms, the height in inches: 70 kg and 167.64 cm is 24.9, Healthy
+        // (25.1 from 167 cm).
+        QTest::newRow("mixed 70 kg, 66 in, goal 160 lb, metric") << BodyRow { kg(70), in(66), lb(160), true };
         // The imperial user at 66 in weighs in at 70 kg on the metric wheel, which shows
         // 155 lb as 70 kg already: 70 kg and 167.64 cm is 24.9, Healthy (25.1 from 167 cm).
         QTest::newRow("imperial 66 in, 155 lb, weighs in 70 kg on the metric wheel")
             << BodyRow { lb(155), in(66), lb(160), false, 70 };
-        // The metric user at 171 cm weighs in at 150 lb on the pound wheel.
-        QTest::newRow("metric 171 cm, 70 kg, weighs in 150 lb on the pound wheel")
-            << BodyRow { kg(70), cm(171), kg(65), true, 150 };
+        // The metric user at 68 kg weighs in at 150 lb on the pound wheel, which shows 68 kg
+        // as 150 lb already: the body is 150 lb (68.04 kg), not 68 kg.
+        QTest::newRow("metric 170 cm, 68 kg, weighs in 150 lb on the pound wheel")
+            << BodyRow { kg(68), cm(170), kg(65), true, 150 };
     }
 
     void unitSwitchesChangeNoFigure()
