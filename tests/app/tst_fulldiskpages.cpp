@@ -36,9 +36,10 @@ class TestFullDiskPages : public QObject, protected MainWindowFixture
     {
         QVERIFY(item);
         // On screen and not under anything: the summary pages slide when they turn.
+        // A press on a pager still moving stops the pager and reaches nothing beneath it,
+        // so the click waits until the item has come to rest.
         QTRY_VERIFY(item->isVisible() && item->opacity() > 0 && reachable(item));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        clickSettled(item);
     }
     QString preferencesFile() const { return m_context->preferences().store()->filePath(); }
     QQuickItem *onTop(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
