@@ -79,14 +79,17 @@ QStringList runAndQuit(const QString &root, const QString &prefix, int count, in
 
 // A run of the store on root, in a process of its own, that saves foods one save at a
 // time and is killed after the last: its log holds them. Gives the foods whose save
-// returned before the kill.
-QStringList runAndKill(const QString &root, const QString &prefix, int count, int tipBytes)
+// returned before the kill. asEarlierVersion: the foods are written as versions before
+// the stamp wrote them, on a plain connection in write-ahead-log mode.
+QStringList runAndKill(
+    const QString &root, const QString &prefix, int count, int tipBytes, bool asEarlierVersion = false)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
     env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"),
-        QStringLiteral("%1:%2:%3").arg(prefix).arg(count).arg(tipBytes));
+        QStringLiteral("%1:%2:%3").arg(prefix).arg(count).arg(tipBytes)
+            + (asEarlierVersion ? QStringLiteral(":earlier") : QString()));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
     if (!child.waitForFinished(120000))
@@ -244,8 +247,11 @@ private slots:
         // tells it from the store's own log.
         QTest::newRow("file put back after small runs, stamp deleted")
             << "file, no stamp, small" << true << false << true;
+        // Its log written as earlier versions wrote it: no stamp, nothing of the app's own.
         QTest::newRow("store of an earlier version with its own log")
             << "earlier version" << true << false << false;
+        QTest::newRow("store of an earlier version in the app group with its own log")
+            << "earlier version in place" << true << false << false;
         QTest::newRow("a kill while the log was copied in") << "mid-copy" << true << false << false;
     }
     void storeTravelsWithItsLog()
@@ -271,7 +277,8 @@ private slots:
         const QStringList laterFoods = runAndKill(root, QStringLiteral("Later"), laterCount,
             small          ? 100
                 : largeRun ? 16000
-                           : 2000);
+                           : 2000,
+            journey.startsWith(QLatin1String("earlier version")));
         QCOMPARE(laterFoods.size(), laterCount);
         const QString store = storeIn(root);
         const QString stamp = store + QStringLiteral("-stamp");
@@ -312,7 +319,8 @@ private slots:
         } else if (journey.startsWith(QLatin1String("file, "))) {
             putFileBack();
         }
-        if (journey.contains(QLatin1String("no stamp"))) {
+        if (journey.contains(QLatin1String("no stamp"))
+            || journey == QLatin1String("earlier version in place")) {
             QVERIFY(QFile::remove(stamp));
         } else if (journey.endsWith(QLatin1String("garbage stamp"))) {
             QVERIFY(writeFileBytes(stamp, QByteArray("\x7f garbage, not a stamp \x01\x02\n").repeated(20)));
@@ -482,8 +490,30 @@ private slots:
     void saveFoodsAndDie()
     {
         const QStringList spec = qEnvironmentVariable("BRIVO_TRAVEL_WRITER").split(QLatin1Char(':'));
-        if (spec.size() != 3)
+        if (spec.size() < 3)
             QSKIP("only run as a child of storeTravelsWithItsLog");
+        if (spec.size() == 4) {
+            // As an earlier version: a plain connection in write-ahead-log mode, no stamp.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            db.setDatabaseName(storeIn(qEnvironmentVariable("BRIVO_DATA_ROOT")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=FULL")));
+            for (int i = 1; i <= spec.at(1).toInt(); ++i) {
+                QVERIFY(query.prepare(
+                    QStringLiteral("INSERT INTO FoodEntity (id, date, name, tip1) VALUES (?, ?, ?, ?)")));
+                query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                query.addBindValue(
+                    QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i).toMSecsSinceEpoch());
+                query.addBindValue(nameOf(spec.at(0), i));
+                query.addBindValue(QString(spec.at(2).toInt(), QLatin1Char('y')));
+                QVERIFY(query.exec());
+                std::printf("saved %s\n", qPrintable(nameOf(spec.at(0), i)));
+                std::fflush(stdout);
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
         PersistenceController store(kTestAppGroup, false);
         if (spec.at(0) == QLatin1String("rebuild")) {
             QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
