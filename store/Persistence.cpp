@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -162,6 +163,7 @@ PersistenceController::~PersistenceController()
     // into the file and removes it, and an orderly quit leaves no log behind.
     m_orphanScan.waitForFinished();
     m_streakRebuild.waitForFinished();
+    m_pendingStamp.waitForFinished();
     // The context's statements end first: a checkpoint waits for no reader of its own.
     delete m_context;
     m_context = nullptr;
@@ -203,12 +205,23 @@ void PersistenceController::removeOrphanPhotos(const QString &folder, const QDat
 void PersistenceController::rebuildStreakDays()
 {
     // On a large store the rebuild writes on a connection of its own, whose commits this
-    // store does not see: a new log it may start is vouched for before, and stamped once
-    // the worker is done.
-    if (!m_inMemory)
-        beforeWrite();
+    // store does not see: a new log it may start is vouched for before its worker writes,
+    // and its generation stamped once the worker is done. That stamp waits for the disk,
+    // so it is written off the main thread; the store's own next stamp waits for it.
+    std::function<void()> beforeWorkerWrites;
+    if (!m_inMemory && m_newLogPossible) {
+        const StoreFileRecord::Record record { StoreFileRecord::State::newLog, m_storeFile.content(),
+            m_logSalts };
+        if (m_stamped != record) {
+            m_stamped = record;
+            m_pendingStamp
+                = QtConcurrent::run([path = m_storePath, record] { StoreFileRecord::write(path, record); });
+            beforeWorkerWrites = [pending = m_pendingStamp]() mutable { pending.waitForFinished(); };
+        }
+    }
     m_streakRebuild = StreakDaysSync::syncStreakDays(
-        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
+        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); }, 2 << 20,
+        std::move(beforeWorkerWrites));
     if (m_inMemory || m_streakRebuild.isFinished())
         return;
     m_otherWriter = true;

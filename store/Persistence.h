@@ -213,4 +213,7 @@ private:
     std::unique_ptr<FoodActionsFirebase> m_cloud;
     QFuture<QStringList> m_orphanScan;
     QFuture<void> m_streakRebuild;
+    // A stamp written off the main thread (see rebuildStreakDays); every later stamp
+    // waits for it, so the stamps reach the disk in the order they were asked for.
+    QFuture<void> m_pendingStamp;
 };

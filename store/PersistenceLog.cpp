@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 // The pages in the log after which SQLite copies it into the file (its own default).
@@ -51,7 +53,8 @@ sqlite3 *PersistenceController::connection() const
 
 void PersistenceController::vetLog()
 {
-    QFile::remove(copyPathOf(m_storePath)); // left by a start that ended while it checked
+    // Left by a start that ended while it checked.
+    ::unlink(QFile::encodeName(copyPathOf(m_storePath)).constData());
     const LogGeneration log = LogGeneration::ofFile(logPathOf(m_storePath));
     if (!log.hasFrames)
         return; // SQLite reads nothing from it
@@ -211,7 +214,7 @@ void PersistenceController::tellLogSetAside(const QString &why, const QString &k
 void PersistenceController::readQuitNote()
 {
     const QString path = notePathOf(m_storePath);
-    if (!QFileInfo(path).isFile())
+    if (::access(QFile::encodeName(path).constData(), F_OK) != 0 || !QFileInfo(path).isFile())
         return;
     QFile note(path);
     const QString kept
@@ -260,6 +263,7 @@ void PersistenceController::stamp(StoreFileRecord::State state)
     // What was asked for, written or not: a stamp that cannot be written is tried again
     // only once there is something else to say.
     m_stamped = record;
+    m_pendingStamp.waitForFinished();
     QString error;
     if (StoreFileRecord::write(m_storePath, record, &error) || m_stampFailureSaid)
         return;

@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,10 +110,20 @@ StoreFileStamp StoreFileStamp::of(const QString &path, sqlite3 *connection)
 
 LogGeneration LogGeneration::ofFile(const QString &logPath)
 {
-    QFile file(logPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Plain reads: every start asks, and mostly there is no log at all.
+    const int fd = ::open(QFile::encodeName(logPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return generationOf(file.read(kLogHeaderBytes + kFrameHeaderBytes), file.size());
+    struct stat info
+    {
+    };
+    QByteArray start(kLogHeaderBytes + kFrameHeaderBytes, '\0');
+    const ssize_t read = ::fstat(fd, &info) == 0 ? ::pread(fd, start.data(), size_t(start.size()), 0) : -1;
+    ::close(fd);
+    if (read < 0)
+        return {};
+    start.truncate(read);
+    return generationOf(start, info.st_size);
 }
 
 LogGeneration LogGeneration::ofConnection(sqlite3 *connection)
@@ -170,13 +182,22 @@ QString StoreFileRecord::pathFor(const QString &storePath)
 
 std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &storePath)
 {
-    const QString path = pathFor(storePath);
-    if (!QFileInfo(path).isFile())
+    const int fd
+        = ::open(QFile::encodeName(pathFor(storePath)).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat info
+    {
+    };
+    QByteArray bytes(kStampMaxBytes + 1, '\0');
+    const ssize_t read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        ? ::pread(fd, bytes.data(), size_t(bytes.size()), 0)
+        : -1;
+    ::close(fd);
+    if (read < 0)
         return std::nullopt;
-    const QByteArray line = file.read(kStampMaxBytes + 1).trimmed();
+    bytes.truncate(read);
+    const QByteArray line = bytes.trimmed();
     if (line.size() > kStampMaxBytes || !line.startsWith(kStampMark + ' '))
         return std::nullopt;
     const QList<QByteArray> fields = line.mid(kStampMark.size() + 1).split(' ');
@@ -221,10 +242,12 @@ void StoreFileRecord::remove(const QString &storePath)
 QString StoreFileRecord::clearWay(const QString &storePath)
 {
     const QString path = pathFor(storePath);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
         return {};
-    if (info.isFile())
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     const QString aside
         = path + QStringLiteral(".unusable-") + QString::number(QDateTime::currentMSecsSinceEpoch());

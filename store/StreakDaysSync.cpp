@@ -218,7 +218,7 @@ QList<QDateTime> StreakDaysSync::streakDates(
 }
 
 QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
-    std::function<void(int)> done, qint64 backgroundFromBytes)
+    std::function<void(int)> done, qint64 backgroundFromBytes, std::function<void()> beforeWorkerWrites)
 {
     const QDate today = clock.date();
     const QTimeZone zone = clock.timeZone();
@@ -257,7 +257,9 @@ QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, cons
             &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);
         return {};
     }
-    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone] {
+    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone, beforeWorkerWrites] {
+        if (beforeWorkerWrites)
+            beforeWorkerWrites();
         // A zone of the worker's own: zones share cached data between copies.
         return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
     });
