@@ -114,7 +114,11 @@ private slots:
             QVERIFY(quitSignals.isActive());
             QSignalSpy received(&quitSignals, &QuitSignals::received);
             QTimer::singleShot(0, [signalNumber] { ::kill(::getpid(), signalNumber); });
-            QTimer::singleShot(500, [] { ::kill(::getpid(), SIGTERM); });
+            // Stopped with the row: a row that ends early sends no SIGTERM into the next.
+            QTimer terminate;
+            terminate.setSingleShot(true);
+            connect(&terminate, &QTimer::timeout, [] { ::kill(::getpid(), SIGTERM); });
+            terminate.start(500);
             QCOMPARE(QCoreApplication::exec(), 0);
             QCOMPARE(received.size(), 1);
             QCOMPARE(received.constFirst().constFirst().toInt(), int(SIGTERM));
