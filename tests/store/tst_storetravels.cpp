@@ -489,10 +489,10 @@ private slots:
     // once its save returned, and is killed without closing the store.
     void saveFoodsAndDie()
     {
-        const QStringList spec = qEnvironmentVariable("BRIVO_TRAVEL_WRITER").split(QLatin1Char(':'));
-        if (spec.size() < 3)
+        const QStringList order = qEnvironmentVariable("BRIVO_TRAVEL_WRITER").split(QLatin1Char(':'));
+        if (order.size() < 3)
             QSKIP("only run as a child of storeTravelsWithItsLog");
-        if (spec.size() == 4) {
+        if (order.size() == 4) {
             // As an earlier version: a plain connection in write-ahead-log mode, no stamp.
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
             db.setDatabaseName(storeIn(qEnvironmentVariable("BRIVO_DATA_ROOT")));
@@ -500,22 +500,22 @@ private slots:
             QSqlQuery query(db);
             QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
             QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=FULL")));
-            for (int i = 1; i <= spec.at(1).toInt(); ++i) {
+            for (int i = 1; i <= order.at(1).toInt(); ++i) {
                 QVERIFY(query.prepare(
                     QStringLiteral("INSERT INTO FoodEntity (id, date, name, tip1) VALUES (?, ?, ?, ?)")));
                 query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
                 query.addBindValue(
                     QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i).toMSecsSinceEpoch());
-                query.addBindValue(nameOf(spec.at(0), i));
-                query.addBindValue(QString(spec.at(2).toInt(), QLatin1Char('y')));
+                query.addBindValue(nameOf(order.at(0), i));
+                query.addBindValue(QString(order.at(2).toInt(), QLatin1Char('y')));
                 QVERIFY(query.exec());
-                std::printf("saved %s\n", qPrintable(nameOf(spec.at(0), i)));
+                std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
                 std::fflush(stdout);
             }
             ::kill(::getpid(), SIGKILL);
         }
         PersistenceController store(kTestAppGroup, false);
-        if (spec.at(0) == QLatin1String("rebuild")) {
+        if (order.at(0) == QLatin1String("rebuild")) {
             QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
             store.rebuildStreakDays();
             if (rebuilt.wait(60000))
@@ -524,14 +524,14 @@ private slots:
             ::kill(::getpid(), SIGKILL);
         }
         ManagedObjectContext &context = store.viewContext();
-        for (int i = 1; i <= spec.at(1).toInt(); ++i) {
+        for (int i = 1; i <= order.at(1).toInt(); ++i) {
             auto food = context.insertNew<FoodEntity>();
             food->id = QUuid::createUuid();
             food->date = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i);
-            food->name = nameOf(spec.at(0), i);
-            food->tip1 = QString(spec.at(2).toInt(), QLatin1Char('y'));
+            food->name = nameOf(order.at(0), i);
+            food->tip1 = QString(order.at(2).toInt(), QLatin1Char('y'));
             context.save();
-            std::printf("saved %s\n", qPrintable(nameOf(spec.at(0), i)));
+            std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
             std::fflush(stdout);
         }
         ::kill(::getpid(), SIGKILL);
