@@ -40,6 +40,10 @@ Item {
     Rectangle {
         id: card
         objectName: "streakCard"
+        // A dialog to a screen reader: the streak and its title, then the message.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: popup.award ? popup.count + " " + title.text : title.text
+        Accessible.description: message.text
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 420)
         height: Math.min(content.implicitHeight, parent.height - 40)
@@ -115,6 +119,7 @@ Item {
             }
 
             Text {
+                id: title
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 topPadding: 4
@@ -159,6 +164,7 @@ Item {
             Item { width: 1; height: 13 }
 
             Text {
+                id: message
                 width: parent.width
                 leftPadding: 32
                 rightPadding: 32

@@ -153,6 +153,7 @@ Item {
                             objectName: "timeText"
                             anchors.centerIn: parent
                             text: vm.timeText
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             font.family: Fonts.family
                             font.pixelSize: Fonts.caption
                             color: Colors.primaryColor
@@ -316,6 +317,7 @@ Item {
                     Item { width: 1; height: 16 }
                     Text {
                         text: "Ingredients"
+                        Accessible.role: Accessible.Heading; Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.headline
                         font.bold: true
@@ -436,6 +438,7 @@ Item {
             anchors.centerIn: parent
             visible: scroller.contentY <= card.y - 70
             text: "Brivo"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.headline

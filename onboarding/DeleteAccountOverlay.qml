@@ -44,8 +44,13 @@ Item {
     Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
     PointerBlocker {}
 
+    // The question, read by its title and message.
     Rectangle {
+        objectName: "deleteAccountQuestion"
         anchors.centerIn: parent
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: title.text
+        Accessible.description: message.text
         width: parent.width - 40
         height: card.implicitHeight + 40
         radius: 20
@@ -56,11 +61,13 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                id: title
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Delete account?")
                 font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
             }
             Text {
+                id: message
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap

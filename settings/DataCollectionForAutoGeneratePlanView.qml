@@ -160,6 +160,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       Accessible.role: Accessible.StaticText; Accessible.name: text
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
                 SettingsToggle {
                     objectName: "bodyUnitSwitch"
@@ -168,6 +169,7 @@ Rectangle {
                     onToggled: vm.bodyMetric = checked
                 }
                 Text { text: qsTr("Metric"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       Accessible.role: Accessible.StaticText; Accessible.name: text
                        color: vm.bodyMetric ? Colors.primaryColor : Colors.sliderGrayColor }
             }
             RowLayout {
@@ -268,6 +270,7 @@ Rectangle {
                 objectName: "desiredWeight"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.goalWeight + " " + vm.weightUnit
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
@@ -295,6 +298,7 @@ Rectangle {
                 objectName: "rateHeading"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rateHeading
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: "black"
@@ -302,6 +306,7 @@ Rectangle {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rate.toFixed(1) + " " + vm.weightUnit
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
@@ -324,18 +329,21 @@ Rectangle {
                 Layout.fillWidth: true
                 Text {
                     text: vm.rateLow.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     text: vm.rateMiddle.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     text: vm.rateHigh.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }

@@ -286,6 +286,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - upButton.width - parent.spacing
                     text: files.folderText
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     elide: Text.ElideLeft
                     font.family: Fonts.family
                     font.pixelSize: Fonts.subheadline
@@ -332,6 +333,7 @@ Popup {
                 width: parent.width - 32
                 visible: chooser.filterLabel !== ""
                 text: chooser.filterLabel
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 wrapMode: Text.Wrap
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption
@@ -449,6 +451,7 @@ Popup {
                 wrapMode: Text.Wrap
                 text: files.error !== "" ? files.error
                                          : chooser.saveMode ? "Nothing is saved here yet." : "Nothing here to open."
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.subheadline
                 color: Colors.grayedTextColor
@@ -472,6 +475,7 @@ Popup {
                 Text {
                     visible: chooser.saveMode
                     text: "File name"
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.footnote
                     color: Colors.grayedTextColor
@@ -520,6 +524,8 @@ Popup {
                     visible: text !== ""
                     wrapMode: Text.Wrap
                     text: problem !== "" ? problem : replaces ? "A file of that name is here: saving replaces it." : ""
+                    // Said as it comes up, beside the field being typed in.
+                    Accessible.role: Accessible.Notification; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.caption
                     color: problem !== "" ? Colors.accentRed : Colors.darkerGrayText
