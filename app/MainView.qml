@@ -337,6 +337,12 @@ Rectangle {
 
     FirstAppear {
         onAction: {
+            // Arriving, the home page has the focus under its name: a screen reader says
+            // where the user is, and Tab starts at the top of the page.
+            const home = navStack.depth === 1 && navStack.currentItem ? navStack.currentItem.currentTab : null
+            const focused = root.Window.activeFocusItem
+            if (home && (!focused || focused === root || !root.isInside(root, focused)))
+                home.forceActiveFocus(Qt.OtherFocusReason)
             vm.firstAppear()
             vm.checkCalorieGoal()
         }

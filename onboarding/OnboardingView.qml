@@ -23,12 +23,22 @@ FocusScope {
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
     property string shownPage: "intro"
+    // Whether the step on show could go on when the state last changed.
+    property bool couldContinue: false
     Connections {
         target: vm
         function onChanged() {
             const page = vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
-            if (page !== root.shownPage)
+            const samePage = page === root.shownPage
+            if (!samePage)
                 root.shownPage = page
+            // A step whose page has no answer to give (the rating page) lets the user go on
+            // after a while: Next takes the focus from the page then, so a screen reader
+            // says that it can be pressed.
+            if (samePage && vm.canContinue && !root.couldContinue && root.Window.activeFocusItem === pageArea.item
+                    && nextButton.visible)
+                nextButton.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+            root.couldContinue = vm.canContinue
         }
     }
 
@@ -127,7 +137,14 @@ FocusScope {
             width: parent.width - 2 * x
             focus: true
             sourceComponent: pageComponent(root.shownPage)
-            onLoaded: fade.restart()
+            // A new step's page takes the focus, under its title: a screen reader reads the
+            // question before its answers, and the keyboard goes on from the top of the
+            // page, never from a Next the new page hides.
+            onLoaded: {
+                fade.restart()
+                if (root.editing === null)
+                    item.forceActiveFocus(Qt.OtherFocusReason)
+            }
             NumberAnimation { id: fade; target: pageArea.item; property: "opacity"; from: 0; to: 1; duration: 150 }
         }
 
@@ -161,9 +178,19 @@ FocusScope {
         }
     }
 
+    // What had the keyboard when the editor opened (the card that opened it), which has it
+    // again when the editor closes.
+    property Item editOpener: null
     Loader {
         anchors.fill: parent
         active: root.editing !== null
+        onActiveChanged: {
+            if (!active && root.editOpener) {
+                if (root.editOpener.visible)
+                    root.editOpener.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+                root.editOpener = null
+            }
+        }
         // The settings' value editor writes the figure straight into the state object.
         sourceComponent: Settings.EditPlanMacroPage {
             link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
@@ -171,6 +198,8 @@ FocusScope {
             services: root.settingsServices
             pathModel: null
             dismissAction: () => root.editing = null
+            // The keyboard stays in the editor while it covers the plan; Esc closes it.
+            FocusTrap { active: parent.visible; onEscapePressed: root.editing = null }
         }
     }
 
@@ -180,10 +209,14 @@ FocusScope {
     Item {
         anchors.fill: parent
         visible: vm.showingAlert
+        // The keyboard is on OK while the alert shows; Esc closes it.
+        FocusTrap { active: parent.visible; initialItem: okButton; onEscapePressed: vm.showingAlert = false }
         Rectangle { anchors.fill: parent; color: "black"; opacity: 0.3 }
         MouseArea { anchors.fill: parent; Accessible.ignored: true }
         Rectangle {
             anchors.centerIn: parent
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: alertText.text
             width: Math.min(parent.width - 60, 300)
             height: alertText.implicitHeight + 80
             radius: 14
@@ -314,7 +347,10 @@ FocusScope {
             viewModel: vm
             tips: [["PlanTip1", "Use health scores to improve your routine"], ["PlanTip2", "Track your food"],
                    ["PlanTip3", "Follow your daily calorie recommendation"], ["PlanTip4", "Balance your carbs, proteins, and fat"]]
-            onEditRequested: (field, label, tint, imageName) => root.editing = { field: field, label: label, tint: tint, imageName: imageName }
+            onEditRequested: (field, label, tint, imageName) => {
+                root.editOpener = root.Window.activeFocusItem
+                root.editing = { field: field, label: label, tint: tint, imageName: imageName }
+            }
         }
     }
     Component {
