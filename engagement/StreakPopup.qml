@@ -16,11 +16,16 @@ Item {
     readonly property bool award: streak ? streak.awardOrLost : true
     readonly property int count: streak ? streak.streakCount : 0
 
-    function close() { popup.streak.dismissPopup() }
+    // The keyboard goes back to what opened the popup before it goes.
+    function close() {
+        trap.giveBack()
+        popup.streak.dismissPopup()
+    }
 
     // Takes the keyboard while shown: "Continue" has the focus, Tab stays inside and
     // Esc closes it.
     FocusTrap {
+        id: trap
         active: popup.visible && popup.enabled
         initialItem: continueButton
         onEscapePressed: popup.close()

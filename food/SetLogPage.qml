@@ -209,6 +209,8 @@ Item {
                             FoodButton {
                                 objectName: "minusButton"
                                 Accessible.name: "Fewer servings"
+                                // The count the two buttons change is read with them.
+                                Accessible.description: vm.servingText + " servings"
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30
@@ -235,6 +237,7 @@ Item {
                             FoodButton {
                                 objectName: "plusButton"
                                 Accessible.name: "More servings"
+                                Accessible.description: vm.servingText + " servings"
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30
@@ -462,6 +465,7 @@ Item {
             AppMenu {
                 id: foodMenu
                 objectName: "foodMenu"
+                title: "More actions"
                 y: menuButton.height + 6
                 x: menuButton.width - width
                 AppMenuItem {
@@ -580,7 +584,7 @@ Item {
             if (vm.showingShareSheet && !sharePopup.visible)
                 sharePopup.open()
             else if (!vm.showingShareSheet && sharePopup.visible)
-                sharePopup.close()
+                sharePopup.closeSheet()
         }
     }
     Popup {
@@ -597,6 +601,11 @@ Item {
         enter: Transition {}
         exit: Transition {}
         onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
+        // "Share" has the keyboard again before the sheet goes, whichever way it goes.
+        function closeSheet() {
+            shareTrap.giveBack()
+            close()
+        }
         contentItem: Loader {
             id: shareLoader
             active: sharePopup.visible
@@ -606,12 +615,13 @@ Item {
             // button. It starts once the sheet is made, which is before the popup takes the
             // focus, so it knows where the focus came from.
             FocusTrap {
+                id: shareTrap
                 active: sharePopup.visible && shareLoader.status === Loader.Ready
-                onEscapePressed: sharePopup.close()
+                onEscapePressed: sharePopup.closeSheet()
             }
             sourceComponent: ShareSheet {
                 foodPreview: page.sharePreview
-                onDismissed: sharePopup.close()
+                onDismissed: sharePopup.closeSheet()
                 onShared: message => { if (message !== "") shareNotice.show(message) }
             }
         }

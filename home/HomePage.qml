@@ -13,9 +13,6 @@ import Brivo.Ui
 // flight or failed of that day, then its foods and exercises, or an empty-state card.
 Rectangle {
     id: page
-    // Named for a screen reader: the page itself has the keyboard when the app arrives on it.
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Home page"
 
     required property PendingLogsViewModel pendingViewModel
     required property PathModel pathModel

@@ -13,9 +13,16 @@ Item {
     // The keyboard stays on the two buttons while the overlay shows. It starts on the safe
     // choice, so Enter pressed twice in a row never deletes an account.
     FocusTrap {
+        id: trap
         active: overlay.visible && overlay.enabled
         initialItem: cancelButton
-        onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
+        onEscapePressed: overlay.answer(overlay.cancelAction)
+    }
+    // Either answer gives the keyboard back to "Delete Account" before the question goes.
+    function answer(action) {
+        trap.giveBack()
+        if (action)
+            action()
     }
 
     // "Delete" is white on black, "Cancel" black on white with an outline.
@@ -83,7 +90,7 @@ Item {
                     width: (card.width - 10) / 2
                     title: qsTr("Delete")
                     filled: true
-                    onClicked: if (overlay.deleteAction) overlay.deleteAction()
+                    onClicked: overlay.answer(overlay.deleteAction)
                 }
                 OverlayButton {
                     id: cancelButton
@@ -91,7 +98,7 @@ Item {
                     width: (card.width - 10) / 2
                     title: qsTr("Cancel")
                     filled: false
-                    onClicked: if (overlay.cancelAction) overlay.cancelAction()
+                    onClicked: overlay.answer(overlay.cancelAction)
                 }
             }
         }

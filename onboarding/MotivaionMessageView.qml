@@ -7,7 +7,7 @@ Item {
     id: page
     // Named for a screen reader: the page has the keyboard when its step comes on.
     Accessible.role: Accessible.Pane
-    Accessible.name: motivation.Accessible.name
+    Accessible.name: motivation.words
     Accessible.description: qsTr("90% of users say that the change is obvious after using Brivo and it is not easy to rebound.")
 
     required property int goalOffset
@@ -22,14 +22,15 @@ Item {
             readonly property string lead: page.goalOffset > 0 ? "Gaining" : "Losing"
             readonly property string amount: page.changeInGaol + " " + page.unitText
             readonly property string rest: " is a realistic target. It’s not hard at all!"
+            // The words without the colour's markup, as a screen reader reads them.
+            readonly property string words: lead + " " + amount + rest
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             textFormat: Text.StyledText
             text: lead + " <font color=\"" + Colors.carbsColor + "\">" + amount + "</font>" + rest
             font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
-            // The words without the colour's markup, as a screen reader reads them.
-            Accessible.role: Accessible.Heading; Accessible.name: lead + " " + amount + rest
+            Accessible.role: Accessible.Heading; Accessible.name: words
         }
         Item { width: 1; height: 20 }
         Text {

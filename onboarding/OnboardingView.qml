@@ -23,8 +23,8 @@ FocusScope {
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
     property string shownPage: "intro"
-    // Whether the step on show could go on when the state last changed.
-    property bool couldContinue: false
+    // Whether the step on show can go on, as of the last change of the state.
+    property bool couldContinue: vm.canContinue
     Connections {
         target: vm
         function onChanged() {
@@ -35,10 +35,10 @@ FocusScope {
             // A step whose page has no answer to give (the rating page) lets the user go on
             // after a while: Next takes the focus from the page then, so a screen reader
             // says that it can be pressed.
-            if (samePage && vm.canContinue && !root.couldContinue && root.Window.activeFocusItem === pageArea.item
-                    && nextButton.visible)
-                nextButton.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+            const opens = samePage && vm.canContinue && !root.couldContinue
             root.couldContinue = vm.canContinue
+            if (opens && root.Window.activeFocusItem === pageArea.item && nextButton.visible)
+                nextButton.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
         }
     }
 
@@ -58,7 +58,18 @@ FocusScope {
     Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: root.back()
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
+        // From the step's page itself (no stop of its own), Tab goes on into the page and
+        // Shift+Tab back before it, not to the window's first stop.
+        const tab = event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab
+        if (tab && pageArea.item && root.Window.activeFocusItem === pageArea.item
+                && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))) {
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const stop = pageArea.item.nextItemInFocusChain(forward)
+            if (stop)
+                stop.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            event.accepted = true
+        }
+        else if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
         else if (event.key === Qt.Key_Back) { root.back(); event.accepted = true }
         // The scroll keys no control took move the step's page (the plan's tips and
         // sources have no control of their own).
@@ -159,7 +170,9 @@ FocusScope {
                 x: 16
                 width: parent.width - 32
                 anchors.verticalCenter: parent.verticalCenter
-                enabled: vm.canContinue
+                // Follows the step once its page has taken the keyboard, so a Next pressed
+                // into a step that cannot go on yet never drops the focus on the way.
+                enabled: root.couldContinue
                 Accessible.name: vm.page === "plan" ? qsTr("Let's get started!") : qsTr("Next")
                 onClicked: vm.nextTapped()
                 Rectangle {
@@ -178,28 +191,24 @@ FocusScope {
         }
     }
 
-    // What had the keyboard when the editor opened (the card that opened it), which has it
-    // again when the editor closes.
-    property Item editOpener: null
     Loader {
         anchors.fill: parent
         active: root.editing !== null
-        onActiveChanged: {
-            if (!active && root.editOpener) {
-                if (root.editOpener.visible)
-                    root.editOpener.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
-                root.editOpener = null
-            }
-        }
         // The settings' value editor writes the figure straight into the state object.
         sourceComponent: Settings.EditPlanMacroPage {
+            id: editor
             link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
                                                                 root.editing.label, root.editing.imageName)
             services: root.settingsServices
             pathModel: null
-            dismissAction: () => root.editing = null
-            // The keyboard stays in the editor while it covers the plan; Esc closes it.
-            FocusTrap { active: parent.visible; onEscapePressed: root.editing = null }
+            dismissAction: () => editor.close()
+            // The keyboard stays in the editor while it covers the plan; Esc closes it, and
+            // the card that opened it has the keyboard again.
+            function close() {
+                editorTrap.giveBack()
+                root.editing = null
+            }
+            FocusTrap { id: editorTrap; active: editor.visible; onEscapePressed: editor.close() }
         }
     }
 
@@ -347,10 +356,7 @@ FocusScope {
             viewModel: vm
             tips: [["PlanTip1", "Use health scores to improve your routine"], ["PlanTip2", "Track your food"],
                    ["PlanTip3", "Follow your daily calorie recommendation"], ["PlanTip4", "Balance your carbs, proteins, and fat"]]
-            onEditRequested: (field, label, tint, imageName) => {
-                root.editOpener = root.Window.activeFocusItem
-                root.editing = { field: field, label: label, tint: tint, imageName: imageName }
-            }
+            onEditRequested: (field, label, tint, imageName) => root.editing = { field: field, label: label, tint: tint, imageName: imageName }
         }
     }
     Component {

@@ -19,6 +19,9 @@ Rectangle {
     color: "white"
     implicitWidth: 390
     implicitHeight: 844
+    // A dialog to a screen reader, over the goals page: each step asks its question.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Auto Generate Goals")
 
     AutoGeneratePlanViewModel {
         id: vm
@@ -33,8 +36,15 @@ Rectangle {
     // shortcut could close the goals page underneath.
     PointerBlocker {}
     FocusTrap {
+        id: trap
         active: root.visible
-        onEscapePressed: if (vm.back()) root.closed()
+        onEscapePressed: if (vm.back()) root.close()
+    }
+    // The keyboard goes back to "Auto Generate Goals" before the questionnaire goes (to
+    // the page under its name while the goals are worked out).
+    function close() {
+        trap.giveBack()
+        root.closed()
     }
 
     ColumnLayout {
@@ -52,7 +62,7 @@ Rectangle {
                 objectName: "questionnaireBack"
                 text: qsTr("Back")
                 focusRadius: 20
-                onClicked: if (vm.back()) root.closed()
+                onClicked: if (vm.back()) root.close()
                 Rectangle {
                     width: 40
                     height: 40
@@ -117,7 +127,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.isLastPage ? qsTr("Auto Generate Goals") : qsTr("Next")
                 focusRadius: 29
-                onClicked: if (vm.next()) root.closed()
+                onClicked: if (vm.next()) root.close()
                 Rectangle {
                     width: next.availableWidth
                     height: 58
@@ -140,8 +150,9 @@ Rectangle {
         id: workoutsStep
         ColumnLayout {
             spacing: 24
-            QuestionTitle { text: qsTr("How many workouts do you do per week?") }
+            QuestionTitle { id: workoutsQuestion; text: qsTr("How many workouts do you do per week?") }
             ChoiceList {
+                question: workoutsQuestion.text
                 Layout.fillWidth: true
                 options: vm.workoutOptions
                 selected: vm.workout
@@ -249,8 +260,9 @@ Rectangle {
         id: goalTypeStep
         ColumnLayout {
             spacing: 24
-            QuestionTitle { text: qsTr("What is your goal?") }
+            QuestionTitle { id: goalQuestion; text: qsTr("What is your goal?") }
             ChoiceList {
+                question: goalQuestion.text
                 Layout.fillWidth: true
                 options: vm.goalTypeOptions
                 selected: vm.goalType

@@ -99,10 +99,12 @@ Popup {
             chooser.selectedFile = list.currentItem.fileUrl
         }
         chooser.done = true
+        chooserTrap.giveBack()
         chooser.close()
         chooser.accepted()
     }
     function reject() {
+        chooserTrap.giveBack()
         chooser.close()
     }
     // Activates a row: a folder opens, a file is chosen (saving: its name is taken).
@@ -231,7 +233,9 @@ Popup {
             onClicked: chooser.reject()
         }
 
+        // The keyboard goes back to what opened the chooser before it closes.
         FocusTrap {
+            id: chooserTrap
             active: chooser.visible
             initialItem: chooser.saveMode ? nameField : list
             onEscapePressed: chooser.reject()

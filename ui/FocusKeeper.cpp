@@ -1,17 +1,8 @@
 #include "ui/FocusKeeper.h"
 
-#include "ui/InputRouter.h"
+#include "ui/FocusTrap.h"
 
-#include <QGuiApplication>
 #include <QQuickWindow>
-
-namespace {
-
-// A walk of the focus chain ends long before this; it only guards against a chain that
-// never comes back to where it started.
-constexpr int kKeeperChainLimit = 1000;
-
-} // namespace
 
 FocusKeeper::FocusKeeper(QQuickItem *parent)
     : QQuickItem(parent)
@@ -32,7 +23,8 @@ void FocusKeeper::watchWindow(QQuickWindow *window)
     QObject::disconnect(m_focusChanged);
     m_window = window;
     if (m_window)
-        m_focusChanged = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::watchFocus);
+        m_focusChanged
+            = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::watchFocus);
     watchFocus();
 }
 
@@ -62,16 +54,7 @@ void FocusKeeper::settle()
     QQuickItem *hidden = m_window->activeFocusItem();
     if (!hidden || hidden->isVisible() || hidden == m_window->contentItem())
         return;
-    const InputRouter *router = InputRouter::of(qApp);
-    const Qt::FocusReason reason = router && router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
-    QQuickItem *stop = hidden;
-    for (int i = 0; i < kKeeperChainLimit; ++i) {
-        stop = stop->nextItemInFocusChain(true);
-        if (!stop || stop == hidden)
-            return;
-        if (stop->isVisible() && stop->isEnabled() && stop != m_window->contentItem()) {
-            stop->forceActiveFocus(reason);
-            return;
-        }
-    }
+    // The page or popup it was on takes it, under its name: never a stop outside a popup.
+    if (QQuickItem *page = FocusTrap::namedPageAround(hidden))
+        page->forceActiveFocus(Qt::OtherFocusReason);
 }

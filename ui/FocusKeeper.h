@@ -5,9 +5,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // Keeps the keyboard on something drawn: a control that has the focus and is then hidden
-// (a bar that fades out under it, a page that hides it) hands the focus on to the stop
-// after it once the change has settled, so the keyboard never rests on what the user
-// cannot see and a screen reader hears where it went. Put one anywhere in the window.
+// (a bar that fades out under it, a page that hides it) hands the focus to the page or
+// popup it is on, under its name, once the change has settled, so the keyboard never rests
+// on what the user cannot see and a screen reader hears where it went. Put one anywhere in
+// the window.
 class FocusKeeper : public QQuickItem
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "ui/InputRouter.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +25,13 @@ bool isBackKey(const QKeyEvent *key)
         || (key->key() == Qt::Key_Left && mods == Qt::AltModifier) || key->key() == Qt::Key_Back;
 }
 
+// The traps engaged now, to find the one a popup is opened from.
+QList<QPointer<FocusTrap>> &engagedTraps()
+{
+    static QList<QPointer<FocusTrap>> traps;
+    return traps;
+}
+
 bool isTrapKey(const QKeyEvent *key)
 {
     if (isBackKey(key))
@@ -42,6 +50,7 @@ FocusTrap::FocusTrap(QQuickItem *parent)
 
 FocusTrap::~FocusTrap()
 {
+    engagedTraps().removeAll(this);
     if (m_router)
         m_router->removeTrap(this);
 }
@@ -94,6 +103,17 @@ void FocusTrap::engage()
         m_router->addTrap(this);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    // Opened from inside another popup: when that one has gone by the time this one ends
+    // (the log-food popup the camera was chosen in), the control that opened it has the
+    // keyboard again.
+    m_openerBefore = nullptr;
+    for (const QPointer<FocusTrap> &other : std::as_const(engagedTraps())) {
+        if (other && other != this && other->parentItem() && focused
+            && other->parentItem()->isAncestorOf(focused))
+            m_openerBefore = other->m_focusBefore ? other->m_focusBefore : other->m_openerBefore;
+    }
+    engagedTraps().removeAll(this);
+    engagedTraps().append(this);
     m_holder = parentItem()->parentItem();
     QQuickItem *first = m_initialItem;
     if (!first) {
@@ -104,9 +124,39 @@ void FocusTrap::engage()
         first->forceActiveFocus(Qt::TabFocusReason);
 }
 
+void FocusTrap::giveBack()
+{
+    if (!m_engaged)
+        return;
+    handBack();
+    release();
+}
+
+void FocusTrap::handBack()
+{
+    QQuickItem *opener = m_focusBefore;
+    if ((!opener || !opener->isVisible()) && m_openerBefore)
+        opener = m_openerBefore;
+    if (opener && opener->isVisible()) {
+        const Qt::FocusReason reason
+            = m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
+        if (opener->isEnabled()) {
+            opener->forceActiveFocus(reason);
+        } else {
+            // Meanwhile the page it is on has the keyboard, under its name.
+            if (QQuickItem *page = namedPageAround(opener))
+                page->forceActiveFocus(Qt::OtherFocusReason);
+            giveBackWhenEnabled(opener, reason);
+        }
+    }
+    m_focusBefore = nullptr;
+    m_openerBefore = nullptr;
+}
+
 void FocusTrap::release()
 {
     m_engaged = false;
+    engagedTraps().removeAll(this);
     if (m_router)
         m_router->removeTrap(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
@@ -119,18 +169,25 @@ void FocusTrap::release()
     const bool focusInside = !focused || (m_window && focused == m_window->contentItem())
         || (guarded && guarded->isAncestorOf(focused))
         || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)))
-        || (m_focusBefore && focused->isAncestorOf(m_focusBefore));
-    if (focusInside && m_focusBefore && m_focusBefore->isVisible()) {
-        const Qt::FocusReason reason
-            = m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
-        if (m_focusBefore->isEnabled())
-            m_focusBefore->forceActiveFocus(reason);
-        else
-            giveBackWhenEnabled(m_focusBefore, reason);
-    }
+        || (m_focusBefore && focused->isAncestorOf(m_focusBefore))
+        || (m_openerBefore && focused->isAncestorOf(m_openerBefore));
+    if (focusInside)
+        handBack();
     m_focusBefore = nullptr;
+    m_openerBefore = nullptr;
     m_holder = nullptr;
     m_window = nullptr;
+}
+
+QQuickItem *FocusTrap::namedPageAround(QQuickItem *item)
+{
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(up);
+        if (iface && (iface->role() == QAccessible::Pane || iface->role() == QAccessible::Dialog)
+            && !iface->text(QAccessible::Name).isEmpty() && up->isVisible() && up->isEnabled())
+            return up;
+    }
+    return nullptr;
 }
 
 void FocusTrap::giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason)

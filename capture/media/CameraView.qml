@@ -41,6 +41,8 @@ FocusScope {
     }
 
     function close() {
+        // The keyboard goes back to what opened the camera before the sheet goes.
+        trap.giveBack()
         if (closeAction)
             closeAction()
     }
@@ -66,6 +68,7 @@ FocusScope {
     // takes the photo), Tab goes round its buttons, Esc, Alt+Left and the mouse's back
     // button close it, and the control that opened it has the focus again after.
     FocusTrap {
+        id: trap
         active: page.visible
         initialItem: page
         // A tips overlay over the page closes first.

@@ -1,22 +1,27 @@
 #pragma once
 
-// What a screen reader hears of the focus: every focus event Qt hands on to the desktop's
-// accessibility bus, in order, with the role and name it carried at that moment. While a
-// recorder lives it takes the events in place of the bus. Header-only; included by the
-// main-window tests.
+// What a screen reader hears of the focus: Qt hands a focus event to the desktop's
+// accessibility bus each time the window's active focus item changes, for the item that
+// took it. A recorder notes each of them, in order, with the role and name a reader gets
+// (the offscreen platform runs no bridge, so the changes are watched on the window
+// itself). A reader asks for the name as it handles the event, once the change is done:
+// an item still there is read again when the events are looked at; one gone since keeps
+// what it said as it took the focus. Header-only; included by the main-window tests.
 
 #include "app/AccessibilityCheck.h"
 
 #include <QAccessible>
+#include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 
 namespace FocusEvents {
 
 struct Heard
 {
-    QPointer<QObject> object;
+    QPointer<QQuickItem> item;
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
 
@@ -27,58 +32,74 @@ struct Heard
     }
     QString said() const
     {
-        auto *item = qobject_cast<QQuickItem *>(object.data());
         return QStringLiteral("role %1 \"%2\" %3")
             .arg(int(role))
             .arg(name, item ? AccessibilityCheck::where(item) : QStringLiteral("(gone)"));
     }
 };
 
-inline QList<Heard> &heard()
-{
-    static QList<Heard> list;
-    return list;
-}
-
-inline void hear(QAccessibleEvent *event)
-{
-    if (event->type() != QAccessible::Focus)
-        return;
-    if (QAccessibleInterface *iface = event->accessibleInterface(); iface && iface->isValid())
-        heard().append(Heard { iface->object(), iface->role(), AccessibilityCheck::readerName(iface) });
-}
-
-// Takes the focus events from the moment it is made until it goes; a reader runs meanwhile.
+// Notes the focus events of a window from the moment it is made until it goes.
 class Recorder
 {
 public:
-    Recorder()
+    explicit Recorder(QQuickWindow *window)
+        : m_before(window->activeFocusItem())
     {
-        heard().clear();
         QAccessible::setActive(true);
-        m_previous = QAccessible::installUpdateHandler(&hear);
+        m_connection
+            = QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [this, window] {
+                  QQuickItem *item = window->activeFocusItem();
+                  if (!item)
+                      return;
+                  QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+                  m_heard.append(Heard { item, iface ? iface->role() : QAccessible::NoRole,
+                      iface ? AccessibilityCheck::readerName(iface) : QString() });
+              });
     }
-    ~Recorder() { QAccessible::installUpdateHandler(m_previous); }
+    ~Recorder() { QObject::disconnect(m_connection); }
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
 
-    void clear() { heard().clear(); }
-    const QList<Heard> &events() const { return heard(); }
-    // The focus events that a reader could not name, each as a finding.
+    void clear() { m_heard.clear(); }
+    // The events, each read again where its item is still there.
+    QList<Heard> heardNow() const
+    {
+        QList<Heard> now = m_heard;
+        for (Heard &event : now) {
+            if (QAccessibleInterface *iface
+                = event.item ? QAccessible::queryAccessibleInterface(event.item) : nullptr) {
+                event.role = iface->role();
+                event.name = AccessibilityCheck::readerName(iface);
+            }
+        }
+        return now;
+    }
+    // What had the focus when the recorder was made.
+    QQuickItem *before() const { return m_before; }
+    const QList<Heard> &heard() const { return m_heard; }
+    // The focus events a reader could not name, each as a finding.
     QStringList unnamed() const
     {
         QStringList found;
-        for (const Heard &event : heard()) {
+        for (const Heard &event : heardNow()) {
             if (!event.named())
                 found.append(event.said());
         }
         return found;
     }
-    // The last focus event's object, or null.
-    QObject *last() const { return heard().isEmpty() ? nullptr : heard().constLast().object.data(); }
+    // Every event as a reader heard it, for a finding.
+    QString all() const
+    {
+        QStringList said;
+        for (const Heard &event : heardNow())
+            said.append(event.said());
+        return said.join(QStringLiteral("; "));
+    }
 
 private:
-    QAccessible::UpdateHandler m_previous = nullptr;
+    QPointer<QQuickItem> m_before;
+    QList<Heard> m_heard;
+    QMetaObject::Connection m_connection;
 };
 
 } // namespace FocusEvents

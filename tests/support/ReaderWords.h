@@ -48,7 +48,8 @@ inline bool saysSomething(const QString &words)
 // What a reader is told of a node: its name, description and value.
 inline QString toldBy(QAccessibleInterface *iface)
 {
-    QString told = AccessibilityCheck::readerName(iface) + QLatin1Char(' ') + iface->text(QAccessible::Description);
+    QString told
+        = AccessibilityCheck::readerName(iface) + QLatin1Char(' ') + iface->text(QAccessible::Description);
     if (QAccessibleValueInterface *value = iface->valueInterface())
         told += QLatin1Char(' ') + value->currentValue().toString();
     told += QLatin1Char(' ') + iface->text(QAccessible::Value);
