@@ -32,7 +32,8 @@ Rectangle {
     // The view itself has the keyboard as the app arrives, and whenever nothing on it has:
     // a screen reader meets it under the name of the tab on show.
     Accessible.role: Accessible.Pane
-    Accessible.name: ["Home", "Analytics", "Settings"][vm.tab] + " page"
+    Accessible.name: tabPageName
+    readonly property string tabPageName: ["Home", "Analytics", "Settings"][vm.tab] + " page"
     DeleteAccountViewModel { id: deleteAccountModel }
     readonly property DeleteAccountViewModel deleteAccount: deleteAccountModel
     readonly property StreakViewModel streakModel: AppContext.streak
@@ -50,6 +51,9 @@ Rectangle {
         id: navStack
         anchors.fill: parent
         initialItem: rootContent
+        // Where the keyboard falls when a control that has it is disabled (a failed card
+        // retried): a reader meets the page, not an unnamed pane.
+        Accessible.name: root.tabPageName
     }
 
     // The keyboard while nothing else has it is the main view's own: the scroll keys that
@@ -367,6 +371,11 @@ Rectangle {
 
     FirstAppear {
         onAction: {
+            // Arriving (the app started signed in), the view has the keyboard: a screen
+            // reader meets the page on show under its name.
+            const focused = root.Window.activeFocusItem
+            if (!focused || !root.isInside(root, focused))
+                root.forceActiveFocus(Qt.OtherFocusReason)
             vm.firstAppear()
             vm.checkCalorieGoal()
         }

@@ -182,9 +182,15 @@ HomeCardButton {
     // that comes on as the card turns to its failure (not when a failed card is only shown
     // again), and goes a little later.
     onLoadingChanged: {
-        failedNotice.visible = !loading
+        failedNotice.visible = false
+        // Once the failure's texts have come with it.
         if (!loading)
-            failedNoticeEnd.restart()
+            Qt.callLater(() => {
+                if (!root.loading) {
+                    failedNotice.visible = true
+                    failedNoticeEnd.restart()
+                }
+            })
     }
     Item {
         id: failedNotice

@@ -38,6 +38,7 @@ Rectangle {
     FocusTrap {
         id: trap
         active: root.visible
+        initialItem: step.item
         onEscapePressed: if (vm.back()) root.close()
     }
     // The keyboard goes back to "Auto Generate Goals" before the questionnaire goes (to
@@ -99,10 +100,20 @@ Rectangle {
         Item { Layout.preferredHeight: 30 }
 
         Loader {
+            id: step
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
+            // Each step has the keyboard as it comes on, under its question, so a reader
+            // hears it after Next; Tab goes on into it. The first one has it from the trap,
+            // once it knows what had the keyboard before.
+            property bool first: true
+            onLoaded: {
+                if (!first)
+                    item.forceActiveFocus(Qt.OtherFocusReason)
+                first = false
+            }
             sourceComponent: {
                 switch (vm.currentPage) {
                 case "workouts": return workoutsStep
@@ -149,6 +160,9 @@ Rectangle {
     Component {
         id: workoutsStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: workoutsQuestion.text
             spacing: 24
             QuestionTitle { id: workoutsQuestion; text: qsTr("How many workouts do you do per week?") }
             ChoiceList {
@@ -165,8 +179,11 @@ Rectangle {
     Component {
         id: bodyStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: bodyQuestion.text
             spacing: 24
-            QuestionTitle { text: qsTr("Height & weight") }
+            QuestionTitle { id: bodyQuestion; text: qsTr("Height & weight") }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
@@ -259,6 +276,9 @@ Rectangle {
     Component {
         id: goalTypeStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: goalQuestion.text
             spacing: 24
             QuestionTitle { id: goalQuestion; text: qsTr("What is your goal?") }
             ChoiceList {
@@ -275,8 +295,11 @@ Rectangle {
     Component {
         id: goalWeightStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: goalWeightQuestion.text
             spacing: 20
-            QuestionTitle { text: qsTr("What is your desired weight?") }
+            QuestionTitle { id: goalWeightQuestion; text: qsTr("What is your desired weight?") }
             Item { Layout.fillHeight: true }
             Text {
                 objectName: "desiredWeight"
@@ -303,8 +326,11 @@ Rectangle {
     Component {
         id: rateStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: rateQuestion.text
             spacing: 20
-            QuestionTitle { text: qsTr("How fast do you want to reach your goal?") }
+            QuestionTitle { id: rateQuestion; text: qsTr("How fast do you want to reach your goal?") }
             Item { Layout.fillHeight: true }
             Text {
                 objectName: "rateHeading"

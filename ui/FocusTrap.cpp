@@ -25,13 +25,6 @@ bool isBackKey(const QKeyEvent *key)
         || (key->key() == Qt::Key_Left && mods == Qt::AltModifier) || key->key() == Qt::Key_Back;
 }
 
-// The traps engaged now, to find the one a popup is opened from.
-QList<QPointer<FocusTrap>> &engagedTraps()
-{
-    static QList<QPointer<FocusTrap>> traps;
-    return traps;
-}
-
 bool isTrapKey(const QKeyEvent *key)
 {
     if (isBackKey(key))
@@ -50,7 +43,6 @@ FocusTrap::FocusTrap(QQuickItem *parent)
 
 FocusTrap::~FocusTrap()
 {
-    engagedTraps().removeAll(this);
     if (m_router)
         m_router->removeTrap(this);
 }
@@ -99,21 +91,20 @@ void FocusTrap::engage()
     m_engaged = true;
     m_window = window();
     m_router = InputRouter::of(qApp);
-    if (m_router)
-        m_router->addTrap(this);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
     // Opened from inside another popup: when that one has gone by the time this one ends
     // (the log-food popup the camera was chosen in), the control that opened it has the
     // keyboard again.
     m_openerBefore = nullptr;
-    for (const QPointer<FocusTrap> &other : std::as_const(engagedTraps())) {
+    const QList<QPointer<FocusTrap>> engaged = m_router ? m_router->traps() : QList<QPointer<FocusTrap>>();
+    for (const QPointer<FocusTrap> &other : engaged) {
         if (other && other != this && other->parentItem() && focused
             && other->parentItem()->isAncestorOf(focused))
             m_openerBefore = other->m_focusBefore ? other->m_focusBefore : other->m_openerBefore;
     }
-    engagedTraps().removeAll(this);
-    engagedTraps().append(this);
+    if (m_router)
+        m_router->addTrap(this);
     m_holder = parentItem()->parentItem();
     QQuickItem *first = m_initialItem;
     if (!first) {
@@ -156,7 +147,6 @@ void FocusTrap::handBack()
 void FocusTrap::release()
 {
     m_engaged = false;
-    engagedTraps().removeAll(this);
     if (m_router)
         m_router->removeTrap(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
@@ -288,6 +278,15 @@ void FocusTrap::moveFocus(bool forward)
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i) == focused || items.at(i)->isAncestorOf(focused))
             index = i;
+    }
+    // From a part of the popup that is no stop (a step's page under its name): on to the
+    // stop that follows it in the popup, or back to the one before it.
+    if (index < 0 && focused && parentItem()->isAncestorOf(focused)) {
+        QQuickItem *stop = focused->nextItemInFocusChain(forward);
+        if (stop && items.contains(stop)) {
+            stop->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
     }
     const qsizetype count = items.size();
     const qsizetype next

@@ -560,7 +560,8 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE(focusName(), expected.landing);
+        QTRY_VERIFY2(focusName() == expected.landing,
+            qPrintable(focusName() + QStringLiteral(", heard: ") + (m_heard ? m_heard->all() : QString())));
         if (expected.ring)
             QVERIFY(ringShown());
         // A reader hears each focus change, each one named; the last is where it landed

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 // What a screen reader is told of a screen beyond its controls, in the real window: popups,
@@ -329,15 +330,31 @@ private slots:
         QVERIFY(!node(QAccessible::Notification, QString()));
         child("streakChip")->forceActiveFocus(Qt::TabFocusReason);
         m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), QDateTime::currentDateTime());
+        // The new card's notice, and what a reader gets the moment it comes on.
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = [&]() -> QQuickItem * {
+            for (QQuickItem *each : itemsNamed(mainView(), QStringLiteral("pendingFoodCard")))
+                if (each->property("loading").toBool())
+                    return each;
+            return nullptr;
+        }()));
+        QQuickItem *noticeItem = itemNamed(card, QStringLiteral("failedNotice"));
+        QVERIFY(noticeItem && !noticeItem->isVisible());
+        QString saidOnShow;
+        const QMetaObject::Connection watch = connect(noticeItem, &QQuickItem::visibleChanged, this, [&] {
+            if (noticeItem->isVisible())
+                saidOnShow = AccessibilityCheck::accessible(noticeItem, "name").toString();
+        });
+        const auto unwatch = qScopeGuard([&] { disconnect(watch); });
         QAccessibleInterface *notice = nullptr;
         QTRY_VERIFY((notice = node(QAccessible::Notification, QString())));
-        QQuickItem *card = itemOf(notice);
-        while (card && card->objectName() != QLatin1String("pendingFoodCard"))
-            card = card->parentItem();
-        QVERIFY(card);
+        QCOMPARE(itemOf(notice), noticeItem);
         QVERIFY(!card->property("loading").toBool());
-        QCOMPARE(AccessibilityCheck::readerName(notice),
-            card->property("errorTitle").toString() + ". " + card->property("errorMessage").toString());
+        const QString failure
+            = card->property("errorTitle").toString() + ". " + card->property("errorMessage").toString();
+        QVERIFY(!card->property("errorTitle").toString().isEmpty());
+        QCOMPARE(AccessibilityCheck::readerName(notice), failure);
+        QCOMPARE(saidOnShow, failure);
         QCOMPARE(focused(), child("streakChip"));
     }
 };
