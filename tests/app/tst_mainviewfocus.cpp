@@ -51,13 +51,13 @@ private:
     bool ringShown() const
     {
         QString fault;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 fault = focused() ? FocusStops::ringFault(m_window->grabWindow(), focused())
                                   : QStringLiteral("no focus");
                 return fault.isEmpty();
             },
-            1000);
+            1000));
         if (!fault.isEmpty())
             qWarning().noquote() << focusName() << fault;
         return fault.isEmpty();
@@ -129,7 +129,8 @@ private:
         OnboardingRating,
         OnboardingStarted,
         OnboardingPlanEditor,
-        OnboardingSignedIn
+        OnboardingSignedIn,
+        AppStarted
     };
     // Where the focus must be once the action is done, where the next Tab must go from
     // there, and whether a ring shows on it (a page or a text field shows none).
@@ -291,9 +292,10 @@ private:
         focusOn(row);
         QTest::keyClick(m_window, Qt::Key_Return);
         QQuickItem *generate = nullptr;
-        QTest::qWaitFor(
-            [&] { return depth() == 2 && (generate = itemNamed(topPage(), "autoGenerateButton")); });
-        return generate;
+        return QTest::qWaitFor(
+                   [&] { return depth() == 2 && (generate = itemNamed(topPage(), "autoGenerateButton")); })
+            ? generate
+            : nullptr;
     }
     void actOnGoals(Acted acted, Expected &expected)
     {
@@ -466,6 +468,16 @@ private:
                 FocusStops::nameOf(child("streakChip")), false };
             break;
         }
+        case AppStarted: {
+            // Started signed in: the home page has the focus under its name as it comes on.
+            closeMainWindow();
+            openMainWindow(true);
+            listen();
+            QTRY_VERIFY(child("streakChip"));
+            expected = { QStringLiteral("\"Home page\" MainView in MainView.qml"),
+                FocusStops::nameOf(child("streakChip")), false };
+            break;
+        }
         default:
             break;
         }
@@ -510,6 +522,7 @@ private slots:
         QTest::newRow("Let's get started!") << int(OnboardingStarted);
         QTest::newRow("the plan's editor closed by Esc") << int(OnboardingPlanEditor);
         QTest::newRow("signed up, on to Home") << int(OnboardingSignedIn);
+        QTest::newRow("the app started signed in") << int(AppStarted);
     }
     void focusStaysWhereTheUserActed()
     {
