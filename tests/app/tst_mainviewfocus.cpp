@@ -424,6 +424,8 @@ private:
             focusOn(onboardingNext());
             QTest::keyClick(m_window, Qt::Key_Return);
             QTRY_COMPARE(focusName(), QStringLiteral("\"Give us rating\" TrustedView in OnboardingView.qml"));
+            // The header with its Back fades in as the step comes on.
+            QTRY_VERIFY(control(QStringLiteral("Back")));
             listen();
             scheduler.advance(std::chrono::milliseconds(3000));
             expected = { QStringLiteral("\"Next\" NoTapAnimationStyle in OnboardingView.qml"),
