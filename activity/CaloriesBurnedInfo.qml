@@ -81,6 +81,7 @@ Item {
                     model: root.model.burnedRows
                     Row {
                         required property var modelData
+                        Accessible.role: Accessible.StaticText; Accessible.name: modelData.name + ", +" + modelData.calories + " calories"
                         spacing: 6
                         Rectangle {
                             width: 30
@@ -160,6 +161,7 @@ Item {
                 y: 8
                 width: parent.width - 20
                 text: "Add burned calories to daily goal"
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 wrapMode: Text.WordWrap
                 font.family: Fonts.family
                 font.pixelSize: 16

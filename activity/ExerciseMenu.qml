@@ -15,6 +15,7 @@ CircleButton {
     AppMenu {
         id: menu
         objectName: "exerciseMenu"
+        title: "More options"
         y: control.height + 6
         x: control.width - width
         AppMenuItem {

@@ -98,6 +98,8 @@ Item {
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 6
                         text: root.model.weekdayLetters[index] || ""
+                        // The card's summary names each bar's day.
+                        Accessible.ignored: true
                         font.family: Fonts.family
                         font.pixelSize: Fonts.caption
                         font.bold: index === 6

@@ -55,6 +55,7 @@ Rectangle {
             Item { width: 1; height: 40 }
             Text {
                 text: "Health Score"
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
@@ -64,6 +65,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: band.verdict
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 wrapMode: Text.WordWrap
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title2
@@ -74,6 +76,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: band.explanation
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 wrapMode: Text.WordWrap
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body

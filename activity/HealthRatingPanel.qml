@@ -9,6 +9,10 @@ Item {
 
     required property int healthScore
 
+    // Read as one line: "Health Score 7/10".
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Health Score " + healthScore + "/10"
+
     implicitWidth: 320
     implicitHeight: 56
 

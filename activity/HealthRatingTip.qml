@@ -18,6 +18,7 @@ Row {
         width: root.width - 58
         anchors.verticalCenter: parent.verticalCenter
         text: root.tip
+        Accessible.role: Accessible.StaticText; Accessible.name: text
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font.family: Fonts.family

@@ -169,6 +169,7 @@ FocusScope {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Created by AI"
+                        Accessible.role: Accessible.StaticText; Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.subheadline
                         color: Colors.primaryColor
@@ -187,6 +188,7 @@ FocusScope {
                     anchors.margins: 16
                     textFormat: Text.StyledText
                     text: "<b>Example: </b>" + vm.workout.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                    Accessible.role: Accessible.StaticText; Accessible.name: "Example: " + vm.workout
                     wrapMode: Text.WordWrap
                     lineHeight: 1.2
                     font.family: Fonts.family

@@ -17,6 +17,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: parent.title
+        Accessible.role: Accessible.Heading; Accessible.name: text
         font.family: Fonts.family
         font.pixelSize: Fonts.headline
         font.bold: true

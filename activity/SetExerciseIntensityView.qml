@@ -68,6 +68,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.kindTitle
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 textFormat: Text.PlainText
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title3

@@ -18,6 +18,10 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
+        // Between one screen and the next the keyboard rests here a moment: a screen reader
+        // meets it under the app's name, never as an unnamed pane.
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Brivo"
         property bool switched: false
         onLoaded: if (switched) fadeIn.restart()
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }

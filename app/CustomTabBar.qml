@@ -137,8 +137,9 @@ Item {
         width: 60
         height: 60
         padding: 0
-        // Tab reaches it; a click opens the popup without taking the keyboard.
-        focusPolicy: Qt.TabFocus
+        // Tab reaches it, and a click gives it the keyboard too (without a ring), so Esc on
+        // the popup or the camera it opens brings the keyboard back here.
+        focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Log food"
         Accessible.onPressAction: model.logButtonTapped()

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Brivo.App
 import Brivo.Capture
+import Brivo.Ui
 
 // The app's one window, phone-sized, always in the light appearance.
 Window {
@@ -22,6 +23,7 @@ Window {
         anchors.fill: parent
         auth: AppContext.auth
     }
+    FocusKeeper {}
 
     Component.onCompleted: { AppContext.notificationManager.updateNotificationStatus() }
 }

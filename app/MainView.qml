@@ -28,6 +28,12 @@ Rectangle {
     property bool animated: true
 
     MainViewModel { id: vm; context: AppContext }
+
+    // The view itself has the keyboard as the app arrives, and whenever nothing on it has:
+    // a screen reader meets it under the name of the tab on show.
+    Accessible.role: Accessible.Pane
+    Accessible.name: tabPageName
+    readonly property string tabPageName: ["Home", "Analytics", "Settings"][vm.tab] + " page"
     DeleteAccountViewModel { id: deleteAccountModel }
     readonly property DeleteAccountViewModel deleteAccount: deleteAccountModel
     readonly property StreakViewModel streakModel: AppContext.streak
@@ -45,6 +51,9 @@ Rectangle {
         id: navStack
         anchors.fill: parent
         initialItem: rootContent
+        // Where the keyboard falls when a control that has it is disabled (a failed card
+        // retried): a reader meets the page, not an unnamed pane.
+        Accessible.name: root.tabPageName
     }
 
     // The keyboard while nothing else has it is the main view's own: the scroll keys that
@@ -76,7 +85,9 @@ Rectangle {
 
     Component {
         id: rootContent
-        Item {
+        // A scope, so that the stack's focus on it as it comes back on top keeps the
+        // control inside that has the keyboard.
+        FocusScope {
             // The tab page on show, where the scroll keys go.
             readonly property Item currentTab: vm.tab === 0 ? homeTab : vm.tab === 1 ? infoTab.item : profileTab.item
             HomePage {
@@ -163,22 +174,31 @@ Rectangle {
     // control (a deleted food's row).
     property var focusBeforePush: []
     property var stopAfterBeforePush: []
+    // The key of that control, where it has one (a log row's entry): a row the page hid
+    // (a food being corrected) has the keyboard again when it shows again.
+    property var keyBeforePush: []
 
     // Carries out the path's stack steps: keeps the pages still on the path, pops the
     // rest and pushes the new ones, each page asked of the route table.
     function applySteps(keep, push) {
         var popped = navStack.depth - 1 - keep
         if (popped > 0) {
+            // The control to come back to takes the keyboard before the page above it goes,
+            // so it never rests on the stack in between (an unnamed pane to a reader).
+            if (push.length === 0)
+                prepareFocus(keep)
             navStack.pop(navStack.get(keep), popped > 1 || !animated ? StackView.Immediate : StackView.PopTransition)
             if (push.length === 0)
                 restoreFocus(keep)
         }
         focusBeforePush.length = navStack.depth
         stopAfterBeforePush.length = navStack.depth
+        keyBeforePush.length = navStack.depth
         if (push.length > 0) {
             const focused = root.Window.activeFocusItem
             focusBeforePush[navStack.depth - 1] = focused
             stopAfterBeforePush[navStack.depth - 1] = focused ? focused.nextItemInFocusChain(true) : null
+            keyBeforePush[navStack.depth - 1] = focused && focused.focusKey !== undefined ? focused.focusKey : ""
         }
         for (var j = 0; j < push.length; ++j) {
             var page = vm.page(push[j])
@@ -194,6 +214,16 @@ Rectangle {
         }
     }
 
+    // Before the pages above `index` go: the control that had the keyboard there (or the
+    // stop after it, when it is gone) takes it while still covered.
+    function prepareFocus(index) {
+        const page = navStack.get(index)
+        const there = item => item && item.enabled && isInside(page, item)
+        const item = there(focusBeforePush[index]) ? focusBeforePush[index]
+                   : there(stopAfterBeforePush[index]) ? stopAfterBeforePush[index] : null
+        if (item)
+            item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+    }
     // Gives the keyboard back to the control that had it when the page at `index` was
     // covered, if that control is still on show; as keyboard focus (ringed) when the
     // keyboard is in use.
@@ -202,8 +232,12 @@ Rectangle {
         const usable = item => item && item.visible && item.enabled && isInside(page, item)
         const item = usable(focusBeforePush[index]) ? focusBeforePush[index]
                    : usable(stopAfterBeforePush[index]) ? stopAfterBeforePush[index] : null
+        const key = keyBeforePush[index]
+        if (key && item !== focusBeforePush[index])
+            FocusReturn.await(key, item ? item : root)
         focusBeforePush.length = index
         stopAfterBeforePush.length = index
+        keyBeforePush.length = index
         if (item)
             item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
     }
@@ -337,6 +371,11 @@ Rectangle {
 
     FirstAppear {
         onAction: {
+            // Arriving (the app started signed in), the view has the keyboard: a screen
+            // reader meets the page on show under its name.
+            const focused = root.Window.activeFocusItem
+            if (!focused || !root.isInside(root, focused))
+                root.forceActiveFocus(Qt.OtherFocusReason)
             vm.firstAppear()
             vm.checkCalorieGoal()
         }

@@ -8,6 +8,9 @@ import Brivo.Ui
 // popup and starts its way of logging a moment later; a tap elsewhere or Esc closes it.
 Item {
     id: popup
+    // A dialog to a screen reader, named as the "+" that opens it.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Log food")
     required property var pathModel
     // The camera-open state the popup answers to, and its haptics and scheduler: the
     // composition root's own unless the presenter hands in others.
@@ -28,8 +31,18 @@ Item {
     // Takes the keyboard while it shows (the first card has the focus, Tab stays on the
     // cards, Esc closes it) and gives it back when it hides.
     FocusTrap {
+        id: trap
         active: popup.visible && popup.enabled
-        onEscapePressed: popupModel.dismiss()
+        onEscapePressed: popup.dismiss()
+    }
+    // Whichever way the popup goes, the keyboard goes back to what opened it first.
+    function dismiss() {
+        trap.giveBack()
+        popupModel.dismiss()
+    }
+    function choose(option) {
+        trap.giveBack()
+        popupModel.choose(option)
     }
 
     Rectangle {
@@ -37,11 +50,11 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.44)
         // A click beside the cards closes the popup; no press reaches the page beneath.
         PointerBlocker {
-            onClicked: mouse => { if (mouse.button === Qt.LeftButton) popupModel.dismiss() }
+            onClicked: mouse => { if (mouse.button === Qt.LeftButton) popup.dismiss() }
         }
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close")
-        Accessible.onPressAction: popupModel.dismiss()
+        Accessible.onPressAction: popup.dismiss()
     }
 
     Grid {
@@ -68,7 +81,7 @@ Item {
                 height: cardBody.implicitHeight
                 text: modelData.title
                 focusRadius: 16
-                onClicked: popupModel.choose(modelData.option)
+                onClicked: popup.choose(modelData.option)
                 contentItem: Item {
                     Rectangle {
                         id: cardBody

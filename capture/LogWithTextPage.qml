@@ -77,6 +77,7 @@ FocusScope {
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Describe Meal")
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title3
                 font.bold: true
@@ -160,6 +161,7 @@ FocusScope {
                 width: parent.width - 32
                 wrapMode: Text.WordWrap
                 text: qsTr("Providing more context, including portion sizes, improves accuracy")
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: Colors.primaryColor

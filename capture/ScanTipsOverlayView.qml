@@ -15,6 +15,9 @@ Rectangle {
     signal dismiss()
 
     readonly property bool forLabel: practice === CaptureCatalog.foodLabel
+    // A dialog to a screen reader, under its title.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: CaptureCatalog.title(practice)
     color: "white"
     implicitWidth: 390
     implicitHeight: 844
@@ -109,6 +112,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr(modelData.caption)
+                                Accessible.role: Accessible.StaticText; Accessible.name: text
                                 font.family: Fonts.family
                                 font.pixelSize: Fonts.title3
                                 font.bold: true
@@ -142,6 +146,7 @@ Rectangle {
             Text {
                 leftPadding: 16
                 text: qsTr("General tips:")
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 font.weight: Font.DemiBold
@@ -169,6 +174,7 @@ Rectangle {
                             // A line longer than the page wraps inside the box.
                             width: Math.min(Math.ceil(natural.advanceWidth) + 1, view.width - 64)
                             text: qsTr("\u2022 %1").arg(modelData)
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             wrapMode: Text.WordWrap
                             font.family: Fonts.family
                             font.pixelSize: Fonts.body

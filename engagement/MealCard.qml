@@ -87,6 +87,7 @@ Rectangle {
                         spacing: 5
                         Text {
                             objectName: "foodName"
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             text: card.model.name
                             textFormat: Text.PlainText
                             width: Math.min(implicitWidth, parent.width - servings.width - 5)
@@ -102,6 +103,7 @@ Rectangle {
                         Text {
                             id: servings
                             objectName: "servings"
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             visible: text.length > 0
                             text: card.model.servingsText
                             textFormat: Text.PlainText

@@ -187,6 +187,7 @@ Rectangle {
             spacing: 2
             Text {
                 objectName: "message"
+                Accessible.role: Accessible.Notification; Accessible.name: text
                 width: parent.width
                 visible: text.length > 0
                 text: vm.message
@@ -203,6 +204,7 @@ Rectangle {
                     required property string modelData
                     width: notes.width
                     text: modelData
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.family: Fonts.family

@@ -16,11 +16,16 @@ Item {
     readonly property bool award: streak ? streak.awardOrLost : true
     readonly property int count: streak ? streak.streakCount : 0
 
-    function close() { popup.streak.dismissPopup() }
+    // The keyboard goes back to what opened the popup before it goes.
+    function close() {
+        trap.giveBack()
+        popup.streak.dismissPopup()
+    }
 
     // Takes the keyboard while shown: "Continue" has the focus, Tab stays inside and
     // Esc closes it.
     FocusTrap {
+        id: trap
         active: popup.visible && popup.enabled
         initialItem: continueButton
         onEscapePressed: popup.close()
@@ -40,6 +45,10 @@ Item {
     Rectangle {
         id: card
         objectName: "streakCard"
+        // A dialog to a screen reader: the streak and its title, then the message.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: popup.award ? popup.count + " " + title.text : title.text
+        Accessible.description: message.text
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 420)
         height: Math.min(content.implicitHeight, parent.height - 40)
@@ -115,6 +124,7 @@ Item {
             }
 
             Text {
+                id: title
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 topPadding: 4
@@ -159,6 +169,7 @@ Item {
             Item { width: 1; height: 13 }
 
             Text {
+                id: message
                 width: parent.width
                 leftPadding: 32
                 rightPadding: 32

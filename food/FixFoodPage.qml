@@ -108,6 +108,7 @@ FocusScope {
                     lineHeight: 1.2
                     textFormat: Text.StyledText
                     text: "<b>Example: </b>" + vm.example.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                    Accessible.role: Accessible.StaticText; Accessible.name: "Example: " + vm.example
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                     color: Colors.primaryColor

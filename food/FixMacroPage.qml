@@ -119,6 +119,7 @@ Item {
                         Text {
                             objectName: "valueLine"
                             text: vm.valueLine
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             font.family: Fonts.family
                             font.pixelSize: Fonts.subheadline
                             font.bold: true
@@ -127,6 +128,7 @@ Item {
                         Text {
                             objectName: "outOfLine"
                             text: vm.outOfLine
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             font.family: Fonts.family
                             font.pixelSize: Fonts.subheadline
                             color: Colors.darkerGrayText

@@ -8,6 +8,10 @@ Item {
     id: panel
     required property int healthScore
 
+    // Read as one line: "Health Score 7/10".
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Health Score " + healthScore + "/10"
+
     readonly property color scoreColor: [Colors.healthScoreRedColor, Colors.healthScoreYellowColor,
                                          Colors.healthScoreGreenColor][FoodInput.healthBand(healthScore)]
 

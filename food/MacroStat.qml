@@ -13,6 +13,10 @@ Item {
     required property color color
     property bool isPreviewForSharing: false
 
+    // Read as one line: its name, value and change.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: name + " " + valueText.text + (badge.visible ? " " + changeText.text : "")
+
     implicitWidth: 160
     implicitHeight: 72
 
@@ -87,6 +91,7 @@ Item {
                     color: tile.color
                     anchors.verticalCenter: valueText.verticalCenter
                     Text {
+                        id: changeText
                         anchors.fill: parent
                         anchors.leftMargin: 2
                         anchors.rightMargin: 2

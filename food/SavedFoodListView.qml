@@ -70,6 +70,7 @@ Item {
             topPadding: 20
             bottomPadding: 8
             text: "Saved list"
+            Accessible.role: Accessible.Heading; Accessible.name: text
             font.family: Fonts.family
             font.pixelSize: Fonts.largeTitle
             font.bold: true

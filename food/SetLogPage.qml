@@ -154,6 +154,7 @@ Item {
                             objectName: "timeText"
                             anchors.centerIn: parent
                             text: vm.timeText
+                            Accessible.role: Accessible.StaticText; Accessible.name: text
                             font.family: Fonts.family
                             font.pixelSize: Fonts.caption
                             color: Colors.primaryColor
@@ -209,6 +210,8 @@ Item {
                             FoodButton {
                                 objectName: "minusButton"
                                 Accessible.name: "Fewer servings"
+                                // The count the two buttons change is read with them.
+                                Accessible.description: vm.servingText + " servings"
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30
@@ -235,6 +238,7 @@ Item {
                             FoodButton {
                                 objectName: "plusButton"
                                 Accessible.name: "More servings"
+                                Accessible.description: vm.servingText + " servings"
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30
@@ -317,6 +321,7 @@ Item {
                     Item { width: 1; height: 16 }
                     Text {
                         text: "Ingredients"
+                        Accessible.role: Accessible.Heading; Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.headline
                         font.bold: true
@@ -437,6 +442,7 @@ Item {
             anchors.centerIn: parent
             visible: scroller.contentY <= card.y - 70
             text: "Brivo"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.headline
@@ -460,6 +466,7 @@ Item {
             AppMenu {
                 id: foodMenu
                 objectName: "foodMenu"
+                title: "More actions"
                 y: menuButton.height + 6
                 x: menuButton.width - width
                 AppMenuItem {
@@ -578,7 +585,7 @@ Item {
             if (vm.showingShareSheet && !sharePopup.visible)
                 sharePopup.open()
             else if (!vm.showingShareSheet && sharePopup.visible)
-                sharePopup.close()
+                sharePopup.closeSheet()
         }
     }
     Popup {
@@ -595,6 +602,11 @@ Item {
         enter: Transition {}
         exit: Transition {}
         onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
+        // "Share" has the keyboard again before the sheet goes, whichever way it goes.
+        function closeSheet() {
+            shareTrap.giveBack()
+            close()
+        }
         contentItem: Loader {
             id: shareLoader
             active: sharePopup.visible
@@ -604,12 +616,13 @@ Item {
             // button. It starts once the sheet is made, which is before the popup takes the
             // focus, so it knows where the focus came from.
             FocusTrap {
+                id: shareTrap
                 active: sharePopup.visible && shareLoader.status === Loader.Ready
-                onEscapePressed: sharePopup.close()
+                onEscapePressed: sharePopup.closeSheet()
             }
             sourceComponent: ShareSheet {
                 foodPreview: page.sharePreview
-                onDismissed: sharePopup.close()
+                onDismissed: sharePopup.closeSheet()
                 onShared: message => { if (message !== "") shareNotice.show(message) }
             }
         }

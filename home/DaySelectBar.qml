@@ -110,6 +110,8 @@ Item {
                                     font.pixelSize: Fonts.body
                                     font.weight: Font.Medium
                                     color: cell.tint
+                                    // Its day button below reads the whole day to a screen reader.
+                                    Accessible.ignored: true
                                     // The letter picks its day too; the day button is the control.
                                     MouseArea {
                                         anchors.fill: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import Brivo.Home
+import Brivo.Ui
 
 // The day's logged entries as a column of cards, in the order given: a food card or an
 // exercise card per entry. Tapping one calls entryActivated with its row.
@@ -17,10 +18,14 @@ Column {
             required property var model
             width: root.width
             sourceComponent: row.model.isFood ? foodCard : exerciseCard
+            // A row the keyboard left for a page that hid it (a correction) takes the
+            // keyboard again when it comes back.
+            onLoaded: FocusReturn.arrived(item, item.focusKey)
 
             Component {
                 id: foodCard
                 FoodLogView {
+                    readonly property string focusKey: String(row.model.entryId)
                     width: root.width
                     title: row.model.title
                     timeText: row.model.timeText
@@ -36,6 +41,7 @@ Column {
             Component {
                 id: exerciseCard
                 ExerciseLogView {
+                    readonly property string focusKey: String(row.model.entryId)
                     width: root.width
                     title: row.model.title
                     timeText: row.model.timeText

@@ -177,4 +177,31 @@ HomeCardButton {
         accessibleName: "Remove failed food"
         onActivated: root.deleteRequested()
     }
+
+    // The analysis failing is said to a screen reader wherever the keyboard is: a notice
+    // that comes on as the card turns to its failure (not when a failed card is only shown
+    // again), and goes a little later.
+    onLoadingChanged: {
+        failedNotice.visible = false
+        // Once the failure's texts have come with it.
+        if (!loading)
+            Qt.callLater(() => {
+                if (!root.loading) {
+                    failedNotice.visible = true
+                    failedNoticeEnd.restart()
+                }
+            })
+    }
+    Item {
+        id: failedNotice
+        objectName: "failedNotice"
+        visible: false
+        Accessible.role: Accessible.Notification
+        Accessible.name: root.errorTitle + ". " + root.errorMessage
+        Timer {
+            id: failedNoticeEnd
+            interval: 5000
+            onTriggered: failedNotice.visible = false
+        }
+    }
 }

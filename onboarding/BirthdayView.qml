@@ -5,6 +5,10 @@ import Brivo.Ui
 // year. The day wheel has the chosen month's days.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("When were you born?")
+    Accessible.description: qsTr("This will be used to calibrate your custom plan.")
 
     function range(from, to) {
         const list = []
@@ -29,6 +33,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("When were you born?")
+            Accessible.role: Accessible.Heading; Accessible.name: text
             wrapMode: Text.WordWrap
             font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
             color: Colors.primaryColor
@@ -37,6 +42,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("This will be used to calibrate your custom plan.")
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             wrapMode: Text.WordWrap
             font.family: Fonts.family; font.pixelSize: Fonts.body
             color: Colors.primaryColor

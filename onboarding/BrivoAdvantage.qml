@@ -4,6 +4,9 @@ import Brivo.Ui
 // "Brivo creates long-term results" over one picture.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     Text {
         id: title
@@ -11,6 +14,7 @@ Item {
         text: qsTr("Brivo creates\nlong-term results")
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
+        Accessible.role: Accessible.Heading; Accessible.name: text
     }
     TransitionChart {
         anchors.top: title.bottom

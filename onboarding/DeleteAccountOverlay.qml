@@ -13,9 +13,16 @@ Item {
     // The keyboard stays on the two buttons while the overlay shows. It starts on the safe
     // choice, so Enter pressed twice in a row never deletes an account.
     FocusTrap {
+        id: trap
         active: overlay.visible && overlay.enabled
         initialItem: cancelButton
-        onEscapePressed: if (overlay.cancelAction) overlay.cancelAction()
+        onEscapePressed: overlay.answer(overlay.cancelAction)
+    }
+    // Either answer gives the keyboard back to "Delete Account" before the question goes.
+    function answer(action) {
+        trap.giveBack()
+        if (action)
+            action()
     }
 
     // "Delete" is white on black, "Cancel" black on white with an outline.
@@ -44,8 +51,13 @@ Item {
     Rectangle { anchors.fill: parent; color: "black"; opacity: 0.25 }
     PointerBlocker {}
 
+    // The question, read by its title and message.
     Rectangle {
+        objectName: "deleteAccountQuestion"
         anchors.centerIn: parent
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: title.text
+        Accessible.description: message.text
         width: parent.width - 40
         height: card.implicitHeight + 40
         radius: 20
@@ -56,11 +68,13 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                id: title
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Delete account?")
                 font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
             }
             Text {
+                id: message
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -76,7 +90,7 @@ Item {
                     width: (card.width - 10) / 2
                     title: qsTr("Delete")
                     filled: true
-                    onClicked: if (overlay.deleteAction) overlay.deleteAction()
+                    onClicked: overlay.answer(overlay.deleteAction)
                 }
                 OverlayButton {
                     id: cancelButton
@@ -84,7 +98,7 @@ Item {
                     width: (card.width - 10) / 2
                     title: qsTr("Cancel")
                     filled: false
-                    onClicked: if (overlay.cancelAction) overlay.cancelAction()
+                    onClicked: overlay.answer(overlay.cancelAction)
                 }
             }
         }

@@ -5,6 +5,9 @@ import Brivo.Ui
 // losing or gaining; nothing below the title when keeping the weight.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     required property string goalType
 
@@ -12,6 +15,7 @@ Item {
         id: title
         width: parent.width
         text: qsTr("You have great potential to crush your goal")
+        Accessible.role: Accessible.Heading; Accessible.name: text
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         color: Colors.primaryColor

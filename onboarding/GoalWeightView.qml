@@ -6,6 +6,9 @@ import Brivo.Onboarding
 // sets the goal offset (goal weight minus current weight) in the weight's unit.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     required property int currentWeight
     required property int offset
@@ -16,6 +19,7 @@ Item {
         id: title
         width: parent.width
         text: qsTr("What is your desired weight?")
+        Accessible.role: Accessible.Heading; Accessible.name: text
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         color: Colors.primaryColor
@@ -29,11 +33,13 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: OnboardingFormat.directionLine(page.offset)
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             font.family: Fonts.family; font.pixelSize: Fonts.body
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: (page.currentWeight + page.offset) + " " + page.unitText
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         }
         HorizontalPicker {

@@ -8,6 +8,10 @@ import Brivo.Onboarding
 // every change of a shown wheel or of the unit writes both answers from the picks.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Height & weight")
+    Accessible.description: qsTr("This will be used to calibrate your custom plan.")
 
     function range(from, to) {
         const list = []
@@ -41,6 +45,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("Height & weight")
+            Accessible.role: Accessible.Heading; Accessible.name: text
             wrapMode: Text.WordWrap
             font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
             color: Colors.primaryColor
@@ -49,6 +54,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("This will be used to calibrate your custom plan.")
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             wrapMode: Text.WordWrap
             font.family: Fonts.family; font.pixelSize: Fonts.body
             color: Colors.primaryColor
@@ -68,6 +74,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Imperial")
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
                 color: page.metric ? Colors.sliderGrayColor : Colors.primaryColor
             }
@@ -82,6 +89,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Metric")
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
                 color: page.metric ? Colors.primaryColor : Colors.sliderGrayColor
             }
@@ -96,6 +104,7 @@ Item {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Height")
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
                 }
                 Row {
@@ -130,6 +139,7 @@ Item {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Weight")
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
                 }
                 Item {

@@ -6,6 +6,10 @@ import Brivo.Ui
 // each slide's text and three dots. Left and Right arrows change the slide.
 Item {
     id: intro
+    // Named for a screen reader by the slide on show.
+    Accessible.role: Accessible.Pane
+    Accessible.name: slides[page].title
+    Accessible.description: slides[page].description
 
     // 0 first, 1 second, 2 third.
     property int page: 0
@@ -53,6 +57,8 @@ Item {
             clip: true
             focusPolicy: Qt.TabFocus
             Accessible.name: qsTr("Introduction")
+            // Turning a slide tells a reader what it says.
+            Accessible.description: intro.slides[intro.page].title + ". " + intro.slides[intro.page].description
             Repeater {
                 model: intro.slides
                 Item {

@@ -5,6 +5,10 @@ import Brivo.Onboarding
 // "Loss/Gain twice as much weight with Brivo vs on your own", with two comparison bars.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
+    Accessible.description: qsTr("Brivo makes it easy and holds you accountable.")
 
     required property int goalOffset
 
@@ -12,6 +16,7 @@ Item {
         id: title
         width: parent.width
         text: OnboardingFormat.lossOrGain(page.goalOffset) + " twice as much weight with Brivo vs on your own"
+        Accessible.role: Accessible.Heading; Accessible.name: text
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         color: Colors.primaryColor
@@ -36,6 +41,7 @@ Item {
                 model: [{ label: "Without\nBrivo", h: 51, text: "20%", accent: false }, { label: "With\nBrivo", h: 135, text: "2X", accent: true }]
                 Rectangle {
                     required property var modelData
+                    Accessible.role: Accessible.StaticText; Accessible.name: modelData.label.replace("\n", " ") + ": " + modelData.text
                     width: 102
                     height: Math.min(199, card.height - 120)
                     radius: 16
@@ -73,6 +79,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Brivo makes it easy and holds you accountable.")
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: Colors.darkGrayTextColor
             font.family: Fonts.family; font.pixelSize: Fonts.subheadline; font.weight: Font.Medium
         }

@@ -4,6 +4,9 @@ import Brivo.Ui
 // How fast to reach the goal: the weekly rate on a slider, in the weight's unit.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     required property int goalOffset
     required property string unitText
@@ -15,6 +18,7 @@ Item {
         id: title
         width: parent.width
         text: qsTr("How fast do you want to reach your goal?")
+        Accessible.role: Accessible.Heading; Accessible.name: text
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         color: Colors.primaryColor

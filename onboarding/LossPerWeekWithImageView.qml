@@ -5,6 +5,9 @@ import Brivo.Ui
 // says what the band means.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     required property int goalOffset
     required property string unitText
@@ -19,6 +22,7 @@ Item {
         id: title
         width: parent.width
         text: qsTr("How fast do you want to reach your goal?")
+        Accessible.role: Accessible.Heading; Accessible.name: text
         wrapMode: Text.WordWrap
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         color: Colors.primaryColor
@@ -67,6 +71,7 @@ Item {
                 anchors.fill: parent
                 padding: 16
                 text: page.bandText
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 maximumLineCount: 2
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter

@@ -6,6 +6,9 @@ import Brivo.Ui
 // moves the flow on. A hand bobs under the allow button.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Reach your goals with notifications")
 
     signal pictureTapped(real fx, real fy)
 
@@ -19,11 +22,16 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Reach your goals with notifications")
+            Accessible.role: Accessible.Heading; Accessible.name: text
             font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
         }
         Item { width: 1; height: 15 }
+        // The pictured request is the question itself: its buttons answer it.
         Item {
             id: area
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: "“Brivo” Would Like to Send You Notifications"
+            Accessible.description: "Notifications may include alerts, sounds and icon badges."
             x: 15
             width: parent.width - 30
             height: page.width * 372 / 816
@@ -42,8 +50,9 @@ Item {
                 }
                 Rectangle { y: parent.height * 0.6; width: parent.width; height: 1; color: Colors.borderColor }
                 Rectangle { x: parent.width / 2; y: parent.height * 0.6; width: 1; height: parent.height * 0.4; color: Colors.borderColor }
-                Text { x: 0; y: parent.height * 0.6; width: parent.width / 2; height: parent.height * 0.4; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; text: "Don’t Allow"; color: "#007AFF"; font.pixelSize: Fonts.body }
-                Text { x: parent.width / 2; y: parent.height * 0.6; width: parent.width / 2; height: parent.height * 0.4; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; text: "Allow"; color: "#007AFF"; font.pixelSize: Fonts.body; font.bold: true }
+                // The two answers' words; the buttons over them carry them to a screen reader.
+                Text { x: 0; y: parent.height * 0.6; width: parent.width / 2; height: parent.height * 0.4; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; text: "Don’t Allow"; color: "#007AFF"; font.pixelSize: Fonts.body; Accessible.ignored: true }
+                Text { x: parent.width / 2; y: parent.height * 0.6; width: parent.width / 2; height: parent.height * 0.4; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; text: "Allow"; color: "#007AFF"; font.pixelSize: Fonts.body; font.bold: true; Accessible.ignored: true }
             }
             TapHandler {
                 onTapped: (point) => page.pictureTapped(point.position.x / area.width, point.position.y / area.height)

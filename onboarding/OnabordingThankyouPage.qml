@@ -5,6 +5,10 @@ import Brivo.Ui
 // over the texts from the moment the page is on screen.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("All done!") + " " + qsTr("Thank you for\ntrusting us")
+    Accessible.description: qsTr("We promise to always keep your\npersonal information private and secure.")
 
     property bool showAnimation: false
     Component.onCompleted: showAnimation = true
@@ -28,7 +32,7 @@ Item {
                     color: Colors.carbsColor
                     Text { anchors.centerIn: parent; text: "✓"; color: "white"; font.pixelSize: 11; font.bold: true }
                 }
-                Text { text: qsTr("All done!"); font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.Medium }
+                Text { text: qsTr("All done!"); font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.Medium; Accessible.role: Accessible.StaticText; Accessible.name: text }
             }
             Column {
                 width: parent.width
@@ -38,6 +42,7 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Thank you for\ntrusting us")
+                    Accessible.role: Accessible.Heading; Accessible.name: text
                     font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
                 }
                 Text {
@@ -45,6 +50,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: qsTr("We promise to always keep your\npersonal information private and secure.")
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.Medium
                 }
             }

@@ -5,6 +5,10 @@ import Brivo.Ui
 // gradient ring, one turn per 1.25 seconds.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("We're setting everything up for you")
+    Accessible.description: page.stageText[page.stage]
 
     required property int stage
     required property var stageText
@@ -18,6 +22,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("We're setting everything up for you")
+            Accessible.role: Accessible.Heading; Accessible.name: text
             font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         }
         Item { width: 1; height: 15 }

@@ -23,12 +23,22 @@ FocusScope {
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
     property string shownPage: "intro"
+    // Whether the step on show can go on, as of the last change of the state.
+    property bool couldContinue: vm.canContinue
     Connections {
         target: vm
         function onChanged() {
             const page = vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
-            if (page !== root.shownPage)
+            const samePage = page === root.shownPage
+            if (!samePage)
                 root.shownPage = page
+            // A step whose page has no answer to give (the rating page) lets the user go on
+            // after a while: Next takes the focus from the page then, so a screen reader
+            // says that it can be pressed.
+            const opens = samePage && vm.canContinue && !root.couldContinue
+            root.couldContinue = vm.canContinue
+            if (opens && root.Window.activeFocusItem === pageArea.item && nextButton.visible)
+                nextButton.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
         }
     }
 
@@ -48,7 +58,18 @@ FocusScope {
     Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: root.back()
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
+        // From the step's page itself (no stop of its own), Tab goes on into the page and
+        // Shift+Tab back before it, not to the window's first stop.
+        const tab = event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab
+        if (tab && pageArea.item && root.Window.activeFocusItem === pageArea.item
+                && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))) {
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const stop = pageArea.item.nextItemInFocusChain(forward)
+            if (stop)
+                stop.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            event.accepted = true
+        }
+        else if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) { root.back(); event.accepted = true }
         else if (event.key === Qt.Key_Back) { root.back(); event.accepted = true }
         // The scroll keys no control took move the step's page (the plan's tips and
         // sources have no control of their own).
@@ -127,7 +148,14 @@ FocusScope {
             width: parent.width - 2 * x
             focus: true
             sourceComponent: pageComponent(root.shownPage)
-            onLoaded: fade.restart()
+            // A new step's page takes the focus, under its title: a screen reader reads the
+            // question before its answers, and the keyboard goes on from the top of the
+            // page, never from a Next the new page hides.
+            onLoaded: {
+                fade.restart()
+                if (root.editing === null)
+                    item.forceActiveFocus(Qt.OtherFocusReason)
+            }
             NumberAnimation { id: fade; target: pageArea.item; property: "opacity"; from: 0; to: 1; duration: 150 }
         }
 
@@ -142,7 +170,9 @@ FocusScope {
                 x: 16
                 width: parent.width - 32
                 anchors.verticalCenter: parent.verticalCenter
-                enabled: vm.canContinue
+                // Follows the step once its page has taken the keyboard, so a Next pressed
+                // into a step that cannot go on yet never drops the focus on the way.
+                enabled: root.couldContinue
                 Accessible.name: vm.page === "plan" ? qsTr("Let's get started!") : qsTr("Next")
                 onClicked: vm.nextTapped()
                 Rectangle {
@@ -166,11 +196,19 @@ FocusScope {
         active: root.editing !== null
         // The settings' value editor writes the figure straight into the state object.
         sourceComponent: Settings.EditPlanMacroPage {
+            id: editor
             link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
                                                                 root.editing.label, root.editing.imageName)
             services: root.settingsServices
             pathModel: null
-            dismissAction: () => root.editing = null
+            dismissAction: () => editor.close()
+            // The keyboard stays in the editor while it covers the plan; Esc closes it, and
+            // the card that opened it has the keyboard again.
+            function close() {
+                editorTrap.giveBack()
+                root.editing = null
+            }
+            FocusTrap { id: editorTrap; active: editor.visible; onEscapePressed: editor.close() }
         }
     }
 
@@ -180,10 +218,14 @@ FocusScope {
     Item {
         anchors.fill: parent
         visible: vm.showingAlert
+        // The keyboard is on OK while the alert shows; Esc closes it.
+        FocusTrap { active: parent.visible; initialItem: okButton; onEscapePressed: vm.showingAlert = false }
         Rectangle { anchors.fill: parent; color: "black"; opacity: 0.3 }
         MouseArea { anchors.fill: parent; Accessible.ignored: true }
         Rectangle {
             anchors.centerIn: parent
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: alertText.text
             width: Math.min(parent.width - 60, 300)
             height: alertText.implicitHeight + 80
             radius: 14

@@ -15,6 +15,7 @@ Column {
         wrapMode: Text.WordWrap
         text: block.title
         font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
+        Accessible.role: Accessible.Heading; Accessible.name: text
     }
     Text {
         width: block.width
@@ -22,5 +23,6 @@ Column {
         wrapMode: Text.WordWrap
         text: block.description
         font.family: Fonts.family; font.pixelSize: Fonts.body
+        Accessible.role: Accessible.StaticText; Accessible.name: text
     }
 }

@@ -6,6 +6,10 @@ import Brivo.Ui
 // may be left empty.
 Item {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Do you have a referral code?")
+    Accessible.description: qsTr("You can skip this step.")
 
     required property string promoCode
     signal promoCodeEdited(string value)
@@ -14,9 +18,9 @@ Item {
         id: head
         width: parent.width
         spacing: 8
-        Text { width: parent.width; wrapMode: Text.WordWrap; text: qsTr("Do you have a referral code?"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true }
+        Text { width: parent.width; wrapMode: Text.WordWrap; text: qsTr("Do you have a referral code?"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
         Item { width: 1; height: 7 }
-        Text { text: qsTr("You can skip this step."); font.family: Fonts.family; font.pixelSize: Fonts.body }
+        Text { text: qsTr("You can skip this step."); font.family: Fonts.family; font.pixelSize: Fonts.body; Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
 
     Rectangle {
@@ -37,6 +41,7 @@ Item {
             x: 15
             y: 10 + (!box.focused && page.promoCode === "" ? 14 : 0)
             text: qsTr("Referral Code")
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: Colors.grayedTextColor
             font.family: Fonts.family; font.pixelSize: Fonts.subheadline
             Behavior on y { NumberAnimation { duration: 90; easing.type: Easing.OutQuad } }

@@ -19,6 +19,11 @@ Item {
     property bool fixedGap: false
     signal chosen(string option)
 
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title
+    Accessible.description: subtitle
+
     Column {
         id: head
         width: parent.width
@@ -31,6 +36,7 @@ Item {
             font.pixelSize: Fonts.largeTitle
             font.bold: true
             color: Colors.primaryColor
+            Accessible.role: Accessible.Heading; Accessible.name: text
         }
         Item { width: 1; height: page.subtitle !== "" ? page.subtitleGap - 8 : 0; visible: page.subtitle !== "" }
         Text {
@@ -41,6 +47,7 @@ Item {
             font.family: Fonts.family
             font.pixelSize: Fonts.body
             color: Colors.primaryColor
+            Accessible.role: Accessible.StaticText; Accessible.name: text
         }
     }
 
@@ -61,8 +68,11 @@ Item {
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
 
+        // The answers are a group named by the question they answer.
         Column {
             id: list
+            Accessible.role: Accessible.Grouping
+            Accessible.name: page.title
             x: page.ringRoom
             width: area.width - 2 * page.ringRoom
             y: page.ringRoom + (page.fixedGap ? 0 : Math.max(0, (area.height - 2 * page.ringRoom - height) / 2))
@@ -73,6 +83,7 @@ Item {
                     width: list.width
                     option: modelData.option
                     secondLine: modelData.secondLine || ""
+                    Accessible.description: secondLine
                     iconSource: modelData.icon ? Qt.resolvedUrl("assets/" + modelData.icon + ".svg") : ""
                     kind: page.kind
                     rowHeight: page.rowHeight

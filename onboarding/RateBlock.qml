@@ -19,12 +19,14 @@ Column {
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: OnboardingFormat.lossOrGain(block.goalOffset) + " Weight speed per week"
+        Accessible.role: Accessible.StaticText; Accessible.name: text
         font.family: Fonts.family; font.pixelSize: Fonts.body
         bottomPadding: 8
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: block.rate.toFixed(1) + " " + block.unitText
+        Accessible.role: Accessible.StaticText; Accessible.name: text
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
         bottomPadding: 20
     }
@@ -49,8 +51,8 @@ Column {
     Item {
         width: parent.width
         height: lower.implicitHeight
-        Text { id: lower; text: block.range.lower.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: block.range.middle + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
-        Text { anchors.right: parent.right; text: block.range.upper.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body }
+        Text { id: lower; text: block.range.lower.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body; Accessible.role: Accessible.StaticText; Accessible.name: text }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: block.range.middle + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body; Accessible.role: Accessible.StaticText; Accessible.name: text }
+        Text { anchors.right: parent.right; text: block.range.upper.toFixed(1) + " " + block.unitText; font.family: Fonts.family; font.pixelSize: Fonts.body; Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
 }

@@ -8,6 +8,9 @@ import Brivo.Services
 // signed-in user itself).
 Rectangle {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: title.text
 
     required property UserAuthModel auth
     // function(provider) with provider "apple" or "google", or null.
@@ -32,6 +35,7 @@ Rectangle {
         width: parent.width
         wrapMode: Text.WordWrap
         text: qsTr("Create an account")
+        Accessible.role: Accessible.Heading; Accessible.name: text
         font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true
     }
 

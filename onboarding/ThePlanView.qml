@@ -11,6 +11,10 @@ import Brivo.Activity as Activity
 // the page first comes on screen.
 Flickable {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Congratulations\nyour custom plan is ready!")
+    Accessible.description: page.viewModel.planNote.length > 0 ? page.viewModel.planNote : page.viewModel.goalHeading + " " + page.viewModel.goalAmount
 
     required property OnboardingViewModel viewModel
     required property var tips
@@ -51,6 +55,7 @@ Flickable {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: qsTr("Congratulations\nyour custom plan is ready!")
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
             }
         }
@@ -66,6 +71,7 @@ Flickable {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.viewModel.showsGoalAmount
                 text: page.viewModel.goalHeading
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
             }
             Rectangle {
@@ -80,6 +86,7 @@ Flickable {
                     id: amount
                     anchors.centerIn: parent
                     text: page.viewModel.goalAmount
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family; font.pixelSize: Fonts.body; font.weight: Font.DemiBold
                 }
             }
@@ -110,8 +117,8 @@ Flickable {
                 spacing: 20
                 Column {
                     spacing: 5
-                    Text { text: qsTr("Daily recommendation"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true }
-                    Text { text: qsTr("You can edit this anytime"); color: Colors.grayedTextColor; font.family: Fonts.family; font.pixelSize: Fonts.body }
+                    Text { text: qsTr("Daily recommendation"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
+                    Text { text: qsTr("You can edit this anytime"); color: Colors.grayedTextColor; font.family: Fonts.family; font.pixelSize: Fonts.body; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 }
                 Grid {
                     columns: 2
@@ -154,7 +161,7 @@ Flickable {
                 x: 20; y: 20
                 width: parent.width - 40
                 spacing: 10
-                Text { text: qsTr("How to reach your goals:"); bottomPadding: 10; font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true }
+                Text { text: qsTr("How to reach your goals:"); bottomPadding: 10; font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
                 Repeater {
                     model: page.tips
                     PlanTipCard {
@@ -176,6 +183,7 @@ Flickable {
                 wrapMode: Text.WordWrap
                 bottomPadding: 5
                 text: qsTr("Plan based on the following sources, among other peer-reviewed medical studies:")
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true
             }
             Repeater {

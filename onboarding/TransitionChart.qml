@@ -13,6 +13,7 @@ Rectangle {
     color: Qt.rgba(Colors.figmaGray.r, Colors.figmaGray.g, Colors.figmaGray.b, 0.1)
     Accessible.role: Accessible.Graphic
     Accessible.name: gaining ? qsTr("Weight gain over time") : qsTr("Weight loss over time")
+    Accessible.description: qsTr("From today to the goal")
 
     Shape {
         anchors.fill: parent

@@ -6,6 +6,9 @@ import Brivo.Ui
 // on screen it asks for a rating once; Next opens three seconds later.
 Flickable {
     id: page
+    // Named for a screen reader: the page has the keyboard when its step comes on.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Give us rating")
 
     signal appeared()
 
@@ -19,7 +22,7 @@ Flickable {
         id: content
         width: page.width
         spacing: 8
-        Text { text: qsTr("Give us rating"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true }
+        Text { text: qsTr("Give us rating"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
         Rectangle {
             width: parent.width; height: 94
             radius: 20
@@ -44,6 +47,7 @@ Flickable {
                 horizontalAlignment: Text.AlignHCenter
                 maximumLineCount: 2
                 text: qsTr("Brivo was made for\npeople like you")
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family; font.pixelSize: Fonts.title1; font.bold: true
             }
             Column {
@@ -58,7 +62,7 @@ Flickable {
                     sourceSize: Qt.size(width * 2, height * 2)
                     source: ImageAssets.url("OnboardingTrustedUsersImage")
                 }
-                Text { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("+ 1000 Brivo people"); font.family: Fonts.family; font.pixelSize: Fonts.footnote; font.weight: Font.Medium }
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("+ 1000 Brivo people"); font.family: Fonts.family; font.pixelSize: Fonts.footnote; font.weight: Font.Medium; Accessible.role: Accessible.StaticText; Accessible.name: text }
             }
         }
         Item { width: 1; height: 52 }

@@ -26,7 +26,7 @@ Rectangle {
                 sourceSize: Qt.size(80, 80)
                 source: ImageAssets.url(card.profileImage)
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: card.name; color: "white"; font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: card.name; color: "white"; font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true; Accessible.role: Accessible.StaticText; Accessible.name: text }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
@@ -36,6 +36,7 @@ Rectangle {
         Text {
             width: parent.width
             text: card.review
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             wrapMode: Text.WordWrap
             color: "white"
             font.family: Fonts.family; font.pixelSize: Fonts.body

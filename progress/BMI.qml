@@ -60,6 +60,7 @@ Rectangle {
             id: heading
             anchors.centerIn: parent
             text: "BMI"
+            Accessible.role: Accessible.Heading; Accessible.name: text
             font.family: Fonts.family
             font.pixelSize: Fonts.title3
             font.bold: true
@@ -81,6 +82,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Your weight is"
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.subheadline
                 font.weight: Font.Medium
@@ -96,6 +98,7 @@ Rectangle {
         Text {
             objectName: "bmiValueText"
             text: page.hasValue ? page.bmiValue.toFixed(1) : "–"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             font.family: Fonts.family
             font.pixelSize: Fonts.title1
             font.bold: true
@@ -106,6 +109,7 @@ Rectangle {
             visible: !page.hasValue
             width: parent.width
             text: "Your BMI needs your height. Set it in Settings, under Personal Details."
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             wrapMode: Text.WordWrap
             font.family: Fonts.family
             font.pixelSize: Fonts.body
@@ -141,6 +145,7 @@ Rectangle {
             Item { width: 1; height: 16 }
             Text {
                 text: "Disclaimer"
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.headline
                 font.bold: true
@@ -152,6 +157,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 lineHeight: 1.15
                 text: "As with most measures of health, BMI is not a perfect test. For example, results can be thrown off by pregnancy or high muscle mass, and it may not be a good measure of health for children or the elderly."
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: Colors.primaryColor
@@ -159,6 +165,7 @@ Rectangle {
             Item { width: 1; height: 16 }
             Text {
                 text: "So then, why does BMI matter?"
+                Accessible.role: Accessible.Heading; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.headline
                 font.bold: true
@@ -170,6 +177,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 lineHeight: 1.15
                 text: page.whyBMIMatterText
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: Colors.primaryColor

@@ -51,6 +51,7 @@ Column {
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 8
                         text: modelData.label
+                        Accessible.role: Accessible.StaticText; Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.caption
                         font.weight: Font.Medium

@@ -20,6 +20,7 @@ Column {
 
     Text {
         text: "Your BMI"
+        Accessible.role: Accessible.Heading; Accessible.name: text
         font.family: Fonts.family
         font.pixelSize: Fonts.headline
         font.weight: Font.Medium
@@ -51,6 +52,7 @@ Column {
                         id: weightIs
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Your weight is"
+                        Accessible.role: Accessible.StaticText; Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.subheadline
                         font.weight: Font.Medium

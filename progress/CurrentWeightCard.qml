@@ -67,6 +67,7 @@ Rectangle {
             width: parent.width - 32
             wrapMode: Text.WordWrap
             text: "Remember to update this at least once a week so we can adjust your plan to hit your goal"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             font.family: Fonts.family
             font.pixelSize: Fonts.footnote
             color: Colors.darkerGrayText

@@ -103,6 +103,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.existing + " " + page.unitText
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.headline
                     font.bold: true

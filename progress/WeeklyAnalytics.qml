@@ -25,6 +25,7 @@ Column {
         Text {
             id: title
             text: "Nutrition"
+            Accessible.role: Accessible.Heading; Accessible.name: text
             font.family: Fonts.family
             font.pixelSize: Fonts.body
             font.weight: Font.DemiBold
@@ -115,6 +116,7 @@ Column {
                     height: Math.max(totalColumn.implicitHeight, averageColumn.implicitHeight)
                     Column {
                         id: totalColumn
+                        Accessible.role: Accessible.StaticText; Accessible.name: root.hasData ? root.summary.totalCalories + " Total calories" : ""
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
                             text: root.hasData ? "" + root.summary.totalCalories : ""
@@ -132,6 +134,7 @@ Column {
                     }
                     Column {
                         id: averageColumn
+                        Accessible.role: Accessible.StaticText; Accessible.name: root.hasData ? root.summary.averageCalories + " Daily avg." : ""
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         Text {

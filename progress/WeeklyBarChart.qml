@@ -34,6 +34,8 @@ Item {
                 horizontalAlignment: Text.AlignRight
                 y: (1 - modelData / root.viewModel.chartMax) * plot.height - height / 2
                 text: Math.round(modelData)
+                // A mark of the scale: the chart's summary reads the figures.
+                Accessible.ignored: true
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption2
                 color: Colors.primaryColor

@@ -23,8 +23,20 @@ Rectangle {
     AdjustGoalsViewModel {
         id: vm
         services: page.services
-        onFocusChanged: if (vm.focus === AdjustGoalsViewModel.None) page.forceActiveFocus()
+        // Done (or a regeneration) ends the editing: the bar goes, and the keyboard that was
+        // on it goes back to the box last edited, so the next Tab goes on from there; a box
+        // still being typed in (Done clicked) lets its field go, showing the goal stored.
+        onFocusChanged: {
+            if (vm.focus !== AdjustGoalsViewModel.None)
+                return
+            if (goalsBar.hasFocus && page.lastBox)
+                page.lastBox.field.forceActiveFocus(InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            else if (page.lastBox && page.lastBox.field.activeFocus)
+                page.forceActiveFocus()
+        }
     }
+    // The goal box that last had the keyboard.
+    property Item lastBox: null
     readonly property AdjustGoalsViewModel viewModel: vm
 
     readonly property var rows: [
@@ -91,12 +103,22 @@ Rectangle {
                                 imageName: parent.modelData.image
                             }
                             NumberBox {
+                                id: box
                                 objectName: "goalBox" + parent.modelData.which
                                 Layout.fillWidth: true
                                 label: parent.modelData.label
                                 text: vm.goalTexts[parent.modelData.which]
-                                onEdited: t => vm.setGoalText(parent.modelData.which, t)
-                                onFocusGained: vm.focus = parent.modelData.which
+                                // Typing in a box, or a click on it, makes it the box being
+                                // edited, with "Revert" and "Done"; Tab passing through does not.
+                                onEdited: t => {
+                                    vm.focus = parent.modelData.which
+                                    vm.setGoalText(parent.modelData.which, t)
+                                }
+                                onFocusGained: {
+                                    page.lastBox = box
+                                    if (!InputMode.keyboard)
+                                        vm.focus = parent.modelData.which
+                                }
                             }
                         }
                     }

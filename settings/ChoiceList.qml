@@ -2,9 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Brivo.Ui
 
-// A question's answers as option rows, the chosen one drawn dark.
+// A question's answers as option rows, the chosen one drawn dark, in a group named by
+// the question.
 ColumnLayout {
     id: list
+    property string question: ""
+    Accessible.role: Accessible.Grouping
+    Accessible.name: question
     required property var options
     required property string selected
     signal chosen(string option)

@@ -19,6 +19,9 @@ Rectangle {
     color: "white"
     implicitWidth: 390
     implicitHeight: 844
+    // A dialog to a screen reader, over the goals page: each step asks its question.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Auto Generate Goals")
 
     AutoGeneratePlanViewModel {
         id: vm
@@ -33,8 +36,16 @@ Rectangle {
     // shortcut could close the goals page underneath.
     PointerBlocker {}
     FocusTrap {
+        id: trap
         active: root.visible
-        onEscapePressed: if (vm.back()) root.closed()
+        initialItem: step.item
+        onEscapePressed: if (vm.back()) root.close()
+    }
+    // The keyboard goes back to "Auto Generate Goals" before the questionnaire goes (to
+    // the page under its name while the goals are worked out).
+    function close() {
+        trap.giveBack()
+        root.closed()
     }
 
     ColumnLayout {
@@ -52,7 +63,7 @@ Rectangle {
                 objectName: "questionnaireBack"
                 text: qsTr("Back")
                 focusRadius: 20
-                onClicked: if (vm.back()) root.closed()
+                onClicked: if (vm.back()) root.close()
                 Rectangle {
                     width: 40
                     height: 40
@@ -89,10 +100,20 @@ Rectangle {
         Item { Layout.preferredHeight: 30 }
 
         Loader {
+            id: step
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
+            // Each step has the keyboard as it comes on, under its question, so a reader
+            // hears it after Next; Tab goes on into it. The first one has it from the trap,
+            // once it knows what had the keyboard before.
+            property bool first: true
+            onLoaded: {
+                if (!first)
+                    item.forceActiveFocus(Qt.OtherFocusReason)
+                first = false
+            }
             sourceComponent: {
                 switch (vm.currentPage) {
                 case "workouts": return workoutsStep
@@ -117,7 +138,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.isLastPage ? qsTr("Auto Generate Goals") : qsTr("Next")
                 focusRadius: 29
-                onClicked: if (vm.next()) root.closed()
+                onClicked: if (vm.next()) root.close()
                 Rectangle {
                     width: next.availableWidth
                     height: 58
@@ -139,9 +160,13 @@ Rectangle {
     Component {
         id: workoutsStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: workoutsQuestion.text
             spacing: 24
-            QuestionTitle { text: qsTr("How many workouts do you do per week?") }
+            QuestionTitle { id: workoutsQuestion; text: qsTr("How many workouts do you do per week?") }
             ChoiceList {
+                question: workoutsQuestion.text
                 Layout.fillWidth: true
                 options: vm.workoutOptions
                 selected: vm.workout
@@ -154,12 +179,16 @@ Rectangle {
     Component {
         id: bodyStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: bodyQuestion.text
             spacing: 24
-            QuestionTitle { text: qsTr("Height & weight") }
+            QuestionTitle { id: bodyQuestion; text: qsTr("Height & weight") }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       Accessible.role: Accessible.StaticText; Accessible.name: text
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
                 SettingsToggle {
                     objectName: "bodyUnitSwitch"
@@ -168,6 +197,7 @@ Rectangle {
                     onToggled: vm.bodyMetric = checked
                 }
                 Text { text: qsTr("Metric"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
+                       Accessible.role: Accessible.StaticText; Accessible.name: text
                        color: vm.bodyMetric ? Colors.primaryColor : Colors.sliderGrayColor }
             }
             RowLayout {
@@ -246,9 +276,13 @@ Rectangle {
     Component {
         id: goalTypeStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: goalQuestion.text
             spacing: 24
-            QuestionTitle { text: qsTr("What is your goal?") }
+            QuestionTitle { id: goalQuestion; text: qsTr("What is your goal?") }
             ChoiceList {
+                question: goalQuestion.text
                 Layout.fillWidth: true
                 options: vm.goalTypeOptions
                 selected: vm.goalType
@@ -261,13 +295,17 @@ Rectangle {
     Component {
         id: goalWeightStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: goalWeightQuestion.text
             spacing: 20
-            QuestionTitle { text: qsTr("What is your desired weight?") }
+            QuestionTitle { id: goalWeightQuestion; text: qsTr("What is your desired weight?") }
             Item { Layout.fillHeight: true }
             Text {
                 objectName: "desiredWeight"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.goalWeight + " " + vm.weightUnit
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
@@ -288,13 +326,17 @@ Rectangle {
     Component {
         id: rateStep
         ColumnLayout {
+            // Named for a screen reader by its question: the step has the keyboard as it comes on.
+            Accessible.role: Accessible.Pane
+            Accessible.name: rateQuestion.text
             spacing: 20
-            QuestionTitle { text: qsTr("How fast do you want to reach your goal?") }
+            QuestionTitle { id: rateQuestion; text: qsTr("How fast do you want to reach your goal?") }
             Item { Layout.fillHeight: true }
             Text {
                 objectName: "rateHeading"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rateHeading
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: "black"
@@ -302,6 +344,7 @@ Rectangle {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.rate.toFixed(1) + " " + vm.weightUnit
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.largeTitle
                 font.bold: true
@@ -324,18 +367,21 @@ Rectangle {
                 Layout.fillWidth: true
                 Text {
                     text: vm.rateLow.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     text: vm.rateMiddle.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     text: vm.rateHigh.toFixed(1) + " " + vm.weightUnit
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                 }

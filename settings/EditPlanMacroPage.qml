@@ -80,6 +80,7 @@ Rectangle {
                     objectName: "storedValue"
                     Layout.leftMargin: 15
                     text: vm.valueText
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.subheadline
                     font.bold: true

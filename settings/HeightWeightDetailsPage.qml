@@ -45,6 +45,7 @@ Rectangle {
             spacing: 0
             Text {
                 text: qsTr("Imperial")
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title2
                 font.bold: true
@@ -59,6 +60,7 @@ Rectangle {
             Item { Layout.preferredWidth: 10 }
             Text {
                 text: qsTr("Metric")
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.title2
                 font.bold: true

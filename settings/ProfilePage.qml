@@ -358,10 +358,16 @@ Item {
         active: page.showWidgetInfoSheet
         sourceComponent: Item {
             id: sheetLayer
+            // Whichever way the sheet closes, the keyboard goes back to "How to add?" first.
+            function close() {
+                trap.giveBack()
+                page.showWidgetInfoSheet = false
+            }
             // The keyboard stays in the sheet; Esc closes it.
             FocusTrap {
+                id: trap
                 active: sheetLayer.visible
-                onEscapePressed: page.showWidgetInfoSheet = false
+                onEscapePressed: sheetLayer.close()
             }
             Rectangle {
                 anchors.fill: parent
@@ -370,7 +376,7 @@ Item {
                 // A click beside the sheet closes it; "Done" and Esc do the same. No press
                 // reaches the page beneath.
                 PointerBlocker {
-                    onClicked: mouse => { if (mouse.button === Qt.LeftButton) page.showWidgetInfoSheet = false }
+                    onClicked: mouse => { if (mouse.button === Qt.LeftButton) sheetLayer.close() }
                 }
             }
             WidgetInfoSheet {
@@ -382,7 +388,7 @@ Item {
                 anchors.bottomMargin: Math.min(0, -drag.translation.y)
                 height: Math.min(430, parent.height - 40)
                 radius: 16
-                dismissAction: function() { page.showWidgetInfoSheet = false }
+                dismissAction: function() { sheetLayer.close() }
                 // Presses on the sheet's own empty area stay on it (the backdrop would
                 // close it); swiping down there closes the sheet, as Esc does.
                 PointerBlocker {
@@ -392,12 +398,12 @@ Item {
                         target: null
                         yAxis.enabled: true
                         xAxis.enabled: false
-                        onActiveChanged: if (!active && translation.y > 100) page.showWidgetInfoSheet = false
+                        onActiveChanged: if (!active && translation.y > 100) sheetLayer.close()
                     }
                 }
                 Shortcut {
                     sequences: [StandardKey.Back]
-                    onActivated: page.showWidgetInfoSheet = false
+                    onActivated: sheetLayer.close()
                 }
             }
         }

@@ -47,6 +47,7 @@ Rectangle {
                 objectName: "goalHeadline"
                 Layout.alignment: Qt.AlignHCenter
                 text: vm.headline
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.body
                 color: "black"

@@ -9,4 +9,6 @@ Text {
     font.pixelSize: Fonts.body
     font.bold: true
     color: "black"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

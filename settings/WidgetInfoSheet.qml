@@ -16,6 +16,9 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 430
     color: "white"
+    // A dialog to a screen reader, under its title.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Add the overview widget")
 
     function dismiss() {
         if (typeof root.dismissAction === "function")
@@ -108,6 +111,7 @@ Rectangle {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: qsTr("Add the overview widget")
+                    Accessible.role: Accessible.Heading; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.title1
                     font.bold: true
@@ -119,6 +123,7 @@ Rectangle {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     text: qsTr("Follow the steps above to add the overview widget")
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                     font.weight: Font.Medium

@@ -37,6 +37,7 @@ Popup {
         spacing: 16
         Accessible.role: Accessible.AlertMessage
         Accessible.name: alert.title
+        Accessible.description: alert.message
         Text {
             width: parent.width
             text: alert.title

@@ -15,7 +15,13 @@ Menu {
     // the menu closes and the focus would fall back to the page behind: after Esc, a click
     // beside the menu or an entry that leaves the page where it is.
     property Item opener: null
-    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
+    // The list of entries takes the keyboard as the menu opens, no entry chosen: a screen
+    // reader hears the menu open under its title (the name of the button it opens from),
+    // and Down or Tab reaches the entries.
+    onAboutToShow: {
+        opener = parent ? parent.Window.activeFocusItem : null
+        contentItem.focus = true
+    }
     onClosed: {
         const item = opener
         opener = null
@@ -27,6 +33,24 @@ Menu {
             fellOut = up === focused
         if (fellOut)
             item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+    }
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > menu.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+        // The menu moves between its entries itself.
+        keyNavigationEnabled: false
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: menu.title
+        // Esc gives the keyboard back to the button before the menu goes, so the focus
+        // never rests on the page behind it on the way.
+        Keys.onEscapePressed: {
+            if (menu.opener && menu.opener.visible && menu.opener.enabled)
+                menu.opener.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+            menu.close()
+        }
     }
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90 } }

@@ -99,10 +99,12 @@ Popup {
             chooser.selectedFile = list.currentItem.fileUrl
         }
         chooser.done = true
+        chooserTrap.giveBack()
         chooser.close()
         chooser.accepted()
     }
     function reject() {
+        chooserTrap.giveBack()
         chooser.close()
     }
     // Activates a row: a folder opens, a file is chosen (saving: its name is taken).
@@ -231,7 +233,9 @@ Popup {
             onClicked: chooser.reject()
         }
 
+        // The keyboard goes back to what opened the chooser before it closes.
         FocusTrap {
+            id: chooserTrap
             active: chooser.visible
             initialItem: chooser.saveMode ? nameField : list
             onEscapePressed: chooser.reject()
@@ -286,6 +290,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - upButton.width - parent.spacing
                     text: files.folderText
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     elide: Text.ElideLeft
                     font.family: Fonts.family
                     font.pixelSize: Fonts.subheadline
@@ -332,6 +337,7 @@ Popup {
                 width: parent.width - 32
                 visible: chooser.filterLabel !== ""
                 text: chooser.filterLabel
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 wrapMode: Text.Wrap
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption
@@ -449,6 +455,7 @@ Popup {
                 wrapMode: Text.Wrap
                 text: files.error !== "" ? files.error
                                          : chooser.saveMode ? "Nothing is saved here yet." : "Nothing here to open."
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 font.family: Fonts.family
                 font.pixelSize: Fonts.subheadline
                 color: Colors.grayedTextColor
@@ -472,6 +479,7 @@ Popup {
                 Text {
                     visible: chooser.saveMode
                     text: "File name"
+                    Accessible.role: Accessible.StaticText; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.footnote
                     color: Colors.grayedTextColor
@@ -520,6 +528,8 @@ Popup {
                     visible: text !== ""
                     wrapMode: Text.Wrap
                     text: problem !== "" ? problem : replaces ? "A file of that name is here: saving replaces it." : ""
+                    // Said as it comes up, beside the field being typed in.
+                    Accessible.role: Accessible.Notification; Accessible.name: text
                     font.family: Fonts.family
                     font.pixelSize: Fonts.caption
                     color: problem !== "" ? Colors.accentRed : Colors.darkerGrayText

@@ -2,6 +2,7 @@
 
 #include "ui/InputRouter.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -90,10 +91,20 @@ void FocusTrap::engage()
     m_engaged = true;
     m_window = window();
     m_router = InputRouter::of(qApp);
-    if (m_router)
-        m_router->addTrap(this);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    // Opened from inside another popup: when that one has gone by the time this one ends
+    // (the log-food popup the camera was chosen in), the control that opened it has the
+    // keyboard again.
+    m_openerBefore = nullptr;
+    const QList<QPointer<FocusTrap>> engaged = m_router ? m_router->traps() : QList<QPointer<FocusTrap>>();
+    for (const QPointer<FocusTrap> &other : engaged) {
+        if (other && other != this && other->parentItem() && focused
+            && other->parentItem()->isAncestorOf(focused))
+            m_openerBefore = other->m_focusBefore ? other->m_focusBefore : other->m_openerBefore;
+    }
+    if (m_router)
+        m_router->addTrap(this);
     m_holder = parentItem()->parentItem();
     QQuickItem *first = m_initialItem;
     if (!first) {
@@ -102,6 +113,35 @@ void FocusTrap::engage()
     }
     if (first)
         first->forceActiveFocus(Qt::TabFocusReason);
+}
+
+void FocusTrap::giveBack()
+{
+    if (!m_engaged)
+        return;
+    handBack();
+    release();
+}
+
+void FocusTrap::handBack()
+{
+    QQuickItem *opener = m_focusBefore;
+    if ((!opener || !opener->isVisible()) && m_openerBefore)
+        opener = m_openerBefore;
+    if (opener && opener->isVisible()) {
+        const Qt::FocusReason reason
+            = m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
+        if (opener->isEnabled()) {
+            opener->forceActiveFocus(reason);
+        } else {
+            // Meanwhile the page it is on has the keyboard, under its name.
+            if (QQuickItem *page = namedPageAround(opener))
+                page->forceActiveFocus(Qt::OtherFocusReason);
+            giveBackWhenEnabled(opener, reason);
+        }
+    }
+    m_focusBefore = nullptr;
+    m_openerBefore = nullptr;
 }
 
 void FocusTrap::release()
@@ -119,18 +159,25 @@ void FocusTrap::release()
     const bool focusInside = !focused || (m_window && focused == m_window->contentItem())
         || (guarded && guarded->isAncestorOf(focused))
         || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)))
-        || (m_focusBefore && focused->isAncestorOf(m_focusBefore));
-    if (focusInside && m_focusBefore && m_focusBefore->isVisible()) {
-        const Qt::FocusReason reason
-            = m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason;
-        if (m_focusBefore->isEnabled())
-            m_focusBefore->forceActiveFocus(reason);
-        else
-            giveBackWhenEnabled(m_focusBefore, reason);
-    }
+        || (m_focusBefore && focused->isAncestorOf(m_focusBefore))
+        || (m_openerBefore && focused->isAncestorOf(m_openerBefore));
+    if (focusInside)
+        handBack();
     m_focusBefore = nullptr;
+    m_openerBefore = nullptr;
     m_holder = nullptr;
     m_window = nullptr;
+}
+
+QQuickItem *FocusTrap::namedPageAround(QQuickItem *item)
+{
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(up);
+        if (iface && (iface->role() == QAccessible::Pane || iface->role() == QAccessible::Dialog)
+            && !iface->text(QAccessible::Name).isEmpty() && up->isVisible() && up->isEnabled())
+            return up;
+    }
+    return nullptr;
 }
 
 void FocusTrap::giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason)
@@ -231,6 +278,15 @@ void FocusTrap::moveFocus(bool forward)
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i) == focused || items.at(i)->isAncestorOf(focused))
             index = i;
+    }
+    // From a part of the popup that is no stop (a step's page under its name): on to the
+    // stop that follows it in the popup, or back to the one before it.
+    if (index < 0 && focused && parentItem()->isAncestorOf(focused)) {
+        QQuickItem *stop = focused->nextItemInFocusChain(forward);
+        if (stop && items.contains(stop)) {
+            stop->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
     }
     const qsizetype count = items.size();
     const qsizetype next

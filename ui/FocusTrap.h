@@ -11,9 +11,16 @@ class InputRouter;
 // round the popup's own controls only, and Esc, Alt+Left and the mouse's back button ask
 // for it to close (escapePressed) and reach nothing behind it. When it ends, the focus
 // goes back to where it was (the control that opened it), if that is still there. Put one
-// inside the popup's root item; that item is what it guards.
+// inside the popup's root item; that item is what it guards. A popup opened from another
+// one (the camera from the log-food popup) gives the focus back to the control that
+// opened the first.
 //
-//     FocusTrap { active: popup.visible && popup.enabled; onEscapePressed: popup.close() }
+// Hidden, disabled or unloaded, a popup drops the focus onto the page behind it before the
+// trap can hand it on, which a screen reader would meet as an unnamed pane: where a popup
+// closes, giveBack() first hands the keyboard back.
+//
+//     FocusTrap { id: trap; active: popup.visible && popup.enabled
+//                 onEscapePressed: { trap.giveBack(); popup.close() } }
 class FocusTrap : public QQuickItem
 {
     Q_OBJECT
@@ -32,6 +39,12 @@ public:
 
     // The guarded item's controls in Tab order.
     Q_INVOKABLE QList<QQuickItem *> controls() const;
+    // The page or dialog around item that a screen reader names, on show, or null.
+    static QQuickItem *namedPageAround(QQuickItem *item);
+    // Hands the keyboard back now, before the popup goes, and lets it go: to the control
+    // that opened the popup, or, while that control is busy (disabled), to the page that
+    // holds it until it can take it.
+    Q_INVOKABLE void giveBack();
 
 signals:
     void activeChanged();
@@ -53,6 +66,8 @@ private:
     void release();
     bool ownsEvent(QObject *watched) const;
     void moveFocus(bool forward);
+    // Gives the keyboard to the control that opened the popup, as giveBack() says.
+    void handBack();
     void giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason);
 
     bool m_active = false;
@@ -60,6 +75,8 @@ private:
     QPointer<InputRouter> m_router;
     QPointer<QQuickItem> m_initialItem;
     QPointer<QQuickItem> m_focusBefore;
+    // The control that opened the popup this one was opened from.
+    QPointer<QQuickItem> m_openerBefore;
     // What holds the guarded item, where the focus lands when the popup lets it go.
     QPointer<QQuickItem> m_holder;
     QPointer<QQuickWindow> m_window;

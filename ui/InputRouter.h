@@ -32,6 +32,8 @@ public:
     // one added first.
     void addTrap(FocusTrap *trap);
     void removeTrap(FocusTrap *trap);
+    // The engaged traps, the oldest first.
+    const QList<QPointer<FocusTrap>> &traps() const { return m_traps; }
 
 signals:
     void keyboardChanged();

@@ -66,6 +66,7 @@ Rectangle {
         spacing: 5
         Text {
             objectName: "label"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             visible: box.label !== ""
             text: box.label
             font.family: Fonts.family

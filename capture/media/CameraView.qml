@@ -28,6 +28,11 @@ FocusScope {
     focus: true
     implicitWidth: 390
     implicitHeight: 844
+    // A dialog to a screen reader, which it meets first (it has the keyboard); without a
+    // camera it says why.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Camera")
+    Accessible.description: denied ? noCameraTitle.text + " " + noCameraReason.text : ""
 
     CameraModel {
         id: model
@@ -36,6 +41,8 @@ FocusScope {
     }
 
     function close() {
+        // The keyboard goes back to what opened the camera before the sheet goes.
+        trap.giveBack()
         if (closeAction)
             closeAction()
     }
@@ -61,6 +68,7 @@ FocusScope {
     // takes the photo), Tab goes round its buttons, Esc, Alt+Left and the mouse's back
     // button close it, and the control that opened it has the focus again after.
     FocusTrap {
+        id: trap
         active: page.visible
         initialItem: page
         // A tips overlay over the page closes first.
@@ -161,29 +169,34 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Oh no!")
+            Accessible.role: Accessible.Heading; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.title3
             font.bold: true
         }
         Text {
+            id: noCameraTitle
             width: parent.width
             leftPadding: 16; rightPadding: 16
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("We can't see your camera")
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.title3
         }
         Item { width: 1; height: 50 }
         Text {
+            id: noCameraReason
             width: parent.width
             leftPadding: 70; rightPadding: 70
             wrapMode: Text.WordWrap
             // Here the camera is missing or not readable by this user; there is no
             // permission setting to open.
             text: CaptureCatalog.noCameraText(model.option)
+            Accessible.role: Accessible.StaticText; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.body
@@ -229,6 +242,7 @@ FocusScope {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             text: model.importError
+            Accessible.role: Accessible.AlertMessage; Accessible.name: text
             color: "white"
             font.family: Fonts.family
             font.pixelSize: Fonts.subheadline

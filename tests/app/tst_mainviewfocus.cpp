@@ -1,18 +1,23 @@
+#include "FocusEvents.h"
 #include "FocusStops.h"
 #include "MainWindowFixture.h"
+#include "ManualScheduler.h"
+#include "NoCameraHere.h"
 #include "activity/ActivityRoutes.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "capture/CameraOpenStatusViewModel.h"
-#include "capture/CaptureRoutes.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/HomePreviewData.h"
+#include "onboarding/OnboardingViewModel.h"
 #include "platform/Clock.h"
+#include "platform/Shared.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "ui/PathModel.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QQuickItem>
@@ -22,13 +27,17 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
-// Where the keyboard is on the main view as a user meets it in the real window: a page
-// that opens to be typed in takes the keys at once, and closing a popup or a page gives
-// the keyboard back to the control that opened it.
+// Where the keyboard is as a user meets it in the real window: a page that opens to be
+// typed in takes the keys at once, an action leaves it where the user acted, closing a
+// popup or a page gives it back to the control that opened it, and a page that comes on
+// (an onboarding step, the home page on arrival) has it under its name.
 class TestMainViewFocus : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
+
+    NoCameraHere m_noCamera;
 
 public slots:
     // Stands in for the desktop's handler of local files, so nothing is launched.
@@ -36,83 +45,19 @@ public slots:
 
 private:
     QQuickItem *focused() const { return m_window->activeFocusItem(); }
-    // Types text into the window, one key at a time, as a keyboard does.
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
-
-    // What a stop is called in a finding: its accessible name, else its object name.
-    static QString nameOf(QQuickItem *item)
-    {
-        if (!item)
-            return QStringLiteral("(nothing)");
-        const QString name = AccessibilityCheck::accessible(item, "name").toString();
-        return (name.isEmpty() ? item->objectName() : name) + QLatin1Char(' ')
-            + AccessibilityCheck::where(item);
-    }
-    static void collect(QQuickItem *under, const QStringList &names, QList<QQuickItem *> &found)
-    {
-        if (!under->isVisible())
-            return;
-        if (names.contains(under->objectName()))
-            found.append(under);
-        for (QQuickItem *child : under->childItems())
-            collect(child, names, found);
-    }
-    static QList<QQuickItem *> ingredientCards(QQuickItem *under)
-    {
-        QList<QQuickItem *> found;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (QString::fromLatin1(item->metaObject()->className())
-                    .startsWith(QLatin1String("FoodIngredientCard")))
-                found.append(item);
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(under);
-        return found;
-    }
-    // Whether item lies wholly inside view's rectangle on screen.
-    static bool within(QQuickItem *item, QQuickItem *view)
-    {
-        return view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
-            .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
-    }
-
-    // Whether a stop is on show: drawn, inside the window and, unless it is on the tab bar,
-    // clear of it.
-    bool onShow(QQuickItem *item) const
-    {
-        if (!item)
-            return false;
-        double opacity = 1;
-        for (QQuickItem *up = item; up; up = up->parentItem()) {
-            if (!up->isVisible())
-                return false;
-            opacity *= up->opacity();
-        }
-        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        QQuickItem *bar = child("tabHome")->parentItem();
-        const bool onBar = bar->isAncestorOf(item) || item->objectName() == QLatin1String("logButton");
-        const qreal barTop = m_window->height() - 90;
-        return opacity > 0 && rect.left() >= 0 && rect.right() <= m_window->width() && rect.top() >= 0
-            && rect.bottom() <= (onBar ? m_window->height() : barTop);
-    }
 
     // The control the keyboard is on, by its accessible name, and whether its ring shows.
     QString focusName() const { return FocusStops::nameOf(focused()); }
     bool ringShown() const
     {
         QString fault;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 fault = focused() ? FocusStops::ringFault(m_window->grabWindow(), focused())
                                   : QStringLiteral("no focus");
                 return fault.isEmpty();
             },
-            1000);
+            1000));
         if (!fault.isEmpty())
             qWarning().noquote() << focusName() << fault;
         return fault.isEmpty();
@@ -171,18 +116,389 @@ private:
         ShareSave,
         ShareEsc,
         MenuEsc,
+        MenuOpen,
+        PopupEscByMouse,
+        CameraEscByMouse,
         Regeneration,
-        WidgetSheetDone
+        RegenerationGain,
+        RegenerationMaintain,
+        GoalBoxesTabbed,
+        GoalsDone,
+        WidgetSheetDone,
+        OnboardingNext,
+        OnboardingRating,
+        OnboardingStarted,
+        OnboardingPlanEditor,
+        OnboardingSignedIn,
+        AppStarted
     };
+    // Where the focus must be once the action is done, where the next Tab must go from
+    // there, and whether a ring shows on it (a page or a text field shows none).
+    struct Expected
+    {
+        QString landing;
+        QString next;
+        bool ring = true;
+    };
+    // The recorder of what a screen reader hears, started just before the action.
+    std::unique_ptr<FocusEvents::Recorder> m_heard;
+    void listen() { m_heard = std::make_unique<FocusEvents::Recorder>(m_window); }
+    // Where the focus is now, and the stop Tab reaches from it.
+    void expectHere(Expected &expected)
+    {
+        expected.landing = focusName();
+        expected.next = nextStopName();
+    }
+
+    void actOnExercise(Acted acted, Expected &expected)
+    {
+        path()->append(EditExerciseViewLink { storedRun() });
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY(
+            (item = control(acted == IntensityLevel ? QStringLiteral("High") : QStringLiteral("60 mins"))));
+        focusOn(item);
+        expectHere(expected);
+        listen();
+        QTest::keyClick(m_window, Qt::Key_Space);
+    }
+
+    // A food's row opened by Return, then corrected (the corrected row has the focus again)
+    // or deleted from the food page's menu (the row after it takes the focus).
+    void actOnFoodRow(Acted acted, Expected &expected)
+    {
+        storeTwoFoods();
+        QList<QQuickItem *> rows;
+        QTRY_COMPARE((rows = itemsNamed(mainView(), QStringLiteral("foodRow"))).size(), 2);
+        focusOn(rows.constFirst());
+        if (acted == FixResults) {
+            expectHere(expected);
+        } else {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            expectHere(expected); // the stop after the row: the other food's
+            QTest::keyClick(m_window, Qt::Key_Backtab);
+            QCOMPARE(focused(), rows.constFirst());
+        }
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(depth(), 2);
+        if (acted == FixResults) {
+            focusOn(itemNamed(topPage(), QStringLiteral("fixResultsButton")));
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_COMPARE(depth(), 3);
+            QTRY_VERIFY(itemNamed(topPage(), QStringLiteral("promptField"))->hasActiveFocus());
+            typeText(QStringLiteral("it was a small bowl"));
+            focusOn(itemNamed(topPage(), QStringLiteral("updateButton")));
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_COMPARE(depth(), 1);
+            return;
+        }
+        focusOn(itemNamed(topPage(), QStringLiteral("menuButton")));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_VERIFY(child("deleteFoodItem")->hasActiveFocus());
+        listen();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(itemsNamed(mainView(), QStringLiteral("foodRow")).size(), 1);
+    }
+
+    void actOnFoodPage(Acted acted, Expected &expected, const QString &home)
+    {
+        path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
+        QTRY_COMPARE(depth(), 2);
+        const bool menu = acted == MenuEsc || acted == MenuOpen;
+        focusOn(itemNamed(topPage(), menu ? QStringLiteral("menuButton") : QStringLiteral("shareButton")));
+        expectHere(expected);
+        if (acted == MenuOpen)
+            listen();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        if (menu) {
+            QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
+            if (acted == MenuOpen) {
+                // The menu itself has the focus, under the name of its button, no entry
+                // chosen; Tab reaches its entry.
+                QAccessibleInterface *menuNode = QAccessible::queryAccessibleInterface(focused());
+                QVERIFY(menuNode);
+                QCOMPARE(menuNode->role(), QAccessible::PopupMenu);
+                QCOMPARE(AccessibilityCheck::readerName(menuNode), QStringLiteral("More actions"));
+                expected = { focusName(), FocusStops::nameOf(child("deleteFoodItem")), false };
+                return;
+            }
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY(!child("deleteFoodItem") || !child("deleteFoodItem")->isVisible());
+            return;
+        }
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY((target = child("share_native")) && target->isVisible());
+        // Opened by Return, the sheet's first control has the keyboard, ring and all.
+        QTRY_VERIFY(focusName() != expected.landing);
+        QVERIFY(ringShown());
+        listen();
+        if (acted == ShareEsc) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        } else {
+            const char *name = acted == ShareCopy ? "share_copy" : "share_native";
+            for (int i = 0; i < 6 && focused() != child(name); ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(focused(), child(name));
+            QTest::keyClick(m_window, Qt::Key_Return);
+            if (acted == ShareSave) {
+                QTRY_VERIFY(child("fileNameField") && child("fileNameField")->hasActiveFocus());
+                QTest::keyClick(m_window, Qt::Key_Return); // saves under the name offered
+                QTRY_VERIFY(
+                    QFileInfo::exists(QDir(home).filePath(QStringLiteral("Pictures/Oat porridge.png"))));
+            }
+        }
+        QTRY_VERIFY(!child("share_native") || !child("share_native")->isVisible());
+    }
+
+    // The log-food popup, or the camera sheet through it, opened by the mouse while the
+    // keyboard was elsewhere on the page, and closed by Esc: "+" has the keyboard.
+    void actOnPopupByMouse(Acted acted, Expected &expected)
+    {
+        m_context->captureServices().permission = &m_noCamera;
+        QQuickItem *plus = child("logButton");
+        focusOn(plus);
+        expectHere(expected);
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = child("streakChip")));
+        focusOn(chip);
+        clickAt(plus);
+        QTRY_VERIFY(child("popupCard_scan") && child("popupCard_scan")->isVisible());
+        if (acted == CameraEscByMouse) {
+            QTest::qWait(200); // the popup's fade
+            clickAt(child("popupCard_scan"));
+            QTRY_VERIFY(child("deniedGalleryButton") && child("deniedGalleryButton")->isVisible());
+            if (QQuickItem *scanNow = child("scanNowButton"); scanNow && scanNow->isVisible()) {
+                clickAt(scanNow);
+                QTRY_VERIFY(!child("scanNowButton") || !child("scanNowButton")->isVisible());
+            }
+        }
+        listen();
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_context->camera().showPopup() && !m_context->camera().open());
+    }
+
+    // The goals page from the settings row, by keyboard.
+    QQuickItem *openGoals()
+    {
+        viewModel()->setTab(2);
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = child("adjustGoalsRow")) && row->isVisible(); }))
+            return nullptr;
+        focusOn(row);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *generate = nullptr;
+        return QTest::qWaitFor(
+                   [&] { return depth() == 2 && (generate = itemNamed(topPage(), "autoGenerateButton")); })
+            ? generate
+            : nullptr;
+    }
+    void actOnGoals(Acted acted, Expected &expected)
+    {
+        QQuickItem *generate = openGoals();
+        QVERIFY(generate);
+        QQuickItem *bar = itemNamed(topPage(), QStringLiteral("goalsBar"));
+        const auto box = [&](int which) {
+            return itemNamed(topPage(), QStringLiteral("goalBox%1").arg(which))
+                ->property("field")
+                .value<QQuickItem *>();
+        };
+        if (acted == GoalBoxesTabbed) {
+            // Tab through the four boxes without typing: no "Revert" or "Done" comes up.
+            focusOn(generate);
+            expectHere(expected);
+            focusOn(box(0));
+            listen();
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QTRY_COMPARE(focused(), generate);
+            QVERIFY(!bar->isVisible());
+            return;
+        }
+        if (acted == GoalsDone) {
+            // Typed into the first box, then Done: the box has the keyboard again.
+            focusOn(box(0));
+            expected = { focusName(), FocusStops::nameOf(box(1)), false };
+            typeText(QStringLiteral("5"));
+            QTRY_VERIFY(bar->isVisible());
+            focusOn(itemNamed(bar, QStringLiteral("doneButton")));
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY(!bar->isVisible());
+            return;
+        }
+        focusOn(generate);
+        expectHere(expected);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QObject *steps = nullptr;
+        QTRY_VERIFY(child("questionnaire")
+            && (steps = child("questionnaire")->property("viewModel").value<QObject *>()));
+        // Return on "Next" through every step, the last one regenerating the goals; the
+        // goal asked for on its step.
+        for (int step = 0; step < 8 && child("questionnaire"); ++step) {
+            if (steps->property("currentPage").toString() == QLatin1String("goalType")
+                && acted != Regeneration) {
+                const QStringList options = steps->property("goalTypeOptions").toStringList();
+                steps->setProperty("goalType", options.at(acted == RegenerationMaintain ? 1 : 2));
+            }
+            if (steps->property("isLastPage").toBool())
+                listen();
+            focusOn(child("questionnaireNext"));
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY(!child("questionnaire"));
+    }
+
+    void actOnWidgetSheet(Expected &expected)
+    {
+        viewModel()->setTab(2);
+        QQuickItem *howTo = nullptr;
+        QTRY_VERIFY((howTo = child("howToAddButton")) && howTo->isVisible());
+        focusOn(howTo);
+        expectHere(expected);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *done = nullptr;
+        QTRY_VERIFY((done = child("doneButton")) && done->isVisible());
+        for (int i = 0; i < 4 && focused() != done; ++i)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(focused(), done);
+        listen();
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_VERIFY(!child("widgetInfoSheet"));
+    }
+
+    // A new user's onboarding, moved on to `page`.
+    OnboardingViewModel *onboardingAt(const QString &page)
+    {
+        closeMainWindow();
+        openMainWindow(true, true, {}, false);
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        OnboardingViewModel *vm = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    QQuickItem *content = container->property("content").value<QQuickItem *>();
+                    vm = content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
+                    return vm && !vm->loading();
+                },
+                8000))
+            return nullptr;
+        for (int step = 0; step < 40 && vm->pageName() != page; ++step)
+            vm->nextPage();
+        return vm->pageName() == page ? vm : nullptr;
+    }
+    QQuickItem *onboardingNext() const
+    {
+        return shownItemNamed(m_window->contentItem(), QStringLiteral("Next"));
+    }
+    void actOnOnboarding(Acted acted, Expected &expected)
+    {
+        switch (acted) {
+        case OnboardingNext: {
+            // An answer, then Next by Return: the next question's page has the focus, under
+            // its question; Tab goes on to its first answer.
+            QVERIFY(onboardingAt(QStringLiteral("gender")));
+            QQuickItem *male = nullptr;
+            QTRY_VERIFY((male = control(QStringLiteral("Male"))));
+            focusOn(male);
+            QTest::keyClick(m_window, Qt::Key_Space);
+            focusOn(onboardingNext());
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            expected = { QStringLiteral(
+                             "\"How many workouts do you do per week?\" WorkoutView in OnboardingView.qml"),
+                QStringLiteral("\"0-2\" OptionRow in QuestionPage.qml"), false };
+            break;
+        }
+        case OnboardingRating: {
+            // The rating page has nothing to answer: its page has the focus, and Next takes
+            // it once it lets the user go on.
+            ManualScheduler scheduler;
+            Shared<Scheduler>::set(&scheduler);
+            const auto restore = qScopeGuard([] { Shared<Scheduler>::set(nullptr); });
+            QVERIFY(onboardingAt(QStringLiteral("encourageUserAboutGoal")));
+            focusOn(onboardingNext());
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_COMPARE(focusName(), QStringLiteral("\"Give us rating\" TrustedView in OnboardingView.qml"));
+            // The header with its Back fades in as the step comes on.
+            QTRY_VERIFY(control(QStringLiteral("Back")));
+            listen();
+            scheduler.advance(std::chrono::milliseconds(3000));
+            expected = { QStringLiteral("\"Next\" NoTapAnimationStyle in OnboardingView.qml"),
+                QStringLiteral("\"Back\" NoTapAnimationStyle in OnboardingView.qml") };
+            break;
+        }
+        case OnboardingStarted:
+        case OnboardingPlanEditor: {
+            QVERIFY(onboardingAt(QStringLiteral("plan")));
+            if (acted == OnboardingStarted) {
+                // "Let's get started!": the sign-up page has the focus, not the Next it hides.
+                focusOn(onboardingNext()
+                        ? onboardingNext()
+                        : shownItemNamed(m_window->contentItem(), QStringLiteral("Let's get started!")));
+                listen();
+                QTest::keyClick(m_window, Qt::Key_Return);
+                expected = { QStringLiteral("\"Create an account\" SignUpView in OnboardingView.qml"),
+                    QStringLiteral("\"Sign in with Apple\" NoTapAnimationStyle in SignUpView.qml"), false };
+                break;
+            }
+            // The plan's editor closed by Esc gives the keyboard back to the card that opened it.
+            QQuickItem *card = nullptr;
+            QTRY_VERIFY((card = control(QStringLiteral("Edit Calories"))));
+            focusOn(card);
+            expectHere(expected);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY(focusName() != expected.landing);
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            break;
+        }
+        case OnboardingSignedIn: {
+            // Signed up: the app arrives on the home page, which has the focus under its name.
+            QVERIFY(onboardingAt(QStringLiteral("signUp")));
+            QQuickItem *google = nullptr;
+            QTRY_VERIFY((google = control(QStringLiteral("Sign in with Google"))));
+            focusOn(google);
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY(path());
+            expected = { QStringLiteral("\"Home page\" MainView in MainView.qml"),
+                FocusStops::nameOf(child("streakChip")), false };
+            break;
+        }
+        case AppStarted: {
+            // Started signed in: the home page has the focus under its name as it comes on.
+            closeMainWindow();
+            openMainWindow(true);
+            listen();
+            QTRY_VERIFY(child("streakChip"));
+            expected = { QStringLiteral("\"Home page\" MainView in MainView.qml"),
+                FocusStops::nameOf(child("streakChip")), false };
+            break;
+        }
+        default:
+            break;
+        }
+    }
 
 private slots:
     void init() { openMainWindow(true); }
-    void cleanup() { closeMainWindow(); }
+    void cleanup()
+    {
+        m_heard.reset();
+        closeMainWindow();
+    }
 
     // After the keyboard acts, the focus stays on the control that acted, or goes back to
-    // the control that opened what closed, with its ring; the next Tab goes on from there.
-    // Where what was done took that control away (a deleted food's row, a corrected one),
-    // the stop that came after it takes the focus.
+    // the control that opened what closed, with its ring, or a page that comes on has it
+    // under its name; the next Tab goes on from there. Where what was done took that
+    // control away (a deleted food's row), the stop that came after it takes the focus.
+    // Every focus event on the way names what has the focus: a screen reader never meets
+    // an unnamed pane.
     void focusStaysWhereTheUserActed_data()
     {
         QTest::addColumn<int>("acted");
@@ -194,8 +510,21 @@ private slots:
         QTest::newRow("Share, Other, Save") << int(ShareSave);
         QTest::newRow("the share sheet closed by Esc") << int(ShareEsc);
         QTest::newRow("the food page's menu closed by Esc") << int(MenuEsc);
+        QTest::newRow("the food page's menu opened by Return") << int(MenuOpen);
+        QTest::newRow("the log-food popup opened by mouse, Esc") << int(PopupEscByMouse);
+        QTest::newRow("the camera opened by mouse, Esc") << int(CameraEscByMouse);
         QTest::newRow("a goal regeneration") << int(Regeneration);
+        QTest::newRow("a goal regeneration, Gain weight") << int(RegenerationGain);
+        QTest::newRow("a goal regeneration, Maintain") << int(RegenerationMaintain);
+        QTest::newRow("Tab through the goal boxes") << int(GoalBoxesTabbed);
+        QTest::newRow("the goals' Done") << int(GoalsDone);
         QTest::newRow("the add-widget sheet's Done") << int(WidgetSheetDone);
+        QTest::newRow("an onboarding answer, Next") << int(OnboardingNext);
+        QTest::newRow("the onboarding rating page") << int(OnboardingRating);
+        QTest::newRow("Let's get started!") << int(OnboardingStarted);
+        QTest::newRow("the plan's editor closed by Esc") << int(OnboardingPlanEditor);
+        QTest::newRow("signed up, on to Home") << int(OnboardingSignedIn);
+        QTest::newRow("the app started signed in") << int(AppStarted);
     }
     void focusStaysWhereTheUserActed()
     {
@@ -209,257 +538,56 @@ private slots:
             qputenv("HOME", realHome);
         });
 
-        QString landing; // where the focus must be once the action is done
-        QString next; // where the next Tab must go from there
+        Expected expected;
         switch (Acted(acted)) {
         case IntensityLevel:
-        case DurationChip: {
-            path()->append(EditExerciseViewLink { storedRun() });
-            QTRY_COMPARE(depth(), 2);
-            QQuickItem *item = nullptr;
-            QTRY_VERIFY((item
-                = control(acted == IntensityLevel ? QStringLiteral("High") : QStringLiteral("60 mins"))));
-            focusOn(item);
-            landing = focusName();
-            next = nextStopName();
-            QTest::keyClick(m_window, Qt::Key_Space);
+        case DurationChip:
+            actOnExercise(Acted(acted), expected);
             break;
-        }
         case FixResults:
-        case DeleteFood: {
-            storeTwoFoods();
-            QList<QQuickItem *> rows;
-            QTRY_COMPARE((rows = itemsNamed(mainView(), QStringLiteral("foodRow"))).size(), 2);
-            focusOn(rows.constFirst());
-            QTest::keyClick(m_window, Qt::Key_Tab);
-            landing = focusName(); // the stop after the row: the other food's
-            next = nextStopName();
-            QTest::keyClick(m_window, Qt::Key_Backtab);
-            QCOMPARE(focused(), rows.constFirst());
-            QTest::keyClick(m_window, Qt::Key_Return);
-            QTRY_COMPARE(depth(), 2);
-            if (acted == FixResults) {
-                focusOn(itemNamed(topPage(), QStringLiteral("fixResultsButton")));
-                QTest::keyClick(m_window, Qt::Key_Return);
-                QTRY_COMPARE(depth(), 3);
-                QTRY_VERIFY(itemNamed(topPage(), QStringLiteral("promptField"))->hasActiveFocus());
-                typeText(QStringLiteral("it was a small bowl"));
-                focusOn(itemNamed(topPage(), QStringLiteral("updateButton")));
-                QTest::keyClick(m_window, Qt::Key_Return);
-            } else {
-                focusOn(itemNamed(topPage(), QStringLiteral("menuButton")));
-                QTest::keyClick(m_window, Qt::Key_Return);
-                QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
-                QTest::keyClick(m_window, Qt::Key_Down);
-                QTRY_VERIFY(child("deleteFoodItem")->hasActiveFocus());
-                QTest::keyClick(m_window, Qt::Key_Return);
-            }
-            QTRY_COMPARE(depth(), 1);
-            QTRY_COMPARE(itemsNamed(mainView(), QStringLiteral("foodRow")).size(), 1);
+        case DeleteFood:
+            actOnFoodRow(Acted(acted), expected);
             break;
-        }
         case ShareCopy:
         case ShareSave:
         case ShareEsc:
-        case MenuEsc: {
-            path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
-            QTRY_COMPARE(depth(), 2);
-            focusOn(itemNamed(
-                topPage(), acted == MenuEsc ? QStringLiteral("menuButton") : QStringLiteral("shareButton")));
-            landing = focusName();
-            next = nextStopName();
-            QTest::keyClick(m_window, Qt::Key_Return);
-            if (acted == MenuEsc) {
-                QTRY_VERIFY(child("deleteFoodItem") && child("deleteFoodItem")->isVisible());
-                QTest::keyClick(m_window, Qt::Key_Escape);
-                QTRY_VERIFY(!child("deleteFoodItem") || !child("deleteFoodItem")->isVisible());
-                break;
-            }
-            QQuickItem *target = nullptr;
-            QTRY_VERIFY((target = child("share_native")) && target->isVisible());
-            // Opened by Return, the sheet's first control has the keyboard, ring and all.
-            QTRY_VERIFY(focusName() != landing);
-            QVERIFY(ringShown());
-            if (acted == ShareEsc) {
-                QTest::keyClick(m_window, Qt::Key_Escape);
-            } else {
-                const char *name = acted == ShareCopy ? "share_copy" : "share_native";
-                for (int i = 0; i < 6 && focused() != child(name); ++i)
-                    QTest::keyClick(m_window, Qt::Key_Tab);
-                QCOMPARE(focused(), child(name));
-                QTest::keyClick(m_window, Qt::Key_Return);
-                if (acted == ShareSave) {
-                    QTRY_VERIFY(child("fileNameField") && child("fileNameField")->hasActiveFocus());
-                    QTest::keyClick(m_window, Qt::Key_Return); // saves under the name offered
-                    QTRY_VERIFY(QFileInfo::exists(
-                        QDir(home.path()).filePath(QStringLiteral("Pictures/Oat porridge.png"))));
-                }
-            }
-            QTRY_VERIFY(!child("share_native") || !child("share_native")->isVisible());
+        case MenuEsc:
+        case MenuOpen:
+            actOnFoodPage(Acted(acted), expected, home.path());
             break;
-        }
-        case Regeneration: {
-            viewModel()->setTab(2);
-            QQuickItem *row = nullptr;
-            QTRY_VERIFY((row = child("adjustGoalsRow")) && row->isVisible());
-            focusOn(row);
-            QTest::keyClick(m_window, Qt::Key_Return);
-            QTRY_COMPARE(depth(), 2);
-            QQuickItem *generate = nullptr;
-            QTRY_VERIFY((generate = itemNamed(topPage(), QStringLiteral("autoGenerateButton"))));
-            focusOn(generate);
-            landing = focusName();
-            next = nextStopName();
-            QTest::keyClick(m_window, Qt::Key_Return);
-            QQuickItem *questionnaire = nullptr;
-            QTRY_VERIFY((questionnaire = child("questionnaire")));
-            // Return on "Next" through every step, the last one regenerating the goals.
-            for (int step = 0; step < 8 && child("questionnaire"); ++step) {
-                QQuickItem *button = child("questionnaireNext");
-                QVERIFY(button);
-                focusOn(button);
-                QTest::keyClick(m_window, Qt::Key_Return);
-                QTest::qWait(50);
-            }
-            QTRY_VERIFY(!child("questionnaire"));
+        case PopupEscByMouse:
+        case CameraEscByMouse:
+            actOnPopupByMouse(Acted(acted), expected);
             break;
-        }
-        case WidgetSheetDone: {
-            viewModel()->setTab(2);
-            QQuickItem *howTo = nullptr;
-            QTRY_VERIFY((howTo = child("howToAddButton")) && howTo->isVisible());
-            focusOn(howTo);
-            landing = focusName();
-            next = nextStopName();
-            QTest::keyClick(m_window, Qt::Key_Return);
-            QQuickItem *done = nullptr;
-            QTRY_VERIFY((done = child("doneButton")) && done->isVisible());
-            for (int i = 0; i < 4 && focused() != done; ++i)
-                QTest::keyClick(m_window, Qt::Key_Tab);
-            QCOMPARE(focused(), done);
-            QTest::keyClick(m_window, Qt::Key_Space);
-            QTRY_VERIFY(!child("widgetInfoSheet"));
+        case Regeneration:
+        case RegenerationGain:
+        case RegenerationMaintain:
+        case GoalBoxesTabbed:
+        case GoalsDone:
+            actOnGoals(Acted(acted), expected);
             break;
-        }
-        }
-        QTRY_COMPARE(focusName(), landing);
-        QVERIFY(ringShown());
-        QTest::keyClick(m_window, Qt::Key_Tab);
-        QCOMPARE(focusName(), next);
-    }
-
-    // Each describe page, opened as the app opens it, takes what is typed right away.
-    void describePagesTakeTypingAtOnce_data()
-    {
-        QTest::addColumn<int>("how");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("before");
-        QTest::newRow("Describe Meal from the popup") << 0 << "descriptionEditor"
-                                                      << "";
-        QTest::newRow("Edit Text of a failed description") << 1 << "descriptionEditor"
-                                                           << "soup";
-        QTest::newRow("Describe Exercise from the chooser") << 2 << "descriptionField"
-                                                            << "";
-        QTest::newRow("a described workout again") << 3 << "descriptionField"
-                                                   << "ran 5k";
-    }
-    void describePagesTakeTypingAtOnce()
-    {
-        QFETCH(int, how);
-        QFETCH(QString, field);
-        QFETCH(QString, before);
-        Exercise described;
-        described.id = QUuid::createUuid();
-        described.type = ExerciseType::custom;
-        described.text = QStringLiteral("ran 5k");
-        switch (how) {
-        case 0:
-            m_context->camera().setShowLogWithText(true);
-            break;
-        case 1:
-            path()->append(LogWithTextPageLink { .initialText = QStringLiteral("soup") });
-            break;
-        case 2:
-            path()->append(LogExerciseViewLink {});
-            path()->append(LogExerciseWithTextViewLink {});
+        case WidgetSheetDone:
+            actOnWidgetSheet(expected);
             break;
         default:
-            path()->append(LogExerciseWithTextViewLink { .exercise = described, .vibrateOnAppear = true });
+            actOnOnboarding(Acted(acted), expected);
             break;
         }
-        QTRY_VERIFY(topPage() && itemNamed(topPage(), field));
-        type(QStringLiteral(" two eggs"));
-        QQuickItem *editor = itemNamed(topPage(), field);
-        QCOMPARE(editor->property("text").toString(), before + QStringLiteral(" two eggs"));
-        QVERIFY(editor->hasActiveFocus());
-    }
-
-    // Tab and Shift+Tab walk one chain through the home page in opposite directions: the
-    // header, the week strip, the cards of both summary pages, the day's cards and rows,
-    // the tab bar and "+", each stop on show (drawn, in the window, clear of the tab bar)
-    // once the page has settled.
-    void homeTabChainRunsBothWays()
-    {
-        HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
-        HomePreviewData::fillHealth(
-            m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
-        m_context->dailyLogs()->refreshHealthData();
-        QTRY_VERIFY(child("stepsAndExerciseTab"));
-        QTRY_COMPARE(m_context->dailyLogs()->selectedDaySteps(), qint64(9100));
-        QTRY_VERIFY(child("exerciseRow"));
-
-        QList<QQuickItem *> forward;
-        for (int i = 0; i < 60; ++i) {
-            QTest::keyClick(m_window, Qt::Key_Tab);
-            QQuickItem *item = focused();
-            if (!forward.isEmpty() && item == forward.constFirst())
-                break;
-            QTRY_VERIFY2(onShow(item), qPrintable(nameOf(item)));
-            forward.append(item);
-        }
-        QStringList names;
-        for (QQuickItem *item : std::as_const(forward))
-            names.append(item->objectName());
-        for (const char *stop : { "streakChip", "stepsCard", "burnedSwitch", "burnedDone", "healthCard",
-                 "pendingFoodCard", "pendingExerciseCard", "foodRow", "exerciseRow", "tabHome",
-                 "tabAnalytics", "tabSettings", "logButton" })
-            QVERIFY2(names.contains(QLatin1String(stop)), stop);
-        QCOMPARE(names.count(QStringLiteral("foodRow")), 2);
-        QCOMPARE(names.constLast(), QStringLiteral("logButton"));
-
-        // From the first stop back round to it: the same stops, last to first.
-        QList<QQuickItem *> backward;
-        for (int i = 0; i < forward.size(); ++i) {
-            QTest::keyClick(m_window, Qt::Key_Backtab);
-            QTRY_VERIFY2(onShow(focused()), qPrintable(nameOf(focused())));
-            backward.prepend(focused());
-        }
-        for (int i = 0; i < forward.size(); ++i)
-            QVERIFY2(backward.at(i) == forward.at(i),
-                qPrintable(nameOf(backward.at(i)) + " / " + nameOf(forward.at(i))));
-    }
-
-    // The second summary page keeps a stop once its panel is closed by keyboard: "Done"
-    // hands the focus to its card, which Tab reaches from then on.
-    void summaryPageKeepsAStopAfterDone()
-    {
-        QTRY_VERIFY(child("burnedDone"));
-        QQuickItem *done = child("burnedDone");
-        done->forceActiveFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(onShow(done));
-        QTest::keyClick(m_window, Qt::Key_Space);
-        QVERIFY(m_context->preferences().isDismissedBurnedPopup());
-        QQuickItem *card = child("burnedCard");
-        QCOMPARE(focused(), card);
-        QTRY_VERIFY(!done->isVisible());
-        // Nobody asked for steps yet: the steps card's stop is its connect cover.
-        QTest::keyClick(m_window, Qt::Key_Backtab);
-        QCOMPARE(focused(), child("connectCover"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2(focusName() == expected.landing,
+            qPrintable(focusName() + QStringLiteral(", heard: ") + (m_heard ? m_heard->all() : QString())));
+        if (expected.ring)
+            QVERIFY(ringShown());
+        // A reader hears each focus change, each one named; the last is where it landed
+        // (none where the focus stayed on the control that acted).
+        QVERIFY(m_heard);
+        QVERIFY2(m_heard->unnamed().isEmpty(), qPrintable(m_heard->all()));
+        QVERIFY2(m_heard->heard().isEmpty() ? m_heard->before() == focused()
+                                            : m_heard->heard().constLast().item == focused(),
+            qPrintable(m_heard->all()));
         QTest::keyClick(m_window, Qt::Key_Tab);
-        QCOMPARE(focused(), card);
-        QTRY_VERIFY(onShow(card));
-        QTest::keyClick(m_window, Qt::Key_Tab);
-        QCOMPARE(focused(), child("healthCard"));
+        QCOMPARE(focusName(), expected.next);
     }
 
     // Esc closes a popup or a page opened from a control by keyboard, and that control has
@@ -485,105 +613,14 @@ private slots:
             QTRY_COMPARE(depth(), 2);
         else
             QTRY_VERIFY(focused() != control);
+        listen();
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_COMPARE(focused(), control);
+        // On the way back a screen reader meets no unnamed pane.
+        QVERIFY2(m_heard->unnamed().isEmpty(), qPrintable(m_heard->all()));
         QCOMPARE(depth(), 1);
         QVERIFY(!m_context->camera().showPopup());
         QVERIFY(!m_context->streak()->showPopup());
-    }
-
-    // A control the keyboard reaches is brought into view, in the smallest window: a log row
-    // clear of the tab bar, a widget preview in Settings, the food page's fourth ingredient
-    // card.
-    void focusedControlsComeIntoView()
-    {
-        m_window->resize(360, 640);
-        QTRY_COMPARE(mainView()->height(), 640.0);
-        HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
-        // The day's four rows, laid out down the page; the last lies under the fold.
-        QQuickItem *last = nullptr;
-        const auto lastRow = [&] {
-            QList<QQuickItem *> rows;
-            collect(mainView(), { QStringLiteral("foodRow"), QStringLiteral("exerciseRow") }, rows);
-            last = nullptr;
-            for (QQuickItem *row : std::as_const(rows))
-                if (!last || row->mapToScene(QPointF(0, 0)).y() > last->mapToScene(QPointF(0, 0)).y())
-                    last = row;
-            return rows.size() == 4 && last->mapToScene(QPointF(0, 0)).y() > m_window->height();
-        };
-        QTRY_VERIFY(lastRow());
-        QVERIFY(!onShow(last));
-        last->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY2(onShow(last), qPrintable(nameOf(last)));
-
-        viewModel()->setTab(2);
-        QQuickItem *widget = nullptr;
-        QTRY_VERIFY((widget = child("mediumWidgetPreview")) && widget->isVisible());
-        QVERIFY(!onShow(widget));
-        widget->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY2(onShow(widget), qPrintable(nameOf(widget)));
-
-        Food food = mealNow(QStringLiteral("Big salad"), 420);
-        QList<FoodIngredient> ingredients;
-        for (int i = 0; i < 9; ++i)
-            ingredients.append(
-                FoodIngredient { QUuid::createUuid(), QStringLiteral("Leaf %1").arg(i), 1, 2, 1, 20, true });
-        food.ingredients = ingredients;
-        path()->append(SetLogPageLink { .food = food });
-        QTRY_COMPARE(depth(), 2);
-        QList<QQuickItem *> cards;
-        QTRY_VERIFY((cards = ingredientCards(topPage())).size() == 9);
-        QQuickItem *fourth = cards.at(3);
-        QQuickItem *scroller = itemNamed(topPage(), QStringLiteral("scroller"));
-        // Laid out in rows of three, below the food's figures.
-        QTRY_VERIFY(
-            fourth->mapToScene(QPointF(0, 0)).y() > cards.constFirst()->mapToScene(QPointF(0, 0)).y());
-        QVERIFY(!within(fourth, scroller));
-        fourth->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(fourth->hasActiveFocus());
-        QVERIFY(within(fourth, scroller));
-    }
-
-    // Content without a control is reached by keys: on the Analytics tab, End and Page Down
-    // bring the weekly chart clear of the tab bar, Home goes back up.
-    void analyticsChartIsReachedByKeys_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("presses");
-        QTest::newRow("End") << int(Qt::Key_End) << 1;
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 6;
-        QTest::newRow("Down") << int(Qt::Key_Down) << 60;
-    }
-    void analyticsChartIsReachedByKeys()
-    {
-        QFETCH(int, key);
-        QFETCH(int, presses);
-        viewModel()->setTab(1);
-        QQuickItem *chart = nullptr;
-        QTRY_VERIFY((chart = child("weeklyAnalytics")) && chart->isVisible());
-        QQuickItem *scroll = child("infoScroll");
-        QTRY_VERIFY(scroll->property("contentHeight").toReal() > scroll->height());
-        child("tabAnalytics")->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(!onShow(chart));
-        for (int i = 0; i < presses && !onShow(chart); ++i)
-            QTest::keyClick(m_window, Qt::Key(key));
-        QVERIFY(onShow(chart));
-        QCOMPARE(focused(), child("tabAnalytics"));
-        QTest::keyClick(m_window, Qt::Key_Home);
-        QCOMPARE(scroll->property("contentY").toReal(), 0.0);
-    }
-
-    // Return in the meal description adds the food, as "Add Food" does.
-    void returnInTheMealDescriptionAddsIt()
-    {
-        QString submitted;
-        path()->append(LogWithTextPageLink { .initialText = std::nullopt,
-            .onSubmit = [&submitted](const QString &text) { submitted = text; } });
-        QTRY_COMPARE(depth(), 2);
-        type(QStringLiteral("two eggs"));
-        QTest::keyClick(m_window, Qt::Key_Return);
-        QCOMPARE(submitted, QStringLiteral("two eggs"));
-        QTRY_COMPARE(depth(), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "FocusStops.h"
 #include "MainWindowFixture.h"
 #include "NoCameraHere.h"
+#include "ReaderWords.h"
 #include "app/AppContext.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
@@ -157,8 +158,14 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
             if (!button || !button->property("pressed").toBool())
                 m_findings << QStringLiteral("%1: %2: Return does not press it").arg(screen, name);
         });
-        if (held)
+        // The walk ends where it began: a screen of one stop has it still under the held
+        // key, which is let go beside it so that the walk changes nothing.
+        if (QQuickItem *pressed = focused(); held && pressed) {
+            QQuickItem beside(pressed->parentItem());
+            beside.forceActiveFocus();
             QTest::keyRelease(m_window, Qt::Key_Return);
+            pressed->forceActiveFocus(Qt::TabFocusReason);
+        }
     }
 
     void storeSavedFood()
@@ -574,6 +581,23 @@ private slots:
         visit(Screens(screens), [&](const QString &screen) {
             resizeTo(size);
             checkRings(screen);
+        });
+        report();
+    }
+
+    // Every text drawn on each screen is read by a screen reader: by its own node (a
+    // heading, a static text) or by the control, dialog or chart that holds it.
+    void everyTextIsRead_data() { screens(); }
+    void everyTextIsRead()
+    {
+        QFETCH(int, screens);
+        QFETCH(QSize, size);
+        resizeTo(size);
+        visit(Screens(screens), [&](const QString &screen) {
+            resizeTo(size);
+            const QStringList unread = ReaderWords::unreadTexts(m_window, m_window->contentItem());
+            for (const QString &text : unread)
+                m_findings << screen + QStringLiteral(": ") + text;
         });
         report();
     }
