@@ -211,7 +211,7 @@ Item {
                                 objectName: "minusButton"
                                 Accessible.name: "Fewer servings"
                                 // The count the two buttons change is read with them.
-                                Accessible.description: vm.servingText + " servings"
+                                Accessible.description: vm.servingsSaid
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30
@@ -233,12 +233,12 @@ Item {
                                 font.pixelSize: Fonts.headline
                                 font.bold: true
                                 color: "black"
-                                Accessible.name: vm.servingText + " servings"
+                                Accessible.name: vm.servingsSaid
                             }
                             FoodButton {
                                 objectName: "plusButton"
                                 Accessible.name: "More servings"
-                                Accessible.description: vm.servingText + " servings"
+                                Accessible.description: vm.servingsSaid
                                 pressedScale: 0.8
                                 width: 30
                                 height: 30

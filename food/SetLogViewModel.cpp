@@ -307,6 +307,12 @@ QString SetLogViewModel::servingText() const
     return ServingQuantity::text(m_quantity);
 }
 
+QString SetLogViewModel::servingsSaid() const
+{
+    const QString count = servingText();
+    return count + (count == QLatin1String("1") ? QStringLiteral(" serving") : QStringLiteral(" servings"));
+}
+
 QString SetLogViewModel::suffixText() const
 {
     return ServingQuantity::suffix(m_quantity);

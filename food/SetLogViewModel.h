@@ -65,6 +65,8 @@ class SetLogViewModel : public QObject
     Q_PROPERTY(qint64 fatsOutOf READ fatsOutOf NOTIFY stateChanged)
     Q_PROPERTY(double quantity READ quantity NOTIFY stateChanged)
     Q_PROPERTY(QString servingText READ servingText NOTIFY stateChanged)
+    // The count as a screen reader says it: "1 serving", "2.5 servings".
+    Q_PROPERTY(QString servingsSaid READ servingsSaid NOTIFY stateChanged)
     Q_PROPERTY(QString suffixText READ suffixText NOTIFY stateChanged)
     Q_PROPERTY(bool suffixShown READ suffixShown NOTIFY stateChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY stateChanged)
@@ -168,6 +170,7 @@ public:
     double quantity() const { return m_quantity; }
     void setQuantity(double quantity);
     QString servingText() const;
+    QString servingsSaid() const;
     QString suffixText() const;
     bool suffixShown() const { return m_quantity > 1; }
     QString name() const { return m_name; }

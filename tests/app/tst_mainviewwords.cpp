@@ -288,23 +288,28 @@ private slots:
     // and follows what they do.
     void servingsAreReadWithTheirButtons_data()
     {
+        QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("More servings") << "plusButton"
+        QTest::newRow("More servings") << 2.0 << "plusButton"
                                        << "2 servings"
                                        << "2.5 servings";
-        QTest::newRow("Fewer servings") << "minusButton"
+        QTest::newRow("Fewer servings") << 2.0 << "minusButton"
                                         << "2 servings"
                                         << "1.5 servings";
+        QTest::newRow("Fewer servings, down to one") << 1.5 << "minusButton"
+                                                     << "1.5 servings"
+                                                     << "1 serving";
     }
     void servingsAreReadWithTheirButtons()
     {
+        QFETCH(double, quantity);
         QFETCH(QString, button);
         QFETCH(QString, before);
         QFETCH(QString, after);
         Food food = mealNow(QStringLiteral("Oat porridge"), 320);
-        food.quantity = 2;
+        food.quantity = quantity;
         path()->append(SetLogPageLink { .food = food });
         QTRY_COMPARE(depth(), 2);
         QQuickItem *control = itemNamed(topPage(), button);
@@ -315,9 +320,10 @@ private slots:
         control->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window, Qt::Key_Space);
         QTRY_COMPARE(iface->text(QAccessible::Description), after);
-        QCOMPARE(
-            itemNamed(topPage(), QStringLiteral("servingText"))->property("text").toString() + " servings",
-            after);
+        // The count drawn is the count read.
+        QVERIFY(
+            after.startsWith(itemNamed(topPage(), QStringLiteral("servingText"))->property("text").toString()
+                + QLatin1Char(' ')));
     }
 
     // A meal whose analysis fails is said to a screen reader as it fails, wherever the
