@@ -161,11 +161,11 @@ Rectangle {
                 spacing: 8
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
-                SettingsToggle {
+                ToggleSwitch {
                     objectName: "bodyUnitSwitch"
                     text: qsTr("Metric units")
-                    checked: vm.bodyMetric
-                    onToggled: vm.bodyMetric = checked
+                    isOn: vm.bodyMetric
+                    onSwitched: on => vm.bodyMetric = on
                 }
                 Text { text: qsTr("Metric"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        color: vm.bodyMetric ? Colors.primaryColor : Colors.sliderGrayColor }
