@@ -160,8 +160,6 @@ Rectangle {
                             if (sliderValue !== vm.sliderValue)
                                 vm.sliderChanged(sliderValue)
                         }
-                        Keys.onUpPressed: vm.sliderChanged(Math.min(1, vm.sliderValue + 0.05))
-                        Keys.onDownPressed: vm.sliderChanged(Math.max(0, vm.sliderValue - 0.05))
                         Connections {
                             target: vm
                             function onStateChanged() {
