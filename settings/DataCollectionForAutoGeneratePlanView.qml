@@ -278,7 +278,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 150
                 existing: vm.currentWeight + " " + vm.weightUnit
-                value: vm.offset
+                base: vm.currentWeight
+                offset: vm.offset
+                unit: vm.weightUnit
                 onPicked: v => vm.offset = v
             }
             Item { Layout.fillHeight: true }
@@ -314,6 +316,7 @@ Rectangle {
                 from: vm.rateLow
                 to: vm.rateHigh
                 rate: vm.rate
+                unit: vm.weightUnit
                 onPicked: value => {
                     Haptics.impact(Haptics.Light)
                     vm.rate = value
