@@ -3,8 +3,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QQmlContext>
-#include <QQmlProperty>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace {
@@ -12,19 +11,24 @@ namespace {
 // What a reader's actions on a control stand for.
 enum class Kind { None, Button, Choice, Stepped };
 
-// The item's Accessible attached object, when it has one: it is a child of the item. None
-// is made for an item that has none, since that would put the item in the reader's tree.
+// The item's Accessible attached object: the one its QML and Qt Quick's interface use.
+// (A control that took a reader's notice while it was being made may hold another, made
+// before its QML engine was known.) With `make`, a control gets one as Qt Quick gives it
+// one; no other item is made one, which would put it in the reader's tree.
 QObject *accessibleOf(QQuickItem *item, bool make)
 {
-    const QObjectList children = item->children();
-    for (QObject *child : children) {
-        if (child->inherits("QQuickAccessibleAttached"))
-            return child;
+    // The attached type's meta-object, learnt from the first one met.
+    static const QMetaObject *type = nullptr;
+    if (!type) {
+        const QObjectList children = item->children();
+        for (QObject *child : children) {
+            if (child->inherits("QQuickAccessibleAttached"))
+                type = child->metaObject();
+        }
     }
-    if (!make)
+    if (!type || !qmlEngine(item))
         return nullptr;
-    QQmlContext *context = qmlContext(item);
-    return context ? QQmlProperty(item, QStringLiteral("Accessible.role"), context).object() : nullptr;
+    return qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, type), make);
 }
 
 bool isStepped(int role)
@@ -121,23 +125,31 @@ private:
     Kind m_kind = Kind::None;
 };
 
-void link(QQuickItem *item)
+// Hooks the item up if it is a control and has its Accessible; with `make`, a control that
+// has none yet is given one.
+void link(QQuickItem *item, bool make)
 {
     if (item->findChild<ReaderActionLink *>(QString(), Qt::FindDirectChildrenOnly))
         return;
     const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickSlider");
-    if (QObject *accessible = accessibleOf(item, control))
+    if (QObject *accessible = accessibleOf(item, make && control))
         (new ReaderActionLink(item, accessible))->hookUp();
 }
 
 // Asked for every object a reader is about to be shown, before Qt Quick's own factory
 // makes its interface: the control is hooked up here and the interface left to Qt Quick.
+// A reader that runs from the start is shown an item while its Accessible is still being
+// made (that is what asks): nothing is looked up or made then, and the item is hooked up
+// as soon as the making is over, long before a reader's action can reach it.
 QAccessibleInterface *hookUp(const QString &className, QObject *object)
 {
     if (!object || !object->isQuickItemType()
         || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
-    link(static_cast<QQuickItem *>(object));
+    auto *item = static_cast<QQuickItem *>(object);
+    link(item, false);
+    QMetaObject::invokeMethod(
+        item, [item] { link(item, true); }, Qt::QueuedConnection);
     return nullptr;
 }
 

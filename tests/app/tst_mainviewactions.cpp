@@ -415,6 +415,9 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
         qputenv("BRIVO_DATA_ROOT", QFile::encodeName(m_root->filePath(QStringLiteral("data"))));
         QDir(m_root->path()).mkpath(QStringLiteral("home/Pictures"));
         qputenv("HOME", QFile::encodeName(m_root->filePath(QStringLiteral("home"))));
+        // A reader that runs from the start, as one does on a desktop: the controls are made
+        // knowing it is there (and so give themselves their roles as they are made).
+        QAccessible::setActive(true);
         openMainWindow(true, true, {}, m_screens != Onboarding);
         m_context->captureServices().permission = &m_noCamera;
         m_window->resize(QSize(600, 900));
