@@ -43,9 +43,6 @@ Item {
             base: page.currentWeight
             offset: page.offset
             unit: page.unitText
-            // The goals of the weight wheel's rows.
-            lowest: page.unitText === "kg" ? 20 : 50
-            highest: page.unitText === "kg" ? 360 : 700
             onPicked: (v) => page.offsetPicked(v)
         }
     }

@@ -7,19 +7,21 @@ import Brivo.Ui
 // `existing` at the tick of 0) under the centre line is `offset`. A drag to the left raises
 // it, one to the right lowers it; a mouse-wheel notch, Left/Right or Down/Up (a screen
 // reader's Decrease and Increase) move it by one unit. Every unit crossed is reported
-// through `picked` with one light haptic, never past the ticks or below `lowest`. The
-// ruler shows only what its page holds: a page that clamps the offset stops the ruler at
-// the clamp, and turning back moves it again at once.
+// through `picked` with one light haptic, never past the ticks nor beyond `lowest` and
+// `highest`. The ruler shows only what its page holds: a page that clamps the offset stops
+// the ruler at the clamp, and turning back moves it again at once.
 Item {
     id: ruler
 
     required property string existing
     required property int base
     required property int offset
-    // The goal's unit ("kg", "lbs") and the goals the page takes.
+    // The goal's unit ("kg", "lbs") and the goals the page takes: by default those of the
+    // weight wheels' rows in that unit.
     property string unit: ""
-    property int lowest: 1
-    property int highest: 2147483647
+    readonly property bool metric: unit === "kg"
+    property int lowest: unit === "" ? 1 : metric ? 20 : 50
+    property int highest: unit === "" ? 2147483647 : metric ? 360 : 700
     signal picked(int offset)
 
     readonly property real step: 10
@@ -38,7 +40,6 @@ Item {
     readonly property int firstTick: 240
 
     implicitHeight: 150
-    clip: true
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Goal weight")
@@ -71,45 +72,55 @@ Item {
     Keys.onRightPressed: move(1)
     Keys.onUpPressed: move(1)
 
-    // The tick strip: the ticks drawn once, offset 0 at `firstTick`; it only shifts.
-    Canvas {
-        id: strip
-        width: ruler.ticks * ruler.step
-        height: 50
-        x: ruler.offsetX + ruler.width * 0.5 - ruler.firstTick * ruler.step
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.fillStyle = "white"
-            ctx.fillRect(0, 0, width, height)
-            ctx.fillStyle = Colors.darkGrayColor
-            for (let i = 0; i < ruler.ticks; ++i) {
-                const tall = i % 10 === 0
-                ctx.fillRect(i * 10, tall ? 0 : 15, 1, tall ? 50 : 35)
+    // What the ruler draws, cut 3 points inside its edges: the focus ring lies in that
+    // margin, so no tick, band or line is drawn over it and no view around the ruler cuts
+    // it off.
+    Item {
+        id: face
+        anchors.fill: parent
+        anchors.margins: 3
+        clip: true
+
+        // The tick strip: the ticks drawn once, offset 0 at `firstTick`; it only shifts.
+        Canvas {
+            id: strip
+            width: ruler.ticks * ruler.step
+            height: 50
+            x: ruler.offsetX + face.width * 0.5 - ruler.firstTick * ruler.step
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.fillStyle = "white"
+                ctx.fillRect(0, 0, width, height)
+                ctx.fillStyle = Colors.darkGrayColor
+                for (let i = 0; i < ruler.ticks; ++i) {
+                    const tall = i % 10 === 0
+                    ctx.fillRect(i * 10, tall ? 0 : 15, 1, tall ? 50 : 35)
+                }
             }
         }
-    }
 
-    Rectangle {
-        x: ruler.width / 2 - 0.75
-        width: 1.5
-        height: 50
-        color: Colors.primaryColor
-    }
-    Text {
-        x: ruler.width / 2 + ruler.offsetX - width / 2
-        y: 65
-        text: ruler.existing
-        font.family: Fonts.family
-        font.pixelSize: Fonts.body
-    }
-    // The band between the centre line and the current weight.
-    Rectangle {
-        readonly property real span: Math.abs(ruler.offsetX)
-        height: 50
-        color: Colors.darkGrayColor
-        opacity: 0.3
-        width: span < ruler.width ? span : ruler.width / 2
-        x: span < ruler.width ? ruler.width / 2 + Math.min(0, ruler.offsetX) : (ruler.offsetX >= 0 ? ruler.width / 2 : 0)
+        Rectangle {
+            x: face.width / 2 - 0.75
+            width: 1.5
+            height: 50
+            color: Colors.primaryColor
+        }
+        Text {
+            x: face.width / 2 + ruler.offsetX - width / 2
+            y: 65
+            text: ruler.existing
+            font.family: Fonts.family
+            font.pixelSize: Fonts.body
+        }
+        // The band between the centre line and the current weight.
+        Rectangle {
+            readonly property real span: Math.abs(ruler.offsetX)
+            height: 50
+            color: Colors.darkGrayColor
+            opacity: 0.3
+            width: span < face.width ? span : face.width / 2
+            x: span < face.width ? face.width / 2 + Math.min(0, ruler.offsetX) : (ruler.offsetX >= 0 ? face.width / 2 : 0)
+        }
     }
 
     DragHandler {
@@ -171,8 +182,5 @@ Item {
         }
     }
 
-    FocusRing {
-        shown: ruler.activeFocus
-        anchors.margins: 1
-    }
+    FocusRing { shown: ruler.activeFocus; anchors.margins: 0 }
 }

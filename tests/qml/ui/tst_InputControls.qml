@@ -214,9 +214,9 @@ Item {
                 { tag: "wheel at the clamp", high: 1, notches: [120, 120, 120], expected: 1, offsetX: -10 },
                 { tag: "keys", keys: [Qt.Key_Right, Qt.Key_Up, Qt.Key_Left, Qt.Key_Down, Qt.Key_Down], expected: -1,
                   offsetX: 10 },
-                // The ruler reaches no goal below 1 lb (nor one past its last tick).
-                { tag: "keys past the lowest goal", start: -118, keys: [Qt.Key_Left, Qt.Key_Left, Qt.Key_Left],
-                  expected: -119, offsetX: 1190, reports: [-119] },
+                // The ruler reaches no goal below 50 lb, the weight wheel's lowest row.
+                { tag: "keys past the lowest goal", start: -69, keys: [Qt.Key_Left, Qt.Key_Left, Qt.Key_Left],
+                  expected: -70, offsetX: 700, reports: [-70] },
                 // A press beside the ruler dragged onto it moves nothing.
                 { tag: "drag from above, onto it", from: [150, -40], by: [-60, 90], expected: 0, offsetX: 0, reports: [] },
                 { tag: "drag from the left, across it", from: [-40, 25], by: [200, 0], expected: 0, offsetX: 0, reports: [] },
@@ -251,8 +251,8 @@ Item {
             // A screen reader reads the goal itself, with its unit, within the ruler's goals.
             compare(ruler.value, 120 + page.value)
             compare(ruler.Accessible.description, (120 + page.value) + " lbs")
-            compare(ruler.minimumValue, 1)
-            compare(ruler.maximumValue, 120 + 759)
+            compare(ruler.minimumValue, 50)
+            compare(ruler.maximumValue, 700)
         }
 
         function test_optionRow_data() {
