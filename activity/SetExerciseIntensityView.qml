@@ -264,6 +264,11 @@ Rectangle {
             width: parent.width - 32
             label: vm.buttonLabel
             enabled: vm.canSave
+            // A reader hears what the button saves by: its "Done" while the minutes field
+            // has the keyboard only ends the typing, and that field has lost the keyboard
+            // by the time the button is reached (the label changes just after).
+            Accessible.name: vm.isHereForEditing ? "Done" : "Add"
+            Accessible.description: vm.focused && !vm.isHereForEditing ? "Ends typing the minutes first" : ""
             onClicked: vm.save()
         }
     }
