@@ -2,6 +2,7 @@
 #include "NoCameraHere.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
+#include "backend/PendingLogsViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "engagement/StreakViewModel.h"
@@ -29,6 +30,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +57,7 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
     QList<std::pair<QString, QString>> m_changes;
     QStringList m_findings;
     Screens m_screens = Tabs;
+    int m_analysingAtRest = 0;
     // Each window's own data root and home, so a window starts from nothing the one before
     // wrote (its preferences, a picture saved to the home folder).
     std::unique_ptr<QTemporaryDir> m_root;
@@ -219,6 +222,12 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
                 line += QStringLiteral(" value ") + value->currentValue().toString();
             if (iface->role() == QAccessible::EditableText)
                 line += QStringLiteral(" text ") + iface->text(QAccessible::Value);
+            // A fade under way is no state at rest: the part drawn shows in the line.
+            qreal drawn = 1;
+            for (auto *item = qobject_cast<QQuickItem *>(iface->object()); item; item = item->parentItem())
+                drawn *= item->opacity();
+            if (drawn < 1)
+                line += QStringLiteral(" drawn at %1").arg(drawn, 0, 'f', 2);
             lines << line;
         }
         const std::shared_ptr<KeyValueSuite> suite = m_context->preferences().store();
@@ -294,12 +303,27 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
         }
         return lines;
     }
-    // The state once the act has come to rest (what it opened has faded in).
+    // The analyses under way (the home page's preview holds one that never ends).
+    int analysing() const
+    {
+        const PendingLogsViewModel &queue = *m_context->pendingLogs();
+        return int(std::count_if(queue.pendingFoods().cbegin(), queue.pendingFoods().cend(),
+                       [](const PendingFoodItem &item) { return item.state.isLoading; })
+            + std::count_if(queue.pendingExercises().cbegin(), queue.pendingExercises().cend(),
+                [](const PendingExerciseItem &item) { return item.state.isLoading; }));
+    }
+    // The state once the act has come to rest: a frame drawn since (what waits for one,
+    // as a grab of the meal card, has had it), what it opened has faded in, and an
+    // analysis it started (a failed meal tried again) has ended.
     QStringList settledState() const
     {
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        drawn.wait(1000);
+        (void)QTest::qWaitFor([this] { return analysing() <= m_analysingAtRest; }, 15000);
         QStringList now = state();
         for (int i = 0; i < 20; ++i) {
-            QTest::qWait(60);
+            QTest::qWait(40);
             QStringList again = state();
             if (again == now)
                 return now;
@@ -351,11 +375,14 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
             return;
         }
         QString here = identity();
+        // The screen's state at rest, as the last act left it.
+        QStringList settled = settledState();
         for (int i = 0; i < 80; ++i) {
             if (identity() != here) {
                 if (!reopen(open))
                     return;
                 here = identity();
+                settled = settledState();
             }
             const QList<QQuickItem *> all = controls();
             if (i >= all.size())
@@ -366,10 +393,13 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
                 QPointer<QQuickItem> item = all.at(i);
                 if (!item || identity() != here)
                     break;
-                const QStringList before = settledState();
+                const QStringList before = settled;
                 const int haptics = m_context->haptics().count();
-                const QString refused = act(item, what, way);
-                QString changed = refused.isEmpty() ? change(before, settledState()) : refused;
+                QString changed = act(item, what, way);
+                if (changed.isEmpty()) {
+                    settled = settledState();
+                    changed = change(before, settled);
+                }
                 if (const int given = m_context->haptics().count() - haptics)
                     changed += QStringLiteral("\n+ %1 haptics").arg(given);
                 m_changes.append(
@@ -432,6 +462,7 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
             SavedFoodActions::addSavedFood(m_context->store(), saved);
         }
         QTest::qWait(300);
+        m_analysingAtRest = analysing();
     }
 
     // Every screen of the kind, each with how to open it.
@@ -450,6 +481,15 @@ class TestMainViewActions : public QObject, protected MainWindowFixture
         return m_changes;
     }
 
+public:
+    // Each walk takes minutes, and Qt 6.4's watchdog may count several test functions run
+    // back to back as one.
+    static void initMain()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
+    }
+
 private slots:
     void init() { m_findings.clear(); }
     void cleanup()
@@ -459,19 +499,18 @@ private slots:
         qputenv("HOME", m_givenHome);
     }
 
-    void everyWayOfActingLeavesOneState_data()
+    // Each kind of screen on its own, in the time a test function has.
+    void onTheTabs() { compareWalks(Tabs); }
+    void onEveryPushedPage() { compareWalks(PushedPages); }
+    void onThePopupsMenuAndQuestions() { compareWalks(Popups); }
+    void onTheSheetsAndChoosers() { compareWalks(Sheets); }
+    void onTheOnboarding() { compareWalks(Onboarding); }
+
+private:
+    // Walks the screens one way, then the other, and compares what each act changed.
+    void compareWalks(Screens screens)
     {
-        QTest::addColumn<int>("screens");
-        QTest::newRow("the tabs") << int(Tabs);
-        QTest::newRow("every pushed page") << int(PushedPages);
-        QTest::newRow("popups, menu and questions") << int(Popups);
-        QTest::newRow("sheets and choosers") << int(Sheets);
-        QTest::newRow("onboarding") << int(Onboarding);
-    }
-    void everyWayOfActingLeavesOneState()
-    {
-        QFETCH(int, screens);
-        m_screens = Screens(screens);
+        m_screens = screens;
         ScopedShared<UrlOpener> opener(&m_opener);
         ScopedClock clock(&m_clock);
         const QList<std::pair<QString, QString>> keysWalk = run(ByKeys);

@@ -77,13 +77,13 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
     {
         path()->append(AdjustGoalsPageLink {});
         QQuickItem *generate = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); }, 5000);
         if (!generate)
             return nullptr;
         clickAt(generate);
         QQuickItem *questionnaire = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); }, 5000);
         auto *steps = questionnaire ? questionnaire->property("viewModel").value<QObject *>() : nullptr;
         const int at = steps ? int(steps->property("pages").toStringList().indexOf(step)) : -1;
