@@ -15,7 +15,7 @@ qint64 caloriesBurnedFromSteps(qint64 steps, MeasurementType unit, qint64 weight
 
 qint64 caloriesBurnedFromSteps(qint64 steps, const Preferences &preferences)
 {
-    return WalkingCalories::fromSteps(steps, BodyMeasures::given(preferences));
+    return WalkingCalories::fromSteps(steps, BodyMeasures::body(preferences).walking());
 }
 
 QString scoreBarColorName(std::optional<qint64> score)

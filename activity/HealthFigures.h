@@ -17,7 +17,7 @@ namespace HealthFigures {
 // system (pounds and total inches when imperial, kilograms and centimetres when metric);
 // the estimate of WalkingCalories::fromSteps.
 qint64 caloriesBurnedFromSteps(qint64 steps, MeasurementType unit, qint64 weight, qint64 height);
-// The same for the user's body as they gave it (BodyMeasures::given).
+// The same for the user's body as they gave it (BodyMeasures::body).
 qint64 caloriesBurnedFromSteps(qint64 steps, const Preferences &preferences);
 
 // The colour asset of a score's bar: red below 4, yellow 4 to 6, green from 7; the

@@ -2,6 +2,7 @@
 
 #include "activity/ExerciseVariant.h"
 #include "backend/PendingLogsViewModel.h"
+#include "model/Numbers.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "services/BodyMeasures.h"
@@ -155,7 +156,8 @@ void LogExerciseWithTextViewModel::setLogger(ExerciseLogger *logger)
 
 qint64 LogExerciseWithTextViewModel::weightInKilograms(const Preferences &preferences)
 {
-    return BodyMeasures::given(preferences).kilograms();
+    return Numbers::truncateToInt64(
+        BodyMeasures::body(preferences).exact(BodyMeasures::Quantity::weight, MeasurementType::metric));
 }
 
 void LogExerciseWithTextViewModel::tap()

@@ -163,6 +163,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_foodServices = std::make_unique<FoodServices>();
     m_foodServices->haptics = &Haptics::shared();
     m_foodServices->analytics = m_analytics.get();
+    m_foodServices->events = m_events.get();
     m_foodServices->scheduler = &Scheduler::shared();
     m_foodServices->clock = &Clock::current();
     PendingLogsViewModel::Dependencies queue;

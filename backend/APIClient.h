@@ -25,6 +25,9 @@ public:
         enum class Outcome { answered, network, invalidDataFormat, responseFetchError };
         Outcome outcome = Outcome::network;
         QByteArray body; // for answered
+        // Why nothing was sent, in words for the user (a backend that is not set up); empty
+        // otherwise.
+        QString reason;
     };
     using TransferHandler = std::function<void(const Transfer &)>;
 
@@ -56,7 +59,7 @@ public:
         case Transfer::Outcome::invalidDataFormat:
             return Error::invalidDataFormat();
         case Transfer::Outcome::responseFetchError:
-            return Error::responseFetchError();
+            return Error::responseFetchError(transfer.reason);
         case Transfer::Outcome::answered:
             break;
         }

@@ -242,6 +242,17 @@ QUrl APIClientHTTP::endpoint(const QString &baseURL, const QString &path)
     return {};
 }
 
+QString APIClientHTTP::notSetUp(const QString &baseURL, const QUrl &endpoint, const QString &apiKey)
+{
+    if (baseURL.trimmed().isEmpty())
+        return QStringLiteral("No analysis server is set up.");
+    if (!endpoint.isValid())
+        return QStringLiteral("The analysis server's address is not a usable https address.");
+    if (apiKey.isEmpty())
+        return QStringLiteral("The analysis server's API key is missing (backendApiKey).");
+    return {};
+}
+
 QString APIClientHTTP::configuredBaseURL()
 {
     const bool development = rawValue(AppConfig::environment()) == QLatin1String("development");
@@ -277,19 +288,22 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
         if (guard)
             done(transfer);
     };
-    auto deliverLater = [context, deliver, self = &m_deliveries](Transfer::Outcome outcome) {
-        // Outcomes are always delivered asynchronously, as a network answer would be.
-        QMetaObject::invokeMethod(
-            context ? context : self,
-            [deliver, outcome] {
-                deliver({ outcome, {} });
-            },
-            Qt::QueuedConnection);
-    };
+    auto deliverLater
+        = [context, deliver, self = &m_deliveries](Transfer::Outcome outcome, QString reason = {}) {
+              // Outcomes are always delivered asynchronously, as a network answer would be.
+              QMetaObject::invokeMethod(
+                  context ? context : self,
+                  [deliver, outcome, reason] {
+                      deliver({ outcome, {}, reason });
+                  },
+                  Qt::QueuedConnection);
+          };
 
     const QUrl url = endpoint(m_baseURL, path);
-    if (!url.isValid() || m_apiKey.isEmpty()) {
-        deliverLater(Transfer::Outcome::responseFetchError);
+    if (const QString reason = notSetUp(m_baseURL, url, m_apiKey); !reason.isEmpty()) {
+        // Said where the user looks and in the log, naming the setting, never its value.
+        qCWarning(lcBackend).noquote() << QStringLiteral("Request to %1 not sent: %2").arg(path, reason);
+        deliverLater(Transfer::Outcome::responseFetchError, reason);
         return;
     }
     if (!input) {

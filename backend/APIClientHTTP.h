@@ -42,6 +42,10 @@ public:
     // must parse, name a host, and use https (plain http only for this machine's loopback,
     // so the key never crosses a network in the clear).
     static QUrl endpoint(const QString &baseURL, const QString &path);
+    // Why no request can be sent to that endpoint, in words for the user (no server set
+    // up, an address that cannot be used, no API key); empty when one can. Names the
+    // setting, never its value.
+    static QString notSetUp(const QString &baseURL, const QUrl &endpoint, const QString &apiKey);
 
     // The backend of this build, from the deployment settings: "backendTestBaseUrl" for a
     // development build, "backendBaseUrl" for every other; the key from "backendApiKey".

@@ -19,7 +19,13 @@ public:
     static ErrorResponse server(E error) { return ErrorResponse(Kind::server, error); }
     static ErrorResponse network() { return ErrorResponse(Kind::network); }
     static ErrorResponse invalidDataFormat() { return ErrorResponse(Kind::invalidDataFormat); }
-    static ErrorResponse responseFetchError() { return ErrorResponse(Kind::responseFetchError); }
+    // reason: why no request could be made, said on the card in place of the usual advice.
+    static ErrorResponse responseFetchError(const QString &reason = {})
+    {
+        ErrorResponse error(Kind::responseFetchError);
+        error.m_reason = reason;
+        return error;
+    }
 
     Kind kind() const { return m_kind; }
     // The route's error; present only for server.
@@ -46,7 +52,9 @@ public:
             break;
         }
         return { QStringLiteral("Error contacting servers"),
-            QStringLiteral("Please check your internet connection and try again"), QStringLiteral("Retry") };
+            m_reason.isEmpty() ? QStringLiteral("Please check your internet connection and try again")
+                               : m_reason,
+            QStringLiteral("Retry") };
     }
 
     QString description() const override
@@ -78,6 +86,7 @@ private:
 
     Kind m_kind;
     std::optional<E> m_error;
+    QString m_reason;
 };
 
 // Either the route's decoded answer or its failure; never both.

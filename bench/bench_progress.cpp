@@ -97,9 +97,9 @@ SELECT (date - ?1 + 7 * 86400000) / 86400000 - 7 AS day, SUM(kcal), SUM(p), SUM(
   FROM FoodEntity WHERE date >= ?2 AND date < ?3)
 GROUP BY day ORDER BY day)";
 
-// Every weight entry in pounds, oldest first.
+// Every weight entry in pounds (the nearest whole pound of one kept in kilograms), oldest first.
 const char *kWeightsSql = R"(
-SELECT date, CASE WHEN measurementType = 'imperial' THEN weight ELSE CAST(weight * 2.20462 AS INTEGER) END
+SELECT date, CASE WHEN measurementType = 'imperial' THEN weight ELSE CAST(ROUND(weight * 2.20462) AS INTEGER) END
 FROM WeightLogEntity WHERE id IS NOT NULL AND date IS NOT NULL ORDER BY date)";
 
 } // namespace

@@ -48,6 +48,7 @@ Item {
     AnalyticsPageTracker {
         pageName: "set_log"
         active: page.StackView.status === StackView.Active
+        analytics: page.services ? page.services.events : null
     }
 
     function push(route) {

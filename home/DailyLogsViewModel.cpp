@@ -356,7 +356,7 @@ void DailyLogsViewModel::publish()
 {
     DayFigureInputs inputs;
     if (m_preferences)
-        inputs.body = BodyMeasures::given(*m_preferences);
+        inputs.body = BodyMeasures::body(*m_preferences).walking();
     inputs.pastMonthSteps = m_pastMonthSteps;
     inputs.stepsGranted = stepsGranted();
     if (m_selectedDay)

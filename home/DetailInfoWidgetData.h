@@ -3,6 +3,8 @@
 #include "model/Numbers.h"
 #include "model/SummaryData.h"
 
+#include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <optional>
@@ -44,6 +46,22 @@ struct DetailInfoWidgetData
             goals.carbs,
             totals.totalFats,
             goals.fats,
+        };
+    }
+
+    // The figures for QML, under the field names. The ring's two calorie figures go as
+    // decimal text: a QML number is a double, which drops digits past 2^53.
+    QVariantMap toVariantMap() const
+    {
+        return {
+            { QStringLiteral("totalCaloriesGoal"), QString::number(totalCaloriesGoal) },
+            { QStringLiteral("caloriesLeft"), QString::number(caloriesLeft) },
+            { QStringLiteral("proteinConsumed"), proteinConsumed },
+            { QStringLiteral("proteinGoal"), proteinGoal },
+            { QStringLiteral("carbConsumed"), carbConsumed },
+            { QStringLiteral("carbGoal"), carbGoal },
+            { QStringLiteral("fatConsumed"), fatConsumed },
+            { QStringLiteral("fatGoal"), fatGoal },
         };
     }
 };

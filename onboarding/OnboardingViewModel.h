@@ -72,6 +72,9 @@ class OnboardingViewModel : public QObject
     Q_PROPERTY(QString goalAmount READ goalAmount NOTIFY changed)
     // Empty unless the computed plan holds the daily calorie floor: what that means.
     Q_PROPERTY(QString planNote READ planNote NOTIFY changed)
+    // Whether the heading and the amount (with its date) are shown: always, but for a plan
+    // that does not reach its goal, where the note says so instead.
+    Q_PROPERTY(bool showsGoalAmount READ showsGoalAmount NOTIFY changed)
     Q_PROPERTY(int speedBand READ speedBand NOTIFY changed)
     Q_PROPERTY(QString speedBandText READ speedBandText NOTIFY changed)
     Q_PROPERTY(QVariantMap rateRange READ rateRange NOTIFY changed)
@@ -135,6 +138,7 @@ public:
     QString goalHeading() const { return OnboardingTexts::goalHeading(goalOffset()); }
     QString goalAmount() const;
     QString planNote() const;
+    bool showsGoalAmount() const { return goalOffset() == 0 || m_dateToGoal.isValid(); }
     QString speedBandText() const;
     int speedBand() const;
     QVariantMap rateRange() const;

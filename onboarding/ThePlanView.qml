@@ -55,21 +55,22 @@ Flickable {
             }
         }
 
-        // What the plan does for the goal: the weight to lose or gain by a date, or, for a
-        // plan held at the daily floor, the note that says what that floor means instead.
+        // What the plan does for the goal: the weight to lose or gain by a date, and for a
+        // plan held at the daily floor the note that says what that floor means (instead of
+        // the amount when the plan does not reach the goal).
         Column {
             width: parent.width
             spacing: 10
             Text {
                 objectName: "goalHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: planNote.text.length === 0
+                visible: page.viewModel.showsGoalAmount
                 text: page.viewModel.goalHeading
                 font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
             }
             Rectangle {
                 objectName: "goalAmount"
-                visible: planNote.text.length === 0
+                visible: page.viewModel.showsGoalAmount
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, amount.implicitWidth + 30)
                 height: amount.implicitHeight + 30

@@ -55,12 +55,12 @@ QColor color(BMICategory category)
     return {};
 }
 
-std::optional<double> value(qint64 weight, qint64 height, MeasurementType type)
+std::optional<double> value(double weight, double height, MeasurementType type)
 {
-    if (height <= 0)
+    if (!(height > 0))
         return std::nullopt;
-    const double w = double(weight);
-    const double h = double(height);
+    const double w = weight;
+    const double h = height;
     const double factor = type == MeasurementType::metric ? 10000.0 : 703.0;
     const double raw = w / (h * h) * factor;
     // Halves away from zero, as std::round does.

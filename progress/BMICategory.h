@@ -25,7 +25,7 @@ QColor color(BMICategory category);
 // The index from a weight and height in one unit system (kilograms and centimetres, or
 // pounds and inches), rounded to one decimal with halves away from zero. None for a
 // height of 0 or below, which has no index.
-std::optional<double> value(qint64 weight, qint64 height, MeasurementType type);
+std::optional<double> value(double weight, double height, MeasurementType type);
 // "%.1f" of the index, or "–" when there is none.
 QString text(const std::optional<double> &bmi);
 

@@ -1,9 +1,9 @@
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/WeightLogReader.h"
 
-#include "model/UnitWeight.h"
 #include "platform/Clock.h"
 #include "services/Analytics.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
@@ -67,6 +67,8 @@ void DefaultWeightLogsViewModel::setPreferences(Preferences *preferences)
             connect(m_preferences, &Preferences::goalChanged, this,
                 &DefaultWeightLogsViewModel::goalProgressChanged),
             connect(m_preferences, &Preferences::measurementTypeChanged, this,
+                &DefaultWeightLogsViewModel::goalProgressChanged),
+            connect(m_preferences, &Preferences::unitsGivenChanged, this,
                 &DefaultWeightLogsViewModel::goalProgressChanged),
         };
     }
@@ -141,11 +143,9 @@ std::optional<WeightLog> DefaultWeightLogsViewModel::mostRecentLog() const
     return m_logs.last();
 }
 
-std::optional<qint64> DefaultWeightLogsViewModel::goalProgress(qint64 weight, qint64 goal)
+std::optional<qint64> DefaultWeightLogsViewModel::goalProgress(double weight, double goal)
 {
-    const double w = double(weight);
-    const double g = double(goal);
-    const double ratio = w < g ? w / g * 100.0 : g / w * 100.0;
+    const double ratio = weight < goal ? weight / goal * 100.0 : goal / weight * 100.0;
     if (!std::isfinite(ratio))
         return std::nullopt;
     return qint64(std::trunc(ratio));
@@ -156,12 +156,13 @@ std::optional<qint64> DefaultWeightLogsViewModel::goalProgress() const
     const auto latest = mostRecentLog();
     if (!latest || !m_preferences)
         return std::nullopt;
-    // The goal is kept in the preferred unit; a latest entry in the other unit is
-    // converted first, so 70 kg is never compared with 150 lb.
-    const UnitWeight stored
-        = latest->isMetric() ? UnitWeight::metric(latest->weight) : UnitWeight::imperial(latest->weight);
-    const qint64 weight = UnitWeight::toPreferredUnit(stored, m_preferences->measurementType());
-    return goalProgress(weight, m_preferences->goal());
+    // The latest entry against the goal, each as it was given: an entry in the other unit
+    // system than the goal is converted exactly, so 70 kg is never compared with 150 lb,
+    // and a switch of the display unit, which rounds the stored goal, moves nothing.
+    const GivenValue goal = BodyMeasures::body(*m_preferences).goal;
+    const double weight = BodyMeasures::exactIn(
+        BodyMeasures::Quantity::weight, GivenValue { latest->weight, latest->measurementType }, goal.unit);
+    return goalProgress(weight, double(goal.value));
 }
 
 std::optional<bool> DefaultWeightLogsViewModel::isMostRecentLogToday() const
@@ -186,14 +187,12 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
 {
     if (!m_preferences || !m_store)
         return false;
-    // The change is reported in the new weight's unit: the stored weight may still be in
-    // the unit system the user is leaving.
-    UnitSwitches switches = m_preferences->unitSwitches();
-    const qint64 previous = switches.shown(
-        UnitSwitches::Quantity::weight, m_preferences->weight(), m_preferences->measurementType(), unit);
+    // The change is reported in the new weight's unit: the body's weight may have been
+    // given in the other one.
+    const qint64 previous = BodyMeasures::body(*m_preferences).shown(BodyMeasures::Quantity::weight, unit);
 
-    // The entry first: the weight preference (which the BMI and the walking estimate
-    // read) changes only once the entry is kept, so a refused save leaves both as they were.
+    // The entry first: the body's weight (which the BMI and the walking estimate read)
+    // changes only once the entry is kept, so a refused save leaves both as they were.
     std::optional<StoreError> failure;
     bool added = false;
     const auto latest = mostRecentLog();
@@ -214,8 +213,7 @@ bool DefaultWeightLogsViewModel::recordWeight(qint64 newWeight, MeasurementType 
     // The entry is kept; a weight the preferences file cannot take (a full disk) is not,
     // and the page says why.
     if (const std::optional<QString> unsaved = m_preferences->saveTogether([&] {
-            switches.keep(UnitSwitches::Quantity::weight, newWeight, unit);
-            m_preferences->setWeight(newWeight);
+            BodyMeasures::set(*m_preferences, BodyMeasures::Quantity::weight, GivenValue { newWeight, unit });
         })) {
         setSaveError(*unsaved);
         return false;

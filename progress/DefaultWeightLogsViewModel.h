@@ -77,15 +77,15 @@ public:
     // adds one (also the very first). False when the store could not save it; the
     // reason is in saveError and the app goes on.
     Q_INVOKABLE bool updateWeight(qint64 newWeight);
-    // The same in the given unit, which the entry keeps; the weight preference is written
-    // only once the entry is saved, so a refused save changes nothing.
+    // The same in the unit system it was given in, which the entry keeps; the body's weight
+    // is set only once the entry is saved, so a refused save changes nothing.
     bool recordWeight(qint64 newWeight, MeasurementType unit);
 
     // Every stored weight entry, oldest first. Throws StoreError.
     static QList<WeightLog> fetchAll(PersistenceController &store);
     // Progress in whole percent from a weight towards a goal in the same unit: weight /
-    // goal below the goal, goal / weight at or above it. None for 0 against 0.
-    static std::optional<qint64> goalProgress(qint64 weight, qint64 goal);
+    // goal below the goal, goal / weight at or above it, truncated. None for 0 against 0.
+    static std::optional<qint64> goalProgress(double weight, double goal);
     // The entries dated no earlier than `days` calendar days before now (in zone).
     static QList<WeightLog> filterByDays(
         const QList<WeightLog> &logs, int days, const QDateTime &now, const QTimeZone &zone);

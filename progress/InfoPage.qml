@@ -163,7 +163,7 @@ Item {
                 weightUnit: info.unitText
                 cornerRadius: 16
                 openWeightPage: () => page.pathModel.append(SettingsRoutes.heightWeightDetailsPageLink(false,
-                                        (height, weight) => info.saveHeightAndWeight(height, weight)))
+                                        (height, weight, picks) => info.saveHeightAndWeight(height, weight, picks)))
             }
 
             BMIInfo {

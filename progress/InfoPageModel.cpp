@@ -24,8 +24,9 @@ void InfoPageModel::setPreferences(Preferences *preferences)
     m_connections.clear();
     m_preferences = preferences;
     if (m_preferences) {
-        for (auto signal : { &Preferences::weightChanged, &Preferences::heightChanged,
-                 &Preferences::goalChanged, &Preferences::measurementTypeChanged })
+        for (auto signal :
+            { &Preferences::weightChanged, &Preferences::heightChanged, &Preferences::goalChanged,
+                &Preferences::measurementTypeChanged, &Preferences::unitsGivenChanged })
             m_connections.append(connect(m_preferences, signal, this, &InfoPageModel::recompute));
     }
     emit preferencesChanged();
@@ -61,7 +62,10 @@ QString InfoPageModel::unitText() const
 
 qint64 InfoPageModel::goal() const
 {
-    return m_preferences ? m_preferences->goal() : 0;
+    if (!m_preferences)
+        return 0;
+    return BodyMeasures::body(*m_preferences)
+        .shown(BodyMeasures::Quantity::goal, m_preferences->measurementType());
 }
 
 qint64 InfoPageModel::currentWeight() const
@@ -71,21 +75,26 @@ qint64 InfoPageModel::currentWeight() const
     const auto latest = m_weightModel->mostRecentLog();
     if (!latest)
         return 0;
-    const UnitWeight stored
-        = latest->isMetric() ? UnitWeight::metric(latest->weight) : UnitWeight::imperial(latest->weight);
-    return UnitWeight::toPreferredUnit(stored, m_preferences->measurementType());
+    // As every page shows a weight in the other unit system: the nearest whole unit.
+    return BodyMeasures::shownIn(BodyMeasures::Quantity::weight,
+        GivenValue { latest->weight, latest->measurementType }, m_preferences->measurementType());
+}
+
+std::optional<double> InfoPageModel::bmi(const BodyMeasures::Body &body)
+{
+    // The body as the user gave it, the height converted exactly into the weight's unit
+    // system: a switch of the display unit, which rounds the stored figures into the other
+    // unit, does not move the index, and a body given in two systems is counted exactly
+    // (70 kg and 66 in, 167.64 cm, is 24.9).
+    return Bmi::value(double(body.weight.value), body.exact(BodyMeasures::Quantity::height, body.weight.unit),
+        body.weight.unit);
 }
 
 std::optional<double> InfoPageModel::bmi() const
 {
     if (!m_preferences)
         return std::nullopt;
-    // From the body as the user gave it: a switch of the display unit alone, which rounds
-    // the stored figures into the other unit, does not move the index.
-    const WalkingCalories::Body body = BodyMeasures::given(*m_preferences);
-    if (body.weightUnit == body.heightUnit)
-        return Bmi::value(body.weight, body.height, body.weightUnit);
-    return Bmi::value(body.kilograms(), body.centimetres(), MeasurementType::metric);
+    return bmi(BodyMeasures::body(*m_preferences));
 }
 
 QString InfoPageModel::bmiText() const
@@ -121,7 +130,8 @@ QVariantList InfoPageModel::weightGraphDates()
     return { entry("90 Days", 90), entry("6 Months", 180), entry("1 Year", 365), entry("All time", 10000) };
 }
 
-void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
+void InfoPageModel::saveHeightAndWeight(
+    const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks)
 {
     if (!m_preferences)
         return;
@@ -133,7 +143,7 @@ void InfoPageModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeig
         QPointer<DefaultWeightLogsViewModel> model = m_weightModel;
         record = [model](qint64 weight, MeasurementType unit) { return model->recordWeight(weight, unit); };
     }
-    const BodyMeasures::Outcome outcome = BodyMeasures::save(*m_preferences, height, weight, record);
+    const BodyMeasures::Outcome outcome = BodyMeasures::save(*m_preferences, height, weight, picks, record);
     if (!outcome.weightRefused)
         setSaveError(outcome.unsaved.value_or(QString()));
 }
@@ -152,27 +162,18 @@ void InfoPageModel::setSaveError(const QString &error)
     emit saveErrorChanged();
 }
 
-void InfoPageModel::saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight)
+void InfoPageModel::saveHeightAndWeight(
+    const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks)
 {
-    const UnitHeight h = height.contains(QStringLiteral("cm"))
-        ? UnitHeight::metric(height.value(QStringLiteral("cm")).toLongLong())
-        : UnitHeight::imperial(
-            height.value(QStringLiteral("ft")).toLongLong(), height.value(QStringLiteral("in")).toLongLong());
-    const UnitWeight w = weight.contains(QStringLiteral("kg"))
-        ? UnitWeight::metric(weight.value(QStringLiteral("kg")).toLongLong())
-        : UnitWeight::imperial(weight.value(QStringLiteral("lb")).toLongLong());
-    saveHeightAndWeight(h, w);
+    saveHeightAndWeight(BodyMeasures::heightFromVariant(height), BodyMeasures::weightFromVariant(weight),
+        BodyMeasures::picksFromVariant(picks));
 }
 
 void InfoPageModel::saveGoal(qint64 goal)
 {
     if (!m_preferences)
         return;
-    savePreferences([&] {
-        m_preferences->unitSwitches().keep(
-            UnitSwitches::Quantity::goal, goal, m_preferences->measurementType());
-        m_preferences->setGoal(goal);
-    });
+    savePreferences([&] { BodyMeasures::setGoal(*m_preferences, goal); });
 }
 
 void InfoPageModel::appeared()

@@ -3,6 +3,7 @@
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
 #include "progress/ProgressServices.h"
+#include "services/BodyMeasures.h"
 
 #include <QColor>
 #include <QObject>
@@ -57,8 +58,9 @@ public:
     qint64 goal() const;
     // The latest entry in the preferred unit; 0 without entries.
     qint64 currentWeight() const;
-    // From the weight, height and unit preferences (not the latest entry).
+    // From the body's weight and height (not the latest entry).
     std::optional<double> bmi() const;
+    static std::optional<double> bmi(const BodyMeasures::Body &body);
     QString bmiText() const;
     QString bmiCategory() const;
     QColor bmiColor() const;
@@ -67,9 +69,12 @@ public:
 
     // The weight page's answer (BodyMeasures::save): unit system, height, the goal
     // carried into the new unit, and the weight recorded through the weight model.
-    void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
-    // height: {"cm"} or {"ft", "in"}; weight: {"kg"} or {"lb"}.
-    Q_INVOKABLE void saveHeightAndWeight(const QVariantMap &height, const QVariantMap &weight);
+    void saveHeightAndWeight(
+        const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks = {});
+    // height: {"cm"} or {"ft", "in"}; weight: {"kg"} or {"lb"}; picks as
+    // BodyMeasures::picksFromVariant reads them.
+    Q_INVOKABLE void saveHeightAndWeight(
+        const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks = {});
     Q_INVOKABLE void saveGoal(qint64 goal);
     // The page came on screen: reports the screen view.
     Q_INVOKABLE void appeared();

@@ -1,9 +1,9 @@
 #include "progress/WeightGraphModel.h"
 
-#include "model/UnitWeight.h"
 #include "platform/Clock.h"
 #include "progress/ChartScale.h"
 #include "progress/ProgressServices.h"
+#include "services/BodyMeasures.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -100,9 +100,10 @@ WeightGraphModel::Form WeightGraphModel::form() const
 
 qint64 WeightGraphModel::plotted(const WeightLog &log, bool metric)
 {
-    const UnitWeight weight
-        = log.isMetric() ? UnitWeight::metric(log.weight) : UnitWeight::imperial(log.weight);
-    return UnitWeight::toPreferredUnit(weight, metric);
+    // As every page shows a weight in the other unit system.
+    return BodyMeasures::shownIn(BodyMeasures::Quantity::weight,
+        GivenValue { log.weight, log.measurementType },
+        metric ? MeasurementType::metric : MeasurementType::imperial);
 }
 
 WeightGraphModel::Domain WeightGraphModel::lineDomain(const QList<WeightLog> &logs, bool metric)

@@ -68,7 +68,7 @@ public:
     void setMetric(bool metric);
 
     Form form() const;
-    // The weight as drawn: converted to the preferred unit and truncated.
+    // The weight as drawn: in the preferred unit, as it shows there (BodyMeasures::shownIn).
     static qint64 plotted(const WeightLog &log, bool metric);
     // The vertical scale of the line: the lowest and highest plotted weights of every
     // entry, widened by half their spread (rounded down); equal weights w give w ± 5.

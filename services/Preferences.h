@@ -127,13 +127,6 @@ public:
     // could not take it, or an empty text when it did. An unknown name saves nothing.
     Q_INVOKABLE QString saveValue(const QString &property, const QVariant &value);
 
-    // The conversions of the profile's numbers between the unit systems, over the
-    // memory of the values the user gave (unitsGiven).
-    UnitSwitches unitSwitches()
-    {
-        return UnitSwitches(*this);
-    }
-
     // Sets one property of the analytics user profile and logs it (personal values redacted).
     void setRemoteProperty(const QString &key, const QVariant &value);
 

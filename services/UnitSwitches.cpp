@@ -2,7 +2,6 @@
 
 #include "model/Numbers.h"
 #include "model/UnitWeight.h"
-#include "services/Preferences.h"
 
 #include <QJsonObject>
 
@@ -25,7 +24,7 @@ std::optional<GivenValue> decodeGiven(const QJsonValue &json)
 }
 
 // The memory's entry of one quantity, of a memory that may be changed or not.
-template<class Given> auto &givenEntry(Given &given, UnitSwitches::Quantity quantity)
+template<class Given> auto &entryOf(Given &given, UnitSwitches::Quantity quantity)
 {
     switch (quantity) {
     case UnitSwitches::Quantity::weight:
@@ -37,6 +36,7 @@ template<class Given> auto &givenEntry(Given &given, UnitSwitches::Quantity quan
     }
     return given.height;
 }
+
 } // namespace
 
 std::optional<QJsonValue> PreferenceCoding<UnitsGiven>::encode(const UnitsGiven &given)
@@ -64,82 +64,38 @@ std::optional<UnitsGiven> PreferenceCoding<UnitsGiven>::decode(const QJsonValue 
     return given;
 }
 
-UnitSwitches::UnitSwitches(Preferences &preferences)
-    : m_preferences(preferences)
+std::optional<GivenValue> &UnitSwitches::entry(UnitsGiven &given, Quantity quantity)
 {
+    return entryOf(given, quantity);
+}
+
+const std::optional<GivenValue> &UnitSwitches::entry(const UnitsGiven &given, Quantity quantity)
+{
+    return entryOf(given, quantity);
+}
+
+double UnitSwitches::exact(Quantity quantity, double value, MeasurementType from, MeasurementType to)
+{
+    if (from == to)
+        return value;
+    const bool toMetric = to == MeasurementType::metric;
+    if (quantity == Quantity::height)
+        return toMetric ? value / kInchesPerCentimetre : value * kInchesPerCentimetre;
+    return toMetric ? value / UnitWeight::poundsPerKilogram : value * UnitWeight::poundsPerKilogram;
 }
 
 qint64 UnitSwitches::nearest(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to)
 {
     if (from == to)
         return value;
-    const bool toMetric = to == MeasurementType::metric;
-    const double factor
-        = quantity == Quantity::height ? 1.0 / kInchesPerCentimetre : 1.0 / UnitWeight::poundsPerKilogram;
-    return Numbers::roundToInt64(toMetric ? double(value) * factor : double(value) / factor);
-}
-
-qint64 UnitSwitches::shown(
-    const UnitsGiven &given, Quantity quantity, qint64 value, MeasurementType from, MeasurementType to)
-{
-    if (from == to)
-        return value;
-    // The figure came from a value given in `to`: that value, not a second rounding.
-    const GivenValue source = UnitSwitches::given(given, quantity, value, from);
-    if (source.unit == to)
-        return source.value;
-    return nearest(quantity, value, from, to);
+    return Numbers::roundToInt64(exact(quantity, double(value), from, to));
 }
 
 GivenValue UnitSwitches::given(
     const UnitsGiven &given, Quantity quantity, qint64 stored, MeasurementType unit)
 {
-    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
-    if (remembered && remembered->unit != unit
-        && nearest(quantity, remembered->value, remembered->unit, unit) == stored)
+    const std::optional<GivenValue> &remembered = entry(given, quantity);
+    if (remembered && nearest(quantity, remembered->value, remembered->unit, unit) == stored)
         return *remembered;
     return GivenValue { stored, unit };
-}
-
-qint64 UnitSwitches::shown(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to) const
-{
-    return shown(m_preferences.unitsGiven(), quantity, value, from, to);
-}
-
-qint64 UnitSwitches::switchTo(Quantity quantity, qint64 stored, MeasurementType from, MeasurementType to)
-{
-    if (from == to)
-        return stored;
-    const UnitsGiven given = m_preferences.unitsGiven();
-    const std::optional<GivenValue> &remembered = givenEntry(given, quantity);
-    if (remembered && remembered->unit == to && nearest(quantity, remembered->value, to, from) == stored)
-        return remembered->value;
-    remember(quantity, GivenValue { stored, from });
-    return nearest(quantity, stored, from, to);
-}
-
-void UnitSwitches::gave(Quantity quantity, qint64 value, MeasurementType unit)
-{
-    remember(quantity, GivenValue { value, unit });
-}
-
-void UnitSwitches::keep(Quantity quantity, qint64 value, MeasurementType unit)
-{
-    const UnitsGiven given = m_preferences.unitsGiven();
-    if (const std::optional<GivenValue> &remembered = givenEntry(given, quantity)) {
-        if (remembered->unit == unit ? remembered->value == value
-                                     : nearest(quantity, remembered->value, remembered->unit, unit) == value)
-            return;
-    }
-    remember(quantity, GivenValue { value, unit });
-}
-
-void UnitSwitches::remember(Quantity quantity, const GivenValue &value)
-{
-    UnitsGiven given = m_preferences.unitsGiven();
-    std::optional<GivenValue> &slot = givenEntry(given, quantity);
-    if (slot == value)
-        return;
-    slot = value;
-    m_preferences.setUnitsGiven(given);
 }

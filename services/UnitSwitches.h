@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class Preferences;
-
 // A whole number in the unit system the user gave it in.
 struct GivenValue
 {
@@ -18,11 +16,10 @@ struct GivenValue
     bool operator==(const GivenValue &) const = default;
 };
 
-// The body weight, goal weight and height as the user last gave them where that was in
-// the other unit system than the stored figure (kept in the preferences under
-// "unitsGiven"). The stored "weight", "goal2" and "height" stay in the unit of
-// "measurementType", as every reader of the preferences expects; these only say which
-// exact value a stored figure was converted from.
+// The body weight, goal weight and height as the user gave them, each in its own unit
+// system (kept in the preferences under "unitsGiven"). The stored "weight", "goal2" and
+// "height" are the same measures as they show in the unit of "measurementType", which the
+// widget and the analytics profile read; BodyMeasures keeps the two in step.
 struct UnitsGiven
 {
     std::optional<GivenValue> weight;
@@ -39,44 +36,27 @@ template<> struct PreferenceCoding<UnitsGiven>
     static std::optional<UnitsGiven> decode(const QJsonValue &json);
 };
 
-// Converts the profile's numbers between the unit systems so that a value the user gave
-// comes back exactly, also after a restart: a figure converted from a value given in the
-// other system is remembered with that value, and showing it in that system again gives
-// the value itself instead of a second rounding (145 lb shows as 66 kg and goes back to
-// 145 lb, not 146). Any other figure is converted to the nearest whole unit. The memory
-// lives in the preferences it is made over.
-class UnitSwitches
+// The conversions of the body's measures between the unit systems: exact, for figures
+// computed from them, and to the nearest whole unit, for a figure shown in the other
+// system (145 lb shows as 66 kg; 66 kg given shows as 146 lb). A stored figure converted
+// from a value given in the other system maps back to that value through the memory
+// (UnitsGiven), so showing it in that system again gives the value itself.
+struct UnitSwitches
 {
-public:
     // What is converted: a body or goal weight (pounds and kilograms) or a height (total
     // inches and centimetres).
     enum class Quantity { weight, goal, height };
 
-    explicit UnitSwitches(Preferences &preferences);
-
-    // The nearest whole unit, without any memory.
+    // The value in `to`, without rounding: pounds and kilograms by 2.20462, inches and
+    // centimetres by 0.393701.
+    static double exact(Quantity quantity, double value, MeasurementType from, MeasurementType to);
+    // The nearest whole unit of that, halves away from zero.
     static qint64 nearest(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to);
-    // The figure `value` (in `from`) in `to`: the remembered value when `value` was
-    // converted from it, else the nearest whole unit.
-    static qint64 shown(
-        const UnitsGiven &given, Quantity quantity, qint64 value, MeasurementType from, MeasurementType to);
-    qint64 shown(Quantity quantity, qint64 value, MeasurementType from, MeasurementType to) const;
     // The value the user gave for the figure `stored` (in `unit`): the remembered one when
-    // `stored` was converted from it, else `stored` itself. Figures computed from a body
-    // measure start from this, so showing it in the other unit system changes none.
+    // `stored` is how it shows in `unit`, else `stored` itself (a figure written without
+    // the memory, by an older version or a restore).
     static GivenValue given(const UnitsGiven &given, Quantity quantity, qint64 stored, MeasurementType unit);
-
-    // A stored figure moving to the other unit system: the figure shown there, with the
-    // stored one remembered as given unless it was itself converted from that result.
-    qint64 switchTo(Quantity quantity, qint64 stored, MeasurementType from, MeasurementType to);
-    // The user gave this value in this unit (a pick in the system not shown).
-    void gave(Quantity quantity, qint64 value, MeasurementType unit);
-    // A figure the user set in `unit`: remembered as given unless the memory already
-    // holds the value it was converted from.
-    void keep(Quantity quantity, qint64 value, MeasurementType unit);
-
-private:
-    void remember(Quantity quantity, const GivenValue &value);
-
-    Preferences &m_preferences;
+    // The memory's entry of one quantity.
+    static std::optional<GivenValue> &entry(UnitsGiven &given, Quantity quantity);
+    static const std::optional<GivenValue> &entry(const UnitsGiven &given, Quantity quantity);
 };

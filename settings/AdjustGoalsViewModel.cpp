@@ -177,7 +177,7 @@ void AdjustGoalsViewModel::handleNewGoalData(const NewGoalData &data)
 
 RegenerationProfile AdjustGoalsViewModel::regenerationProfile(const Preferences &p)
 {
-    return { p.height(), p.weight(), p.measurementType(), p.birthday(), p.gender(), p.unitsGiven() };
+    return { BodyMeasures::body(p), p.measurementType(), p.birthday(), p.gender() };
 }
 
 void AdjustGoalsViewModel::start(const NewGoalData &data)
@@ -193,7 +193,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
         weight && m_services->updateWeight) {
         // A weight the store refuses stops this regeneration: the goals would follow a
         // weight that was not kept. The page says why, as the other weight saves do.
-        if (const QString refused = m_services->updateWeight(*weight, profile.measurementType);
+        if (const QString refused = m_services->updateWeight(weight->value, weight->unit);
             !refused.isEmpty()) {
             setError(refused);
             setLoading(false);

@@ -1,5 +1,6 @@
 #include "settings/AutoGeneratePlanViewModel.h"
 
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 
 #include <QDebug>
@@ -20,23 +21,16 @@ void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
         m_workout = p->workoutAmount();
         m_metric = p->measurementType() == MeasurementType::metric;
         m_bodyMetric = m_metric;
-        const qint64 h = p->height();
-        m_weight = int(p->weight());
-        m_weightMetric = m_metric;
-        m_given = p->unitsGiven();
-        using Q = UnitSwitches::Quantity;
-        if (m_metric) {
-            m_heightCm = int(h);
-            const qint64 inches = UnitSwitches::shown(
-                m_given, Q::height, h, MeasurementType::metric, MeasurementType::imperial);
-            m_heightFt = int(inches / 12);
-            m_heightIn = int(inches % 12);
-        } else {
-            m_heightFt = int(h / 12);
-            m_heightIn = int(h % 12);
-            m_heightCm = int(UnitSwitches::shown(
-                m_given, Q::height, h, MeasurementType::imperial, MeasurementType::metric));
-        }
+        // The body as given: the wheels show it in each unit system, and a weight left as it
+        // was goes back as given.
+        const BodyMeasures::Body body = BodyMeasures::body(*p);
+        using Q = BodyMeasures::Quantity;
+        m_weight = int(body.weight.value);
+        m_weightMetric = body.weight.unit == MeasurementType::metric;
+        const qint64 inches = body.shown(Q::height, MeasurementType::imperial);
+        m_heightFt = int(inches / 12);
+        m_heightIn = int(inches % 12);
+        m_heightCm = int(body.shown(Q::height, MeasurementType::metric));
         setRate(m_rate);
         presetOffset();
     }
@@ -116,8 +110,8 @@ void AutoGeneratePlanViewModel::setBodyMetric(bool metric)
 
 qint64 AutoGeneratePlanViewModel::weightIn(bool metric) const
 {
-    return UnitSwitches::shown(m_given, UnitSwitches::Quantity::weight, m_weight,
-        m_weightMetric ? MeasurementType::metric : MeasurementType::imperial,
+    return BodyMeasures::shownIn(BodyMeasures::Quantity::weight,
+        GivenValue { m_weight, m_weightMetric ? MeasurementType::metric : MeasurementType::imperial },
         metric ? MeasurementType::metric : MeasurementType::imperial);
 }
 

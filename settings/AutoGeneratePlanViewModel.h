@@ -106,8 +106,7 @@ signals:
 
 private:
     void presetOffset();
-    // The weight answer in one unit system, converted as the regeneration converts it
-    // (GoalRegeneration::weightInStoredUnit).
+    // The weight answer as it shows in one unit system (BodyMeasures::shownIn).
     qint64 weightIn(bool metric) const;
 
     QPointer<SettingsServices> m_services;
@@ -118,11 +117,10 @@ private:
     bool m_metric = false;
     bool m_bodyMetric = false;
     int m_heightCm = 0, m_heightFt = 0, m_heightIn = 0;
-    // The weight answer in the unit it was given in (metric or not).
+    // The weight answer in the unit it was given in (metric or not): the body's weight
+    // until the user turns the wheel.
     int m_weight = 0;
     bool m_weightMetric = false;
-    // The values the stored figures were converted from.
-    UnitsGiven m_given;
     qint64 m_offset = 0;
     double m_rate = 1.0;
 };

@@ -20,31 +20,32 @@ namespace GoalRegeneration {
 namespace {
 constexpr double kInchesPerCentimetre = 0.393701;
 
-MeasurementType unitOf(const UnitWeight &weight)
+GivenValue given(const UnitWeight &weight)
 {
-    return weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial;
+    return { weight.value(), weight.isMetric() ? MeasurementType::metric : MeasurementType::imperial };
 }
 
-double pounds(qint64 value, MeasurementType unit)
+double pounds(const GivenValue &weight)
 {
-    if (unit == MeasurementType::imperial)
-        return double(value);
-    return double(Numbers::truncateToInt64(double(value) * UnitWeight::poundsPerKilogram));
+    if (weight.unit == MeasurementType::imperial)
+        return double(weight.value);
+    return double(Numbers::truncateToInt64(double(weight.value) * UnitWeight::poundsPerKilogram));
+}
+
+double inches(const GivenValue &height)
+{
+    if (height.unit == MeasurementType::imperial)
+        return double(height.value);
+    return double(Numbers::truncateToInt64(double(height.value) * kInchesPerCentimetre));
 }
 } // namespace
 
-qint64 weightInStoredUnit(const RegenerationProfile &profile, const NewGoalData &data)
+std::optional<GivenValue> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data)
 {
-    return UnitSwitches::shown(profile.given, UnitSwitches::Quantity::weight, data.weight.value(),
-        unitOf(data.weight), profile.measurementType);
-}
-
-std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data)
-{
-    const qint64 inStoredUnit = weightInStoredUnit(profile, data);
-    if (inStoredUnit == profile.weight)
+    const GivenValue answered = given(data.weight);
+    if (answered == profile.body.weight)
         return std::nullopt;
-    return inStoredUnit;
+    return answered;
 }
 
 NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum)
@@ -61,17 +62,19 @@ NutritionGoals goals(
     const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone)
 {
     const qint64 age = std::max<qint64>(0, ProfileTexts::wholeYears(profile.birthday, now, zone));
-    const qint64 heightInches = profile.measurementType == MeasurementType::imperial
-        ? profile.height
-        : Numbers::truncateToInt64(double(profile.height) * kInchesPerCentimetre);
-    const double weightPounds = pounds(weightInStoredUnit(profile, data), profile.measurementType);
+    const GivenValue weight = given(data.weight);
+    const double weightPounds = pounds(weight);
+    const bool keepsWeight = !data.goalWeight
+        || *data.goalWeight
+            == BodyMeasures::shownIn(BodyMeasures::Quantity::weight, weight, profile.measurementType);
     const double goalPounds
-        = data.goalWeight ? pounds(*data.goalWeight, profile.measurementType) : weightPounds;
+        = keepsWeight ? weightPounds : pounds(GivenValue { *data.goalWeight, profile.measurementType });
     const double ratePounds = profile.measurementType == MeasurementType::metric
         ? data.rate * UnitWeight::poundsPerKilogram
         : data.rate;
-    const NutritionGoals::Result result = NutritionGoals::calculate(int(heightInches), profile.gender,
-        data.workoutAmount.value_or(WorkoutAmount::low), int(age), weightPounds, goalPounds, ratePounds, now);
+    const NutritionGoals::Result result = NutritionGoals::calculate(int(inches(profile.body.height)),
+        profile.gender, data.workoutAmount.value_or(WorkoutAmount::low), int(age), weightPounds, goalPounds,
+        ratePounds, now);
     return atLeast(result.plan, 1);
 }
 

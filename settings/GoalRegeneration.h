@@ -3,8 +3,8 @@
 #include "model/MeasurementType.h"
 #include "model/UnitWeight.h"
 #include "onboarding/NutritionGoals.h"
+#include "services/BodyMeasures.h"
 #include "services/OnboardingAnswers.h"
-#include "services/UnitSwitches.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,13 +28,12 @@ struct NewGoalData
 // What the regeneration reads from the stored profile.
 struct RegenerationProfile
 {
-    qint64 height = 0; // total inches (imperial) or centimetres (metric)
-    qint64 weight = 0; // in the stored unit system
+    // The weight and height as the user gave them.
+    BodyMeasures::Body body;
+    // The display unit, in which the questionnaire's goal weight and rate are given.
     MeasurementType measurementType = MeasurementType::imperial;
     QDateTime birthday;
     Gender gender = Gender::male;
-    // The values the stored figures were converted from (UnitSwitches).
-    UnitsGiven given;
 };
 
 // New nutrition goals from the questionnaire's answers and the stored profile.
@@ -43,17 +42,13 @@ namespace GoalRegeneration {
 // Each of the four targets raised to at least minimum (the maintenance figure is kept).
 NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum);
 
-// The answered weight in the stored unit system, as the questionnaire shows it
-// (UnitSwitches::shown): the one figure both the weight to record and the plan start from.
-qint64 weightInStoredUnit(const RegenerationProfile &profile, const NewGoalData &data);
+// The weight to record, as the user gave it; none when it is the body's weight.
+std::optional<GivenValue> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data);
 
-// The weight to record, in the stored unit system; none when it equals the stored weight.
-std::optional<qint64> weightToRecord(const RegenerationProfile &profile, const NewGoalData &data);
-
-// The formula's inputs converted to inches, pounds and pounds per week (truncating, as
-// the stored figures are estimates anyway), the age never below 0, and every goal at
-// least 1. The weight and the goal weight are both taken in the stored unit system and
-// converted by one rule, so a goal equal to the weight shown plans no change.
+// The formula's inputs in inches, pounds and pounds per week: the height and the weight
+// as given, converted once from centimetres and kilograms (truncated, as the formula's
+// callers convert), the age never below 0, and every goal at least 1. A goal weight equal
+// to the weight as the questionnaire shows it plans no change.
 NutritionGoals goals(
     const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone);
 

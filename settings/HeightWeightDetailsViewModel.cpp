@@ -58,24 +58,14 @@ void HeightWeightDetailsViewModel::load()
     Preferences *p = m_services ? m_services->preferences() : nullptr;
     if (!p)
         return;
-    const qint64 h = p->height();
-    const qint64 w = p->weight();
-    // The other unit system's wheels show the stored values as UnitSwitches does: a
-    // value converted at an earlier switch shows as it was given.
-    const UnitSwitches switches = p->unitSwitches();
-    using Q = UnitSwitches::Quantity;
+    const BodyMeasures::Body body = BodyMeasures::body(*p);
+    using Q = BodyMeasures::Quantity;
     constexpr MeasurementType metric = MeasurementType::metric;
     constexpr MeasurementType imperial = MeasurementType::imperial;
+    const qint64 inches = body.shown(Q::height, imperial);
+    setValues(clampToInt(inches / 12), clampToInt(inches % 12), clampToInt(body.shown(Q::height, metric)),
+        clampToInt(body.shown(Q::weight, metric)), clampToInt(body.shown(Q::weight, imperial)));
     const bool isMetric = p->measurementType() == metric;
-    if (isMetric) {
-        const qint64 inches = switches.shown(Q::height, h, metric, imperial);
-        setValues(clampToInt(inches / 12), clampToInt(inches % 12), clampToInt(h), clampToInt(w),
-            clampToInt(switches.shown(Q::weight, w, metric, imperial)));
-    } else {
-        setValues(clampToInt(h / 12), clampToInt(h % 12),
-            clampToInt(switches.shown(Q::height, h, imperial, metric)),
-            clampToInt(switches.shown(Q::weight, w, imperial, metric)), clampToInt(w));
-    }
     m_heightPickedMetric.reset();
     m_weightPickedMetric.reset();
     setMetric(isMetric);
@@ -109,30 +99,22 @@ void HeightWeightDetailsViewModel::pick(int &wheel, int value, Carry carry, bool
 
 void HeightWeightDetailsViewModel::heightPicked(bool metric)
 {
-    using Q = UnitSwitches::Quantity;
     m_heightPickedMetric = metric;
-    if (metric) {
-        const qint64 inches
-            = UnitSwitches::nearest(Q::height, m_cm, MeasurementType::metric, MeasurementType::imperial);
-        m_feet = clampToInt(inches / 12);
-        m_inch = clampToInt(inches % 12);
-    } else {
-        m_cm = clampToInt(UnitSwitches::nearest(
-            Q::height, qint64(m_feet) * 12 + m_inch, MeasurementType::imperial, MeasurementType::metric));
-    }
+    const GivenValue pick = *picks().height;
+    const qint64 inches
+        = BodyMeasures::shownIn(BodyMeasures::Quantity::height, pick, MeasurementType::imperial);
+    m_feet = clampToInt(inches / 12);
+    m_inch = clampToInt(inches % 12);
+    m_cm = clampToInt(BodyMeasures::shownIn(BodyMeasures::Quantity::height, pick, MeasurementType::metric));
     emit valuesChanged();
 }
 
 void HeightWeightDetailsViewModel::weightPicked(bool metric)
 {
-    using Q = UnitSwitches::Quantity;
     m_weightPickedMetric = metric;
-    if (metric)
-        m_lb = clampToInt(
-            UnitSwitches::nearest(Q::weight, m_kg, MeasurementType::metric, MeasurementType::imperial));
-    else
-        m_kg = clampToInt(
-            UnitSwitches::nearest(Q::weight, m_lb, MeasurementType::imperial, MeasurementType::metric));
+    const GivenValue pick = *picks().weight;
+    m_lb = clampToInt(BodyMeasures::shownIn(BodyMeasures::Quantity::weight, pick, MeasurementType::imperial));
+    m_kg = clampToInt(BodyMeasures::shownIn(BodyMeasures::Quantity::weight, pick, MeasurementType::metric));
     emit valuesChanged();
 }
 
@@ -146,25 +128,25 @@ UnitWeight HeightWeightDetailsViewModel::weight() const
     return m_metric ? UnitWeight::metric(m_kg) : UnitWeight::imperial(m_lb);
 }
 
+BodyMeasures::Picks HeightWeightDetailsViewModel::picks() const
+{
+    const auto unit
+        = [](bool metric) { return metric ? MeasurementType::metric : MeasurementType::imperial; };
+    BodyMeasures::Picks picks;
+    if (m_heightPickedMetric)
+        picks.height = GivenValue { *m_heightPickedMetric ? qint64(m_cm) : qint64(m_feet) * 12 + m_inch,
+            unit(*m_heightPickedMetric) };
+    if (m_weightPickedMetric)
+        picks.weight = GivenValue { *m_weightPickedMetric ? m_kg : m_lb, unit(*m_weightPickedMetric) };
+    return picks;
+}
+
 void HeightWeightDetailsViewModel::saveChanges()
 {
     if (m_services)
         m_services->tap();
-    // A figure picked in the system not shown is submitted converted; the value the user
-    // picked is remembered, so switching back shows it exactly.
-    if (Preferences *p = m_services ? m_services->preferences() : nullptr) {
-        using Q = UnitSwitches::Quantity;
-        UnitSwitches switches = p->unitSwitches();
-        if (m_heightPickedMetric && *m_heightPickedMetric != m_metric) {
-            switches.gave(Q::height, m_metric ? qint64(m_feet) * 12 + m_inch : qint64(m_cm),
-                m_metric ? MeasurementType::imperial : MeasurementType::metric);
-        }
-        if (m_weightPickedMetric && *m_weightPickedMetric != m_metric)
-            switches.gave(Q::weight, m_metric ? m_lb : m_kg,
-                m_metric ? MeasurementType::imperial : MeasurementType::metric);
-    }
     if (m_onSubmit)
-        m_onSubmit(height(), weight());
+        m_onSubmit(height(), weight(), picks());
     ++m_submissions;
     emit submitted();
 }

@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "services/BodyMeasures.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
@@ -12,12 +13,12 @@
 #include <functional>
 #include <optional>
 
-// The height-and-weight page: the unit switch and the five wheels. The stored values
-// fill both unit systems, the other one as UnitSwitches shows them; a pick on one
-// system's wheels sets the other system's to its nearest conversion, so a switch shows
-// what the user picked last. Choices stay on the page until "Save changes" hands the
-// shown unit system's values to the opener, once (with a pick made in the other system
-// remembered as given there). Leaving any other way submits nothing.
+// The height-and-weight page: the unit switch and the five wheels. The body fills both
+// unit systems as it shows in each (BodyMeasures); a pick on one system's wheels sets the
+// other system's to its nearest conversion, so a switch shows what the user picked last.
+// Choices stay on the page until "Save changes" hands the shown unit system's values to
+// the opener, once, with what the user set as they set it. Leaving any other way submits
+// nothing.
 class HeightWeightDetailsViewModel : public QObject
 {
     Q_OBJECT
@@ -50,7 +51,7 @@ public:
     void setServices(SettingsServices *services);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
-    void setOnSubmit(std::function<void(UnitHeight, UnitWeight)> onSubmit)
+    void setOnSubmit(std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit)
     {
         m_onSubmit = std::move(onSubmit);
     }
@@ -70,9 +71,11 @@ public:
     void setValues(int feet, int inch, int cm, int kg, int lb);
     int submissions() const { return m_submissions; }
 
-    // The shown unit system's height and weight.
+    // The shown unit system's height and weight, and what the user set on the wheels, each
+    // in the unit system of the wheel last turned.
     UnitHeight height() const;
     UnitWeight weight() const;
+    BodyMeasures::Picks picks() const;
 
     // Light tap, then the one submission. The page closes itself afterwards.
     Q_INVOKABLE void saveChanges();
@@ -95,7 +98,7 @@ private:
 
     QPointer<SettingsServices> m_services;
     QVariant m_link;
-    std::function<void(UnitHeight, UnitWeight)> m_onSubmit;
+    std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> m_onSubmit;
     bool m_metric = false;
     int m_feet = 0, m_inch = 0, m_cm = 0, m_kg = 0, m_lb = 0;
     // The unit system (metric or not) of the user's last pick of each figure; none

@@ -35,19 +35,19 @@ Preferences *PersonalDetailsViewModel::prefs() const
 QString PersonalDetailsViewModel::goalText() const
 {
     Preferences *p = prefs();
-    return p ? ProfileTexts::weightText(p->measurementType(), p->goal()) : QString();
+    return p ? ProfileTexts::shownText(*p, BodyMeasures::Quantity::goal) : QString();
 }
 
 QString PersonalDetailsViewModel::weightText() const
 {
     Preferences *p = prefs();
-    return p ? ProfileTexts::weightText(p->measurementType(), p->weight()) : QString();
+    return p ? ProfileTexts::shownText(*p, BodyMeasures::Quantity::weight) : QString();
 }
 
 QString PersonalDetailsViewModel::heightText() const
 {
     Preferences *p = prefs();
-    return p ? ::heightText(p->measurementType(), p->height()) : QString();
+    return p ? ProfileTexts::shownText(*p, BodyMeasures::Quantity::height) : QString();
 }
 
 QString PersonalDetailsViewModel::birthdayText() const
@@ -79,9 +79,9 @@ QVariant PersonalDetailsViewModel::heightWeightLink()
     QPointer<PersonalDetailsViewModel> self(this);
     HeightWeightDetailsPageLink link;
     link.showHeight = true;
-    link.onSubmit = [self](UnitHeight height, UnitWeight weight) {
+    link.onSubmit = [self](UnitHeight height, UnitWeight weight, const BodyMeasures::Picks &picks) {
         if (self)
-            self->saveHeightAndWeight(height, weight);
+            self->saveHeightAndWeight(height, weight, picks);
     };
     return routeVariant(link);
 }
@@ -107,10 +107,7 @@ QVariant PersonalDetailsViewModel::genderLink()
 void PersonalDetailsViewModel::saveGoal(qint64 goal)
 {
     if (Preferences *p = prefs())
-        savePreferences([&] {
-            p->unitSwitches().keep(UnitSwitches::Quantity::goal, goal, p->measurementType());
-            p->setGoal(goal);
-        });
+        savePreferences([&] { BodyMeasures::setGoal(*p, goal); });
 }
 
 void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writes)
@@ -119,7 +116,8 @@ void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writ
     setSaveError(prefs()->saveTogether(writes).value_or(QString()));
 }
 
-void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight)
+void PersonalDetailsViewModel::saveHeightAndWeight(
+    const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks)
 {
     Preferences *p = prefs();
     if (!p)
@@ -134,7 +132,7 @@ void PersonalDetailsViewModel::saveHeightAndWeight(const UnitHeight &height, con
     }
     // A weight the store refuses leaves everything as it was; what the preferences file
     // could not take is not kept. Either way the page says why.
-    const BodyMeasures::Outcome outcome = BodyMeasures::save(*p, height, weight, record);
+    const BodyMeasures::Outcome outcome = BodyMeasures::save(*p, height, weight, picks, record);
     setSaveError(outcome.weightRefused ? error : outcome.unsaved.value_or(QString()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "services/BodyMeasures.h"
 #include "services/OnboardingAnswers.h"
 #include "settings/SettingsServices.h"
 
@@ -56,7 +57,8 @@ public:
     // becomes the user's, the goal and what the user left alone are carried into it, the
     // weight is logged unless only the units changed, and a refused weight leaves
     // everything as it was, with the reason in saveError.
-    void saveHeightAndWeight(const UnitHeight &height, const UnitWeight &weight);
+    void saveHeightAndWeight(
+        const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks = {});
     // A date after now is refused (a birthday page never submits one).
     void saveBirthday(const QDateTime &date);
     void saveGender(Gender gender);

@@ -202,8 +202,8 @@ Item {
                                 SettingsGeneralInfoWidgetView {
                                     anchors.fill: parent
                                     anchors.margins: 6
-                                    caloriesLeft: vm.caloriesLeft
-                                    caloriesGoal: vm.caloriesGoal
+                                    caloriesLeft: vm.widgetData.caloriesLeft
+                                    caloriesGoal: vm.widgetData.totalCaloriesGoal
                                 }
                             }
                         }

@@ -1,5 +1,7 @@
 #include "settings/ProfileTexts.h"
 
+#include "services/Preferences.h"
+
 #include <QDate>
 
 namespace ProfileTexts {
@@ -27,6 +29,13 @@ QString weightUnit(MeasurementType type)
 QString weightText(MeasurementType type, qint64 weight)
 {
     return QString::number(weight) + QLatin1Char(' ') + weightUnit(type);
+}
+
+QString shownText(const Preferences &preferences, BodyMeasures::Quantity quantity)
+{
+    const MeasurementType unit = preferences.measurementType();
+    const qint64 figure = BodyMeasures::body(preferences).shown(quantity, unit);
+    return quantity == BodyMeasures::Quantity::height ? heightText(unit, figure) : weightText(unit, figure);
 }
 
 QString goalHeadline(qint64 offset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MeasurementType.h"
+#include "services/BodyMeasures.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,9 @@ qint64 wholeYears(const QDateTime &from, const QDateTime &to, const QTimeZone &z
 QString weightUnit(MeasurementType type);
 // "120 lbs", "72 kg".
 QString weightText(MeasurementType type, qint64 weight);
+// One of the body's measures as the profile pages show it, in the display unit: "155 lbs",
+// "70 kg", "5 ft 6 in", "168 cm".
+QString shownText(const Preferences &preferences, BodyMeasures::Quantity quantity);
 
 // "Gain weight" above 0, "Maintain weight" at 0, "Lose weight" below.
 QString goalHeadline(qint64 offset);

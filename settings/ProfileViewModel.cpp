@@ -51,13 +51,13 @@ QString ProfileViewModel::ageText() const
 QString ProfileViewModel::heightText() const
 {
     Preferences *p = prefs(m_services);
-    return p ? ::heightText(p->measurementType(), p->height()) : QString();
+    return p ? ProfileTexts::shownText(*p, BodyMeasures::Quantity::height) : QString();
 }
 
 QString ProfileViewModel::weightText() const
 {
     Preferences *p = prefs(m_services);
-    return p ? ProfileTexts::weightText(p->measurementType(), p->weight()) : QString();
+    return p ? ProfileTexts::shownText(*p, BodyMeasures::Quantity::weight) : QString();
 }
 
 bool ProfileViewModel::isBurnedCalories() const
@@ -156,17 +156,7 @@ DetailInfoWidgetData ProfileViewModel::widgetData() const
 
 QVariantMap ProfileViewModel::widgetDataVariant() const
 {
-    const DetailInfoWidgetData d = widgetData();
-    return {
-        { QStringLiteral("totalCaloriesGoal"), d.totalCaloriesGoal },
-        { QStringLiteral("caloriesLeft"), d.caloriesLeft },
-        { QStringLiteral("proteinConsumed"), d.proteinConsumed },
-        { QStringLiteral("proteinGoal"), d.proteinGoal },
-        { QStringLiteral("carbConsumed"), d.carbConsumed },
-        { QStringLiteral("carbGoal"), d.carbGoal },
-        { QStringLiteral("fatConsumed"), d.fatConsumed },
-        { QStringLiteral("fatGoal"), d.fatGoal },
-    };
+    return widgetData().toVariantMap();
 }
 
 QString ProfileViewModel::versionText() const

@@ -9,9 +9,9 @@ import Brivo.Ring
 Item {
     id: root
 
-    // GeneralInfoData's two figures.
-    required property real caloriesLeft
-    required property real caloriesGoal
+    // GeneralInfoData's two figures, as decimal text (every digit) or numbers.
+    required property var caloriesLeft
+    required property var caloriesGoal
 
     implicitWidth: 131
     implicitHeight: 138

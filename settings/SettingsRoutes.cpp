@@ -9,18 +9,12 @@
 #include <QPointer>
 #include <QtQml/qqml.h>
 
-void HeightWeightDetailsPageLink::submit(const QVariantMap &height, const QVariantMap &weight) const
+void HeightWeightDetailsPageLink::submit(
+    const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks) const
 {
-    if (!onSubmit)
-        return;
-    const UnitHeight h = height.contains(QStringLiteral("cm"))
-        ? UnitHeight::metric(height.value(QStringLiteral("cm")).toLongLong())
-        : UnitHeight::imperial(
-            height.value(QStringLiteral("ft")).toLongLong(), height.value(QStringLiteral("in")).toLongLong());
-    const UnitWeight w = weight.contains(QStringLiteral("kg"))
-        ? UnitWeight::metric(weight.value(QStringLiteral("kg")).toLongLong())
-        : UnitWeight::imperial(weight.value(QStringLiteral("lb")).toLongLong());
-    onSubmit(h, w);
+    if (onSubmit)
+        onSubmit(BodyMeasures::heightFromVariant(height), BodyMeasures::weightFromVariant(weight),
+            BodyMeasures::picksFromVariant(picks));
 }
 
 void GenderDetailsPageLink::submit(const QString &gender) const
@@ -33,13 +27,8 @@ QVariant SettingsRoutes::heightWeightDetailsPageLink(bool showHeight, const QJSV
 {
     HeightWeightDetailsPageLink link { .showHeight = showHeight };
     if (auto call = RouteCallbacks::fromJs(onSubmit, this)) {
-        link.onSubmit = [call](UnitHeight h, UnitWeight w) {
-            const QVariantMap height = h.isMetric()
-                ? QVariantMap { { QStringLiteral("cm"), h.cm() } }
-                : QVariantMap { { QStringLiteral("ft"), h.ft() }, { QStringLiteral("in"), h.in() } };
-            const QVariantMap weight = w.isMetric() ? QVariantMap { { QStringLiteral("kg"), w.kg() } }
-                                                    : QVariantMap { { QStringLiteral("lb"), w.lb() } };
-            call({ height, weight });
+        link.onSubmit = [call](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
+            call({ BodyMeasures::toVariant(h), BodyMeasures::toVariant(w), BodyMeasures::toVariant(picks) });
         };
     }
     return routeVariant(link);

@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "services/BodyMeasures.h"
 #include "services/OnboardingAnswers.h"
 #include "ui/RouteCallbacks.h"
 #include "ui/RouteValue.h"
@@ -30,10 +31,12 @@ struct HeightWeightDetailsPageLink
     Q_PROPERTY(bool showHeight MEMBER showHeight)
 public:
     bool showHeight = false;
-    std::function<void(UnitHeight, UnitWeight)> onSubmit;
+    // The height and weight of the unit system shown, and what the user set on the wheels.
+    std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit;
 
-    // height: {"cm": n} or {"ft": n, "in": n}; weight: {"kg": n} or {"lb": n}.
-    Q_INVOKABLE void submit(const QVariantMap &height, const QVariantMap &weight) const;
+    // In the forms of BodyMeasures::heightFromVariant and its kin.
+    Q_INVOKABLE void submit(
+        const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks = {}) const;
     bool operator==(const HeightWeightDetailsPageLink &) const { return true; }
 };
 inline size_t qHash(const HeightWeightDetailsPageLink &l, size_t seed = 0)

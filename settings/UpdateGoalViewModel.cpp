@@ -16,7 +16,11 @@ void UpdateGoalViewModel::setServices(SettingsServices *services)
     disconnect(m_connection);
     m_services = services;
     if (Preferences *p = services ? services->preferences() : nullptr) {
-        m_offset = p->goal() - p->weight();
+        // The ruler opens at the goal as it shows beside the weight.
+        const BodyMeasures::Body body = BodyMeasures::body(*p);
+        const MeasurementType unit = p->measurementType();
+        m_offset = body.shown(BodyMeasures::Quantity::goal, unit)
+            - body.shown(BodyMeasures::Quantity::weight, unit);
         m_connection = connect(p, &Preferences::preferenceChanged, this, &UpdateGoalViewModel::valuesChanged);
     }
     emit servicesChanged();
@@ -42,7 +46,7 @@ void UpdateGoalViewModel::setOffset(qint64 offset)
 qint64 UpdateGoalViewModel::currentWeight() const
 {
     Preferences *p = m_services ? m_services->preferences() : nullptr;
-    return p ? p->weight() : 0;
+    return p ? BodyMeasures::body(*p).shown(BodyMeasures::Quantity::weight, p->measurementType()) : 0;
 }
 
 qint64 UpdateGoalViewModel::newGoal() const

@@ -105,7 +105,8 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
 
     // The body as the user gave it, as the home page counts it: a switch of units alone
     // changes no figure.
-    const qint64 stepsCalories = WalkingCalories::fromSteps(health.steps, BodyMeasures::given(preferences));
+    const qint64 stepsCalories
+        = WalkingCalories::fromSteps(health.steps, BodyMeasures::body(preferences).walking());
     // Figures from outside (a workout's energy, a day's steps) can be as large as a file
     // says: every sum is held at the 64-bit limits instead of wrapping around.
     qint64 exerciseCalories = 0;

@@ -75,16 +75,7 @@ QString WidgetViewModel::caloriesText() const
 
 QVariantMap WidgetViewModel::detail() const
 {
-    return {
-        { QStringLiteral("totalCaloriesGoal"), m_detail.totalCaloriesGoal },
-        { QStringLiteral("caloriesLeft"), m_detail.caloriesLeft },
-        { QStringLiteral("proteinConsumed"), m_detail.proteinConsumed },
-        { QStringLiteral("proteinGoal"), m_detail.proteinGoal },
-        { QStringLiteral("carbConsumed"), m_detail.carbConsumed },
-        { QStringLiteral("carbGoal"), m_detail.carbGoal },
-        { QStringLiteral("fatConsumed"), m_detail.fatConsumed },
-        { QStringLiteral("fatGoal"), m_detail.fatGoal },
-    };
+    return m_detail.toVariantMap();
 }
 
 bool WidgetViewModel::open(const QUrl &link)

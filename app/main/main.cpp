@@ -5,6 +5,7 @@
 #include "app/PageTour.h"
 #include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
+#include "app/WarningWatch.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/MediaModule.h"
@@ -268,8 +269,13 @@ int main(int argc, char *argv[])
     }
 
     if (tour) {
+        // A page that was given no analytics loses its page views without breaking: the
+        // tour counts that as a failure too.
+        const WarningWatch unreported(QStringLiteral("No analytics to report"));
         const bool ok = PageTour::run(engine, context, renderFolder);
-        return ok && warnings == 0 ? 0 : 1;
+        if (unreported.count() > 0)
+            qCWarning(lcApp) << unreported.count() << "page views went unreported";
+        return ok && warnings == 0 && unreported.count() == 0 ? 0 : 1;
     }
     QSettings settings;
     if (window) {

@@ -8,8 +8,9 @@ import Brivo.Ring
 Item {
     id: root
 
-    required property real totalCaloriesGoal
-    required property real caloriesLeft
+    // Decimal text keeps every digit of a 64-bit figure; a number works up to 2^53.
+    required property var totalCaloriesGoal
+    required property var caloriesLeft
     // The widget's small ring draws its figure a size smaller.
     property real numberPixelSize: Fonts.title1
     readonly property alias figures: figures

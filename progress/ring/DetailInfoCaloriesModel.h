@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // The figures the calories-left ring draws from a card's data: how far the ring is
@@ -12,10 +13,12 @@ class DetailInfoCaloriesModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // QML numbers: a figure near the 64-bit limits arrives as a double, and is taken back
-    // toward zero and held at those limits.
-    Q_PROPERTY(double totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
-    Q_PROPERTY(double caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
+    // The figures as decimal text, which keeps every digit of a 64-bit figure (the cards
+    // hand them so); a QML number, a double past 2^53, is taken back toward zero. Both
+    // are held at the 64-bit limits.
+    Q_PROPERTY(
+        QVariant totalCaloriesGoal READ totalCaloriesGoal WRITE setTotalCaloriesGoal NOTIFY dataChanged)
+    Q_PROPERTY(QVariant caloriesLeft READ caloriesLeft WRITE setCaloriesLeft NOTIFY dataChanged)
     Q_PROPERTY(double progress READ progress NOTIFY dataChanged)
     Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY dataChanged)
     Q_PROPERTY(bool isOver READ isOver NOTIFY dataChanged)
@@ -40,9 +43,12 @@ public:
     // The ring's two figures of a card's data.
     void setData(const DetailInfoWidgetData &data);
     qint64 totalCaloriesGoal() const { return m_goal; }
-    void setTotalCaloriesGoal(double goal);
+    void setTotalCaloriesGoal(const QVariant &goal);
     qint64 caloriesLeft() const { return m_left; }
-    void setCaloriesLeft(double left);
+    void setCaloriesLeft(const QVariant &left);
+    // A figure handed in from QML: decimal text exactly, a number toward zero, each held at
+    // the 64-bit limits; anything else is 0.
+    static qint64 figure(const QVariant &value);
     double progress() const { return progress(m_goal, m_left); }
     QString caloriesText() const { return caloriesText(m_left); }
     QString summary() const { return summary(m_goal, m_left); }

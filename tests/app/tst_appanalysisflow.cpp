@@ -118,6 +118,34 @@ private slots:
         }
     }
 
+    // A backend address set up without its API key: the analysis fails at once, without a
+    // request, and its card and the log say that the key is missing (naming the setting,
+    // never the address or a key).
+    void missingApiKeyIsNamed()
+    {
+        AppAnalysisFlowRig rig;
+        QVERIFY(rig.started);
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+        const QString why = QStringLiteral("The analysis server's API key is missing (backendApiKey).");
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Request to /v2/describeMeal not sent: ") + why));
+        AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
+        PendingLogsViewModel &queue = *context.pendingLogs();
+        queue.addTextFood(QStringLiteral("two eggs"), kAppAnalysisFlowNow);
+        // The card settles on its failure as the progress ticker lets it.
+        QVERIFY(drainUntil([&] {
+            rig.scheduler.advance(100ms);
+            return !queue.pendingFoods().constFirst().state.isLoading;
+        }));
+        const LogErrorPointer failure = queue.pendingFoods().constFirst().cardFailure();
+        QVERIFY(failure);
+        const LogErrorTexts texts = failure->displayTexts();
+        QCOMPARE(texts.title, QStringLiteral("Error contacting servers"));
+        QCOMPARE(texts.message, why);
+        QCOMPARE(texts.buttonLabel, QStringLiteral("Retry"));
+        QVERIFY(rig.backend.requests().isEmpty());
+    }
+
     // Fix Results on a food logged again from a saved food: the answer's values and
     // servings land in the copy's row, which stays a bookmarked copy of its original,
     // whether or not the answer still matches the saved food; the saved food keeps its own.

@@ -188,6 +188,7 @@ private slots:
     // The questionnaire with the weight turned in the other unit system and a desired
     // weight equal to the current one, as the goal step shows them: the plan keeps the
     // weight (maintenance), as the formula does when both are the same number of pounds.
+    // The weight turned is a weigh-in as given there, and the plan is for it.
     void regenerationAtTheShownWeight_data()
     {
         QTest::addColumn<bool>("metric");
@@ -197,14 +198,15 @@ private slots:
         QTest::addColumn<QString>("shown"); // the goal step's weight after dragging to 0
         QTest::addColumn<int>("drag"); // px to the right that bring the preset to 0
         QTest::addColumn<double>("pounds"); // the weight the plan keeps
-        // 68 kg shows as 150 lb; truncated it was 149 lb, a gain plan.
+        // 68 kg shows as 150 lb; the plan is for 68 kg, 149 lb (149.91 truncated), not a
+        // gain from 149 to 150.
         QTest::newRow("imperial profile, kilograms turned")
             << false << qint64(150) << "bodyKgWheel" << QStringList { "69 kg", "68 kg" } << "150 lbs" << 100
-            << 150.0;
-        // 150 lb shows as 68 kg; the goal of 68 kg was 149 lb against the weight's 150.
+            << 149.0;
+        // 150 lb shows as 68 kg; the plan is for 150 lb, not a loss from 150 to 149.
         QTest::newRow("metric profile, pounds turned")
             << true << qint64(68) << "bodyLbWheel" << QStringList { "151 lb", "150 lb" } << "68 kg" << 50
-            << 149.0;
+            << 150.0;
     }
 
     void regenerationAtTheShownWeight()
@@ -258,9 +260,11 @@ private slots:
             70, Gender::male, WorkoutAmount::low, 30, pounds, pounds, metric ? 2.20462 : 1.0, now);
         QTRY_COMPARE_WITH_TIMEOUT(p.calorieGoal(), kept.plan.calories, 5000);
         QCOMPARE(p.proteinGoal(), kept.plan.protein);
-        // Nothing changed the weight, so nothing was logged.
+        // The weight as turned is logged in its unit, and shows as before.
         QCOMPARE(p.weight(), storedWeight);
-        QVERIFY(m_context->weightLogs()->logs().isEmpty());
+        QTRY_COMPARE(m_context->weightLogs()->logs().size(), 1);
+        const WeightLog logged = *m_context->weightLogs()->mostRecentLog();
+        QCOMPARE(QStringLiteral("%1 %2").arg(logged.weight).arg(logged.isMetric() ? "kg" : "lb"), rows.at(1));
     }
 
     // "Update your weight" and "Save changes" at the weight already stored is a weigh-in:

@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "activity/ActivityRoutes.h"
 #include "platform/KeyValueSuite.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
-#include "services/UnitSwitches.h"
 #include "settings/SettingsRoutes.h"
 #include "store/ExerciseActions.h"
 #include "store/Persistence.h"
@@ -36,9 +36,10 @@ class TestFullDiskPages : public QObject, protected MainWindowFixture
     {
         QVERIFY(item);
         // On screen and not under anything: the summary pages slide when they turn.
+        // A press on a pager still moving stops the pager and reaches nothing beneath it,
+        // so the click waits until the item has come to rest.
         QTRY_VERIFY(item->isVisible() && item->opacity() > 0 && reachable(item));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        clickSettled(item);
     }
     QString preferencesFile() const { return m_context->preferences().store()->filePath(); }
     QQuickItem *onTop(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
@@ -156,20 +157,17 @@ private slots:
         QFETCH(QString, shown);
         const bool goal = save == QLatin1String("goal");
         Preferences &prefs = m_context->preferences();
-        UnitSwitches switches = prefs.unitSwitches();
         prefs.setMeasurementType(MeasurementType::metric);
+        using Q = BodyMeasures::Quantity;
         if (goal) {
             // The ruler measures the goal from the weight: 99 kg, and one step more.
-            prefs.setWeight(99);
-            prefs.setGoal(99);
-            switches.keep(UnitSwitches::Quantity::goal, 99, MeasurementType::metric);
+            BodyMeasures::set(prefs, Q::weight, { 99, MeasurementType::metric });
+            BodyMeasures::set(prefs, Q::goal, { 99, MeasurementType::metric });
         } else {
             // The weigh-in at the weight already stored, and remembered as given, writes
             // nothing to the file.
-            prefs.setWeight(70);
-            switches.keep(UnitSwitches::Quantity::weight, 70, MeasurementType::metric);
-            prefs.setHeight(99);
-            switches.keep(UnitSwitches::Quantity::height, 99, MeasurementType::metric);
+            BodyMeasures::set(prefs, Q::weight, { 70, MeasurementType::metric });
+            BodyMeasures::set(prefs, Q::height, { 99, MeasurementType::metric });
         }
         path()->append(PersonalDetailsPageLink {});
         QTRY_COMPARE(depth(), 2);

@@ -31,12 +31,6 @@ class TestHomeFigures : public QObject, protected MainWindowFixture
 
     QQuickItem *onTop(const char *name) const { return itemNamed(topPage(), QLatin1String(name)); }
 
-    static void removeHealthFile()
-    {
-        const QString path = HealthStore::defaultFilePath();
-        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-            QFile::remove(path + suffix);
-    }
     // Steps recorded by another program: an hour's sample starting at `start` today.
     static void writeSteps(qint64 steps, QTime start)
     {
@@ -113,21 +107,6 @@ class TestHomeFigures : public QObject, protected MainWindowFixture
         clickSettled(onTop("saveChangesButton"));
         QTRY_COMPARE(depth(), 1);
         openTab("tabHome");
-    }
-    // Settings' personal details, the height-and-weight page's unit switch, then saved.
-    void switchUnits()
-    {
-        path()->append(PersonalDetailsPageLink {});
-        QTRY_COMPARE(depth(), 2);
-        clickSettled(onTop("weightRow"));
-        QTRY_COMPARE(depth(), 3);
-        QQuickItem *unitSwitch = nullptr;
-        QTRY_VERIFY((unitSwitch = onTop("unitSwitch")));
-        clickSettled(unitSwitch);
-        clickSettled(onTop("saveChangesButton"));
-        QTRY_COMPARE(depth(), 2);
-        path()->clear();
-        QTRY_COMPARE(depth(), 1);
     }
 
 private slots:
@@ -230,7 +209,7 @@ private slots:
         openWith({ metric, height, weight }, 10000);
         homeShows(walking);
 
-        switchUnits();
+        switchUnitsOnPersonalDetails();
         const MeasurementType switched = metric ? MeasurementType::imperial : MeasurementType::metric;
         QCOMPARE(m_context->preferences().measurementType(), switched);
         QCOMPARE(m_context->preferences().height(), shownHeight);
@@ -243,7 +222,7 @@ private slots:
         QCOMPARE(m_context->preferences().measurementType(), switched);
         homeShows(walking);
 
-        switchUnits();
+        switchUnitsOnPersonalDetails();
         QCOMPARE(m_context->preferences().height(), height);
         homeShows(walking);
     }
@@ -276,11 +255,11 @@ private slots:
             openTab("tabHome");
         };
         shownBmi(bmi);
-        switchUnits();
+        switchUnitsOnPersonalDetails();
         QVERIFY(m_context->preferences().measurementType()
             != (metric ? MeasurementType::metric : MeasurementType::imperial));
         shownBmi(bmi);
-        switchUnits();
+        switchUnitsOnPersonalDetails();
         shownBmi(bmi);
     }
 };

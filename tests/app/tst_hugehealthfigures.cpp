@@ -26,12 +26,6 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
     static constexpr qint64 kGoal = 2000;
     static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
 
-    static void removeHealthFile()
-    {
-        const QString path = HealthStore::defaultFilePath();
-        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-            QFile::remove(path + suffix);
-    }
     static QDateTime todayAt(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
     // The health file as another program leaves it: one step that permits the data, the
     // workouts, and a step sample of `steps` written straight into its table (the store's
@@ -94,15 +88,15 @@ private slots:
         QTest::newRow("a workout of 9.3e18 kcal") << QList<double> { 9.3e18 } << 0.0 << 0.0 << top << false
                                                   << "+" + top << top + " calories" << top;
         // The steps count as the largest whole number; 2000 plus their walking calories is
-        // exact on the card, and the ring draws the nearest figure a QML number holds.
+        // exact on the card, and on the ring, to the last digit.
         const qint64 walking = WalkingCalories::fromSteps(kTop, MeasurementType::metric, 88, 170);
-        QTest::newRow("9.3e18 steps") << QList<double> {} << 9.3e18 << 0.0 << QString::number(kGoal + walking)
-                                      << false << QStringLiteral("+%1").arg(walking) << QString()
-                                      << QString::number(Numbers::truncateToInt64(double(kGoal + walking)));
+        QTest::newRow("9.3e18 steps")
+            << QList<double> {} << 9.3e18 << 0.0 << QString::number(kGoal + walking) << false
+            << QStringLiteral("+%1").arg(walking) << QString() << QString::number(kGoal + walking);
         // The food's calories are the largest figure; the day is that much less 2000 over.
         QTest::newRow("a food of 1.8e308 servings")
             << QList<double> {} << 0.0 << 1.8e308 << QString::number(kTop - kGoal) << true << QString()
-            << top + " calories" << QString::number(Numbers::truncateToInt64(double(kTop - kGoal)));
+            << top + " calories" << QString::number(kTop - kGoal);
     }
     void hugeFiguresAreDrawnClamped()
     {
@@ -155,6 +149,7 @@ private slots:
         QQuickItem *preview = nullptr;
         QTRY_VERIFY((preview = child("smallWidgetPreview")) && preview->isVisible());
         QTRY_COMPARE(shownOn(itemNamed(preview, QStringLiteral("caloriesNumber"))), ring);
+        QCOMPARE(shownOn(itemNamed(child("mediumWidgetPreview"), QStringLiteral("caloriesNumber"))), ring);
     }
 };
 

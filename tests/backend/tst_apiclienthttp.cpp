@@ -340,25 +340,38 @@ private slots:
     {
         QTest::addColumn<QString>("baseUrl");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("why"); // the card's message, and the log's reason
+        const QString noServer = QStringLiteral("No analysis server is set up.");
+        const QString badAddress
+            = QStringLiteral("The analysis server's address is not a usable https address.");
         QTest::newRow("nothing configured") << ""
-                                            << "";
-        QTest::newRow("no base url") << "" << kAPIClientHTTPKey;
+                                            << "" << noServer;
+        QTest::newRow("no base url") << "" << kAPIClientHTTPKey << noServer;
         QTest::newRow("no key") << "LOCAL"
-                                << "";
-        QTest::newRow("not a url") << "ht tp://bad host" << kAPIClientHTTPKey;
-        QTest::newRow("plain http to another host") << "http://192.0.2.1" << kAPIClientHTTPKey;
-        QTest::newRow("other scheme") << "ftp://127.0.0.1" << kAPIClientHTTPKey;
+                                << ""
+                                << QStringLiteral(
+                                       "The analysis server's API key is missing (backendApiKey).");
+        QTest::newRow("not a url") << "ht tp://bad host" << kAPIClientHTTPKey << badAddress;
+        QTest::newRow("plain http to another host") << "http://192.0.2.1" << kAPIClientHTTPKey << badAddress;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1" << kAPIClientHTTPKey << badAddress;
     }
     void unusableConfiguration()
     {
         QFETCH(QString, baseUrl);
         QFETCH(QString, key);
+        QFETCH(QString, why);
         if (baseUrl == QLatin1String("LOCAL"))
             baseUrl = m_backend.baseUrl();
         APIClientHTTP client(std::make_shared<UserInfoService>(m_auth), baseUrl, key);
+        // The log names what is missing, never the address or the key.
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Request to /v2/scanBarcode not sent: ") + why));
         const auto result = call(client, ScanBarcode { .input = { QStringLiteral("1") } });
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::responseFetchError);
-        QCOMPARE(result.error().displayTexts().title, QStringLiteral("Error contacting servers"));
+        const LogErrorTexts texts = result.error().displayTexts();
+        QCOMPARE(texts.title, QStringLiteral("Error contacting servers"));
+        QCOMPARE(texts.message, why);
+        QCOMPARE(texts.buttonLabel, QStringLiteral("Retry"));
         QVERIFY(m_backend.requests().isEmpty());
     }
 

@@ -16,8 +16,8 @@
 // The plan page and the weekly rate page by keyboard in the onboarding view, in a window of
 // the phone's size: the plan's tips and sources, which have no control of their own, are
 // reached with Page Down and End, and each source link Tab reaches is brought into view; a
-// plan held at the calorie floor says so in place of its goal; the rate slider takes Home
-// and End.
+// plan held at the calorie floor says so beside its goal; the rate slider takes Home and
+// End.
 class TestPlanPageKeys : public QObject
 {
     Q_OBJECT
@@ -162,40 +162,50 @@ private slots:
         QCOMPARE(links, 4);
     }
 
-    // A plan held at the 1000 kcal floor shows the note on what the floor means in place
-    // of "You should lose: 5 kg"; a plan above the floor shows its goal and no note. A
-    // woman of 90 who works out little (the floor rows of the answers' test).
-    void floorNoteTakesTheGoalsPlace_data()
+    // A plan held at the 1000 kcal floor says what the floor means beside its goal, "You
+    // should lose:" with the amount and the date the floor's deficit reaches it by; only a
+    // plan that does not reach the goal at all shows the note in the goal's place. A plan
+    // above the floor shows its goal and no note. Women who work out little, losing 5 kg.
+    void floorNoteBesideTheGoal_data()
     {
-        QTest::addColumn<QString>("goal");
+        QTest::addColumn<int>("born");
         QTest::addColumn<int>("cm");
         QTest::addColumn<int>("kg");
         QTest::addColumn<double>("rate");
         QTest::addColumn<bool>("held");
-        QTest::newRow("lose, held at the floor") << "Lose weight" << 140 << 35 << 1.0 << true;
-        QTest::newRow("lose, above the floor") << "Lose weight" << 170 << 90 << 0.1 << false;
+        QTest::addColumn<QString>("amount"); // empty: not drawn
+        // 66 years old on 15 December 2026: about 1087 kcal a day, so the floor leaves a
+        // deficit of about 87 kcal: 11 lb in 440 days.
+        QTest::newRow("held at the floor, reaching the goal")
+            << 1960 << 150 << 50 << 1.0 << true << "5 kg by February 28, 2028";
+        // 90 years old: about 814 kcal a day, under the floor; the plan does not lose weight.
+        QTest::newRow("held at the floor, not reaching it") << 1936 << 140 << 35 << 1.0 << true << QString();
+        QTest::newRow("above the floor") << 1936 << 170 << 90 << 0.1 << false << "5 kg by November 29, 2027";
     }
-    void floorNoteTakesTheGoalsPlace()
+    void floorNoteBesideTheGoal()
     {
-        QFETCH(QString, goal);
+        QFETCH(int, born);
         QFETCH(int, cm);
         QFETCH(int, kg);
         QFETCH(double, rate);
         QFETCH(bool, held);
+        QFETCH(QString, amount);
+        m_fixture->clock.setNow(QDateTime(QDate(2026, 12, 15), QTime(17, 0), Qt::UTC));
         m_vm->setGenderText(QStringLiteral("Female"));
         m_vm->setWorkoutAmountText(QStringLiteral("0-2"));
-        m_vm->setYear(1936);
+        m_vm->setYear(born);
         m_vm->setMonth(0);
         m_vm->setDay(1);
         m_vm->applyHeightWeight(true, 5, 6, cm, kg, 150);
-        m_vm->setGoalTypeText(goal);
+        m_vm->setGoalTypeText(QStringLiteral("Lose weight"));
         m_vm->setGoalOffset(-5);
         m_vm->setLossPerWeek(rate);
         showPlanPage();
         QCOMPARE(m_vm->planNote().isEmpty(), !held);
         const QStringList drawn = shownTexts(planPage());
-        QCOMPARE(drawn.contains(QStringLiteral("You should lose:")), !held);
-        QCOMPARE(drawn.contains(m_vm->goalAmount()), !held);
+        QCOMPARE(drawn.contains(QStringLiteral("You should lose:")), !amount.isEmpty());
+        if (!amount.isEmpty())
+            QVERIFY2(drawn.contains(amount), qPrintable(drawn.join('|')));
         QCOMPARE(held && drawn.contains(m_vm->planNote()), held);
     }
 

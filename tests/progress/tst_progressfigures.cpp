@@ -181,15 +181,16 @@ private slots:
             << "23.4"
             << "Healthy"
             << "80%";
-        // An entry kept in kilograms shows in pounds, truncated: 83 kg = 182.98 lb gives
-        // 182; progress 150 / 182 = 82.4 %. 185 lb over 66 in is 29.86: overweight.
+        // An entry kept in kilograms shows in pounds as every page shows it, the nearest
+        // pound: 83 kg = 182.98 lb gives 183; progress 150 / 182.98 = 81.98 %, truncated. 185 lb over
+        // 66 in is 29.86: overweight.
         QTest::newRow("imperial, entry kept in kilograms")
             << "imperial" << qint64(185) << qint64(66) << qint64(150) << QVariantList { entry(83, "metric") }
             << "Goal Weight 150 lbs"
-            << "Current Weight  182 lbs"
+            << "Current Weight  183 lbs"
             << "29.9"
             << "Overweight"
-            << "82%";
+            << "81%";
         // At the goal: 100 %. 150 / 70² x 703 = 21.52.
         QTest::newRow("imperial, at the goal")
             << "imperial" << qint64(150) << qint64(70) << qint64(150)

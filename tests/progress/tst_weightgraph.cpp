@@ -86,7 +86,9 @@ private slots:
         QTest::addColumn<bool>("preferMetric");
         QTest::addColumn<qint64>("plotted");
         QTest::newRow("100 kg as pounds") << true << qint64(100) << false << qint64(220);
-        QTest::newRow("154 lb as kilograms") << false << qint64(154) << true << qint64(69);
+        // The nearest whole unit, as every page shows a weight in the other system.
+        QTest::newRow("154 lb as kilograms") << false << qint64(154) << true << qint64(70);
+        QTest::newRow("86 kg as pounds") << true << qint64(86) << false << qint64(190);
         QTest::newRow("same unit unchanged") << true << qint64(70) << true << qint64(70);
     }
     void plottedUnit()

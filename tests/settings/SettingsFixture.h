@@ -6,6 +6,7 @@
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/UrlOpener.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "settings/SettingsServices.h"
 
@@ -49,11 +50,11 @@ struct SettingsFixture
         services.urlOpener = &opener;
         services.scheduler = &scheduler;
         services.clock = &clock;
-        services.updateWeight = [this](qint64 weight, MeasurementType) {
+        services.updateWeight = [this](qint64 weight, MeasurementType unit) {
             if (!weightStoreRefuses.isEmpty())
                 return weightStoreRefuses;
             recordedWeights.append(weight);
-            prefs->setWeight(weight);
+            BodyMeasures::set(*prefs, BodyMeasures::Quantity::weight, { weight, unit });
             return QString();
         };
     }

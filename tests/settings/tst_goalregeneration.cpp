@@ -41,11 +41,11 @@ private slots:
         QTest::newRow("metric keeping")
             << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(-1) << 0.5
             << QList<qint64> {} << QList<qint64> { 2208, 176, 238, 61 };
-        // The answer came in pounds: the stored weight is written in kilograms, and the plan
-        // is for that weight as the questionnaire shows it (77 kg, 169 lb truncated).
+        // The answer came in pounds: a weigh-in of 170 lb as given (shown as 77 kg), and the
+        // plan is for 170 lb, not for 77 kg (169 lb truncated).
         QTest::newRow("pounds answer, metric profile")
             << true << qint64(180) << qint64(80) << false << qint64(170) << qint64(-1) << 0.5
-            << QList<qint64> { 77 } << QList<qint64> { 2157, 169, 235, 59 };
+            << QList<qint64> { 170 } << QList<qint64> { 2165, 170, 235, 60 };
         // The rate is asked in kilograms a week: 0.5 kg is 1.10 lb.
         QTest::newRow("metric rate in pounds")
             << true << qint64(180) << qint64(80) << true << qint64(80) << qint64(75) << 0.5
@@ -242,8 +242,9 @@ private slots:
         QCOMPARE(vm.currentPage(), QStringLiteral("workouts"));
     }
 
-    // "Maintain" plans maintenance whatever units the weight was answered in, and a
-    // weight that was only shown in the other unit is not recorded again.
+    // "Maintain" plans maintenance for the weight as given, whatever units it was shown
+    // in: a weight only shown in the other unit is the body's weight, not recorded again;
+    // one turned on the other unit's wheel is a weigh-in as given there.
     void maintainPlansMaintenance_data()
     {
         QTest::addColumn<bool>("metric");
@@ -251,8 +252,10 @@ private slots:
         QTest::addColumn<int>("answer"); // in the flipped unit; 0: the wheel is not turned
         QTest::addColumn<qint64>("pounds"); // the weight the plan is for
         QTest::newRow("150 lb shown as kg") << false << qint64(150) << 0 << qint64(150);
-        // 177 lb shows as 80 kg, the weight the plan is for (176 lb truncated).
-        QTest::newRow("80 kg answered as 177 lb") << true << qint64(80) << 177 << qint64(176);
+        // 80 kg shows as 176 lb, and the plan is for 176 lb (176.37 truncated).
+        QTest::newRow("80 kg shown as lb") << true << qint64(80) << 0 << qint64(176);
+        // 177 lb turned on the pound wheel is the new weight, in pounds.
+        QTest::newRow("80 kg answered as 177 lb") << true << qint64(80) << 177 << qint64(177);
     }
 
     void maintainPlansMaintenance()
@@ -276,8 +279,7 @@ private slots:
         const NewGoalData data = vm.newGoalData();
 
         RegenerationProfile profile;
-        profile.height = f.prefs->height();
-        profile.weight = stored;
+        profile.body = BodyMeasures::body(*f.prefs);
         profile.measurementType = unit;
         profile.birthday = f.prefs->birthday();
         profile.gender = Gender::male;
@@ -287,7 +289,12 @@ private slots:
             NutritionGoals::maintenanceCalories(Gender::male, WorkoutAmount::low, 30, 70.0, double(pounds)));
         QCOMPARE(plan.calories, maintenance);
         QCOMPARE(plan.calories, plan.maintenanceCals);
-        QCOMPARE(GoalRegeneration::weightToRecord(profile, data), std::nullopt);
+        const std::optional<GivenValue> recorded = GoalRegeneration::weightToRecord(profile, data);
+        if (answer == 0)
+            QCOMPARE(recorded, std::nullopt);
+        else
+            QCOMPARE(recorded,
+                (GivenValue { answer, metric ? MeasurementType::imperial : MeasurementType::metric }));
     }
 
     // The desired-weight step opens at the preset of the goal type chosen (Gain weight

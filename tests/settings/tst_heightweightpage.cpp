@@ -44,11 +44,19 @@ private slots:
     {
         SettingsFixture f;
         f.setProfile(MeasurementType::imperial, 66, 150, 150);
-        QList<QPair<QString, QString>> submitted;
-        auto describe = [&](UnitHeight h, UnitWeight w) {
-            submitted.append(
-                { h.isMetric() ? QString::number(h.cm()) + "cm" : QString("%1ft%2in").arg(h.ft()).arg(h.in()),
-                    QString::number(w.value()) + (w.isMetric() ? "kg" : "lb") });
+        QStringList submitted;
+        auto describe = [&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
+            const auto given
+                = [](const std::optional<GivenValue> &pick, const char *metric, const char *imperial) {
+                      return pick ? QString::number(pick->value)
+                              + (pick->unit == MeasurementType::metric ? metric : imperial)
+                                  : QStringLiteral("-");
+                  };
+            submitted.append(QStringList {
+                h.isMetric() ? QString::number(h.cm()) + "cm" : QString("%1ft%2in").arg(h.ft()).arg(h.in()),
+                QString::number(w.value()) + (w.isMetric() ? "kg" : "lb"), given(picks.height, "cm", "in"),
+                given(picks.weight, "kg", "lb") }
+                                 .join(' '));
         };
         {
             HeightWeightDetailsViewModel leftWithoutSaving;
@@ -66,7 +74,8 @@ private slots:
         vm.setMetric(true); // ...shows converted on the metric wheel (72.6 kg)
         QVERIFY(submitted.isEmpty());
         vm.saveChanges();
-        QCOMPARE(submitted, (QList<QPair<QString, QString>> { { "168cm", "73kg" } }));
+        // With the pick as the user made it: 160 lb, the height untouched.
+        QCOMPARE(submitted, QStringList { "168cm 73kg - 160lb" });
         QCOMPARE(f.haptics.countOf(Haptics::LightImpact), 1);
     }
 

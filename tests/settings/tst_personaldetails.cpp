@@ -116,7 +116,9 @@ private slots:
         details.setServices(&f.services);
         for (bool metric : { true, false }) {
             HeightWeightDetailsViewModel page;
-            page.setOnSubmit([&](UnitHeight h, UnitWeight w) { details.saveHeightAndWeight(h, w); });
+            page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
+                details.saveHeightAndWeight(h, w, picks);
+            });
             page.setServices(&f.services);
             page.setMetric(metric);
             page.saveChanges();
@@ -150,7 +152,9 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             for (bool metric : { true, false }) {
                 HeightWeightDetailsViewModel page;
-                page.setOnSubmit([&](UnitHeight h, UnitWeight w) { details.saveHeightAndWeight(h, w); });
+                page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
+                    details.saveHeightAndWeight(h, w, picks);
+                });
                 page.setServices(&f.services);
                 page.setMetric(metric);
                 page.saveChanges();

@@ -11,10 +11,13 @@
 #include "capture/MediaModule.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
+#include "settings/SettingsRoutes.h"
 #include "ui/PathModel.h"
 
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -201,6 +204,29 @@ protected:
             return settled;
         }());
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // Settings' personal details, the height-and-weight page's unit switch, then saved: the
+    // display unit switched as a user switches it, with every wheel left alone.
+    void switchUnitsOnPersonalDetails()
+    {
+        path()->append(PersonalDetailsPageLink {});
+        QTRY_COMPARE(depth(), 2);
+        clickSettled(itemNamed(topPage(), QStringLiteral("weightRow")));
+        QTRY_COMPARE(depth(), 3);
+        QQuickItem *unitSwitch = nullptr;
+        QTRY_VERIFY((unitSwitch = itemNamed(topPage(), QStringLiteral("unitSwitch"))));
+        clickSettled(unitSwitch);
+        clickSettled(itemNamed(topPage(), QStringLiteral("saveChangesButton")));
+        QTRY_COMPARE(depth(), 2);
+        path()->clear();
+        QTRY_COMPARE(depth(), 1);
+    }
+    // The health file and its journal gone, for a test that writes its own samples.
+    static void removeHealthFile()
+    {
+        const QString path = HealthStore::defaultFilePath();
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(path + suffix);
     }
     // Types plain text key by key into whatever has the keyboard.
     void typeText(const QString &text) const

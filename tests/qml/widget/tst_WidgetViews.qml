@@ -66,6 +66,25 @@ Item {
             verify(isFinite(view.widget.progress))
         }
 
+        // The ring's figure keeps every digit of a 64-bit figure, which a QML number would
+        // round past 2^53, in both widgets.
+        function test_ringKeepsEveryDigit_data() {
+            return [
+                { tag: "8201642812467405768 left", left: "8201642812467405768",
+                  number: "8201642812467405768", word: "left" },
+                { tag: "9223372036854775806 over", left: "-9223372036854775806",
+                  number: "9223372036854775806", word: "<b>over</b>" },
+            ]
+        }
+        function test_ringKeepsEveryDigit(data) {
+            for (const component of [smallComponent, mediumComponent]) {
+                const view = createTemporaryObject(component, top)
+                view.widget.showDetail("active", { totalCaloriesGoal: "2000", caloriesLeft: data.left })
+                compare(find(view, "caloriesNumber").text, data.number)
+                compare(find(view, "caloriesLabel").text, "Calories " + data.word)
+            }
+        }
+
         function test_smallOpensLogFoodOnlyWithFigures_data() {
             return [
                 { tag: "active", state: "active", opened: "brivowidget://generalinfowidget/logcalories" },
