@@ -24,8 +24,15 @@ Item {
     readonly property real minimumValue: 0
     readonly property real maximumValue: 1
     readonly property real stepSize: 0.05
-    Keys.onUpPressed: root.sliderValue = Math.min(maximumValue, sliderValue + stepSize)
-    Keys.onDownPressed: root.sliderValue = Math.max(minimumValue, sliderValue - stepSize)
+    Keys.onUpPressed: root.sliderValue = stepped(1)
+    Keys.onDownPressed: root.sliderValue = stepped(-1)
+    // The next step up or down on the steps' own grid (a dragged value goes to the
+    // nearest step that way): ten steps down from the top read 0.5, not a sum's leftover.
+    function stepped(direction) {
+        const at = sliderValue / stepSize
+        const steps = direction > 0 ? Math.floor(at + 1e-6) + 1 : Math.ceil(at - 1e-6) - 1
+        return Math.max(minimumValue, Math.min(maximumValue, Math.round(steps * stepSize * 100) / 100))
+    }
 
     SliderMapping {
         id: mapping
