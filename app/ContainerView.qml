@@ -72,6 +72,16 @@ Item {
         }
     }
 
+    // A start that set aside a log of changes beside the data file says so, above
+    // whichever screen is up.
+    OnDemandLoader {
+        anchors.fill: parent
+        wanted: AppContext.store.logNotice !== ""
+        page: "qrc:/qt/qml/Brivo/App/StoreNoticeAlert.qml"
+        inputs: ({ notice: AppContext.store.logNotice })
+        onLoaded: item.alert.open()
+    }
+
     Component.onCompleted: {
         loader.show(container.screen)
         container.appeared()

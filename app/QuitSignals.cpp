@@ -43,8 +43,18 @@ QuitSignals::QuitSignals(QObject *parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
-        ::sigaction(kSignals[i], &action, &m_previous[i]);
+    for (int i = 0; i < 3; ++i) {
+        ::sigaction(kSignals[i], nullptr, &m_previous[i]);
+        // Started with the terminal's signals ignored (`nohup brivo &`, a background job of
+        // a script), the app keeps ignoring them, as command-line programs do: whoever
+        // started it asked it to outlive the terminal. The end of the session still
+        // reaches it as SIGTERM.
+        if (kSignals[i] != SIGTERM && m_previous[i].sa_handler == SIG_IGN) {
+            m_kept[i] = true;
+            continue;
+        }
+        ::sigaction(kSignals[i], &action, nullptr);
+    }
     m_active = true;
 }
 
@@ -65,7 +75,8 @@ void QuitSignals::restoreHandlers()
         return;
     m_restored = true;
     for (int i = 0; i < 3; ++i)
-        ::sigaction(kSignals[i], &m_previous[i], nullptr);
+        if (!m_kept[i])
+            ::sigaction(kSignals[i], &m_previous[i], nullptr);
 }
 
 void QuitSignals::onReadable()

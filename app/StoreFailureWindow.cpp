@@ -44,6 +44,12 @@ qreal layOutLines(QTextLayout &layout, qreal width)
 }
 const QString quitButtonName = QStringLiteral("quitButton");
 
+// A line break in a message is a line break in the layout.
+QString laidOutText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 // The window to a screen reader: an alert named by its sentence, the message as its
 // description, and the Quit button as its one child.
 class FailureWindowAccessible : public QAccessibleObject
@@ -164,7 +170,7 @@ StoreFailureWindow::StoreFailureWindow(const QString &heading, const QString &me
     , m_heading(heading)
     , m_message(message)
     , m_headingLayout(std::make_unique<QTextLayout>(heading, headingFont()))
-    , m_messageLayout(std::make_unique<QTextLayout>(message, QGuiApplication::font()))
+    , m_messageLayout(std::make_unique<QTextLayout>(laidOutText(message), QGuiApplication::font()))
 {
     static const bool readable = (QAccessible::installFactory(&failureWindowAccessible), true);
     Q_UNUSED(readable);
@@ -179,6 +185,27 @@ StoreFailureWindow::StoreFailureWindow(const QString &heading, const QString &me
     resize(width, qMax(minimumHeight(), heightFor(width)));
     layOut();
 }
+
+// Watches for a screen reader that comes in while the window is up.
+class StoreFailureWindow::ReaderWatch : public QAccessible::ActivationObserver
+{
+public:
+    explicit ReaderWatch(StoreFailureWindow *window)
+        : m_window(window)
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ReaderWatch() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            QMetaObject::invokeMethod(
+                m_window, [window = m_window] { window->readerCameIn(); }, Qt::QueuedConnection);
+    }
+
+private:
+    StoreFailureWindow *m_window;
+};
 
 StoreFailureWindow::~StoreFailureWindow() = default;
 
@@ -206,7 +233,7 @@ int StoreFailureWindow::heightFor(int width) const
 {
     const qreal lineWidth = width - 2 * margin;
     QTextLayout heading(m_heading, headingFont());
-    QTextLayout message(m_message, QGuiApplication::font());
+    QTextLayout message(laidOutText(m_message), QGuiApplication::font());
     const qreal text = layOutLines(heading, lineWidth) + margin / 2 + layOutLines(message, lineWidth);
     return int(std::ceil(text)) + 3 * margin + buttonSize.height();
 }
@@ -283,6 +310,55 @@ void StoreFailureWindow::mouseReleaseEvent(QMouseEvent *event)
         dismiss();
 }
 
+void StoreFailureWindow::exposeEvent(QExposeEvent *event)
+{
+    QRasterWindow::exposeEvent(event);
+    if (isExposed())
+        announce();
+}
+
+void StoreFailureWindow::focusInEvent(QFocusEvent *event)
+{
+    QRasterWindow::focusInEvent(event);
+    if (m_announced) {
+        QAccessibleEvent focus(m_quitButton, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void StoreFailureWindow::announce()
+{
+    if (m_announced || m_dismissed || !isVisible())
+        return;
+    m_announced = true;
+    sayShown();
+    // Nobody heard it yet (the accessibility bridge connects after the window is up):
+    // a reader that comes in while the window is up is told then.
+    if (!QAccessible::isActive())
+        m_readerWatch = std::make_unique<ReaderWatch>(this);
+}
+
+void StoreFailureWindow::readerCameIn()
+{
+    m_readerWatch.reset();
+    if (!m_dismissed && isVisible())
+        sayShown();
+}
+
+void StoreFailureWindow::sayShown()
+{
+    // The reader presents an alert that shows (its heading and message), then the button
+    // that has the keyboard.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    if (isActive()) {
+        QAccessibleEvent focus(m_quitButton, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 bool StoreFailureWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Close)
@@ -308,9 +384,10 @@ void StoreFailureWindow::showAndWait(const QString &heading, const QString &mess
     window.waitForDismissal();
 }
 
-void StoreFailureWindow::showStoreFailure(PersistenceController::Failure failure, const QString &message)
+void StoreFailureWindow::showStoreFailure(
+    PersistenceController::Failure failure, const QString &, const QString &explanation)
 {
-    showAndWait(headingFor(failure), message);
+    showAndWait(headingFor(failure), explanation);
 }
 
 void StoreFailureWindow::waitForDismissal()

@@ -12,11 +12,13 @@ class QTextLayout;
 
 // The window that tells a user who started the app from the desktop why it cannot go
 // on: the store could not be opened, is corrupt, was changed by another program or could
-// not be moved, or another Brivo holds the data. It shows a sentence that says which, the
-// message (which names the file) and a Quit button; Quit, Enter, Esc or closing the window
-// dismisses it. It opens in the middle of the screen, and a screen reader reads it as an
-// alert: the sentence, the message and the Quit button, which the reader can press. It is drawn with QtGui
-// alone, since it may come up before any page or QML engine exists.
+// not be moved, or another Brivo holds the data. It shows a heading that says which, the
+// message (what happened in a person's words, with the files' paths on lines of their own)
+// and a Quit button; Quit, Enter, Esc or closing the window dismisses it. It opens in the
+// middle of the screen, and a screen reader reads it as an alert: the heading, the message
+// and the Quit button, which the reader can press; it hears the alert as it opens and the
+// Quit button as it takes the keyboard. It is drawn with QtGui alone, since it may come up
+// before any page or QML engine exists.
 class StoreFailureWindow : public QRasterWindow
 {
     Q_OBJECT
@@ -38,8 +40,10 @@ public:
     // see (offscreen, minimal) it returns at once: there the message on standard error is
     // all.
     static void showAndWait(const QString &heading, const QString &message);
-    // The store's failure handler: the window for that failure.
-    static void showStoreFailure(PersistenceController::Failure failure, const QString &message);
+    // The store's failure handler: the window for that failure, with what a person reads
+    // of it (the diagnostic message went to standard error).
+    static void showStoreFailure(
+        PersistenceController::Failure failure, const QString &message, const QString &explanation);
     // Shows the window and returns once it was dismissed or the application was told to
     // end (a session-end signal ends every loop, this one's included).
     void waitForDismissal();
@@ -56,9 +60,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    class ReaderWatch;
+    // Tells a screen reader that the alert is up, and that its Quit button has the keyboard
+    // when the window has it; once, as the window is first shown, and again for a reader
+    // that comes in while it is up (the accessibility bridge connects after the window).
+    void announce();
+    void readerCameIn();
+    void sayShown();
     // Lays the heading and the message out at the window's width.
     void layOut();
     // The height the window needs to show everything at width.
@@ -69,6 +82,8 @@ private:
     std::unique_ptr<QTextLayout> m_headingLayout;
     std::unique_ptr<QTextLayout> m_messageLayout;
     bool m_dismissed = false;
+    bool m_announced = false;
+    std::unique_ptr<ReaderWatch> m_readerWatch;
     // What a screen reader knows as the Quit button (the button itself is only drawn).
     QObject *m_quitButton = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,10 @@ SingleInstance::Claim SingleInstance::claim(const QStringList &messages, int wai
                 return Claim::handedOver;
             listen();
             return Claim::first;
+        case Lock::unusable:
+            // Whether an app holds the data cannot be known: only one that answers is
+            // given the messages, and nothing of the data root is touched.
+            return send(socketPath(), messages) ? Claim::handedOver : Claim::cannotCheck;
         case Lock::held:
             break;
         }
@@ -95,10 +100,29 @@ bool SingleInstance::handOff(const QStringList &messages)
 
 SingleInstance::Lock SingleInstance::tryLock()
 {
-    const int fd
-        = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return Lock::unavailable;
+    const QByteArray path = QFile::encodeName(lockPath());
+    // Never through a link, and never blocking on what is not a file (a pipe).
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat info
+    {
+    };
+    if (fd < 0) {
+        const int error = errno;
+        // Nothing there and nothing can be made (a data root nobody may write): the
+        // store, which cannot be written either, says why.
+        if (::lstat(path.constData(), &info) != 0)
+            return Lock::unavailable;
+        m_lockProblem = S_ISDIR(info.st_mode) ? QStringLiteral("is a folder")
+            : S_ISLNK(info.st_mode)           ? QStringLiteral("is a symbolic link")
+            : !S_ISREG(info.st_mode)          ? QStringLiteral("is not a plain file")
+                                     : QStringLiteral("cannot be opened (%1)").arg(qt_error_string(error));
+        return Lock::unusable;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        m_lockProblem = QStringLiteral("is not a plain file");
+        return Lock::unusable;
+    }
     // A lock of the open file itself: the system drops it when the process ends, however
     // it ends, so a crashed app never keeps the next one out.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -9,8 +9,10 @@ class QLocalServer;
 // first launch holds a lock on a file inside the data root and listens on a per-user local
 // socket, whose path it writes into that file. A later launch with the same data root
 // hands its arguments (deep links) to the app that holds the lock and ends; when it cannot
-// reach that app, it ends without touching the data. A launch with another data root runs
-// beside it. Each end talks only to a peer of the same user.
+// reach that app, it ends without touching the data. A lock file that is there but cannot
+// be locked (a folder, a symbolic link, a file that cannot be opened) keeps every launch
+// out: none could tell whether another app holds the data. A launch with another data root
+// runs beside it. Each end talks only to a peer of the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,11 +25,12 @@ public:
         first, // this process holds the data root (and listens for hand-offs)
         handedOver, // another app holds it and took the messages
         inUse, // another app holds it and could not be reached
+        cannotCheck, // the lock file cannot be used (lockProblem() says why) and no app answered
     };
     // Takes the data root for this process, or hands messages to the app that holds it.
     // An app that holds it but cannot be reached yet (starting, or ending) is waited for
     // for up to waitMs. On a file system that offers no lock, the socket alone decides,
-    // as it does where no lock file can be made.
+    // as it does where no lock file can be made (a data root nobody may write).
     Claim claim(const QStringList &messages, int waitMs = 2000);
     // Hands messages to the app that holds the data root, without taking it when none
     // does; whether one took them.
@@ -39,6 +42,9 @@ public:
     QString socketPath() const;
     // The file inside the data root whose lock the running app holds.
     QString lockPath() const;
+    // What is wrong with the lock file after a claim that could not check it ("is a
+    // folder", "is a symbolic link", ...); empty otherwise.
+    QString lockProblem() const { return m_lockProblem; }
 
     // The socket name of the app that owns dataRoot: the same for every spelling of the
     // same folder, different for different folders.
@@ -51,7 +57,12 @@ signals:
     void messagesReceived(const QStringList &messages);
 
 private:
-    enum class Lock { taken, held, unavailable };
+    enum class Lock {
+        taken,
+        held,
+        unavailable, // no lock file can be made, or the file system offers no lock
+        unusable, // there is one, but it cannot be locked
+    };
     Lock tryLock();
     void listen();
     // The socket the app that holds the lock wrote into the lock file, if any.
@@ -62,5 +73,6 @@ private:
     QString m_dataRoot;
     QString m_name;
     int m_lockFd = -1;
+    QString m_lockProblem;
     QLocalServer *m_server = nullptr;
 };

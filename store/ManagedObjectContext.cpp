@@ -465,6 +465,8 @@ void ManagedObjectContext::save()
         rollback();
         throw error;
     }
+    if (m_writeStarted)
+        m_writeStarted();
 
     QStringList ownTouched;
     StoreChangesBuilder ownChanges(timeZone());
@@ -661,6 +663,8 @@ int ManagedObjectContext::batchUpdate(const QString &entityName, const QString &
     const bool grouped = m_group != nullptr;
     if (!grouped && !db.transaction())
         throw sqlError(db.lastError());
+    if (m_writeStarted)
+        m_writeStarted();
     QList<qint64> keys;
     StoreChangesBuilder ownChanges(timeZone());
     StoreChangesBuilder &changes = grouped ? m_group->changes : ownChanges;

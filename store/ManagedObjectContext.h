@@ -146,6 +146,9 @@ public:
     // Called before every write reaches the store (a save with changes, a batch update);
     // it may throw or end the process to keep the write from being taken.
     void setWriteGuard(std::function<void()> guard) { m_writeGuard = std::move(guard); }
+    // Called inside the write's transaction, before its first statement (a save with
+    // changes, a batch update); what it writes commits or rolls back with the write.
+    void setWriteStarted(std::function<void()> hook) { m_writeStarted = std::move(hook); }
 
     // Hands error to the corruption handler when SQLite found the file corrupt or not a
     // database, for reads that go around this context (the streak rebuild's).
@@ -241,6 +244,7 @@ private:
     QList<std::shared_ptr<ManagedObject>> m_inserted;
     std::function<void(const QString &)> m_onCorruption;
     std::function<void()> m_writeGuard;
+    std::function<void()> m_writeStarted;
     // Counts resets: objects read before one are not taken in by deleteObject().
     quint64 m_generation = 0;
 };

@@ -10,11 +10,14 @@
 #include "store/StreakDaysSync.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -80,8 +83,39 @@ PersistenceController::LoadFailureHandler &loadFailureHandler()
     return handler;
 }
 
-// The pages in the log after which SQLite copies it into the file (its own default).
-constexpr int kCheckpointPages = 1000;
+// What a person reads of a store failure: what happened, then each file on a line of its
+// own under what it is.
+QString explanation(const QString &sentence, const QList<std::pair<QString, QString>> &files)
+{
+    QString text = sentence;
+    for (const auto &[what, path] : files)
+        text += QStringLiteral("\n\n") + what + QStringLiteral(":\n") + QDir::toNativeSeparators(path);
+    return text;
+}
+
+// The sentence for a failure whose description SQLite or the store gave.
+QString sentenceFor(PersistenceController::Failure failure, const QString &description)
+{
+    using Failure = PersistenceController::Failure;
+    switch (failure) {
+    case Failure::damaged:
+        return QStringLiteral("Brivo found its data file damaged while reading it, and stopped before "
+                              "changing anything in it. The file is left as it is; a backup of it can be "
+                              "put back in its place.");
+    case Failure::changedWhileRunning:
+        return QStringLiteral("Another program removed, replaced or changed Brivo's data file while Brivo "
+                              "was running, so Brivo stopped before saving anything more into it.");
+    case Failure::cannotMove:
+        return QStringLiteral("Brivo could not move its data file to its new folder.");
+    case Failure::cannotOpen:
+        break;
+    }
+    if (description.contains(QStringLiteral("not a database"))
+        || description.contains(QStringLiteral("malformed")))
+        return QStringLiteral(
+            "Brivo's data file is damaged, or is not a Brivo data file. It is left as it is.");
+    return QStringLiteral("Brivo could not open its data file. It is left as it is.");
+}
 
 } // namespace
 
@@ -111,13 +145,16 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         [this](const QString &description) { fatalLoadError(description, Failure::damaged); });
     if (!inMemory) {
         m_context->setWriteGuard([this] { refuseChangedStoreFile(); });
+        m_context->setWriteStarted([this] { markLogStart(); });
         noteOwnCheckpoints();
     }
     connect(m_context, &ManagedObjectContext::didSave, this, &PersistenceController::storeChanged);
     connect(m_context, &ManagedObjectContext::didChange, this, &PersistenceController::changed);
 
-    if (!inMemory)
+    if (!inMemory) {
         migrateStores();
+        readQuitNote();
+    }
 }
 
 PersistenceController::~PersistenceController()
@@ -126,6 +163,7 @@ PersistenceController::~PersistenceController()
     // into the file and removes it, and an orderly quit leaves no log behind.
     m_orphanScan.waitForFinished();
     m_streakRebuild.waitForFinished();
+    m_pendingStamp.waitForFinished();
     // The context's statements end first: a checkpoint waits for no reader of its own.
     delete m_context;
     m_context = nullptr;
@@ -166,8 +204,34 @@ void PersistenceController::removeOrphanPhotos(const QString &folder, const QDat
 
 void PersistenceController::rebuildStreakDays()
 {
+    // On a large store the rebuild writes on a connection of its own, whose commits this
+    // store does not see: a new log it may start is vouched for before its worker writes,
+    // and its generation stamped once the worker is done. That stamp waits for the disk,
+    // so it is written off the main thread; the store's own next stamp waits for it.
+    std::function<void()> beforeWorkerWrites;
+    if (!m_inMemory && m_newLogPossible) {
+        const StoreFileRecord::Record record { StoreFileRecord::State::newLog, m_storeFile.content(),
+            m_logSalts };
+        if (m_stamped != record) {
+            m_stamped = record;
+            m_pendingStamp
+                = QtConcurrent::run([path = m_storePath, record] { StoreFileRecord::write(path, record); });
+            beforeWorkerWrites = [pending = m_pendingStamp]() mutable { pending.waitForFinished(); };
+        }
+    }
     m_streakRebuild = StreakDaysSync::syncStreakDays(
-        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); });
+        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); }, 2 << 20,
+        std::move(beforeWorkerWrites));
+    if (m_inMemory || m_streakRebuild.isFinished())
+        return;
+    m_otherWriter = true;
+    auto *watch = new QFutureWatcher<void>(this);
+    connect(watch, &QFutureWatcherBase::finished, this, [this, watch] {
+        m_otherWriter = false;
+        noteLogGeneration();
+        watch->deleteLater();
+    });
+    watch->setFuture(m_streakRebuild);
 }
 
 QString PersistenceController::oldStoreURL()
@@ -201,12 +265,15 @@ PersistenceController::LoadFailureHandler PersistenceController::setLoadFailureH
     return std::exchange(loadFailureHandler(), std::move(handler));
 }
 
-void PersistenceController::fatalLoadError(const QString &description, Failure failure) const
+void PersistenceController::fatalLoadError(
+    const QString &description, Failure failure, const QString &sentence) const
 {
-    stop(failure, QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath));
+    stop(failure, QStringLiteral("Unresolved error %1, {store: %2}").arg(description, m_storePath),
+        explanation(sentence.isEmpty() ? sentenceFor(failure, description) : sentence,
+            { { QStringLiteral("Data file"), m_storePath } }));
 }
 
-void PersistenceController::stop(Failure failure, const QString &message) const
+void PersistenceController::stop(Failure failure, const QString &message, const QString &explanation) const
 {
     // A failure met while the first one is being explained (a page reading on behind the
     // window) is refused where it happens: one window, and nothing taken after it.
@@ -219,7 +286,7 @@ void PersistenceController::stop(Failure failure, const QString &message) const
         qFatal("%s", qUtf8Printable(message));
     qCCritical(lcStore).noquote() << message;
     try {
-        handler(failure, message);
+        handler(failure, message, explanation);
     } catch (...) {
         explaining = false;
         throw;
@@ -237,17 +304,29 @@ void PersistenceController::open(const QString &path)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid())
-        fatalLoadError(QStringLiteral("The SQLite driver is not available"));
+        fatalLoadError(QStringLiteral("The SQLite driver is not available"), Failure::cannotOpen,
+            QStringLiteral("This installation of Brivo lacks the SQLite driver it reads its data with. "
+                           "Install Brivo again."));
     // A store the user made read-only stays as it is: refuse it rather than change its
     // mode, and never write it.
     if (!m_inMemory && QFileInfo::exists(path) && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
-        fatalLoadError(QStringLiteral("The store file is read-only: %1").arg(path));
+        fatalLoadError(QStringLiteral("The store file is read-only: %1").arg(path), Failure::cannotOpen,
+            QStringLiteral("Brivo's data file is read-only, and Brivo needs to write to it. Allow yourself "
+                           "to write to the file, then start Brivo again. It is left as it is."));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        fatalLoadError(db.lastError().text());
+    if (!db.open()) {
+        const QFileInfo file(path);
+        fatalLoadError(db.lastError().text(), Failure::cannotOpen,
+            file.isDir() ? QStringLiteral("Where Brivo keeps its data file there is a folder. Move the "
+                                          "folder elsewhere, then start Brivo again.")
+                : !file.exists()
+                ? QStringLiteral("Brivo cannot create its data file: the folder it belongs in cannot be "
+                                 "made, or cannot be written.")
+                : QString());
+    }
     if (!m_inMemory)
-        setAsideForeignLog();
+        vetLog();
     // Before anything could write: switching to the write-ahead log rewrites the header
     // of a store made by a newer version, and a store of this version that lacks a table
     // or column would take entries and then fail on them.
@@ -272,6 +351,9 @@ bool PersistenceController::refuseIncompleteSchema(bool tablesRequired)
         fatalLoadError(query.lastError().text());
     // A store not made yet (version 0 and no tables) gets its tables next.
     const bool complete = tablesRequired || query.value(0).toInt() == schemaVersion;
+    const QString incomplete = QStringLiteral(
+        "Brivo's data file lacks part of what Brivo keeps in it, so it is not a whole Brivo data "
+        "file. It is left as it is.");
     query.finish();
     for (const auto *entity : entities()) {
         QSet<QString> columns;
@@ -282,158 +364,17 @@ bool PersistenceController::refuseIncompleteSchema(bool tablesRequired)
         query.finish();
         if (columns.isEmpty()) {
             if (complete)
-                fatalLoadError(QStringLiteral("The store has no table %1").arg(entity->name));
+                fatalLoadError(QStringLiteral("The store has no table %1").arg(entity->name),
+                    Failure::cannotOpen, incomplete);
             continue;
         }
         for (const auto &attribute : entity->attributes)
             if (!columns.contains(attribute.name))
                 fatalLoadError(QStringLiteral("The store's table %1 has no column named %2")
-                                   .arg(entity->name, attribute.name));
+                                   .arg(entity->name, attribute.name),
+                    Failure::cannotOpen, incomplete);
     }
     return complete;
-}
-
-void PersistenceController::setAsideForeignLog()
-{
-    const QString log = m_storePath + QStringLiteral("-wal");
-    if (QFileInfo(log).size() <= 0)
-        return;
-    // Without a stamp (a store of an earlier version) nothing tells the log from another
-    // file's: it is replayed, as SQLite would.
-    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
-    if (!record)
-        return;
-    const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
-    if (StoreFileRecord::logBelongsTo(*record, now))
-        return;
-    const QString kept = setStoreLogAside(m_storePath);
-    if (kept.isEmpty())
-        fatalLoadError(QStringLiteral("The log beside the store was written for another file, and it "
-                                      "cannot be moved aside: %1")
-                           .arg(log));
-    const QString said
-        = QStringLiteral("The store file was replaced or changed while the app was closed: the "
-                         "log beside it, written for the file that was there before, is kept "
-                         "as %1, and the store is read as it is")
-              .arg(kept);
-    qCWarning(lcStore).noquote() << said;
-}
-
-sqlite3 *PersistenceController::connection() const
-{
-    return ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
-}
-
-void PersistenceController::recordStoreFile()
-{
-    if (m_inMemory)
-        return;
-    m_storeFile = StoreFileStamp::of(m_storePath, connection());
-    m_logFile = StoreFileIdentity::of(m_storePath + QStringLiteral("-wal"));
-    // Opening leaves a file closed cleanly as it was: its stamp stands.
-    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
-    if (!record || record->state != StoreFileRecord::State::settled || record->stamp != m_storeFile)
-        StoreFileRecord::write(m_storePath, StoreFileRecord::State::settled, m_storeFile);
-}
-
-void PersistenceController::noteOwnCheckpoints()
-{
-    try {
-        sqlite3_wal_hook(m_context->connectionHandle(), &PersistenceController::logCommitted, this);
-    } catch (const StoreError &) {
-    }
-}
-
-int PersistenceController::logCommitted(
-    void *controller, sqlite3 *connection, const char *database, int pages)
-{
-    // The one way the app itself changes the open file while it runs: copying the log
-    // into it. Noted at once, so the next save tells it from another program's change.
-    if (pages >= kCheckpointPages)
-        static_cast<PersistenceController *>(controller)
-            ->checkpoint(connection, database, SQLITE_CHECKPOINT_PASSIVE);
-    return SQLITE_OK;
-}
-
-void PersistenceController::checkpoint(sqlite3 *connection, const char *database, int mode)
-{
-    StoreFileRecord::write(m_storePath, StoreFileRecord::State::checkpointing, m_storeFile);
-    sqlite3_wal_checkpoint_v2(connection, database, mode, nullptr, nullptr);
-    m_storeFile = StoreFileStamp::of(m_storePath, connection);
-    StoreFileRecord::write(m_storePath, StoreFileRecord::State::settled, m_storeFile);
-}
-
-QString PersistenceController::changeOfStoreFile()
-{
-    // SQLite keeps writing to the file it opened: once the path names another file, or
-    // none, every write would be acknowledged and then lost with the open handle. Once
-    // another program wrote into the file itself, the log and the pages SQLite holds no
-    // longer match it, and the next copy of the log would damage what was put there.
-    const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
-    const bool logMoved
-        = m_logFile.inode != 0 && StoreFileIdentity::of(m_storePath + QStringLiteral("-wal")) != m_logFile;
-    if (now.identity != m_storeFile.identity || logMoved)
-        return QStringLiteral("The store file was removed or replaced while the app was running");
-    if (now == m_storeFile)
-        return {};
-    // Another store of the app on the same file (one opened beside this one) copied the
-    // log in and stamped the file it left.
-    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
-    if (record && record->state == StoreFileRecord::State::settled && record->stamp == now) {
-        m_storeFile = now;
-        return {};
-    }
-    return QStringLiteral("The store file was overwritten or truncated while the app was running");
-}
-
-void PersistenceController::refuseChangedStoreFile()
-{
-    if (m_storeFileChanged)
-        throw StoreError(QStringLiteral("Store"), 1,
-            QStringLiteral("The store file was changed by another program, so nothing more is saved"));
-    if (const QString change = changeOfStoreFile(); !change.isEmpty())
-        stopOnChangedStoreFile(change);
-}
-
-QString PersistenceController::keepLogFromChangedFile()
-{
-    m_storeFileChanged = true;
-    // Closing the connection would copy the log into whatever file the path names now.
-    if (sqlite3 *handle = connection())
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // The log belongs to the file that was there: the next start would lay it over the
-    // file that is there now. It is kept beside it, under a name SQLite does not read.
-    if (m_logFile.inode == 0 || StoreFileIdentity::of(m_storePath + QStringLiteral("-wal")) != m_logFile)
-        return {};
-    return setStoreLogAside(m_storePath);
-}
-
-void PersistenceController::stopOnChangedStoreFile(const QString &description)
-{
-    const QString kept = keepLogFromChangedFile();
-    fatalLoadError(kept.isEmpty()
-            ? description
-            : description + QStringLiteral("; its log of the latest entries is kept as ") + kept,
-        Failure::changedWhileRunning);
-}
-
-void PersistenceController::closeStoreFile()
-{
-    sqlite3 *handle = connection();
-    if (m_storeFileChanged || !handle)
-        return; // its log is already kept aside, and the connection copies nothing
-    const QString change = changeOfStoreFile();
-    if (change.isEmpty()) {
-        // Copied in here, with the file stamped after it, instead of by the close: a log
-        // left beside the file (a widget still reading) is then known to belong to it.
-        if (QFileInfo(m_storePath + QStringLiteral("-wal")).size() > 0)
-            checkpoint(handle, "main", SQLITE_CHECKPOINT_FULL);
-        return;
-    }
-    const QString kept = keepLogFromChangedFile();
-    qCWarning(lcStore).noquote() << change + QStringLiteral(": nothing was copied into it at the close")
-            + (kept.isEmpty() ? QString()
-                              : QStringLiteral(", and the log of the latest entries is kept as ") + kept);
 }
 
 void PersistenceController::configureConnection()
@@ -458,7 +399,10 @@ void PersistenceController::refuseNewerSchema()
             QStringLiteral("The model used to open the store (version %1) is incompatible with the "
                            "one used to create the store (version %2)")
                 .arg(schemaVersion)
-                .arg(version));
+                .arg(version),
+            Failure::cannotOpen,
+            QStringLiteral("Brivo's data file was written by a newer version of Brivo. Start that "
+                           "version, or put back a backup this version made. The file is left as it is."));
 }
 
 void PersistenceController::createOrUpgradeSchema()
@@ -524,7 +468,7 @@ void PersistenceController::migrateStores()
     if (moved) {
         m_context->connectionReopened();
         db.close();
-        for (const char *suffix : { "", "-wal", "-shm" })
+        for (const char *suffix : { "", "-wal", "-shm", "-stamp" })
             QFile::remove(target + QLatin1String(suffix));
         moved = QFile::rename(staging, target);
     }
@@ -532,7 +476,13 @@ void PersistenceController::migrateStores()
         QFile::remove(staging);
         stop(Failure::cannotMove,
             QStringLiteral("❌ Unable to migrate to shared store, {store: %1, shared store: %2}")
-                .arg(oldPath, target));
+                .arg(oldPath, target),
+            explanation(QStringLiteral("This version of Brivo keeps its data in a new folder, but could not "
+                                       "move the data file of the earlier version there: something is in "
+                                       "the way at the new place, or it cannot be written. The earlier "
+                                       "file is left as it is."),
+                { { QStringLiteral("Earlier data file"), oldPath },
+                    { QStringLiteral("New place"), target } }));
     }
     m_storePath = target;
     open(m_storePath);
@@ -563,6 +513,8 @@ bool PersistenceController::deleteAll()
                 + db.lastError().text();
         return false;
     }
+    if (!m_inMemory)
+        markLogStart();
     bool deleted = true;
     {
         QSqlQuery query(db);

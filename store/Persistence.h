@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AuthClient;
 class Clock;
@@ -30,6 +31,9 @@ struct sqlite3;
 class PersistenceController : public QObject
 {
     Q_OBJECT
+    // What a person is told when this start set aside a log of changes the store could not
+    // use (or the last quit did): what was kept and where the log is; empty otherwise.
+    Q_PROPERTY(QString logNotice READ logNotice CONSTANT)
 public:
     // appGroup: the app-group container the store lives in, shared with the widget.
     // inMemory: a private in-memory database; nothing survives and no old store is looked for.
@@ -50,10 +54,13 @@ public:
     };
     // What is done when the store cannot be opened, SQLite later finds it corrupt, another
     // program changes the open file or an old store cannot be moved: called with what went
-    // wrong and the message, which names the file; the process ends when it returns (a
-    // handler may also throw to leave). The file is left as it is. Without a handler the
-    // message goes to standard error and the process aborts. Returns the previous one.
-    using LoadFailureHandler = std::function<void(Failure failure, const QString &message)>;
+    // wrong, the diagnostic message (on standard error already; it names the file) and
+    // what a person reads: a sentence or two, then the files' paths on lines of their own.
+    // The process ends when it returns (a handler may also throw to leave). The file is
+    // left as it is. Without a handler the message goes to standard error and the process
+    // aborts. Returns the previous one.
+    using LoadFailureHandler
+        = std::function<void(Failure failure, const QString &message, const QString &explanation)>;
     static LoadFailureHandler setLoadFailureHandler(LoadFailureHandler handler);
 
     QString datebaseName() const { return m_datebaseName; }
@@ -65,6 +72,7 @@ public:
     // The file the store is loaded from (":memory:" in memory).
     QString storePath() const { return m_storePath; }
     bool isInMemory() const { return m_inMemory; }
+    QString logNotice() const { return m_logNotice; }
 
     // The main-thread context every store operation works on.
     ManagedObjectContext &viewContext() { return *m_context; }
@@ -117,13 +125,39 @@ private:
     // Ends with the store-failure path when a table or column is missing; says whether the
     // store was checked whole (at this version every table must be there).
     bool refuseIncompleteSchema(bool tablesRequired);
-    // Before SQLite reads the log beside a file it opens: a log written for another file
-    // (a backup put in its place while the app was closed) is set aside, not laid over it.
-    void setAsideForeignLog();
+    // Before SQLite reads the log beside a file it opens: a log the stamp says was written
+    // for this file (wherever the pair was copied) is replayed; one it says was written for
+    // another file or generation is set aside unread; one it cannot vouch for (no stamp,
+    // an unreadable one, a half-done checkpoint) is read with a copy of the file kept, and
+    // set aside, the copy put back, when the store does not read whole through it.
+    void vetLog();
+    // Whether the store reads whole through its log: SQLite's quick check, and every row
+    // of the app's tables with every column.
+    bool readsWhole();
+    // Copies the open file through SQLite's own handle (see StoreFileStamp::of); whether
+    // the copy was made whole.
+    bool copyOpenFile(const QString &to);
+    // Sets the log aside before it is read and says so: in the log, and to the user.
+    void setUnreadLogAside(const QString &why);
+    // The sentence that tells the user a log was set aside, and where it is.
+    void tellLogSetAside(const QString &what, const QString &kept);
+    // The note a quit leaves when it set a log aside, for the next start to tell.
+    void readQuitNote();
     // SQLite's own handle of the store's connection, or nullptr.
     sqlite3 *connection() const;
     // Notes the open file as the app leaves it, here and in the stamp beside it.
     void recordStoreFile();
+    // Writes the stamp: the file as the app last left it and the log generation that
+    // belongs to it; a stamp that cannot be written is said once.
+    void stamp(StoreFileRecord::State state);
+    // Before each write: a write that may start the log anew is stamped first.
+    void beforeWrite();
+    // Inside each write's transaction: a write that may start the log anew starts it with
+    // the file's first page (see logWrittenOver).
+    void markLogStart();
+    // Stamps the log's generation when it is not the one stamped (another connection's
+    // commit, or this one's, started it anew).
+    void noteLogGeneration();
     // How another program changed the open file since the app last did (removed,
     // replaced, overwritten or truncated it); empty when it is as the app left it.
     QString changeOfStoreFile();
@@ -135,8 +169,8 @@ private:
     QString keepLogFromChangedFile();
     // Has SQLite call logCommitted after each commit on the store's connection.
     void noteOwnCheckpoints();
-    // Copies the log into the file as SQLite would by itself and notes the file as the
-    // app left it.
+    // Stamps a new log generation as soon as its salts are known, and copies the log into
+    // the file as SQLite would by itself, noting the file as the app left it.
     static int logCommitted(void *controller, sqlite3 *connection, const char *database, int pages);
     // Copies the log into the file, the stamp beside it saying so meanwhile.
     void checkpoint(sqlite3 *connection, const char *database, int mode);
@@ -145,8 +179,11 @@ private:
     void closeStoreFile();
     void createOrUpgradeSchema();
     void migrateStores();
-    [[noreturn]] void fatalLoadError(const QString &description, Failure failure = Failure::cannotOpen) const;
-    [[noreturn]] void stop(Failure failure, const QString &message) const;
+    // Stops with the diagnostic "Unresolved error <description>, {store: <path>}"; the user
+    // reads sentence (a default one for the failure when empty) and the file's path.
+    [[noreturn]] void fatalLoadError(const QString &description, Failure failure = Failure::cannotOpen,
+        const QString &sentence = {}) const;
+    [[noreturn]] void stop(Failure failure, const QString &message, const QString &explanation) const;
 
     QString m_datebaseName;
     QString m_appGroup;
@@ -158,6 +195,17 @@ private:
     // names them and that nothing else changed the file.
     StoreFileStamp m_storeFile;
     StoreFileIdentity m_logFile;
+    // The generation of the log that belongs to the file (empty: none yet), whether the
+    // next write may start the log anew, and what the stamp on disk says.
+    QByteArray m_logSalts;
+    bool m_newLogPossible = false;
+    int m_logFrames = 0; // in the log after the last commit
+
+    std::optional<StoreFileRecord::Record> m_stamped;
+    bool m_stampFailureSaid = false;
+    // A connection of the app's own other than this one may write (the streak rebuild's).
+    bool m_otherWriter = false;
+    QString m_logNotice;
     // Set once the open file was found changed: nothing is written after it.
     bool m_storeFileChanged = false;
     ManagedObjectContext *m_context = nullptr;
@@ -165,4 +213,7 @@ private:
     std::unique_ptr<FoodActionsFirebase> m_cloud;
     QFuture<QStringList> m_orphanScan;
     QFuture<void> m_streakRebuild;
+    // A stamp written off the main thread (see rebuildStreakDays); every later stamp
+    // waits for it, so the stamps reach the disk in the order they were asked for.
+    QFuture<void> m_pendingStamp;
 };

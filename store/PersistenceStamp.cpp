@@ -4,22 +4,75 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kStampSuffix = QStringLiteral("-stamp");
+// The first word of a stamp and the form's number: a stamp of an older form is no stamp.
+const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 2");
 // The most a stamp file holds; anything longer is not one.
 constexpr qint64 kStampMaxBytes = 4096;
 
+// The log's header (magic, format, page size, checkpoint number, two salts, checksum)
+// and the header of its first frame (page, size after a commit, the two salts, checksum).
+constexpr int kLogHeaderBytes = 32;
+constexpr int kFrameHeaderBytes = 24;
+
 QByteArray stateName(StoreFileRecord::State state)
 {
-    return state == StoreFileRecord::State::checkpointing ? QByteArrayLiteral("checkpointing")
-                                                          : QByteArrayLiteral("settled");
+    switch (state) {
+    case StoreFileRecord::State::checkpointing:
+        return QByteArrayLiteral("checkpointing");
+    case StoreFileRecord::State::newLog:
+        return QByteArrayLiteral("new-log");
+    case StoreFileRecord::State::settled:
+        break;
+    }
+    return QByteArrayLiteral("settled");
+}
+
+std::optional<StoreFileRecord::State> stateNamed(const QByteArray &name)
+{
+    for (const auto state : { StoreFileRecord::State::settled, StoreFileRecord::State::checkpointing,
+             StoreFileRecord::State::newLog })
+        if (name == stateName(state))
+            return state;
+    return std::nullopt;
+}
+
+quint32 bigEndian32(const QByteArray &bytes, int at)
+{
+    return (quint32(quint8(bytes.at(at))) << 24) | (quint32(quint8(bytes.at(at + 1))) << 16)
+        | (quint32(quint8(bytes.at(at + 2))) << 8) | quint32(quint8(bytes.at(at + 3)));
+}
+
+// The generation the log's first bytes (its header and its first frame's header) and its
+// size give.
+LogGeneration generationOf(const QByteArray &start, qint64 size)
+{
+    LogGeneration log;
+    if (start.size() < kLogHeaderBytes)
+        return log;
+    const quint32 magic = bigEndian32(start, 0);
+    if (magic != 0x377f0682 && magic != 0x377f0683)
+        return log;
+    log.salts = start.mid(16, 8);
+    const quint32 pageSize = bigEndian32(start, 8);
+    const bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    // A frame whose salts are the header's is of this generation; after a new start the
+    // old frames stay in the file with the old salts until they are overwritten.
+    log.hasFrames = pageSizeValid && start.size() >= kLogHeaderBytes + kFrameHeaderBytes
+        && size >= kLogHeaderBytes + kFrameHeaderBytes + qint64(pageSize)
+        && start.mid(kLogHeaderBytes + 8, 8) == log.salts;
+    return log;
 }
 
 } // namespace
@@ -55,6 +108,73 @@ StoreFileStamp StoreFileStamp::of(const QString &path, sqlite3 *connection)
     return stamp;
 }
 
+LogGeneration LogGeneration::ofFile(const QString &logPath)
+{
+    // Plain reads: every start asks, and mostly there is no log at all.
+    const int fd = ::open(QFile::encodeName(logPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info
+    {
+    };
+    QByteArray start(kLogHeaderBytes + kFrameHeaderBytes, '\0');
+    const ssize_t read = ::fstat(fd, &info) == 0 ? ::pread(fd, start.data(), size_t(start.size()), 0) : -1;
+    ::close(fd);
+    if (read < 0)
+        return {};
+    start.truncate(read);
+    return generationOf(start, info.st_size);
+}
+
+LogGeneration LogGeneration::ofConnection(sqlite3 *connection)
+{
+    sqlite3_file *file = nullptr;
+    if (!connection
+        || sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return {};
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    QByteArray start(kLogHeaderBytes + kFrameHeaderBytes, '\0');
+    // A short file reads as what it holds followed by zeros.
+    const int read = file->pMethods->xRead(file, start.data(), int(start.size()), 0);
+    if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ)
+        return {};
+    return generationOf(start, size);
+}
+
+std::optional<bool> logWrittenOver(const QString &logPath, const QByteArray &fileHeader)
+{
+    QFile file(logPath);
+    if (fileHeader.size() < 28 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(kLogHeaderBytes);
+    const LogGeneration log = generationOf(header, file.size());
+    if (log.salts.isEmpty())
+        return std::nullopt;
+    const qint64 frameBytes = kFrameHeaderBytes + qint64(bigEndian32(header, 8));
+    const quint32 fileCount = bigEndian32(fileHeader, 24);
+    QList<quint32> counts;
+    // The frames of this generation, up to the first of another (left from an earlier
+    // one) or the end.
+    for (qint64 at = kLogHeaderBytes; at + frameBytes <= file.size(); at += frameBytes) {
+        if (!file.seek(at))
+            break;
+        const QByteArray frame = file.read(kFrameHeaderBytes);
+        if (frame.size() < kFrameHeaderBytes || frame.mid(8, 8) != log.salts)
+            break;
+        if (bigEndian32(frame, 0) != 1)
+            continue;
+        const QByteArray count = (file.seek(at + kFrameHeaderBytes + 24), file.read(4));
+        if (count.size() == 4)
+            counts.append(bigEndian32(count, 0));
+    }
+    if (counts.isEmpty())
+        return std::nullopt;
+    return fileCount + 1 == counts.constFirst() || counts.contains(fileCount);
+}
+
 QString StoreFileRecord::pathFor(const QString &storePath)
 {
     return storePath + kStampSuffix;
@@ -62,38 +182,56 @@ QString StoreFileRecord::pathFor(const QString &storePath)
 
 std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &storePath)
 {
-    QFile file(pathFor(storePath));
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd
+        = ::open(QFile::encodeName(pathFor(storePath)).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    const QList<QByteArray> fields = file.read(kStampMaxBytes).trimmed().split(' ');
-    if (fields.size() < 5 || fields.size() > 6)
+    struct stat info
+    {
+    };
+    QByteArray bytes(kStampMaxBytes + 1, '\0');
+    const ssize_t read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        ? ::pread(fd, bytes.data(), size_t(bytes.size()), 0)
+        : -1;
+    ::close(fd);
+    if (read < 0)
         return std::nullopt;
+    bytes.truncate(read);
+    const QByteArray line = bytes.trimmed();
+    if (line.size() > kStampMaxBytes || !line.startsWith(kStampMark + ' '))
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(kStampMark.size() + 1).split(' ');
+    if (fields.size() != 4)
+        return std::nullopt;
+    const std::optional<State> state = stateNamed(fields.at(0));
+    bool sized = false;
     Record record;
-    if (fields.at(0) == stateName(State::checkpointing))
-        record.state = State::checkpointing;
-    else if (fields.at(0) != stateName(State::settled))
+    record.file.size = fields.at(1).toLongLong(&sized);
+    record.file.header = QByteArray::fromHex(fields.at(2));
+    if (fields.at(3) != "-")
+        record.logSalts = QByteArray::fromHex(fields.at(3));
+    if (!state || !sized || record.file.size < 0 || record.file.header.size() != 100
+        || !(fields.at(3) == "-" || record.logSalts.size() == 8))
         return std::nullopt;
-    bool ok[4] = {};
-    record.stamp.identity.device = fields.at(1).toULongLong(&ok[0]);
-    record.stamp.identity.inode = fields.at(2).toULongLong(&ok[1]);
-    record.stamp.size = fields.at(3).toLongLong(&ok[2]);
-    record.stamp.modifiedNs = fields.at(4).toLongLong(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || record.stamp.identity.inode == 0)
-        return std::nullopt;
-    if (fields.size() == 6)
-        record.stamp.header = QByteArray::fromHex(fields.at(5));
+    record.state = *state;
     return record;
 }
 
-void StoreFileRecord::write(const QString &storePath, State state, const StoreFileStamp &stamp)
+bool StoreFileRecord::write(const QString &storePath, const Record &record, QString *error)
 {
-    const QByteArray line = stateName(state) + ' ' + QByteArray::number(stamp.identity.device) + ' '
-        + QByteArray::number(stamp.identity.inode) + ' ' + QByteArray::number(stamp.size) + ' '
-        + QByteArray::number(stamp.modifiedNs) + ' ' + stamp.header.toHex() + '\n';
-    // A stamp left behind by a failed write would describe an older file and have the
-    // log of the latest entries set aside at the next start.
-    if (stamp.identity.inode == 0 || FileWriting::replaceFile(pathFor(storePath), line))
-        remove(storePath);
+    const QByteArray line = kStampMark + ' ' + stateName(record.state) + ' '
+        + QByteArray::number(record.file.size) + ' ' + record.file.header.toHex() + ' '
+        + (record.logSalts.isEmpty() ? QByteArrayLiteral("-") : record.logSalts.toHex()) + '\n';
+    const std::optional<FileWriteError> failed = FileWriting::replaceFile(pathFor(storePath), line);
+    if (!failed)
+        return true;
+    // A stamp left behind by a failed write would describe an older file or generation
+    // and have the log of the latest entries set aside at the next start; without one,
+    // the next start checks the log before it keeps it.
+    remove(storePath);
+    if (error)
+        *error = failed->reason;
+    return false;
 }
 
 void StoreFileRecord::remove(const QString &storePath)
@@ -101,11 +239,43 @@ void StoreFileRecord::remove(const QString &storePath)
     QFile::remove(pathFor(storePath));
 }
 
-bool StoreFileRecord::logBelongsTo(const Record &record, const StoreFileStamp &now)
+QString StoreFileRecord::clearWay(const QString &storePath)
 {
-    if (record.state == State::checkpointing)
-        return now.identity == record.stamp.identity;
-    return now == record.stamp;
+    const QString path = pathFor(storePath);
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        return {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    const QString aside
+        = path + QStringLiteral(".unusable-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+StoreFileRecord::Verdict StoreFileRecord::judge(
+    const Record &record, const StoreFileContent &file, const LogGeneration &log)
+{
+    const bool sameGeneration = !record.logSalts.isEmpty() && record.logSalts == log.salts;
+    switch (record.state) {
+    case State::settled:
+        return sameGeneration && record.file == file ? Verdict::belongs : Verdict::foreign;
+    case State::newLog:
+        return record.file == file ? Verdict::belongs : Verdict::foreign;
+    case State::checkpointing:
+        // The file may hold part of the log already: only the log completes it, but
+        // nothing tells a file put back meanwhile from it.
+        if (!sameGeneration)
+            return Verdict::foreign;
+        return record.file == file ? Verdict::belongs : Verdict::unsure;
+    }
+    return Verdict::unsure;
+}
+
+QString StoreFileRecord::markSql()
+{
+    return QStringLiteral("PRAGMA application_id = %1").arg(0x4272766f);
 }
 
 QString setStoreLogAside(const QString &storePath)

@@ -6,9 +6,12 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_file;
 
 // A file's place on its device (device and inode): the same while it is written in place,
-// another once a file is renamed over its path.
+// another once a file is renamed over its path. Only a running store uses it, to notice
+// another program replacing the file it has open; a copy of the file has another place
+// and the same content.
 struct StoreFileIdentity
 {
     quint64 device = 0;
@@ -19,9 +22,18 @@ struct StoreFileIdentity
     static StoreFileIdentity of(const QString &path);
 };
 
+// What a store file holds, as far as its log cares: its size and SQLite's header (page
+// size, number of pages, change counter, schema cookie). A copy anywhere holds the same.
+struct StoreFileContent
+{
+    qint64 size = -1;
+    QByteArray header;
+    bool operator==(const StoreFileContent &) const = default;
+};
+
 // The store file as the app left it: where it is, its size, its modification time and
-// SQLite's header (the page size, the number of pages, the counter of changes). Only the
-// app's own checkpoints change the file; any other difference is another program's doing.
+// SQLite's header. Only the app's own checkpoints change the file while it runs; any
+// other difference is another program's doing.
 struct StoreFileStamp
 {
     StoreFileIdentity identity;
@@ -30,6 +42,8 @@ struct StoreFileStamp
     QByteArray header;
     bool operator==(const StoreFileStamp &) const = default;
 
+    StoreFileContent content() const { return { size, header }; }
+
     // Of the file at path, open as connection's main database. The header is read through
     // SQLite's own handle of the file: the locks SQLite holds on it belong to the process,
     // and closing any other descriptor of the file would drop them all. Reading it this
@@ -37,34 +51,85 @@ struct StoreFileStamp
     static StoreFileStamp of(const QString &path, sqlite3 *connection);
 };
 
-// The stamp kept beside the store ("<store>-stamp"), so that a start can tell whether
-// the write-ahead log beside the file was written for it. It is written when the store
-// opens, around each checkpoint and at a clean close; a stamp that cannot be written is
-// removed, since a missing one only means the log is replayed as SQLite would.
+// One generation of a write-ahead log: SQLite starts its log anew (after the whole log
+// was copied into the file, or with no log there) with two fresh salt values in the
+// log's header, and every frame it writes until the next new start carries them. Frames
+// of other generations, and a copy of the log anywhere, are told apart by them.
+struct LogGeneration
+{
+    QByteArray salts; // the header's 8 salt bytes; empty when there is no log
+    // Whether the log holds a frame of this generation: without one, SQLite reads
+    // nothing from it.
+    bool hasFrames = false;
+    bool operator==(const LogGeneration &) const = default;
+
+    // Of the log file at path (read before SQLite opens it).
+    static LogGeneration ofFile(const QString &logPath);
+    // Of the log connection's main database writes now, through SQLite's own handle.
+    static LogGeneration ofConnection(sqlite3 *connection);
+};
+
+// Whether the log at logPath was written over a file whose SQLite header is fileHeader,
+// by what the log itself records: SQLite counts each change of the file's first page in
+// that page (its change counter), and the log's frames of that page carry the counts that
+// follow the file's. A file the log was written over holds the count just before its first
+// such frame, or (partly copied in) the count of one of them. Nullopt when the log holds no
+// frame of the first page: then it cannot tell.
+std::optional<bool> logWrittenOver(const QString &logPath, const QByteArray &fileHeader);
+
+// The stamp kept beside the store ("<store>-stamp"): what the file held when the app
+// last wrote the stamp and which generation of the log belongs to it, so that a start
+// can tell whether the log beside the file was written for it, wherever the pair was
+// copied or moved. The app writes it before the first frame of a new log generation can
+// be written, once the generation's salts are known, around each checkpoint and at the
+// quit's checkpoint.
 namespace StoreFileRecord {
 
 enum class State {
-    // The file is exactly as stamped.
+    // The file holds exactly `file`, and only the log generation `log` belongs to it.
     settled,
-    // A checkpoint copies the log into the file: an end meanwhile leaves a file only the
-    // log can complete, so a log beside the same file still belongs to it.
+    // A checkpoint copies the log into the file: an end meanwhile leaves a file that
+    // only the log of generation `log` can complete.
     checkpointing,
+    // The next write may start the log anew over a file that holds `file`: a log of any
+    // generation over that file belongs to it.
+    newLog,
 };
 
 struct Record
 {
     State state = State::settled;
-    StoreFileStamp stamp;
+    StoreFileContent file;
+    QByteArray logSalts; // empty: no log generation belongs to the file
+    bool operator==(const Record &) const = default;
+};
+
+// What a stamp says of a log beside the file.
+enum class Verdict {
+    belongs, // written for this file: SQLite replays it
+    foreign, // written for another file, or another generation: never read
+    unsure, // the stamp cannot tell: the log is read only with a check after
 };
 
 QString pathFor(const QString &storePath);
-// The stamp kept beside storePath; nullopt when there is none or it cannot be read.
+// The stamp kept beside storePath; nullopt when there is none or it is not a readable
+// stamp of this version (a folder, garbage, an older form).
 std::optional<Record> read(const QString &storePath);
-void write(const QString &storePath, State state, const StoreFileStamp &stamp);
+// Writes the stamp whole, or removes the old one when the new one cannot be written (a
+// stale stamp would have the log of the latest entries set aside). False when the new
+// one could not be written; error then says why.
+bool write(const QString &storePath, const Record &record, QString *error = nullptr);
 void remove(const QString &storePath);
+// Moves whatever is in the stamp's place and is not a file (a folder, say) aside as
+// "<stamp>.unusable-<ms>", so the stamp can be written again; gives where it went, or an
+// empty text when nothing was in the way or it could not be moved.
+QString clearWay(const QString &storePath);
 
-// Whether a log beside the file stamped now was written for it, by what the record says.
-bool logBelongsTo(const Record &record, const StoreFileStamp &now);
+Verdict judge(const Record &record, const StoreFileContent &file, const LogGeneration &log);
+
+// The statement that writes the app's mark ("Brvo") into the file's header: run as a
+// transaction's first write, it starts a new log with the file's first page.
+QString markSql();
 
 } // namespace StoreFileRecord
 

@@ -1,5 +1,7 @@
 #include "store/StreakDaysSync.h"
 
+#include "store/PersistenceStamp.h"
+
 #include "platform/Clock.h"
 #include "store/Entities.h"
 #include "store/ManagedObjectContext.h"
@@ -63,7 +65,10 @@ std::optional<WrittenRows> rebuildOnOwnConnection(
             throw sqliteError(connection, sqlite3_errcode(connection));
         const QList<QDateTime> dates
             = StreakDaysSync::streakDates(StreakDaysSync::foodDates(connection), today, zone);
-        if (!exec(connection, "BEGIN IMMEDIATE"))
+        // Like the store's own first write of a new log, it starts with the mark that
+        // records which file the log was written over.
+        if (!exec(connection, "BEGIN IMMEDIATE")
+            || !exec(connection, StoreFileRecord::markSql().toLatin1().constData()))
             throw sqliteError(connection, sqlite3_errcode(connection));
         // Days recorded meanwhile (a food logged while the dates were read) keep their row.
         const QString table = StreaksDayEnity::entityDescription().name;
@@ -213,7 +218,7 @@ QList<QDateTime> StreakDaysSync::streakDates(
 }
 
 QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
-    std::function<void(int)> done, qint64 backgroundFromBytes)
+    std::function<void(int)> done, qint64 backgroundFromBytes, std::function<void()> beforeWorkerWrites)
 {
     const QDate today = clock.date();
     const QTimeZone zone = clock.timeZone();
@@ -252,7 +257,9 @@ QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, cons
             &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);
         return {};
     }
-    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone] {
+    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone, beforeWorkerWrites] {
+        if (beforeWorkerWrites)
+            beforeWorkerWrites();
         // A zone of the worker's own: zones share cached data between copies.
         return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
     });

@@ -175,17 +175,38 @@ int main(int argc, char *argv[])
             break;
         case SingleInstance::Claim::handedOver:
             return 0; // the running app took the links
-        case SingleInstance::Claim::inUse: {
+        case SingleInstance::Claim::inUse:
+        case SingleInstance::Claim::cannotCheck: {
             // Two apps on one store would each take the other's writes for another
             // program's: this one ends before it opens anything.
-            const QString message
-                = QStringLiteral("The data in %1 is in use by another Brivo, which this launch cannot "
+            const bool inUse = instance.lockProblem().isEmpty();
+            const QString root = QDir::toNativeSeparators(dataRoot);
+            const QString lock = QDir::toNativeSeparators(instance.lockPath());
+            const QString said = inUse
+                ? QStringLiteral("The data in %1 is in use by another Brivo, which this launch cannot "
                                  "reach. Quit that one first, then start Brivo again.")
-                      .arg(QDir::toNativeSeparators(dataRoot));
-            QTextStream(stderr) << "brivo: " << message << Qt::endl;
+                      .arg(root)
+                : QStringLiteral("Brivo cannot tell whether another Brivo uses the data in %1: its lock "
+                                 "file %2 %3. Make sure no other Brivo is running, remove it, then start "
+                                 "Brivo again.")
+                      .arg(root, lock, instance.lockProblem());
+            QTextStream(stderr) << "brivo: " << said << Qt::endl;
+            const QString explanation = inUse
+                ? QStringLiteral("Another Brivo is using the data in this folder, and this launch cannot "
+                                 "reach it to hand it over. Quit the other Brivo, then start Brivo "
+                                 "again.\n\nData folder:\n%1")
+                      .arg(root)
+                : QStringLiteral("Brivo keeps a second Brivo off its data with a lock file, but that file "
+                                 "%1, so Brivo cannot tell whether another Brivo is using the data, and "
+                                 "has not touched it. Make sure no other Brivo is running, remove the lock "
+                                 "file, then start Brivo again.\n\nLock file:\n%2")
+                      .arg(instance.lockProblem(), lock);
             Fonts::install();
             QGuiApplication::setFont(QFont(Fonts::family()));
-            StoreFailureWindow::showAndWait(QStringLiteral("Brivo's data is in use"), message);
+            StoreFailureWindow::showAndWait(inUse
+                    ? QStringLiteral("Brivo's data is in use")
+                    : QStringLiteral("Brivo cannot tell whether its data is in use"),
+                explanation);
             return 1;
         }
         }

@@ -232,6 +232,48 @@ private slots:
             next.kill();
         next.waitForFinished();
     }
+
+    // A lock file that cannot be used (a folder, a symbolic link) does not let two apps in:
+    // every launch, whatever its runtime folder, says it cannot tell whether the data is in
+    // use and ends without touching anything.
+    void unusableLockKeepsEveryLaunchOut_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("brivo.lock a folder") << false;
+        QTest::newRow("brivo.lock a symbolic link") << true;
+    }
+    void unusableLockKeepsEveryLaunchOut()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir root;
+        QTemporaryDir elsewhere;
+        const QString lock = QDir(root.path()).filePath(QStringLiteral("brivo.lock"));
+        if (link) {
+            const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("lock"));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(QFile::link(target, lock));
+        } else {
+            QVERIFY(QDir().mkpath(lock));
+        }
+        const QStringList before = treeOf(root.path()) + treeOf(elsewhere.path());
+        QTemporaryDir runtimes[2];
+        for (QTemporaryDir &runtime : runtimes) {
+            QProcessEnvironment env = offscreenOn(root.path());
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+            const Run launch = run({}, env, 30000);
+            QCOMPARE(launch.status, QProcess::NormalExit);
+            QCOMPARE(launch.exitCode, 1);
+            QVERIFY2(launch.err.contains(QStringLiteral("cannot tell whether another Brivo uses the data"))
+                    && launch.err.contains(lock)
+                    && launch.err.contains(
+                        link ? QStringLiteral("is a symbolic link") : QStringLiteral("is a folder")),
+                qPrintable(launch.err));
+            QVERIFY(QDir(runtime.path()).isEmpty());
+        }
+        QCOMPARE(treeOf(root.path()) + treeOf(elsewhere.path()), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,9 +1,15 @@
 #include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
 
+#include "platform/SingleInstance.h"
+
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +101,45 @@ private slots:
         QVERIFY(quit->state().defaultButton);
     }
 
+    // A screen reader hears the "data is in use" window as it opens, through the desktop's
+    // accessibility bus (AT-SPI), as an alert with its heading, and then the Quit button that
+    // has the keyboard. The real app on a display of its own, with another app holding the
+    // data where it cannot be reached.
+    void readerHearsTheInUseAlert()
+    {
+        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
+        QProcess probe;
+        probe.start(
+            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
+            || !probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/install-deps.sh)");
+
+        QTemporaryDir root;
+        SingleInstance holder(root.path());
+        QCOMPARE(holder.claim({}), SingleInstance::Claim::first);
+        QVERIFY(QFile::remove(holder.socketPath())); // held, and nobody answers
+
+        const QString shown = QStringLiteral("object:state-changed:showing|alert|Brivo's data is in use|1");
+        const QString focused = QStringLiteral("focus:|push button|Quit|0");
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("dbus-run-session"),
+            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener, QStringLiteral("30"),
+                QStringLiteral("--until"), shown, QStringLiteral("--until"), focused, QStringLiteral("--"),
+                QStringLiteral(BRIVO_APP_PATH) });
+        QVERIFY(reader.waitForFinished(90000));
+        const QStringList heard = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString said = heard.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        QVERIFY2(heard.contains(shown), qPrintable(said));
+        QVERIFY2(heard.contains(focused), qPrintable(said));
+        QVERIFY2(heard.indexOf(shown) < heard.indexOf(focused), qPrintable(said));
+    }
+
     void offscreenDoesNotWait()
     {
         QElapsedTimer timer;
@@ -135,6 +180,11 @@ private slots:
             = QStringLiteral("/home/someone/.local/share/Brivo/AppGroup/group.com.ostrel.Brivo/"
                              "Model.sqlite-wal.replaced-1780000000000");
         QTest::newRow("long path") << sentence + QStringLiteral(" as ") + path << path;
+        // What the store gives the window: sentences, then each path under what it is.
+        QTest::newRow("path on a line of its own")
+            << QStringLiteral("Brivo found its data file damaged while reading it, and stopped before "
+                              "changing anything in it.\n\nData file:\n/data/Model.sqlite")
+            << QString();
     }
     void messageWrapsAtWords()
     {
@@ -147,6 +197,15 @@ private slots:
         const QStringList lines = window.messageLines();
         QVERIFY2(lines.size() > 2, qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.join(QString()), message);
+        // A line break in the message is a line break in the window.
+        qsizetype breakAt = -1;
+        while ((breakAt = message.indexOf(QLatin1Char('\n'), breakAt + 1)) >= 0) {
+            qsizetype end = 0;
+            bool endsALine = false;
+            for (const QString &line : lines)
+                endsALine = endsALine || (end += line.size()) == breakAt + 1;
+            QVERIFY2(endsALine, qPrintable(lines.join(QLatin1Char('|'))));
+        }
         const QFontMetrics metrics(QGuiApplication::font());
         qsizetype at = 0;
         for (int i = 0; i < lines.size(); ++i) {
@@ -155,7 +214,8 @@ private slots:
             at += lines.at(i).size();
             if (i + 1 == lines.size())
                 break;
-            const bool betweenWords = message.at(at - 1) == QLatin1Char(' ');
+            const bool betweenWords
+                = message.at(at - 1) == QLatin1Char(' ') || message.at(at - 1) == QLatin1Char('\n');
             const qsizetype inPath = unbreakable.isEmpty() ? -1 : message.indexOf(unbreakable);
             const bool insideLongWord = inPath >= 0 && at > inPath && at < inPath + unbreakable.size();
             QVERIFY2(betweenWords || insideLongWord, qPrintable(lines.join(QLatin1Char('|'))));

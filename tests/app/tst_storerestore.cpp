@@ -1,3 +1,4 @@
+#include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "platform/LocalSockets.h"
@@ -13,62 +14,12 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <csignal>
 #include <optional>
 
 namespace {
-
-// What a store file holds, read by a connection of the test's own: the names of its
-// foods, in order, the number of streak days, and SQLite's verdict on the file.
-struct RestoreContents
-{
-    QStringList foods;
-    int streakDays = -1;
-    QString integrity;
-};
-
-// Reads the file at path; live (through the app's log, while it runs) or as the file
-// alone (immutable: nothing is created beside it).
-RestoreContents readRestoreContents(const QString &path, bool live)
-{
-    RestoreContents contents;
-    const QString name = QStringLiteral("restore-check");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        if (live) {
-            db.setDatabaseName(path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        } else {
-            db.setDatabaseName(QStringLiteral("file:") + path + QStringLiteral("?immutable=1"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        }
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
-                QStringList verdict;
-                while (query.next())
-                    verdict.append(query.value(0).toString());
-                contents.integrity = verdict.join(QLatin1Char('\n'));
-            } else {
-                contents.integrity = query.lastError().text();
-            }
-            if (query.exec(QStringLiteral("SELECT name FROM FoodEntity ORDER BY name")))
-                while (query.next())
-                    contents.foods.append(query.value(0).toString());
-            if (query.exec(QStringLiteral("SELECT count(*) FROM StreaksDayEnity")) && query.next())
-                contents.streakDays = query.value(0).toInt();
-            query.finish();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return contents;
-}
 
 QByteArray restoreBytesOf(const QString &path)
 {
@@ -210,7 +161,7 @@ private slots:
             RestoreAppRun &app = quitBeforeRestart.emplace(root.path());
             QVERIFY(app.waitUntilUp());
             QTRY_VERIFY_WITH_TIMEOUT(streakDaysRecorded(store), 30000);
-            streakDays = readRestoreContents(store, true).streakDays;
+            streakDays = StoreFileContents::read(store, true).streakDays;
             QCOMPARE(streakDays, backupFoods.size() + laterFoods.size());
             QVERIFY(QFileInfo(store + "-wal").size() > 0);
             if (killed) {
@@ -234,9 +185,9 @@ private slots:
                 QVERIFY(stamp.open(QIODevice::ReadOnly));
                 QList<QByteArray> fields = stamp.readAll().trimmed().split(' ');
                 stamp.close();
-                QCOMPARE(fields.value(0), QByteArray("settled"));
-                fields[0] = "checkpointing";
-                fields[3] = QByteArray::number(fields.value(3).toLongLong() + 4096); // half copied
+                QCOMPARE(fields.value(2), QByteArray("settled"));
+                fields[2] = "checkpointing";
+                fields[3] = QByteArray::number(fields.value(3).toLongLong() - 4096); // before the copy
                 QVERIFY(stamp.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 stamp.write(fields.join(' ') + '\n');
             }
@@ -247,7 +198,7 @@ private slots:
         // The store as the quit left it (with a log left beside it, as SQLite would read
         // the two): whole, with exactly the rows it should hold.
         const auto checkFile = [&] {
-            const RestoreContents contents = readRestoreContents(store, QFile::exists(store + "-wal"));
+            const StoreFileContents contents = StoreFileContents::read(store, QFile::exists(store + "-wal"));
             QCOMPARE(contents.integrity, QStringLiteral("ok"));
             QCOMPARE(contents.foods, expected);
             QCOMPARE(contents.streakDays, restored ? 0 : streakDays);

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 // Sets XDG_RUNTIME_DIR while it lives, as a launch from another session or shell has it.
@@ -129,6 +132,70 @@ private slots:
         SingleInstance next(root.path());
         QCOMPARE(next.claim({ QStringLiteral("url:x") }), SingleInstance::Claim::first);
         QVERIFY(next.isPrimary());
+    }
+
+    // A lock file that is there but cannot be locked (a folder, a link, a pipe) keeps
+    // every launch out, the first included, whatever its runtime folder: none could tell
+    // whether another app holds the data. Each says why and touches nothing.
+    void unusableLockKeepsEveryLaunchOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a folder") << "folder"
+                                  << "is a folder";
+        QTest::newRow("a symbolic link to a file") << "link"
+                                                   << "is a symbolic link";
+        QTest::newRow("a symbolic link to nothing") << "dangling"
+                                                    << "is a symbolic link";
+        QTest::newRow("a pipe") << "pipe"
+                                << "is not a plain file";
+    }
+    void unusableLockKeepsEveryLaunchOut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir root;
+        QTemporaryDir elsewhere;
+        const QString lock = root.filePath(QStringLiteral("brivo.lock"));
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0);
+        } else {
+            if (kind == QLatin1String("link")) {
+                QFile file(target);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("someone else's\n");
+            }
+            QVERIFY(QFile::link(target, lock));
+        }
+        const auto tree = [&] {
+            QStringList entries;
+            for (const QString &folder : { root.path(), elsewhere.path() })
+                for (const QFileInfo &info : QDir(folder).entryInfoList(
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                    entries.append(info.fileName() + QLatin1Char(' ')
+                        + QString::number(info.isSymLink() ? -2 : info.size()));
+            return entries;
+        };
+        const QStringList before = tree();
+        QTemporaryDir runtimes[2];
+        for (QTemporaryDir &runtimeFolder : runtimes) {
+            RuntimeFolder runtime(runtimeFolder.path());
+            SingleInstance launch(root.path());
+            QCOMPARE(launch.claim({ QStringLiteral("url:brivowidget://generalinfowidget/scanfood") }, 200),
+                SingleInstance::Claim::cannotCheck);
+            QVERIFY(!launch.isPrimary());
+            QCOMPARE(launch.lockProblem(), problem);
+            QVERIFY(!QFileInfo::exists(launch.socketPath()));
+        }
+        QCOMPARE(tree(), before);
+        if (kind == QLatin1String("link")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("someone else's\n"));
+        }
     }
 
     void oversizedBatchIsDropped()

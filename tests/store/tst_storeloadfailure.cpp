@@ -32,9 +32,10 @@ class RecordingFailureHandler
 public:
     RecordingFailureHandler()
         : m_previous(PersistenceController::setLoadFailureHandler(
-            [this](StoreFailure failure, const QString &message) {
+            [this](StoreFailure failure, const QString &message, const QString &explanation) {
                 m_failures.append(failure);
                 m_messages.append(message);
+                m_explanations.append(explanation);
                 throw StoreFailed { message };
             }))
     {
@@ -42,9 +43,12 @@ public:
     ~RecordingFailureHandler() { PersistenceController::setLoadFailureHandler(std::move(m_previous)); }
     const QStringList &messages() const { return m_messages; }
     const QList<StoreFailure> &failures() const { return m_failures; }
+    // What the user was given to read of each failure.
+    const QStringList &explanations() const { return m_explanations; }
 
 private:
     QStringList m_messages;
+    QStringList m_explanations;
     QList<StoreFailure> m_failures;
     PersistenceController::LoadFailureHandler m_previous;
 };
@@ -79,6 +83,25 @@ void runOn(const QString &path, const QStringList &statements, QVariant *firstVa
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// What a person reads of a failure: sentences that end as sentences, each path on a
+// line of its own, and none of the diagnostic line's form (its prefix, its braces, its
+// symbols). Empty when it reads so; otherwise what is wrong.
+QString personWordsFault(const QString &explanation, const QStringList &paths)
+{
+    if (explanation.contains(QStringLiteral("Unresolved")) || explanation.contains(QStringLiteral("{store")))
+        return QStringLiteral("the diagnostic line: ") + explanation;
+    for (const QChar c : explanation)
+        if (c.isSurrogate() || c.category() == QChar::Symbol_Other)
+            return QStringLiteral("a symbol: ") + explanation;
+    const QStringList lines = explanation.split(QLatin1Char('\n'));
+    if (!lines.constFirst().endsWith(QLatin1Char('.')) || lines.constFirst().size() < 40)
+        return QStringLiteral("no sentence first: ") + explanation;
+    for (const QString &path : paths)
+        if (!lines.contains(path))
+            return QStringLiteral("no line of its own for ") + path + QStringLiteral(": ") + explanation;
+    return {};
 }
 
 } // namespace
@@ -177,6 +200,8 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
         QVERIFY2(message.contains(expected), qPrintable(message));
+        const QString fault = personWordsFault(handler.explanations().constFirst(), { path });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(bytesOf(path), before);
         if (kind == QLatin1String("folder"))
             QCOMPARE(bytesOf(path + QStringLiteral("/keep")), QByteArray("kept"));
@@ -224,6 +249,10 @@ private slots:
         QVERIFY2(
             message.startsWith(QStringLiteral("❌ Unable to migrate to shared store")), qPrintable(message));
         QVERIFY2(message.contains(oldPath) && message.contains(sharedPath()), qPrintable(message));
+        // The window gives a sentence and the two places as paths, not the line above.
+        const QString fault
+            = personWordsFault(handler.explanations().constFirst(), { oldPath, sharedPath() });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(bytesOf(oldPath), before);
         QCOMPARE(bytesOf(sharedPath() + QStringLiteral("/keep")), QByteArray("kept"));
         QVERIFY(!QFile::exists(sharedPath() + QStringLiteral(".migrating")));
@@ -270,6 +299,8 @@ private slots:
         const QString message = handler.messages().constFirst();
         QVERIFY2(message.contains(QStringLiteral("removed or replaced")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+        const QString fault = personWordsFault(handler.explanations().constFirst(), { path });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Another program writing into the open file itself (a backup copied over it with cp,
@@ -326,6 +357,13 @@ private slots:
             QVERIFY2(message.contains(QStringLiteral("overwritten or truncated")), qPrintable(message));
             QVERIFY2(
                 message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
+            // The user reads where the entries saved since are kept.
+            const QStringList kept
+                = QDir(QFileInfo(path).path()).entryList({ QStringLiteral("Model.sqlite-wal.replaced-*") });
+            QCOMPARE(kept.size(), 1);
+            const QString fault = personWordsFault(handler.explanations().constFirst(),
+                { path, QFileInfo(path).path() + '/' + kept.constFirst() });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             bool refused = false;
             try {
                 FoodActionsCoreData::addFood(controller, sampleFood(QStringLiteral("After")));
@@ -455,6 +493,8 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Unresolved error ")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("{store: ") + path + QLatin1Char('}')), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("malformed")), qPrintable(message));
+        const QString fault = personWordsFault(handler.explanations().constFirst(), { path });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(bytesOf(path), before);
     }
 };

@@ -1,0 +1,435 @@
+// The store file and its write-ahead log as a pair: which log a start replays, the stamp
+// that says which log belongs to the file, and the checks that keep another program's
+// change of the open file from being written over.
+#include "store/Persistence.h"
+
+#include "platform/FileWriting.h"
+#include "store/Entities.h"
+#include "store/StoreLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+// The pages in the log after which SQLite copies it into the file (its own default).
+constexpr int kCheckpointPages = 1000;
+// The most the quit's note holds: one path.
+constexpr qint64 kNoteMaxBytes = 4096;
+
+QString logPathOf(const QString &storePath)
+{
+    return storePath + QStringLiteral("-wal");
+}
+
+// Where a start keeps the file while it reads a log it cannot vouch for.
+QString copyPathOf(const QString &storePath)
+{
+    return storePath + QStringLiteral("-before-log");
+}
+
+// What a quit leaves when it set the log aside: where it went, for the next start to say.
+QString notePathOf(const QString &storePath)
+{
+    return storePath + QStringLiteral("-note");
+}
+
+} // namespace
+
+sqlite3 *PersistenceController::connection() const
+{
+    return ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
+}
+
+void PersistenceController::vetLog()
+{
+    // Left by a start that ended while it checked.
+    ::unlink(QFile::encodeName(copyPathOf(m_storePath)).constData());
+    const LogGeneration log = LogGeneration::ofFile(logPathOf(m_storePath));
+    if (!log.hasFrames)
+        return; // SQLite reads nothing from it
+    const StoreFileContent file = StoreFileStamp::of(m_storePath, connection()).content();
+    // SQLite deletes a log beside an empty file: it cannot have been written for it.
+    if (file.size <= 0) {
+        setUnreadLogAside(QStringLiteral("The store file is empty"));
+        return;
+    }
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    const StoreFileRecord::Verdict verdict
+        = record ? StoreFileRecord::judge(*record, file, log) : StoreFileRecord::Verdict::unsure;
+    if (verdict == StoreFileRecord::Verdict::belongs)
+        return;
+    if (verdict == StoreFileRecord::Verdict::foreign) {
+        setUnreadLogAside(QStringLiteral("The store file was replaced or changed while the app was closed"));
+        return;
+    }
+
+    // Nothing vouches for the log (no stamp: a store of an earlier version, or one
+    // removed; a stamp that cannot be read; a checkpoint cut short). Its own record of the
+    // file it was written over may still tell it was another.
+    if (logWrittenOver(logPathOf(m_storePath), file.header) == false) {
+        setUnreadLogAside(
+            QStringLiteral("The log beside the store was written over another copy of the file"));
+        return;
+    }
+    // Otherwise SQLite reads it over the file, and the store must read whole through it.
+    // The file is copied first and put back when it does not; the check only reads, and
+    // the connection closes without copying the log in.
+    const QString copy = copyPathOf(m_storePath);
+    const bool copied = copyOpenFile(copy);
+    if (readsWhole()) {
+        QFile::remove(copy);
+        qCInfo(lcStore).noquote() << QStringLiteral(
+            "Nothing showed that the log beside %1 was written for it; the store reads "
+            "whole through it, so it is kept")
+                                         .arg(m_storePath);
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (sqlite3 *handle = connection())
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (m_context)
+        m_context->connectionReopened();
+    db.close();
+    const QString kept = setStoreLogAside(m_storePath);
+    if (copied
+        && ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(m_storePath).constData()) != 0)
+        QFile::remove(copy);
+    if (kept.isEmpty())
+        fatalLoadError(QStringLiteral("The store does not read whole through the log beside it, and the "
+                                      "log cannot be moved aside: %1")
+                           .arg(logPathOf(m_storePath)),
+            Failure::damaged);
+    if (!db.open())
+        fatalLoadError(db.lastError().text());
+    tellLogSetAside(QStringLiteral("The store does not read whole through the log beside it, which nothing "
+                                   "showed was written for it"),
+        kept);
+}
+
+bool PersistenceController::copyOpenFile(const QString &to)
+{
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(connection(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    QByteArray chunk(1 << 20, '\0');
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int length = int(qMin<sqlite3_int64>(chunk.size(), size - at));
+        if (file->pMethods->xRead(file, chunk.data(), length, at) != SQLITE_OK
+            || out.write(chunk.constData(), length) != length) {
+            out.remove();
+            return false;
+        }
+        at += length;
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
+bool PersistenceController::readsWhole()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+        return false;
+    QStringList verdict;
+    while (query.next())
+        verdict.append(query.value(0).toString());
+    if (verdict != QStringList { QStringLiteral("ok") })
+        return false;
+    for (const auto *entity : entities()) {
+        QSet<QString> columns;
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(entity->name))))
+            return false;
+        while (query.next())
+            columns.insert(query.value(1).toString());
+        if (columns.isEmpty())
+            continue; // a store not made yet; the open makes it, or says what is missing
+        QStringList names;
+        for (const auto &attribute : entity->attributes) {
+            if (!columns.contains(attribute.name))
+                return false;
+            names.append(quotedIdentifier(attribute.name));
+        }
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2")
+                            .arg(names.join(QLatin1String(", ")), quotedIdentifier(entity->name))))
+            return false;
+        while (query.next())
+            for (int i = 0; i < names.size(); ++i)
+                query.value(i);
+        if (query.lastError().isValid())
+            return false;
+    }
+    query.finish();
+    return true;
+}
+
+void PersistenceController::setUnreadLogAside(const QString &why)
+{
+    const QString kept = setStoreLogAside(m_storePath);
+    if (kept.isEmpty())
+        fatalLoadError(QStringLiteral("%1, and the log beside it cannot be moved aside: %2")
+                           .arg(why, logPathOf(m_storePath)));
+    tellLogSetAside(why, kept);
+}
+
+void PersistenceController::tellLogSetAside(const QString &why, const QString &kept)
+{
+    qCWarning(lcStore).noquote() << QStringLiteral(
+        "%1: the log beside it is kept as %2, and the store is read as it is")
+                                        .arg(why, kept);
+    const bool checked = why.startsWith(QStringLiteral("The store does not read whole"));
+    // The other reasons: a stamp, or the log itself, shows it was written for another file.
+    const QString sentence = checked
+        ? QStringLiteral("Brivo found a log of recent changes beside its data file that nothing showed was "
+                         "written for that file, and your data read through it was damaged, so Brivo did "
+                         "not use it.")
+        : QStringLiteral("Brivo found a log of recent changes beside its data file that was written for "
+                         "another copy of that file (a backup put back in its place, say), so Brivo did not "
+                         "use it.");
+    m_logNotice = sentence
+        + QStringLiteral(" Your data is as the data file holds it.\n\nThe log is kept as:\n")
+        + QDir::toNativeSeparators(kept);
+}
+
+void PersistenceController::readQuitNote()
+{
+    const QString path = notePathOf(m_storePath);
+    if (::access(QFile::encodeName(path).constData(), F_OK) != 0 || !QFileInfo(path).isFile())
+        return;
+    QFile note(path);
+    const QString kept
+        = note.open(QIODevice::ReadOnly) ? QFile::decodeName(note.read(kNoteMaxBytes).trimmed()) : QString();
+    note.close();
+    QFile::remove(path);
+    if (kept.isEmpty() || !QFileInfo::exists(kept))
+        return;
+    const QString said
+        = QStringLiteral(
+              "When Brivo last quit, another program had replaced or changed its data file (a backup "
+              "put back in its place, say), so Brivo did not write its latest changes into it. Your "
+              "data is as the data file holds it.\n\nThe log of those changes is kept as:\n")
+        + QDir::toNativeSeparators(kept);
+    m_logNotice = m_logNotice.isEmpty() ? said : m_logNotice + QStringLiteral("\n\n") + said;
+}
+
+void PersistenceController::recordStoreFile()
+{
+    if (m_inMemory)
+        return;
+    sqlite3 *handle = connection();
+    m_storeFile = StoreFileStamp::of(m_storePath, handle);
+    m_logFile = StoreFileIdentity::of(logPathOf(m_storePath));
+    const LogGeneration log = LogGeneration::ofConnection(handle);
+    m_logSalts = log.hasFrames ? log.salts : QByteArray();
+    m_newLogPossible = !log.hasFrames;
+    m_logFrames = 0;
+    if (const QString aside = StoreFileRecord::clearWay(m_storePath); !aside.isEmpty())
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("What was in the place of the store's stamp is kept as %1").arg(aside);
+    // A file closed cleanly opens as it was left: its stamp stands.
+    m_stamped = StoreFileRecord::read(m_storePath);
+    if (m_stamped && m_stamped->state == StoreFileRecord::State::settled
+        && m_stamped->file == m_storeFile.content()
+        && (!log.hasFrames || m_stamped->logSalts == m_logSalts)) {
+        m_logSalts = m_stamped->logSalts;
+        return;
+    }
+    stamp(StoreFileRecord::State::settled);
+}
+
+void PersistenceController::stamp(StoreFileRecord::State state)
+{
+    const StoreFileRecord::Record record { state, m_storeFile.content(), m_logSalts };
+    // What was asked for, written or not: a stamp that cannot be written is tried again
+    // only once there is something else to say.
+    m_stamped = record;
+    m_pendingStamp.waitForFinished();
+    QString error;
+    if (StoreFileRecord::write(m_storePath, record, &error) || m_stampFailureSaid)
+        return;
+    m_stampFailureSaid = true;
+    qCWarning(lcStore).noquote() << QStringLiteral(
+        "The stamp beside the store cannot be written (%1: %2); should the app end "
+        "without quitting, the next start checks the store's log before it uses it")
+                                        .arg(StoreFileRecord::pathFor(m_storePath), error);
+}
+
+void PersistenceController::beforeWrite()
+{
+    if (!m_newLogPossible)
+        return;
+    // Before a write that may start the log anew: once its first frame is written, only
+    // a stamp that knew it was coming says that the log belongs to this file.
+    if (!(m_stamped && m_stamped->state == StoreFileRecord::State::newLog
+            && m_stamped->file == m_storeFile.content()))
+        stamp(StoreFileRecord::State::newLog);
+}
+
+void PersistenceController::markLogStart()
+{
+    // The log starts with the file's first page, whose change counter records which file
+    // the log was written over (see logWrittenOver): it tells the log apart from another
+    // copy's even when the stamp is lost. Writing the app's mark into the header changes
+    // that page; a write that fails fails the transaction's own statements as well.
+    if (!m_newLogPossible)
+        return;
+    QSqlQuery mark(QSqlDatabase::database(m_connectionName, false));
+    mark.exec(StoreFileRecord::markSql());
+}
+
+void PersistenceController::noteLogGeneration()
+{
+    const LogGeneration log = LogGeneration::ofConnection(connection());
+    if (!log.hasFrames
+        || (log.salts == m_logSalts && m_stamped && m_stamped->state == StoreFileRecord::State::settled))
+        return;
+    m_logSalts = log.salts;
+    m_newLogPossible = false;
+    stamp(StoreFileRecord::State::settled);
+}
+
+void PersistenceController::noteOwnCheckpoints()
+{
+    try {
+        sqlite3_wal_hook(m_context->connectionHandle(), &PersistenceController::logCommitted, this);
+    } catch (const StoreError &) {
+    }
+}
+
+int PersistenceController::logCommitted(
+    void *controller, sqlite3 *connection, const char *database, int pages)
+{
+    auto *self = static_cast<PersistenceController *>(controller);
+    // A commit appends to the log, or starts it anew once all of it was in the file (the
+    // log then holds fewer frames than before); either way the next one appends. Only
+    // then is the log's header read, for the new generation's salts.
+    const bool maybeNew = self->m_newLogPossible || pages <= self->m_logFrames;
+    self->m_newLogPossible = false;
+    self->m_logFrames = pages;
+    if (maybeNew || !self->m_stamped || self->m_stamped->state != StoreFileRecord::State::settled)
+        self->noteLogGeneration();
+    // The one way the app itself changes the open file while it runs: copying the log
+    // into it. Noted at once, so the next save tells it from another program's change.
+    if (pages >= kCheckpointPages)
+        self->checkpoint(connection, database, SQLITE_CHECKPOINT_PASSIVE);
+    return SQLITE_OK;
+}
+
+void PersistenceController::checkpoint(sqlite3 *connection, const char *database, int mode)
+{
+    stamp(StoreFileRecord::State::checkpointing);
+    int logFrames = -1;
+    int copied = -1;
+    sqlite3_wal_checkpoint_v2(connection, database, mode, &logFrames, &copied);
+    m_storeFile = StoreFileStamp::of(m_storePath, connection);
+    // With every frame in the file, the next write starts the log anew.
+    if (logFrames >= 0 && logFrames == copied)
+        m_newLogPossible = true;
+    stamp(StoreFileRecord::State::settled);
+    // A write on the other connection would not be stamped before it.
+    if (m_otherWriter && m_newLogPossible)
+        stamp(StoreFileRecord::State::newLog);
+}
+
+QString PersistenceController::changeOfStoreFile()
+{
+    // SQLite keeps writing to the file it opened: once the path names another file, or
+    // none, every write would be acknowledged and then lost with the open handle. Once
+    // another program wrote into the file itself, the log and the pages SQLite holds no
+    // longer match it, and the next copy of the log would damage what was put there.
+    const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
+    const bool logMoved = m_logFile.inode != 0 && StoreFileIdentity::of(logPathOf(m_storePath)) != m_logFile;
+    if (now.identity != m_storeFile.identity || logMoved)
+        return QStringLiteral("The store file was removed or replaced while the app was running");
+    if (now == m_storeFile)
+        return {};
+    // Another store of the app on the same file (one opened beside this one) copied the
+    // log in and stamped the file it left.
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    if (record && record->state == StoreFileRecord::State::settled && record->file == now.content()) {
+        m_storeFile = now;
+        return {};
+    }
+    return QStringLiteral("The store file was overwritten or truncated while the app was running");
+}
+
+void PersistenceController::refuseChangedStoreFile()
+{
+    if (m_storeFileChanged)
+        throw StoreError(QStringLiteral("Store"), 1,
+            QStringLiteral("The store file was changed by another program, so nothing more is saved"));
+    if (const QString change = changeOfStoreFile(); !change.isEmpty())
+        stopOnChangedStoreFile(change);
+    beforeWrite();
+}
+
+QString PersistenceController::keepLogFromChangedFile()
+{
+    m_storeFileChanged = true;
+    // Closing the connection would copy the log into whatever file the path names now.
+    if (sqlite3 *handle = connection())
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The log belongs to the file that was there: the next start would lay it over the
+    // file that is there now. It is kept beside it, under a name SQLite does not read.
+    if (m_logFile.inode == 0 || StoreFileIdentity::of(logPathOf(m_storePath)) != m_logFile)
+        return {};
+    return setStoreLogAside(m_storePath);
+}
+
+void PersistenceController::stopOnChangedStoreFile(const QString &description)
+{
+    const QString kept = keepLogFromChangedFile();
+    QString sentence = QStringLiteral(
+        "Another program removed, replaced or changed Brivo's data file while Brivo was running, "
+        "so Brivo stopped before saving anything more into it. The file keeps what the other "
+        "program put there.");
+    if (!kept.isEmpty())
+        sentence += QStringLiteral("\n\nThe changes Brivo saved since it last wrote the file are kept as:\n")
+            + QDir::toNativeSeparators(kept);
+    fatalLoadError(kept.isEmpty()
+            ? description
+            : description + QStringLiteral("; its log of the latest entries is kept as ") + kept,
+        Failure::changedWhileRunning, sentence);
+}
+
+void PersistenceController::closeStoreFile()
+{
+    sqlite3 *handle = connection();
+    if (m_storeFileChanged || !handle)
+        return; // its log is already kept aside, and the connection copies nothing
+    const QString change = changeOfStoreFile();
+    if (change.isEmpty()) {
+        // Copied in here, with the file stamped after it, instead of by the close: a log
+        // left beside the file (a widget still reading) is then known to belong to it.
+        if (QFileInfo(logPathOf(m_storePath)).size() > 0)
+            checkpoint(handle, "main", SQLITE_CHECKPOINT_FULL);
+        return;
+    }
+    const QString kept = keepLogFromChangedFile();
+    qCWarning(lcStore).noquote() << change + QStringLiteral(": nothing was copied into it at the close")
+            + (kept.isEmpty() ? QString()
+                              : QStringLiteral(", and the log of the latest entries is kept as ") + kept);
+    // Nobody sees the app any more: the next start says it.
+    if (!kept.isEmpty())
+        FileWriting::replaceFile(notePathOf(m_storePath), QFile::encodeName(kept) + '\n');
+}

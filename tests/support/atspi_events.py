@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""What a screen reader hears from a program: run inside a session bus of its own
+(dbus-run-session), it starts a display (Xvfb), the accessibility bus and registry, listens
+for the events a reader listens for, runs the program on that display with its
+accessibility on, and prints each event heard as one line:
+
+    <event type>|<role of its source>|<name of its source>|<detail1>
+
+It ends the program (SIGTERM) once every line given with --until was heard, or after the
+given seconds.
+
+Usage: atspi_events.py SECONDS [--until LINE]... -- PROGRAM [ARGUMENT]...
+"""
+import os
+import signal
+import subprocess
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+
+def start_display():
+    read_end, write_end = os.pipe()
+    display = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return display, ":" + number.decode().strip()
+
+
+def main():
+    arguments = sys.argv[1:]
+    seconds = float(arguments.pop(0))
+    wanted = set()
+    while arguments and arguments[0] == "--until":
+        arguments.pop(0)
+        wanted.add(arguments.pop(0))
+    if arguments and arguments[0] == "--":
+        arguments.pop(0)
+
+    display, name = start_display()
+    environment = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = None
+    heard = set()
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
+
+    def on_event(event):
+        try:
+            role = event.source.getRoleName()
+            source = event.source.name
+        except Exception:  # the object went away meanwhile
+            role, source = "", ""
+        line = "%s|%s|%s|%d" % (event.type, role, source, event.detail1)
+        print(line, flush=True)
+        heard.add(line)
+        if wanted and wanted <= heard:
+            GLib.idle_add(stop)
+
+    def start_program():
+        nonlocal program
+        program = subprocess.Popen(arguments, env=environment)
+        return False
+
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:", "window:activate")
+    GLib.timeout_add(500, start_program)
+    GLib.timeout_add(int(seconds * 1000), stop)
+    pyatspi.Registry.start()
+    if program is not None:
+        program.send_signal(signal.SIGTERM)
+        try:
+            program.wait(20)
+        except subprocess.TimeoutExpired:
+            program.kill()
+    display.terminate()
+    display.wait()
+
+
+if __name__ == "__main__":
+    main()
