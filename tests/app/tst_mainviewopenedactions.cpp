@@ -15,7 +15,7 @@ protected:
             screen(QStringLiteral("log-food popup"), [=, this] {
                 clickAt(child("logButton"));
                 settle();
-                return shown("popupCard_scan") != nullptr;
+                return shownSoon("popupCard_scan") != nullptr;
             });
             screen(QStringLiteral("streak popup"), [=, this] {
                 m_context->streak()->setShowPopup(true);
@@ -25,7 +25,7 @@ protected:
             screen(QStringLiteral("delete-account question"), [=, this] {
                 mainView()->property("deleteAccount").value<QObject *>()->setProperty("showingOverlay", true);
                 settle();
-                return shown("cancelButton") != nullptr;
+                return shownSoon("cancelButton") != nullptr;
             });
             screen(QStringLiteral("new-version alert"), [=, this] {
                 viewModel()->setShowingUpdateAlert(true);
@@ -39,14 +39,14 @@ protected:
                 menu->forceActiveFocus(Qt::TabFocusReason);
                 QTest::keyClick(m_window, Qt::Key_Space);
                 settle();
-                return shown("deleteFoodItem") != nullptr;
+                return shownSoon("deleteFoodItem") != nullptr;
             });
             break;
         case Sheets: {
             screen(QStringLiteral("scanning tips"), [=, this] {
                 m_context->camera().setOpen(true);
                 settle();
-                return shown("scanNowButton") != nullptr;
+                return shownSoon("scanNowButton") != nullptr;
             });
             const auto cameraSheet = [=, this] {
                 m_context->camera().setOpen(true);
@@ -54,7 +54,7 @@ protected:
                 if (QQuickItem *scanNow = shown("scanNowButton"))
                     clickAt(scanNow);
                 settle();
-                return shown("deniedGalleryButton") != nullptr;
+                return shownSoon("deniedGalleryButton") != nullptr;
             };
             screen(QStringLiteral("camera sheet"), cameraSheet);
             screen(QStringLiteral("photo chooser"), [=, this] {
@@ -62,14 +62,14 @@ protected:
                     return false;
                 clickAt(shown("deniedGalleryButton"));
                 settle();
-                return shown("fileList") != nullptr;
+                return shownSoon("fileList") != nullptr;
             });
             const auto shareSheet = [=, this] {
                 path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
                 settle();
                 clickAt(topPage()->findChild<QQuickItem *>(QStringLiteral("shareButton")));
                 settle();
-                return shown("share_native") != nullptr;
+                return shownSoon("share_native") != nullptr;
             };
             screen(QStringLiteral("share sheet"), shareSheet);
             screen(QStringLiteral("save chooser"), [=, this] {
@@ -77,7 +77,7 @@ protected:
                     return false;
                 clickAt(shown("share_native"));
                 settle();
-                return shown("fileNameField") != nullptr;
+                return shownSoon("fileNameField") != nullptr;
             });
             screen(QStringLiteral("add-widget sheet"), [=, this] {
                 viewModel()->setTab(2);
@@ -85,7 +85,7 @@ protected:
                 shown("howToAddButton")->forceActiveFocus(Qt::TabFocusReason);
                 QTest::keyClick(m_window, Qt::Key_Space);
                 settle();
-                return shown("widgetInfoSheet") != nullptr;
+                return shownSoon("widgetInfoSheet") != nullptr;
             });
             // The questionnaire's steps, each reached by Next from the first.
             const auto questionnaireAt = [=, this](int step) -> QObject * {

@@ -381,8 +381,10 @@ protected:
         QStringList settled = settledState();
         for (int i = 0; i < 80; ++i) {
             if (identity() != here) {
-                if (!reopen(open))
+                if (!reopen(open)) {
+                    m_findings << screen + QStringLiteral(": did not open again");
                     return;
+                }
                 here = identity();
                 settled = settledState();
             }
@@ -489,6 +491,13 @@ protected:
     {
         QQuickItem *item = child(name);
         return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
+    }
+    // The same, waited for a while: what was just opened may still be on its way in.
+    QQuickItem *shownSoon(const char *name) const
+    {
+        QQuickItem *item = nullptr;
+        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 3000);
+        return item;
     }
     static void settle() { QTest::qWait(300); }
 
