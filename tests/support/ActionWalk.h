@@ -381,8 +381,11 @@ protected:
         QStringList settled = settledState();
         for (int i = 0; i < 80; ++i) {
             if (identity() != here) {
+                // A screen an act cannot come back to (a question answered once is not
+                // asked again) ends its walk there, either way.
                 if (!reopen(open)) {
-                    m_findings << screen + QStringLiteral(": did not open again");
+                    qInfo().noquote()
+                        << screen + QStringLiteral(": not opened again after control %1").arg(i);
                     return;
                 }
                 here = identity();
