@@ -175,16 +175,15 @@ Item {
                 anchors.margins: 7
                 anchors.bottomMargin: 13
                 height: 32
-                Switch {
+                ToggleSwitch {
                     id: toggle
                     objectName: "burnedSwitch"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 50
-                    checked: root.preferences ? root.preferences.isBurnedCalories : false
-                    Accessible.name: "Add burned calories to daily goal"
-                    onToggled: if (root.preferences) root.save("isBurnedCalories", checked)
-                    FocusRing { shown: toggle.visualFocus; radius: 16 }
+                    width: 51
+                    text: "Add burned calories to daily goal"
+                    isOn: root.preferences ? root.preferences.isBurnedCalories : false
+                    onSwitched: on => { if (root.preferences) root.save("isBurnedCalories", on) }
                     // Above "Done", which comes close to it in a narrow window.
                     z: visualFocus ? 1 : 0
                 }

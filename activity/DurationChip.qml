@@ -1,26 +1,19 @@
 import QtQuick
 import Brivo.Ui
 
-// A capsule with a number of minutes; filled when it is the exercise's duration.
-PressScaleButton {
+// A capsule with a number of minutes; filled when it is the exercise's duration. The chip
+// of the exercise's duration is the checked radio button of the row, which a screen
+// reader says; none is when the minutes are typed.
+ChoiceButton {
     id: control
 
     property string label
-    property bool selected: false
 
-    pressedScale: 1.0
     implicitWidth: text.implicitWidth + 36
     implicitHeight: 40
     Accessible.name: label
-    // The chip of the exercise's duration is the checked one of the row, which a screen
-    // reader says; none is when the minutes are typed.
-    checkable: true
-    autoExclusive: true
-    checked: selected
 
-    Rectangle {
-        width: control.width
-        height: control.height
+    background: Rectangle {
         radius: height / 2
         color: control.selected ? Colors.primaryColor : "transparent"
         border.width: 1
@@ -36,5 +29,7 @@ PressScaleButton {
             color: control.selected ? "white" : Colors.primaryColor
         }
     }
-    ringRadius: control.height / 2 + 3
+    contentItem: Item {}
+
+    FocusRing { shown: control.visualFocus; radius: control.height / 2 + 3 }
 }

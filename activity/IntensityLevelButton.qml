@@ -2,25 +2,18 @@ import QtQuick
 import Brivo.Ui
 
 // One level of the intensity card: its title over its explanation; the chosen level
-// stands out, the others are smaller and grey.
-PressScaleButton {
+// stands out, the others are smaller and grey. The chosen level is the checked radio
+// button of the column, which a screen reader says.
+ChoiceButton {
     id: control
 
     property string title
     property string description
-    property bool selected: false
 
-    pressedScale: 1.0
-    implicitHeight: column.implicitHeight
     Accessible.name: title + ", " + description
-    // The chosen level is the checked one of the column, which a screen reader says.
-    checkable: true
-    autoExclusive: true
-    checked: selected
 
-    Column {
+    contentItem: Column {
         id: column
-        width: control.width
         spacing: 2
         Text {
             text: control.title
@@ -44,4 +37,6 @@ PressScaleButton {
             color: control.selected ? "black" : Colors.grayedTextColor
         }
     }
+
+    FocusRing { shown: control.visualFocus }
 }

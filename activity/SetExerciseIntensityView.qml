@@ -161,8 +161,6 @@ Rectangle {
                             if (sliderValue !== vm.sliderValue)
                                 vm.sliderChanged(sliderValue)
                         }
-                        Keys.onUpPressed: vm.sliderChanged(Math.min(1, vm.sliderValue + 0.05))
-                        Keys.onDownPressed: vm.sliderChanged(Math.max(0, vm.sliderValue - 0.05))
                         Connections {
                             target: vm
                             function onStateChanged() {
@@ -267,6 +265,11 @@ Rectangle {
             width: parent.width - 32
             label: vm.buttonLabel
             enabled: vm.canSave
+            // A reader hears what the button saves by: its "Done" while the minutes field
+            // has the keyboard only ends the typing, and that field has lost the keyboard
+            // by the time the button is reached (the label changes just after).
+            Accessible.name: vm.isHereForEditing ? "Done" : "Add"
+            Accessible.description: vm.focused && !vm.isHereForEditing ? "Ends typing the minutes first" : ""
             onClicked: vm.save()
         }
     }

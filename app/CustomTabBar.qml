@@ -89,11 +89,13 @@ Item {
                     padding: 0
                     // Tab reaches it; a click selects the tab without taking the keyboard.
                     focusPolicy: Qt.TabFocus
+                    // Checked only by the page it shows: a press selects the tab through
+                    // activate(), never by checking the button itself.
+                    checkable: false
                     checked: selected
                     Accessible.name: modelData.title
                     Accessible.checkable: true
                     Accessible.checked: selected
-                    Accessible.onPressAction: activate()
                     onClicked: activate()
                     function activate() {
                         model.selectTab(tabButton.index)
@@ -142,7 +144,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Log food"
-        Accessible.onPressAction: model.logButtonTapped()
         onClicked: model.logButtonTapped()
         background: Rectangle {
             radius: 30

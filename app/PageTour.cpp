@@ -354,7 +354,7 @@ private:
             return true;
         }
         if (page == QLatin1String("goalWeight")) {
-            QQuickItem *ruler = control(QStringLiteral("Goal weight ruler"));
+            QQuickItem *ruler = control(QStringLiteral("Goal weight"));
             if (!ruler)
                 return fail(QStringLiteral("no ruler on %1").arg(page));
             const int offset = vm->goalOffset();

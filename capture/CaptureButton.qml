@@ -14,7 +14,6 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: control.clicked()
 
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight

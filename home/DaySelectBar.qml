@@ -59,6 +59,7 @@ Item {
         activeFocusOnTab: false
         currentIndex: bar.currentPage
         onCurrentIndexChanged: bar.currentPage = currentIndex
+        Accessible.name: qsTr("Days, week %1 of 4").arg(currentIndex + 1)
         // The keyboard left the strip for another control: back to the selected day. (A
         // window that loses the focus keeps its page.)
         onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.focusLeft)

@@ -164,6 +164,9 @@ Rectangle {
                 activeFocusOnTab: false
                 currentIndex: page.currentPage
                 onCurrentIndexChanged: page.currentPage = currentIndex
+                // What a screen reader says of the two pages it moves between.
+                Accessible.name: qsTr("Day summary, page %1 of 2: %2").arg(currentIndex + 1)
+                    .arg(currentIndex === 0 ? qsTr("calories and nutrients") : qsTr("steps and exercise"))
 
                 Item {
                     Column {

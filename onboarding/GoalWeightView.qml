@@ -46,7 +46,9 @@ Item {
             width: parent.width
             height: 150
             existing: page.currentWeight + " " + page.unitText
-            value: page.offset
+            base: page.currentWeight
+            offset: page.offset
+            unit: page.unitText
             onPicked: (v) => page.offsetPicked(v)
         }
     }

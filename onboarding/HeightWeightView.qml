@@ -78,13 +78,13 @@ Item {
                 font.family: Fonts.family; font.pixelSize: Fonts.title2; font.bold: true
                 color: page.metric ? Colors.sliderGrayColor : Colors.primaryColor
             }
-            Switch {
+            ToggleSwitch {
                 id: unitSwitch
                 anchors.verticalCenter: parent.verticalCenter
-                checked: page.metric
-                Accessible.name: qsTr("Metric units")
-                onToggled: { page.metric = checked; page.write() }
-                FocusRing { shown: unitSwitch.visualFocus; radius: height / 2 + 3 }
+                width: 51
+                text: qsTr("Metric units")
+                isOn: page.metric
+                onSwitched: on => { page.metric = on; page.write() }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

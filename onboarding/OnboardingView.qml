@@ -174,6 +174,9 @@ FocusScope {
                 // into a step that cannot go on yet never drops the focus on the way.
                 enabled: root.couldContinue
                 Accessible.name: vm.page === "plan" ? qsTr("Let's get started!") : qsTr("Next")
+                // A screen reader is told the greyed-out button is not there to press yet
+                // (this Qt puts no disabled state of a Quick item on the bus).
+                Accessible.description: enabled ? "" : qsTr("Unavailable: this step is not answered yet")
                 onClicked: vm.nextTapped()
                 Rectangle {
                     width: nextButton.width

@@ -43,6 +43,7 @@ Column {
         from: block.range.lower
         to: block.range.upper
         rate: block.rate
+        unit: block.unitText
         onPicked: value => {
             Haptics.tap()
             block.ratePicked(value)

@@ -134,14 +134,17 @@ Flickable {
                         PressScaleButton {
                             id: card
                             required property var modelData
+                            readonly property int goal: page.viewModel[modelData.field]
                             width: (recommendation.width - 10) / 2
-                            Accessible.name: qsTr("Edit %1").arg(modelData.title)
+                            // The stop says the figure it edits, as the card shows it.
+                            Accessible.name: qsTr("Edit %1, %2").arg(modelData.title)
+                                .arg(modelData.field === "calories" ? String(goal) : goal + "g")
                             onClicked: page.editRequested(modelData.field, modelData.title, modelData.tint, modelData.image)
                             Settings.MacroNutrientPlanView {
                                 width: (recommendation.width - 10) / 2
                                 title: card.modelData.title
                                 color: card.modelData.tint
-                                goal: page.viewModel[card.modelData.field]
+                                goal: card.goal
                             }
                         }
                     }

@@ -74,7 +74,9 @@ Column {
                     height: 32
                     flat: true
                     activeFocusOnTab: true
-                    Accessible.name: "About BMI"
+                    // The one stop of the card: it carries the index and its category.
+                    Accessible.name: root.hasValue ? "About BMI: your BMI is " + root.bmiText + ", " + root.category
+                                                   : "About BMI"
                     contentItem: Text {
                         text: "?"
                         horizontalAlignment: Text.AlignHCenter
@@ -87,7 +89,7 @@ Column {
                     background: Rectangle {
                         radius: 16
                         color: "transparent"
-                        border.width: info.activeFocus ? 2 : 1.5
+                        border.width: info.visualFocus && InputMode.keyboard ? 2 : 1.5
                         border.color: Colors.primaryColor
                     }
                     FocusRing { radius: 19 }

@@ -91,17 +91,20 @@ Rectangle {
                 font.weight: Font.Medium
                 color: "white"
             }
+            // The darker look of the keyboard's focus goes with its ring: a weigh-in by
+            // the mouse that gives the focus back here leaves neither.
+            readonly property bool keyboardFocus: update.visualFocus && InputMode.keyboard
             // Square upper corners, lower corners of the card's radius.
             background: Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: root.cornerRadius
-                    color: update.activeFocus ? "#333333" : Colors.primaryColor
+                    color: update.keyboardFocus ? "#333333" : Colors.primaryColor
                 }
                 Rectangle {
                     width: parent.width
                     height: Math.min(parent.height, root.cornerRadius)
-                    color: update.activeFocus ? "#333333" : Colors.primaryColor
+                    color: update.keyboardFocus ? "#333333" : Colors.primaryColor
                 }
             }
             // Inside the button: the card clips what lies past its rounded edge.

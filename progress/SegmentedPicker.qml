@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brivo.Ui
 
 // A segmented picker: one segment per option ({label, value}); the chosen value is
@@ -24,19 +23,16 @@ Rectangle {
         anchors.margins: 2
         Repeater {
             model: root.options
-            Button {
+            // The chosen segment is the checked radio button of the row, so a screen reader
+            // says which is chosen.
+            ChoiceButton {
                 id: segment
                 required property var modelData
                 required property int index
                 readonly property bool chosen: modelData.value === root.current
                 width: (root.width - 4) / root.options.length
                 height: parent.height
-                activeFocusOnTab: true
-                // The chosen segment is the checked one of the row, so a screen reader
-                // says which is chosen; a click checks it before the choice is made.
-                checkable: true
-                autoExclusive: true
-                checked: chosen
+                selected: chosen
                 leftPadding: 2
                 rightPadding: 2
                 Accessible.name: modelData.label

@@ -190,11 +190,11 @@ Rectangle {
                 Text { text: qsTr("Imperial"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        Accessible.role: Accessible.StaticText; Accessible.name: text
                        color: vm.bodyMetric ? Colors.sliderGrayColor : Colors.primaryColor }
-                SettingsToggle {
+                ToggleSwitch {
                     objectName: "bodyUnitSwitch"
                     text: qsTr("Metric units")
-                    checked: vm.bodyMetric
-                    onToggled: vm.bodyMetric = checked
+                    isOn: vm.bodyMetric
+                    onSwitched: on => vm.bodyMetric = on
                 }
                 Text { text: qsTr("Metric"); font.family: Fonts.family; font.pixelSize: Fonts.title3; font.bold: true
                        Accessible.role: Accessible.StaticText; Accessible.name: text
@@ -316,7 +316,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 150
                 existing: vm.currentWeight + " " + vm.weightUnit
-                value: vm.offset
+                base: vm.currentWeight
+                offset: vm.offset
+                unit: vm.weightUnit
                 onPicked: v => vm.offset = v
             }
             Item { Layout.fillHeight: true }
@@ -357,6 +359,7 @@ Rectangle {
                 from: vm.rateLow
                 to: vm.rateHigh
                 rate: vm.rate
+                unit: vm.weightUnit
                 onPicked: value => {
                     Haptics.impact(Haptics.Light)
                     vm.rate = value

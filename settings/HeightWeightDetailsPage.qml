@@ -51,11 +51,11 @@ Rectangle {
                 font.bold: true
                 color: vm.isMetric ? Colors.sliderGrayColor : Colors.primaryColor
             }
-            SettingsToggle {
+            ToggleSwitch {
                 objectName: "unitSwitch"
                 text: qsTr("Metric units")
-                checked: vm.isMetric
-                onToggled: vm.isMetric = checked
+                isOn: vm.isMetric
+                onSwitched: on => vm.isMetric = on
             }
             Item { Layout.preferredWidth: 10 }
             Text {

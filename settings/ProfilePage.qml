@@ -142,11 +142,11 @@ Item {
                     RowText { text: qsTr("Burned Calories") }
                     RowText { text: qsTr("Add burned calories to daily goal"); font.pixelSize: Fonts.caption }
                 }
-                SettingsToggle {
+                ToggleSwitch {
                     objectName: "burnedCaloriesSwitch"
                     text: qsTr("Add burned calories to daily goal")
-                    checked: vm.isBurnedCalories
-                    onToggled: vm.isBurnedCalories = checked
+                    isOn: vm.isBurnedCalories
+                    onSwitched: on => vm.isBurnedCalories = on
                 }
             }
 
@@ -259,11 +259,11 @@ Item {
                         font.pixelSize: Fonts.caption
                     }
                 }
-                SettingsToggle {
+                ToggleSwitch {
                     objectName: "remindersSwitch"
                     text: qsTr("Reminders: meals each day, weight each week")
-                    checked: vm.remindersEnabled
-                    onToggled: vm.remindersEnabled = checked
+                    isOn: vm.remindersEnabled
+                    onSwitched: on => vm.remindersEnabled = on
                 }
             }
 

@@ -68,7 +68,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 150
                 existing: vm.existingText
-                value: vm.offset
+                base: vm.currentWeight
+                offset: vm.offset
+                unit: vm.unitText
                 onPicked: v => vm.offset = v
             }
         }

@@ -77,6 +77,11 @@ QString UpdateGoalViewModel::existingText() const
     return ProfileTexts::weightText(unitOf(m_services), currentWeight());
 }
 
+QString UpdateGoalViewModel::unitText() const
+{
+    return ProfileTexts::weightUnit(unitOf(m_services));
+}
+
 void UpdateGoalViewModel::done()
 {
     if (m_services)

@@ -24,6 +24,8 @@ class UpdateGoalViewModel : public QObject
     Q_PROPERTY(QString valueText READ valueText NOTIFY valuesChanged)
     // "83 kg": the current weight beside the ruler.
     Q_PROPERTY(QString existingText READ existingText NOTIFY valuesChanged)
+    // "kg" or "lbs": the unit of the figures.
+    Q_PROPERTY(QString unitText READ unitText NOTIFY valuesChanged)
 
 public:
     explicit UpdateGoalViewModel(QObject *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     QString headline() const;
     QString valueText() const;
     QString existingText() const;
+    QString unitText() const;
 
     // Light tap, then the new goal goes to the opener.
     Q_INVOKABLE void done();

@@ -2,98 +2,125 @@ import QtQuick
 import Brivo.Platform
 import Brivo.Ui
 
-// A ruler of ticks dragged sideways, one tick per unit and 10 points apart, written once
-// for onboarding and settings. The value under the centre line is `value`; the tick of 0
-// carries the label `existing`. A drag to the left raises the value, one to the right
-// lowers it; a mouse-wheel notch, Left/Right or Down/Up move it by one unit. Every unit
-// crossed is reported through `picked` with one light haptic. The ruler shows only what
-// its page holds: a page that clamps the value stops the ruler at the clamp, and turning
-// back moves it again at once.
+// The goal-weight ruler: ticks dragged sideways, one per unit and 10 points apart, written
+// once for onboarding and settings. The offset from the current weight (`base`, labelled
+// `existing` at the tick of 0) under the centre line is `offset`. A drag to the left raises
+// it, one to the right lowers it; a mouse-wheel notch, Left/Right or Down/Up (a screen
+// reader's Decrease and Increase) move it by one unit. Every unit crossed is reported
+// through `picked` with one light haptic, never past the ticks nor beyond `lowest` and
+// `highest`. The ruler shows only what its page holds: a page that clamps the offset stops
+// the ruler at the clamp, and turning back moves it again at once.
 Item {
     id: ruler
 
     required property string existing
-    required property int value
-    signal picked(int value)
+    required property int base
+    required property int offset
+    // The goal's unit ("kg", "lbs") and the goals the page takes: by default those of the
+    // weight wheels' rows in that unit.
+    property string unit: ""
+    readonly property bool metric: unit === "kg"
+    property int lowest: unit === "" ? 1 : metric ? 20 : 50
+    property int highest: unit === "" ? 2147483647 : metric ? 360 : 700
+    signal picked(int offset)
 
     readonly property real step: 10
-    // The ruler's shift in points; at rest for value v it is -10·v. A drag leaves it where
+    // The ruler's shift in points; at rest for offset v it is -10·v. A drag leaves it where
     // the pointer let go, between ticks.
-    property real offsetX: -value * step
+    property real offsetX: -offset * step
+
+    // What a screen reader reads (its value interface reads these names): the goal itself,
+    // with its unit, between the lowest and highest goal the ruler reaches.
+    readonly property int value: base + offset
+    readonly property int minimumValue: Math.max(lowest, base - firstTick)
+    readonly property int maximumValue: Math.min(highest, base + ticks - 1 - firstTick)
+    readonly property int stepSize: 1
+    // The strip's ticks and the one of offset 0.
+    readonly property int ticks: 1000
+    readonly property int firstTick: 240
 
     implicitHeight: 150
-    clip: true
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
-    Accessible.name: qsTr("Goal weight ruler")
-    Accessible.description: existing
-    Accessible.onIncreaseAction: move(1)
-    Accessible.onDecreaseAction: move(-1)
+    Accessible.name: qsTr("Goal weight")
+    Accessible.description: unit === "" ? String(value) : value + " " + unit
 
     // The whole number under the centre for a shift: halves go away from zero.
     function valueAt(x) {
         const v = x / -step
         return (v < 0 ? -1 : 1) * Math.round(Math.abs(v)) + 0
     }
-    // Reports `v` when it differs from the value, then rests on whatever the page holds.
+    // Reports `v` (within the ruler's goals) when it differs from the offset, then rests
+    // on whatever the page holds.
     function report(v) {
-        if (v === value)
+        v = Math.max(minimumValue - base, Math.min(maximumValue - base, v))
+        if (v === offset)
             return
         Haptics.impact(Haptics.Light)
         picked(v)
     }
     function move(units) {
-        report(value + units)
-        offsetX = -value * step
+        report(offset + units)
+        offsetX = -offset * step
     }
-    // A change from outside (or a refusal) puts the ruler back on the value's tick, unless
-    // the shift already reads that value.
-    onValueChanged: if (!drag.active && valueAt(offsetX) !== value) offsetX = -value * step
+    // A change from outside (or a refusal) puts the ruler back on the offset's tick, unless
+    // the shift already reads that offset.
+    onOffsetChanged: if (!drag.active && valueAt(offsetX) !== offset) offsetX = -offset * step
 
     Keys.onLeftPressed: move(-1)
     Keys.onDownPressed: move(-1)
     Keys.onRightPressed: move(1)
     Keys.onUpPressed: move(1)
 
-    // The tick strip: 1000 ticks drawn once, value 0 at tick 240; it only shifts.
-    Canvas {
-        id: strip
-        width: 10000
-        height: 50
-        x: ruler.offsetX + ruler.width * 0.5 - 2400
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.fillStyle = "white"
-            ctx.fillRect(0, 0, width, height)
-            ctx.fillStyle = Colors.darkGrayColor
-            for (let i = 0; i < 1000; ++i) {
-                const tall = i % 10 === 0
-                ctx.fillRect(i * 10, tall ? 0 : 15, 1, tall ? 50 : 35)
+    // What the ruler draws, cut 3 points inside its edges: the focus ring lies in that
+    // margin, so no tick, band or line is drawn over it and no view around the ruler cuts
+    // it off.
+    Item {
+        id: face
+        anchors.fill: parent
+        anchors.margins: 3
+        clip: true
+
+        // The tick strip: the ticks drawn once, offset 0 at `firstTick`; it only shifts.
+        Canvas {
+            id: strip
+            width: ruler.ticks * ruler.step
+            height: 50
+            x: ruler.offsetX + face.width * 0.5 - ruler.firstTick * ruler.step
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.fillStyle = "white"
+                ctx.fillRect(0, 0, width, height)
+                ctx.fillStyle = Colors.darkGrayColor
+                for (let i = 0; i < ruler.ticks; ++i) {
+                    const tall = i % 10 === 0
+                    ctx.fillRect(i * 10, tall ? 0 : 15, 1, tall ? 50 : 35)
+                }
             }
         }
-    }
 
-    Rectangle {
-        x: ruler.width / 2 - 0.75
-        width: 1.5
-        height: 50
-        color: Colors.primaryColor
-    }
-    Text {
-        x: ruler.width / 2 + ruler.offsetX - width / 2
-        y: 65
-        text: ruler.existing
-        font.family: Fonts.family
-        font.pixelSize: Fonts.body
-    }
-    // The band between the centre line and the current weight.
-    Rectangle {
-        readonly property real span: Math.abs(ruler.offsetX)
-        height: 50
-        color: Colors.darkGrayColor
-        opacity: 0.3
-        width: span < ruler.width ? span : ruler.width / 2
-        x: span < ruler.width ? ruler.width / 2 + Math.min(0, ruler.offsetX) : (ruler.offsetX >= 0 ? ruler.width / 2 : 0)
+        Rectangle {
+            x: face.width / 2 - 0.75
+            width: 1.5
+            height: 50
+            color: Colors.primaryColor
+        }
+        Text {
+            x: face.width / 2 + ruler.offsetX - width / 2
+            y: 65
+            text: ruler.existing
+            font.family: Fonts.family
+            font.pixelSize: Fonts.body
+        }
+        // The band between the centre line and the current weight.
+        Rectangle {
+            readonly property real span: Math.abs(ruler.offsetX)
+            height: 50
+            color: Colors.darkGrayColor
+            opacity: 0.3
+            width: span < face.width ? span : face.width / 2
+            x: span < face.width ? face.width / 2 + Math.min(0, ruler.offsetX) : (ruler.offsetX >= 0 ? face.width / 2 : 0)
+        }
     }
 
     DragHandler {
@@ -104,7 +131,7 @@ Item {
         grabPermissions: PointerHandler.CanTakeOverFromHandlersOfDifferentType | PointerHandler.ApprovesTakeOverByAnything
         yAxis.enabled: false
         dragThreshold: 0
-        property real base: 0
+        property real startX: 0
         // A press beside the ruler that is dragged onto it reaches this handler too, with
         // the whole way from the press counted as its translation: such a drag does not
         // move the ruler. A drag that started here had its press seen by the tap handler.
@@ -117,7 +144,7 @@ Item {
                 if (fromOutside)
                     return
                 ruler.forceActiveFocus(Qt.MouseFocusReason)
-                base = ruler.offsetX
+                startX = ruler.offsetX
             } else {
                 fromOutside = false
                 pressedAt = Qt.point(NaN, NaN)
@@ -126,16 +153,16 @@ Item {
         onTranslationChanged: {
             if (!active || fromOutside)
                 return
-            const x = base + translation.x
+            const x = startX + translation.x
             const v = ruler.valueAt(x)
             ruler.report(v)
-            if (ruler.value === v) {
+            if (ruler.offset === v) {
                 ruler.offsetX = x
             } else {
-                // Refused or clamped: hold the ruler on the page's value and carry on the
+                // Refused or clamped: hold the ruler on the page's offset and carry on the
                 // drag from here, so no overshoot has to be undone first.
-                ruler.offsetX = -ruler.value * ruler.step
-                base = ruler.offsetX - translation.x
+                ruler.offsetX = -ruler.offset * ruler.step
+                startX = ruler.offsetX - translation.x
             }
         }
     }
@@ -155,8 +182,5 @@ Item {
         }
     }
 
-    FocusRing {
-        shown: ruler.activeFocus
-        anchors.margins: 1
-    }
+    FocusRing { shown: ruler.activeFocus; anchors.margins: 0 }
 }

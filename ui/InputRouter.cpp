@@ -1,6 +1,7 @@
 #include "ui/InputRouter.h"
 
 #include "ui/FocusTrap.h"
+#include "ui/ReaderActions.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -23,10 +24,12 @@ QKeyEvent spaceFor(const QKeyEvent *key)
 }
 
 // Every app that shows this module's controls routes its input from the start, so Return
-// presses a button even in a window with no ring or trap in it yet.
+// presses a button even in a window with no ring or trap in it yet, and a screen reader's
+// actions take the keyboard's path from the first control it meets.
 void startInputRouter()
 {
     InputRouter::of(QCoreApplication::instance());
+    ReaderActions::install();
 }
 
 } // namespace

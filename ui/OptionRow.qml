@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
 import Brivo.Platform
 import Brivo.Ui
 
 // One answer of a single-choice list, written once for every page that offers options: a
 // bar in "InactiveColor" with the text in the primary colour, drawn inverted while
-// selected. A click, a tap, Space or Enter plays a light haptic and reports `chosen`; the
-// row itself never changes its selection, which follows `selected`.
-T.AbstractButton {
+// selected. A click, a tap, Space, Enter or a reader's Press or Toggle plays a light
+// haptic and reports `chosen`; the row itself never changes its selection, which follows
+// `selected`.
+ChoiceButton {
     id: row
 
     required property string option
@@ -19,18 +19,12 @@ T.AbstractButton {
     property int rowHeight: 60
     property int gapAbove: 7
     property int gapBelow: 7
-    required property bool selected
     // Off where the page's own handler gives the tap's haptic.
     property bool haptic: true
     signal chosen()
 
-    padding: 0
-    hoverEnabled: false
     focusPolicy: Qt.TabFocus
-    Accessible.role: Accessible.RadioButton
     Accessible.name: option
-    Accessible.checkable: true
-    Accessible.checked: selected
     implicitWidth: 300
     implicitHeight: rowHeight + gapAbove + gapBelow
     onClicked: {

@@ -3,14 +3,21 @@ import QtQuick.Templates as T
 import Brivo.Ui
 
 // The weekly-rate slider of the rate questions (onboarding and the goal regeneration):
-// steps of 0.1 over the unit's range, by mouse, wheel and keys, and Home and End to its
-// ends. It shows `rate` and hands each new value, to one decimal, to picked(); the page
-// stores it and gives the haptic.
+// steps of 0.1 over the unit's range, by mouse, wheel and keys (a screen reader's Increase
+// and Decrease are Right and Left), and Home and End to its ends. It shows `rate` and
+// hands each new value, to one decimal, to picked(); the page stores it and gives the
+// haptic.
 T.Slider {
     id: slider
 
     property real rate: 0
+    // The rate's unit ("kg", "lbs"): a screen reader says the rate with it.
+    property string unit: ""
     signal picked(real value)
+
+    // What a screen reader reads: the rate between the ends of the slider.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
 
     implicitWidth: 200
     implicitHeight: 40
@@ -19,6 +26,7 @@ T.Slider {
     value: rate
     focusPolicy: Qt.StrongFocus
     Accessible.name: qsTr("Weekly rate")
+    Accessible.description: unit === "" ? rate.toFixed(1) : qsTr("%1 %2 per week").arg(rate.toFixed(1)).arg(unit)
 
     function pick(v) {
         const rounded = Math.round(v * 10) / 10

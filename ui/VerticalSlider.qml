@@ -3,7 +3,8 @@ import Brivo.Ui
 
 // A tall slider whose value runs from 0 at the bottom to 1 at the top. The level is
 // drawn in `color` (the caller's foreground); a drag must start on the thumb and move
-// at least 10 points. Releasing above or below the track snaps to 1 or 0.
+// at least 10 points. Releasing above or below the track snaps to 1 or 0. Up and Down
+// (and a screen reader's Increase and Decrease) move it a step.
 Item {
     id: root
 
@@ -18,13 +19,20 @@ Item {
     // The caller names it; the thumb's drag area is only a gesture.
     Accessible.role: Accessible.Slider
     // What a screen reader reads and sets (its value interface reads these names), and
-    // the steps its increase and decrease actions take: a twentieth, as the arrow keys.
+    // the step of the arrow keys: a twentieth.
     property alias value: root.sliderValue
     readonly property real minimumValue: 0
     readonly property real maximumValue: 1
     readonly property real stepSize: 0.05
-    Accessible.onIncreaseAction: root.sliderValue = Math.min(maximumValue, sliderValue + stepSize)
-    Accessible.onDecreaseAction: root.sliderValue = Math.max(minimumValue, sliderValue - stepSize)
+    Keys.onUpPressed: root.sliderValue = stepped(1)
+    Keys.onDownPressed: root.sliderValue = stepped(-1)
+    // The next step up or down on the steps' own grid (a dragged value goes to the
+    // nearest step that way): ten steps down from the top read 0.5, not a sum's leftover.
+    function stepped(direction) {
+        const at = sliderValue / stepSize
+        const steps = direction > 0 ? Math.floor(at + 1e-6) + 1 : Math.ceil(at - 1e-6) - 1
+        return Math.max(minimumValue, Math.min(maximumValue, Math.round(steps * stepSize * 100) / 100))
+    }
 
     SliderMapping {
         id: mapping

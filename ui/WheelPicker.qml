@@ -4,8 +4,10 @@ import Brivo.Ui
 
 // A wheel over whole numbers, written once for every page that picks a number or a
 // month. It shows `value` and turns only when the user turns it: a drag (mouse or touch),
-// a mouse-wheel notch, a click on a row above or below the centre, or Up/Down, Page
-// Up/Down, Home and End. Every row the user brings under the centre is reported through
+// a mouse-wheel notch, a click on a row above or below the centre, or the keys, which work
+// as on any spin box whichever way the rows run: Up and Page Up raise the value, Down and
+// Page Down lower it, Home and End go to its lowest and highest (a screen reader's
+// Increase and Decrease are Up and Down). Every row the user brings under the centre is reported through
 // `picked` at once, so the wheel never shows a pick its page has not been told about. A
 // `value` with no row (a converted pick beyond the rows) rests the wheel at the nearest
 // end with no row marked as chosen, and nothing is reported until the user turns it.
@@ -41,8 +43,6 @@ Item {
     Accessible.role: Accessible.SpinBox
     Accessible.name: label
     Accessible.description: hasRow ? rowText(valueIndex) : ""
-    Accessible.onIncreaseAction: step(1)
-    Accessible.onDecreaseAction: step(-1)
 
     function rowText(i) {
         if (i < 0 || i >= count)
@@ -69,6 +69,11 @@ Item {
     function step(rows) {
         pickIndex((hasRow ? valueIndex : restIndex()) + rows)
     }
+    // The rows that run towards higher values: down the wheel (1) or up it (-1).
+    readonly property int rising: count > 1 && values[count - 1] < values[0] ? -1 : 1
+    function raise(steps) {
+        step(steps * rising)
+    }
     // After any report or change from outside the wheel rests on the value's row.
     function settle() {
         if (!drag.active)
@@ -78,17 +83,17 @@ Item {
     onCountChanged: settle()
     onValueChanged: settle()
 
-    Keys.onUpPressed: step(-1)
-    Keys.onDownPressed: step(1)
+    Keys.onUpPressed: raise(1)
+    Keys.onDownPressed: raise(-1)
     Keys.onPressed: event => {
         if (event.key === Qt.Key_PageUp)
-            step(-(visibleItemCount - 1))
+            raise(visibleItemCount - 1)
         else if (event.key === Qt.Key_PageDown)
-            step(visibleItemCount - 1)
+            raise(-(visibleItemCount - 1))
         else if (event.key === Qt.Key_Home)
-            pickIndex(0)
+            pickIndex(rising > 0 ? 0 : count - 1)
         else if (event.key === Qt.Key_End)
-            pickIndex(count - 1)
+            pickIndex(rising > 0 ? count - 1 : 0)
         else
             return
         event.accepted = true

@@ -207,7 +207,7 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
     }
 
     // "Update your weight", the unit switch, the other system's weight wheel turned to
-    // `target` by keys (Up lowers it), saved.
+    // `target` by keys (Down lowers it), saved.
     void weighInOnTheOtherWheel(const BodyRow &body, qint64 target)
     {
         openTab("tabAnalytics");
@@ -228,9 +228,9 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
             QTest::keyClick(m_window, Qt::Key_Down);
         }
         for (qint64 i = target; i < shownThere; ++i)
-            QTest::keyClick(m_window, Qt::Key_Up);
-        for (qint64 i = shownThere; i < target; ++i)
             QTest::keyClick(m_window, Qt::Key_Down);
+        for (qint64 i = shownThere; i < target; ++i)
+            QTest::keyClick(m_window, Qt::Key_Up);
         clickSettled(onTop("saveChangesButton"));
         QTRY_COMPARE(depth(), 1);
         openTab("tabHome");

@@ -129,7 +129,7 @@ private slots:
     {
         QTest::addColumn<bool>("metric");
         QTest::addColumn<QString>("wheel");
-        QTest::addColumn<int>("keyUps");
+        QTest::addColumn<int>("keyDowns");
         QTest::addColumn<QString>("otherWheel");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<qint64>("storedWeight");
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(bool, metric);
         QFETCH(QString, wheel);
-        QFETCH(int, keyUps);
+        QFETCH(int, keyDowns);
         QFETCH(QString, otherWheel);
         QFETCH(QString, shown);
         QFETCH(qint64, storedWeight);
@@ -165,8 +165,8 @@ private slots:
         QQuickItem *picked = onTop(wheel.toLatin1());
         click(picked);
         QTRY_VERIFY(picked->hasActiveFocus());
-        for (int i = 0; i < keyUps; ++i)
-            QTest::keyClick(m_window, Qt::Key_Up);
+        for (int i = 0; i < keyDowns; ++i)
+            QTest::keyClick(m_window, Qt::Key_Down);
         click(onTop("unitSwitch"));
         QCOMPARE(centreRow(onTop(otherWheel.toLatin1())), shown);
         click(onTop("saveChangesButton"));
@@ -235,9 +235,9 @@ private slots:
         QQuickItem *turned = onTop(wheel.toLatin1());
         click(turned);
         QTRY_VERIFY(turned->hasActiveFocus());
-        QTest::keyClick(m_window, Qt::Key_Down);
-        QCOMPARE(centreRow(turned), rows.at(0));
         QTest::keyClick(m_window, Qt::Key_Up);
+        QCOMPARE(centreRow(turned), rows.at(0));
+        QTest::keyClick(m_window, Qt::Key_Down);
         QCOMPARE(centreRow(turned), rows.at(1));
         click(onTop("questionnaireNext")); // goal type: "Gain weight" as it starts
         QTRY_VERIFY(onTop("questionnaireNext"));

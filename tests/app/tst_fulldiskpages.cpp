@@ -184,7 +184,7 @@ private slots:
                 click(control);
             }
             QTRY_VERIFY(control->hasActiveFocus());
-            QTest::keyClick(m_window, goal ? Qt::Key_Right : Qt::Key_Down);
+            QTest::keyClick(m_window, goal ? Qt::Key_Right : Qt::Key_Up);
         };
         const auto confirm = [&] {
             click(onTop(goal ? "doneButton" : "saveChangesButton"));

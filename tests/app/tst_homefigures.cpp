@@ -148,13 +148,13 @@ private slots:
         homeShows(before);
         previewsShow(before);
 
-        weighIn(wheel.toLatin1(), Qt::Key_Up, presses); // Up turns the wheel to a lower weight
+        weighIn(wheel.toLatin1(), Qt::Key_Down, presses); // Down turns the wheel to a lower weight
         QCOMPARE(m_context->preferences().weight(), newWeight);
         QCOMPARE(m_context->weightLogs()->mostRecentLog()->weight, newWeight);
         homeShows(after);
         previewsShow(after);
 
-        weighIn(wheel.toLatin1(), Qt::Key_Down, presses);
+        weighIn(wheel.toLatin1(), Qt::Key_Up, presses);
         QCOMPARE(m_context->preferences().weight(), weight);
         homeShows(before);
         previewsShow(before);

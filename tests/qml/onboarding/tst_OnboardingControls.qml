@@ -141,7 +141,7 @@ Item {
             } else {
                 wheel.forceActiveFocus()
                 for (let i = 0; i < Math.abs(rows); ++i)
-                    keyClick(rows > 0 ? Qt.Key_Down : Qt.Key_Up)
+                    keyClick(rows > 0 ? Qt.Key_Up : Qt.Key_Down)
             }
             wait(0)
         }
@@ -226,7 +226,7 @@ Item {
             const vm = page.vm
             vm.goalOffset = data.start || 0
             waitForRendering(page)
-            const ruler = named(page, "Goal weight ruler")
+            const ruler = named(page, "Goal weight")
             verify(ruler)
             for (const dx of data.moves || [])
                 drag(ruler, ruler.width / 2, 25, dx, 0)
@@ -238,7 +238,12 @@ Item {
                     keyClick(k)
             }
             compare(vm.goalOffset, data.expected)
-            compare(ruler.value, data.expected)
+            compare(ruler.offset, data.expected)
+            // A screen reader is told the goal weight itself, within the goals taken.
+            compare(ruler.value, 120 + data.expected)
+            compare(ruler.Accessible.description, (120 + data.expected) + " lbs")
+            compare(ruler.minimumValue, 50)
+            compare(ruler.maximumValue, 700)
             // The ruler shows the stored offset: the tick under its centre is that value.
             compare(ruler.valueAt(ruler.offsetX), data.expected)
         }

@@ -103,7 +103,7 @@ Item {
             } else {
                 wheel.forceActiveFocus()
                 for (let i = 0; i < Math.abs(data.rows); ++i)
-                    keyClick(data.rows > 0 ? Qt.Key_Down : Qt.Key_Up)
+                    keyClick(data.rows > 0 ? Qt.Key_Up : Qt.Key_Down)
             }
             compare(vm[data.property], before + data.change)
             compare(wheel.value, before + data.change)
@@ -121,7 +121,7 @@ Item {
             const page = open("UpdateGoalPage")
             const vm = model(page, "offset")
             verify(vm)
-            const ruler = named(page, "Goal weight ruler")
+            const ruler = named(page, "Goal weight")
             verify(ruler)
             const before = vm.offset
             for (const dx of data.moves || [])

@@ -51,7 +51,9 @@ Item {
                 id: ruler
                 anchors.fill: parent
                 existing: "120 lbs"
-                value: holder.value
+                base: 120
+                unit: "lbs"
+                offset: holder.value
                 onPicked: v => {
                     holder.reports.push(v)
                     holder.value = Math.max(holder.low, Math.min(holder.high, v))
@@ -146,7 +148,11 @@ Item {
                 { tag: "wheel up by half notches", notches: [60, 60, 60], expected: 4, reports: [4] },
                 { tag: "wheel past the last row", start: 12, notches: [-120], expected: 12, reports: [] },
                 { tag: "click a row below", clickRows: 2, expected: 7, reports: [7] },
-                { tag: "keys", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up, Qt.Key_End], expected: 12, reports: [6, 7, 6, 12] },
+                // Keys work as on a spin box: Up raises the value, Down lowers it.
+                { tag: "keys", keys: [Qt.Key_Up, Qt.Key_Up, Qt.Key_Down, Qt.Key_End], expected: 12, reports: [6, 7, 6, 12] },
+                { tag: "Page Down, then Home", keys: [Qt.Key_PageDown, Qt.Key_Home], expected: 0, reports: [1, 0] },
+                { tag: "keys on rows that fall", values: [12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0],
+                  keys: [Qt.Key_Up, Qt.Key_PageUp, Qt.Key_Down, Qt.Key_End], expected: 12, reports: [6, 10, 9, 12] },
                 { tag: "refused pick keeps the wheel", high: 5, notches: [-120], expected: 5, reports: [6] },
                 { tag: "refused while dragging, held at the last row taken", high: 6, drag: -120, expected: 6, seen: [6, 7] },
                 { tag: "value without a row is not reported", start: 40, expected: 40, reports: [] },
@@ -158,6 +164,8 @@ Item {
             if (data.high !== undefined)
                 page.high = data.high
             const wheel = page.wheel
+            if (data.values)
+                wheel.values = data.values
             waitForRendering(wheel)
             if (data.drag)
                 drag(wheel, 60, data.dragFrom !== undefined ? data.dragFrom : 100, 0, data.drag)
@@ -179,7 +187,7 @@ Item {
             // The wheel rests on the page's value, or marks no row when it has none.
             compare(wheel.hasRow, data.expected <= 12)
             if (wheel.hasRow) {
-                compare(wheel.position, data.expected)
+                compare(wheel.position, wheel.values.indexOf(data.expected))
                 compare(wheel.Accessible.description, String(data.expected))
             }
         }
@@ -206,6 +214,9 @@ Item {
                 { tag: "wheel at the clamp", high: 1, notches: [120, 120, 120], expected: 1, offsetX: -10 },
                 { tag: "keys", keys: [Qt.Key_Right, Qt.Key_Up, Qt.Key_Left, Qt.Key_Down, Qt.Key_Down], expected: -1,
                   offsetX: 10 },
+                // The ruler reaches no goal below 50 lb, the weight wheel's lowest row.
+                { tag: "keys past the lowest goal", start: -69, keys: [Qt.Key_Left, Qt.Key_Left, Qt.Key_Left],
+                  expected: -70, offsetX: 700, reports: [-70] },
                 // A press beside the ruler dragged onto it moves nothing.
                 { tag: "drag from above, onto it", from: [150, -40], by: [-60, 90], expected: 0, offsetX: 0, reports: [] },
                 { tag: "drag from the left, across it", from: [-40, 25], by: [200, 0], expected: 0, offsetX: 0, reports: [] },
@@ -214,7 +225,7 @@ Item {
         }
         function test_ruler(data) {
             // Room around the ruler for the presses beside it.
-            const page = createTemporaryObject(rulerPage, top, { x: 60, y: 60 })
+            const page = createTemporaryObject(rulerPage, top, { x: 60, y: 60, value: data.start || 0 })
             if (data.low !== undefined)
                 page.low = data.low
             if (data.high !== undefined)
@@ -237,6 +248,11 @@ Item {
                 compare(page.reports, data.reports)
             compare(ruler.offsetX, data.offsetX)
             compare(ruler.valueAt(ruler.offsetX), page.value)
+            // A screen reader reads the goal itself, with its unit, within the ruler's goals.
+            compare(ruler.value, 120 + page.value)
+            compare(ruler.Accessible.description, (120 + page.value) + " lbs")
+            compare(ruler.minimumValue, 50)
+            compare(ruler.maximumValue, 700)
         }
 
         function test_optionRow_data() {

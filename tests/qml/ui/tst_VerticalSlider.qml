@@ -48,6 +48,26 @@ Item {
             tryCompare(slider, "sliderValue", data.value)
         }
 
+        // Up and Down land on the steps themselves, however many were taken, and stop at
+        // the ends.
+        function test_keysLandOnTheSteps_data() {
+            return [
+                {tag: "ten steps down from the top", start: 1, key: Qt.Key_Down, presses: 10, value: 0.5},
+                {tag: "twenty-five steps down", start: 1, key: Qt.Key_Down, presses: 25, value: 0},
+                {tag: "seven steps up from the bottom", start: 0, key: Qt.Key_Up, presses: 7, value: 0.35},
+                {tag: "a dragged value goes to the next step up", start: 0.53, key: Qt.Key_Up, presses: 1, value: 0.55},
+                {tag: "a dragged value goes to the next step down", start: 0.53, key: Qt.Key_Down, presses: 1, value: 0.5},
+            ]
+        }
+
+        function test_keysLandOnTheSteps(data) {
+            const slider = createTemporaryObject(sliderComponent, top, {sliderValue: data.start})
+            slider.forceActiveFocus()
+            for (let i = 0; i < data.presses; ++i)
+                keyClick(data.key)
+            compare(slider.sliderValue, data.value)
+        }
+
         function test_thumbCentredOnValue() {
             const slider = createTemporaryObject(sliderComponent, top)
             const thumbCenter = slider.childAt(5, 100)

@@ -2,10 +2,24 @@ import QtQuick
 import QtQuick.Templates as T
 import Brivo.Ui
 
-// An on/off switch tinted with the primary colour, reachable with Tab and flipped with
-// Space or Enter.
+// The on/off switch of every page, tinted with the primary colour, reachable with Tab. It
+// is a check box to a screen reader and shows what the
+// page holds (`isOn`); a click, Space, Enter or a reader's Press or Toggle asks the page to
+// switch it (`switched`), and the switch then shows the page's answer, so it never stays
+// on while the page said no.
 T.Switch {
     id: control
+
+    property bool isOn: false
+    signal switched(bool on)
+
+    checked: isOn
+    // The switch has flipped `checked` by itself before the click is reported: the page
+    // answers, then the switch shows only what the page holds again.
+    onClicked: {
+        switched(checked)
+        checked = Qt.binding(() => control.isOn)
+    }
 
     implicitWidth: 75
     implicitHeight: 31

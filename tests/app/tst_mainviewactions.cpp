@@ -1,0 +1,73 @@
+#include "ActionWalk.h"
+
+// A screen reader's Press, Toggle, Increase and Decrease on the tabs, every pushed page
+// and the onboarding leave what Space, Up and Down leave.
+class TestMainViewActions : public QObject, protected ActionWalk
+{
+    Q_OBJECT
+
+protected:
+    void visit(const std::function<void(const QString &, const Opener &)> &screen) override
+    {
+        switch (m_screens) {
+        case Tabs:
+            for (const int tab : { 0, 1, 2 })
+                screen(QStringList { "Home", "Analytics", "Settings" }.at(tab), [=, this] {
+                    viewModel()->setTab(tab);
+                    settle();
+                    return viewModel()->tab() == tab;
+                });
+            break;
+        case PushedPages:
+            for (const RouteValue &route : m_context->routes().samples())
+                screen(QString::fromLatin1(route.kind()), [=, this] {
+                    path()->append(route);
+                    settle();
+                    return depth() == 2;
+                });
+            break;
+        case Onboarding: {
+            OnboardingViewModel *vm = onboarding();
+            QTRY_VERIFY_WITH_TIMEOUT((vm = onboarding()) && !vm->loading(), 8000);
+            QStringList pages;
+            for (int step = 0; step < 40 && onboarding()->pageName() != QLatin1String("signUp"); ++step) {
+                const QString page = onboarding()->pageName();
+                pages << page;
+                // Back to this page the way the flow goes, from wherever an act took it.
+                const Opener open = [=, this] {
+                    for (int i = 0; i < 40 && onboarding()->pageName() != page; ++i) {
+                        const qsizetype at = pages.indexOf(onboarding()->pageName());
+                        if (at >= 0 && at < pages.indexOf(page))
+                            onboarding()->nextPage();
+                        else
+                            onboarding()->previousPage();
+                        QTest::qWait(50);
+                    }
+                    settle();
+                    return onboarding()->pageName() == page;
+                };
+                screen(QStringLiteral("onboarding ") + page, open);
+                if (!open())
+                    return;
+                onboarding()->nextPage();
+                settle();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+private slots:
+    void init() { startWalks(); }
+    void cleanup() { endWalks(); }
+
+    // Each kind of screen on its own, in the time a test function has.
+    void onTheTabs() { compareWalks(Tabs); }
+    void onEveryPushedPage() { compareWalks(PushedPages); }
+    void onTheOnboarding() { compareWalks(Onboarding); }
+};
+
+QTEST_MAIN(TestMainViewActions)
+#include "tst_mainviewactions.moc"

@@ -1,0 +1,357 @@
+#include "FocusStops.h"
+#include "MainWindowFixture.h"
+#include "activity/ActivityRoutes.h"
+#include "app/AccessibilityCheck.h"
+#include "app/AppContext.h"
+#include "onboarding/OnboardingViewModel.h"
+#include "platform/Clock.h"
+#include "progress/DefaultWeightLogsViewModel.h"
+#include "services/Preferences.h"
+#include "settings/SettingsRoutes.h"
+#include "store/WeightLogActions.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// What a control tells a screen reader of what it holds, in the real window: the goal
+// ruler is the goal with its unit between the goals it reaches, the rate slider the rate
+// per week between its ends, a stop carries the figure beside it, a greyed-out button
+// says it is not there to press yet, the one-of-several choices are radio buttons with
+// the chosen one checked, and a control shows its keyboard look only with its ring, whole.
+class TestMainViewControls : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+    QAccessibleInterface *read(const QString &name) const
+    {
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            const QString spoken = AccessibilityCheck::readerName(iface);
+            if (spoken == name || spoken.startsWith(name + QLatin1Char(','))
+                || spoken.startsWith(name + QLatin1Char(':')))
+                return iface;
+        }
+        return nullptr;
+    }
+    static QQuickItem *itemOf(QAccessibleInterface *iface)
+    {
+        return iface ? qobject_cast<QQuickItem *>(iface->object()) : nullptr;
+    }
+
+    // The goal ruler on show, whatever it is called.
+    QQuickItem *rulerOnShow() const
+    {
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (QString::fromLatin1(item->metaObject()->className())
+                    .startsWith(QLatin1String("HorizontalPicker")))
+                return item;
+            items += item->childItems();
+        }
+        return nullptr;
+    }
+    OnboardingViewModel *onboarding() const
+    {
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        QQuickItem *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
+        return content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
+    }
+    // A new user's onboarding, on its page of that name.
+    OnboardingViewModel *onboardingAt(const QString &page)
+    {
+        closeMainWindow();
+        openMainWindow(true, true, {}, false);
+        OnboardingViewModel *vm = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((vm = onboarding()) && !vm->loading(), 8000); }();
+        for (int i = 0; vm && i < 40 && vm->pageName() != page; ++i)
+            vm->nextPage();
+        QTest::qWait(300);
+        return vm && vm->pageName() == page ? vm : nullptr;
+    }
+    // The goal-regeneration questionnaire of the settings, on its step of that name.
+    QObject *questionnaireAt(const QString &step)
+    {
+        path()->append(AdjustGoalsPageLink {});
+        QQuickItem *generate = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); }, 5000);
+        if (!generate)
+            return nullptr;
+        clickAt(generate);
+        QQuickItem *questionnaire = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); }, 5000);
+        auto *steps = questionnaire ? questionnaire->property("viewModel").value<QObject *>() : nullptr;
+        const int at = steps ? int(steps->property("pages").toStringList().indexOf(step)) : -1;
+        for (int i = 0; i < at; ++i)
+            QMetaObject::invokeMethod(steps, "next");
+        QTest::qWait(300);
+        return at >= 0 ? steps : nullptr;
+    }
+
+private slots:
+    void init() { openMainWindow(true); }
+    void cleanup() { closeMainWindow(); }
+
+    // A ruler or slider is read as the figure the page shows: its value and unit, and the
+    // ends it reaches; the goal ruler never as the offset from the current weight.
+    void slidersReadAsTheFigureShown_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("onboarding's goal weight") << "onboarding goalWeight"
+                                                  << "Goal weight";
+        QTest::newRow("the settings' goal weight") << "settings goal"
+                                                   << "Goal weight";
+        QTest::newRow("the questionnaire's goal weight") << "questionnaire goalWeight"
+                                                         << "Goal weight";
+        QTest::newRow("onboarding's weekly rate") << "onboarding lossPerWeek"
+                                                  << "Weekly rate";
+        QTest::newRow("the questionnaire's weekly rate") << "questionnaire lossPerWeek"
+                                                         << "Weekly rate";
+    }
+    void slidersReadAsTheFigureShown()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        // The figure the page shows, its unit and the ends the control reaches.
+        double figure = 0;
+        QString unit = QStringLiteral("lbs");
+        double lowest = 50, highest = 700;
+        const bool rate = name == QLatin1String("Weekly rate");
+        if (where.startsWith(QLatin1String("onboarding"))) {
+            OnboardingViewModel *vm = onboardingAt(where.section(QLatin1Char(' '), 1));
+            QVERIFY(vm);
+            vm->setGoalOffset(-7);
+            figure = rate ? vm->lossPerWeek() : double(vm->weight() + vm->goalOffset());
+            if (rate) {
+                lowest = vm->rateRange().value(QStringLiteral("lower")).toDouble();
+                highest = vm->rateRange().value(QStringLiteral("upper")).toDouble();
+            }
+        } else if (where.startsWith(QLatin1String("questionnaire"))) {
+            QObject *steps = questionnaireAt(where.section(QLatin1Char(' '), 1));
+            QVERIFY(steps);
+            figure = rate ? steps->property("rate").toDouble() : steps->property("goalWeight").toDouble();
+            if (rate) {
+                lowest = steps->property("rateLow").toDouble();
+                highest = steps->property("rateHigh").toDouble();
+            }
+        } else {
+            m_context->preferences().setGoal(113);
+            path()->append(UpdateGoalPageLink {});
+            figure = 113;
+        }
+        QAccessibleInterface *control = nullptr;
+        QTRY_VERIFY((control = read(name)));
+        QCOMPARE(control->role(), QAccessible::Slider);
+        QAccessibleValueInterface *value = control->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toDouble(), figure);
+        QCOMPARE(value->minimumValue().toDouble(), lowest);
+        QCOMPARE(value->maximumValue().toDouble(), highest);
+        const QString said = rate ? QStringLiteral("%1 %2 per week").arg(figure, 0, 'f', 1).arg(unit)
+                                  : QStringLiteral("%1 %2").arg(figure).arg(unit);
+        QCOMPARE(control->text(QAccessible::Description), said);
+    }
+
+    // A stop carries what a sighted user reads beside it, and a greyed-out button says so.
+    void stopsCarryWhatTheyStandFor_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the plan's calories") << "onboarding plan"
+                                             << "Edit Calories"
+                                             << "Edit Calories, %calories";
+        QTest::newRow("the BMI's question mark") << "analytics"
+                                                 << "About BMI"
+                                                 << "About BMI: your BMI is 19.4, Healthy";
+        QTest::newRow("the date strip") << "home"
+                                        << "Days"
+                                        << "Days, week 4 of 4";
+        QTest::newRow("the summary pager") << "home"
+                                           << "Day summary"
+                                           << "Day summary, page 1 of 2: calories and nutrients";
+        QTest::newRow("Next before an answer") << "onboarding gender"
+                                               << "Next"
+                                               << "Next (Unavailable: this step is not answered yet)";
+        QTest::newRow("Next after an answer") << "onboarding gender answered"
+                                              << "Next"
+                                              << "Next";
+        QTest::newRow("Add while the minutes are typed") << "run page, minutes"
+                                                         << "Add"
+                                                         << "Add (Ends typing the minutes first)";
+    }
+    void stopsCarryWhatTheyStandFor()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        if (where.startsWith(QLatin1String("onboarding"))) {
+            OnboardingViewModel *vm = onboardingAt(where.section(QLatin1Char(' '), 1, 1));
+            QVERIFY(vm);
+            said.replace(QLatin1String("%calories"), QString::number(vm->calories()));
+            if (where.endsWith(QLatin1String("answered"))) {
+                QQuickItem *female = nullptr;
+                QTRY_VERIFY((female = itemOf(read(QStringLiteral("Female")))));
+                clickAt(female);
+            }
+        } else if (where == QLatin1String("analytics")) {
+            viewModel()->setTab(1);
+        } else if (where.startsWith(QLatin1String("run page"))) {
+            path()->append(SetExerciseIntensityViewLink { .exercise = runNow() });
+            QQuickItem *minutes = nullptr;
+            QTRY_VERIFY((minutes = itemNamed(topPage(), QStringLiteral("minutesField"))));
+            clickAt(minutes);
+        }
+        QAccessibleInterface *stop = nullptr;
+        QTRY_VERIFY2((stop = read(name)), qPrintable(name));
+        QString heard = AccessibilityCheck::readerName(stop);
+        if (const QString description = stop->text(QAccessible::Description); !description.isEmpty())
+            heard += QStringLiteral(" (%1)").arg(description);
+        QCOMPARE(heard, said);
+        if (AccessibilityCheck::actedOn(stop->role()))
+            QVERIFY2(stop->state().focusable, "not a stop");
+    }
+
+    // Every one-of-several choice is a radio button, and the one checked is the one the
+    // page holds.
+    void choicesAreRadioButtons_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("an onboarding question")
+            << "onboarding gender" << QStringList { "Male", "Female", "Other" } << "";
+        QTest::newRow("the intensity levels")
+            << "run page" << QStringList { "High", "Medium", "Low" } << "Medium";
+        QTest::newRow("the durations")
+            << "run page" << QStringList { "15 mins", "30 mins", "60 mins", "90 mins" } << "30 mins";
+        QTest::newRow("the weight chart's range")
+            << "analytics" << QStringList { "90 Days", "6 Months", "1 Year", "All time" } << "90 Days";
+    }
+    void choicesAreRadioButtons()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, choices);
+        QFETCH(QString, chosen);
+        if (where.startsWith(QLatin1String("onboarding"))) {
+            QVERIFY(onboardingAt(where.section(QLatin1Char(' '), 1)));
+        } else if (where == QLatin1String("analytics")) {
+            // The goal's progress, with its range, shows once a weight is logged.
+            WeightLog log { QUuid::createUuid(), Clock::current().now().addDays(-3), 120,
+                MeasurementType::imperial };
+            QVERIFY(!WeightLogActions::insert(m_context->store(), log));
+            m_context->weightLogs()->performFetch();
+            viewModel()->setTab(1);
+        } else {
+            path()->append(SetExerciseIntensityViewLink { .exercise = runNow() });
+        }
+        for (const QString &choice : std::as_const(choices)) {
+            QAccessibleInterface *option = nullptr;
+            QTRY_VERIFY2((option = read(choice)), qPrintable(choice));
+            QCOMPARE(option->role(), QAccessible::RadioButton);
+            QVERIFY2(
+                option->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()),
+                qPrintable(choice));
+            QCOMPARE(option->state().checked, choice == chosen);
+        }
+    }
+
+    // The goal ruler's ring, reached by Tab, is the outermost thing the ruler draws: along
+    // the ruler's very edge there is ring all round, no tick, band or line over it or past
+    // it.
+    void rulerRingIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("onboarding");
+        QTest::newRow("onboarding's goal weight") << true;
+        QTest::newRow("the settings' goal weight") << false;
+    }
+    void rulerRingIsDrawnWhole()
+    {
+        QFETCH(bool, onboarding);
+        if (onboarding)
+            QVERIFY(onboardingAt(QStringLiteral("goalWeight")));
+        else
+            path()->append(UpdateGoalPageLink {});
+        QQuickItem *ruler = nullptr;
+        QTRY_VERIFY((ruler = rulerOnShow()));
+        for (int i = 0; i < 10 && !ruler->hasActiveFocus(); ++i)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY(ruler->hasActiveFocus());
+        QTest::qWait(200);
+        const QImage frame = m_window->grabWindow();
+        const qreal ratio = frame.devicePixelRatio();
+        // The outermost pixels of the ruler; the ring's corners are round.
+        const QRectF ring = FocusStops::sceneRectOf(ruler).adjusted(0.5, 0.5, -0.5, -0.5);
+        QStringList missing;
+        const auto check = [&](const QString &side, QPointF from, QPointF to) {
+            int gaps = 0;
+            for (int step = 0; step <= 100; ++step) {
+                const QPointF at = from + (to - from) * step / 100.0;
+                if (!FocusStops::ringColoured(frame.pixel(qFloor(at.x() * ratio), qFloor(at.y() * ratio))))
+                    ++gaps;
+            }
+            if (gaps)
+                missing << QStringLiteral("%1 of 101 points of its %2 side").arg(gaps).arg(side);
+        };
+        const qreal corner = 14;
+        check(QStringLiteral("top"), { ring.left() + corner, ring.top() },
+            { ring.right() - corner, ring.top() });
+        check(QStringLiteral("bottom"), { ring.left() + corner, ring.bottom() },
+            { ring.right() - corner, ring.bottom() });
+        check(QStringLiteral("left"), { ring.left(), ring.top() + corner },
+            { ring.left(), ring.bottom() - corner });
+        check(QStringLiteral("right"), { ring.right(), ring.top() + corner },
+            { ring.right(), ring.bottom() - corner });
+        QVERIFY2(missing.isEmpty(),
+            qPrintable(QStringLiteral("the ring misses ") + missing.join(QStringLiteral(", "))));
+    }
+
+    // After a weigh-in ended by the mouse, "Update your weight" has the focus back but
+    // shows no keyboard look: neither its ring nor its darker colour.
+    void noKeyboardLookAfterTheMouse_data()
+    {
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("Save changes") << "saveChangesButton";
+        QTest::newRow("the back button") << "backButton";
+    }
+    void noKeyboardLookAfterTheMouse()
+    {
+        QFETCH(QString, closeBy);
+        viewModel()->setTab(1);
+        QQuickItem *update = nullptr;
+        QTRY_VERIFY((update = child("updateWeightButton")) && update->isVisible());
+        // The colour the button is drawn in, before and after.
+        const auto drawn = [update] {
+            auto *background = update->property("background").value<QQuickItem *>();
+            return background->childItems().constFirst()->property("color").value<QColor>().name();
+        };
+        const QString before = drawn();
+        clickAt(update);
+        QTRY_COMPARE(depth(), 2);
+        if (closeBy == QLatin1String("saveChangesButton")) {
+            // A pound more: a click on the row below the wheel's centre, then the save.
+            QQuickItem *wheel = nullptr;
+            QTRY_VERIFY((wheel = itemNamed(topPage(), QStringLiteral("lbWheel"))) && wheel->isVisible());
+            const QPointF below = wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2 + 40));
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, below.toPoint());
+        }
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = itemNamed(topPage(), closeBy)) && close->isVisible());
+        clickSettled(close);
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(update->hasActiveFocus());
+        QTest::qWait(300);
+        const QImage frame = m_window->grabWindow();
+        QCOMPARE(FocusStops::ringPixels(frame), 0);
+        QCOMPARE(drawn(), before);
+    }
+};
+
+QTEST_MAIN(TestMainViewControls)
+#include "tst_mainviewcontrols.moc"

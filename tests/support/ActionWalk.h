@@ -1,0 +1,566 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+#include "NoCameraHere.h"
+#include "app/AccessibilityCheck.h"
+#include "app/AppContext.h"
+#include "backend/PendingLogsViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
+#include "engagement/StreakViewModel.h"
+#include "food/FoodRoutes.h"
+#include "home/HomePreviewData.h"
+#include "model/SavedFood.h"
+#include "onboarding/OnboardingViewModel.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
+#include "platform/KeyValueSuite.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Shared.h"
+#include "platform/UrlOpener.h"
+#include "store/EntityConversions.h"
+#include "store/Persistence.h"
+#include "store/SavedFoodActions.h"
+#include "ui/RouteTable.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+// The walk that shows every way of acting on a control leaves one state: on every screen
+// of the real window of a kind (the tabs, every pushed page, the popups, sheets and
+// questions, the onboarding; a test names the screens of its kinds in `visit`), each
+// control on show is acted on through the accessibility interface a screen reader uses
+// (Press, Toggle, Increase, Decrease) and, in a second window built the same way, by the
+// keyboard (Space, Up, Down). What each act changed (what the reader is told, the
+// preferences, the store, the haptics, what was opened) must be the same both ways.
+class ActionWalk : protected MainWindowFixture
+{
+protected:
+    enum Screens { Tabs, PushedPages, Popups, Sheets, Onboarding };
+    enum Way { ByKeys, ByReader };
+    enum Act { Press, Toggle, Increase, Decrease };
+
+    NoCameraHere m_noCamera;
+    RecordingUrlOpener m_opener;
+    // What each act changed, by screen, control and act, in the order of the walk.
+    QList<std::pair<QString, QString>> m_changes;
+    QStringList m_findings;
+    Screens m_screens = Tabs;
+    int m_analysingAtRest = 0;
+    // Each window's own data root and home, so a window starts from nothing the one before
+    // wrote (its preferences, a picture saved to the home folder).
+    std::unique_ptr<QTemporaryDir> m_root;
+    const QByteArray m_givenRoot = qgetenv("BRIVO_DATA_ROOT");
+    const QByteArray m_givenHome = qgetenv("HOME");
+    // Both walks see the same day and hour.
+    FixedClock m_clock { QDateTime(QDate(2026, 5, 12), QTime(12, 0)) };
+
+    // A screen as a user gets to it from the main view at rest; false when it did not open.
+    using Opener = std::function<bool()>;
+
+    static QString actName(Act act)
+    {
+        switch (act) {
+        case Press:
+            return QAccessibleActionInterface::pressAction();
+        case Toggle:
+            return QAccessibleActionInterface::toggleAction();
+        case Increase:
+            return QAccessibleActionInterface::increaseAction();
+        case Decrease:
+            return QAccessibleActionInterface::decreaseAction();
+        }
+        return {};
+    }
+    static bool isStepped(QAccessible::Role role)
+    {
+        return role == QAccessible::Slider || role == QAccessible::SpinBox || role == QAccessible::Dial;
+    }
+    // The keyboard's way of the same act: Space presses and toggles; Up and Down step,
+    // or the arrows along a horizontal slider.
+    static int keyFor(QQuickItem *item, Act act)
+    {
+        const bool along = item->inherits("QQuickSlider") && item->property("horizontal").toBool();
+        switch (act) {
+        case Increase:
+            return along ? Qt::Key_Right : Qt::Key_Up;
+        case Decrease:
+            return along ? Qt::Key_Left : Qt::Key_Down;
+        default:
+            return Qt::Key_Space;
+        }
+    }
+
+    OnboardingViewModel *onboarding() const
+    {
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        QQuickItem *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
+        return content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
+    }
+    // The popup, sheet, menu or question on top (the item its focus trap guards, or an open
+    // alert), else the page on top, else the main view or the onboarding.
+    QQuickItem *screenRoot() const
+    {
+        QQuickItem *guarded = nullptr;
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->inherits("FocusTrap") && item->property("active").toBool())
+                guarded = item->parentItem();
+            if (item->inherits("QQuickPopupItem"))
+                guarded = item;
+            items = item->childItems() + items;
+        }
+        if (guarded)
+            return guarded;
+        if (!path())
+            return m_window->property("container").value<QQuickItem *>();
+        return depth() > 1 ? topPage() : mainView();
+    }
+    // What tells one screen from another.
+    QString identity() const
+    {
+        QString id = QString::number(quintptr(screenRoot()), 16);
+        if (OnboardingViewModel *vm = onboarding())
+            return id + QLatin1Char(' ') + vm->pageName();
+        id += QStringLiteral(" tab %1 depth %2").arg(viewModel()->tab()).arg(depth());
+        if (QQuickItem *questionnaire = child("questionnaire"); questionnaire && questionnaire->isVisible())
+            id += QStringLiteral(" step %1")
+                      .arg(questionnaire->property("viewModel")
+                               .value<QObject *>()
+                               ->property("pageIndex")
+                               .toInt());
+        return id;
+    }
+
+    // The controls on show on the screen, in the order a reader meets them: the buttons,
+    // choices, switches, sliders and wheels (a text field is typed in, not acted on).
+    QList<QQuickItem *> controls() const
+    {
+        QQuickItem *root = screenRoot();
+        QList<QQuickItem *> found;
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            auto *item = qobject_cast<QQuickItem *>(iface->object());
+            if (!item || !(item == root || root->isAncestorOf(item)) || !item->isEnabled())
+                continue;
+            const QAccessible::Role role = iface->role();
+            if (role == QAccessible::EditableText || item->inherits("QQuickTextInput")
+                || item->inherits("QQuickTextEdit"))
+                continue;
+            const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickSlider");
+            if (control
+                || (item->activeFocusOnTab() && (AccessibilityCheck::actedOn(role) || isStepped(role))))
+                found.append(item);
+        }
+        return found;
+    }
+    static QString keyOf(QQuickItem *item, const QList<QQuickItem *> &all)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        const QString what = QStringLiteral("\"%1\" %2")
+                                 .arg(AccessibilityCheck::readerName(iface), AccessibilityCheck::where(item));
+        int same = 0;
+        for (QQuickItem *other : all) {
+            if (other == item)
+                break;
+            QAccessibleInterface *o = QAccessible::queryAccessibleInterface(other);
+            same += AccessibilityCheck::readerName(o) == AccessibilityCheck::readerName(iface)
+                && AccessibilityCheck::where(other) == AccessibilityCheck::where(item);
+        }
+        return same ? what + QStringLiteral(" #%1").arg(same + 1) : what;
+    }
+    static QList<Act> actsFor(QQuickItem *item)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        const QAccessible::Role role = iface->role();
+        if (isStepped(role) || item->inherits("QQuickSlider"))
+            return { Increase, Decrease };
+        if (role == QAccessible::CheckBox || role == QAccessible::RadioButton)
+            return { Toggle, Press };
+        return { Press };
+    }
+
+    // Everything an act can change that a user meets: what the reader reads on show (role,
+    // name, description, checked state, value, text), where the navigation stands, every
+    // preference, the store's rows, the pages and apps asked to open, the clipboard and the
+    // reminders scheduled (and, counted per act, the haptics given).
+    QStringList state() const
+    {
+        QStringList lines;
+        if (path())
+            lines << QStringLiteral("tab %1, %2 pages, on top %3")
+                         .arg(viewModel()->tab())
+                         .arg(depth())
+                         .arg(AccessibilityCheck::where(topPage()));
+        // The walks' data roots and homes are folders of their own.
+        const QString root = m_root->path();
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            QString line
+                = QStringLiteral("%1 \"%2\"")
+                      .arg(int(iface->role()))
+                      .arg(AccessibilityCheck::readerName(iface).replace(root, QStringLiteral("<root>")));
+            if (const QString d = iface->text(QAccessible::Description); !d.isEmpty())
+                line += QStringLiteral(" (%1)").arg(d);
+            const QAccessible::State st = iface->state();
+            if (st.checkable || iface->role() == QAccessible::CheckBox
+                || iface->role() == QAccessible::RadioButton)
+                line += st.checked ? QStringLiteral(" checked") : QStringLiteral(" not checked");
+            if (QAccessibleValueInterface *value = iface->valueInterface())
+                line += QStringLiteral(" value ") + value->currentValue().toString();
+            if (iface->role() == QAccessible::EditableText)
+                line += QStringLiteral(" text ") + iface->text(QAccessible::Value);
+            // A fade under way is no state at rest: the part drawn shows in the line.
+            qreal drawn = 1;
+            for (auto *item = qobject_cast<QQuickItem *>(iface->object()); item; item = item->parentItem())
+                drawn *= item->opacity();
+            if (drawn < 1)
+                line += QStringLiteral(" drawn at %1").arg(drawn, 0, 'f', 2);
+            lines << line;
+        }
+        const std::shared_ptr<KeyValueSuite> suite = m_context->preferences().store();
+        for (const QString &key : suite->keys())
+            lines << QStringLiteral("preference %1 = %2").arg(key, QString::fromUtf8(suite->data(key)));
+        ManagedObjectContext &store = m_context->store().viewContext();
+        for (const Food &food : EntityConversions::foods(store.fetch<FoodEntity>(FoodEntity::fetchRequest())))
+            lines << QStringLiteral("food %1 x%2 %3 kcal")
+                         .arg(food.name)
+                         .arg(food.quantity)
+                         .arg(food.servingCalories);
+        for (const Exercise &e : EntityConversions::exercises(
+                 store.fetch<ExerciseEntity>(ExerciseEntity::fetchRequest()), Clock::current()))
+            lines << QStringLiteral("exercise %1 %2 min, intensity %3")
+                         .arg(int(e.type))
+                         .arg(e.duration)
+                         .arg(e.intensity);
+        for (const WeightLog &log :
+            EntityConversions::weightLogs(store.fetch<WeightLogEntity>(WeightLogEntity::fetchRequest())))
+            lines << QStringLiteral("weight %1").arg(log.weight);
+        lines << QStringLiteral("saved foods %1")
+                     .arg(store.fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()).size());
+        for (const QUrl &url : m_opener.requestedUrls())
+            lines << QStringLiteral("opened ") + url.toString();
+        lines << QStringLiteral("clipboard ") + QGuiApplication::clipboard()->text();
+        for (const NotificationRequest &request :
+            m_context->notificationCenter().pendingNotificationRequests())
+            lines << QStringLiteral("reminder ") + request.identifier;
+        lines += models();
+        // The times of the foods a route brings are those of when it was made.
+        static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}\\b"));
+        for (QString &line : lines)
+            line.replace(time, QStringLiteral("hh:mm"));
+        return lines;
+    }
+    // What the view models of the pages on show hold (the answers of a question not yet
+    // stored, a page's figures): every plain property of each.
+    QStringList models() const
+    {
+        QList<QObject *> models;
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (auto *model = item->property("viewModel").value<QObject *>();
+                model && !models.contains(model))
+                models << model;
+            items += item->childItems();
+        }
+        QStringList lines;
+        for (QObject *model : std::as_const(models)) {
+            const QMetaObject *meta = model->metaObject();
+            for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+                const QMetaProperty property = meta->property(i);
+                const QVariant value = property.read(model);
+                switch (value.metaType().id()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Double:
+                case QMetaType::QString:
+                    // A placeholder picked at random says nothing of what an act did.
+                    if (qstrcmp(property.name(), "example") != 0)
+                        lines << QStringLiteral("%1.%2 = %3")
+                                     .arg(QString::fromLatin1(meta->className()),
+                                         QString::fromLatin1(property.name()), value.toString());
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return lines;
+    }
+    // The analyses under way (the home page's preview holds one that never ends).
+    int analysing() const
+    {
+        const PendingLogsViewModel &queue = *m_context->pendingLogs();
+        return int(std::count_if(queue.pendingFoods().cbegin(), queue.pendingFoods().cend(),
+                       [](const PendingFoodItem &item) { return item.state.isLoading; })
+            + std::count_if(queue.pendingExercises().cbegin(), queue.pendingExercises().cend(),
+                [](const PendingExerciseItem &item) { return item.state.isLoading; }));
+    }
+    // The state once the act has come to rest: a frame drawn since (what waits for one,
+    // as a grab of the meal card, has had it), what it opened has faded in, and an
+    // analysis it started (a failed meal tried again) has ended.
+    QStringList settledState() const
+    {
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        drawn.wait(1000);
+        (void)QTest::qWaitFor([this] { return analysing() <= m_analysingAtRest; }, 15000);
+        QStringList now = state();
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(40);
+            QStringList again = state();
+            if (again == now)
+                return now;
+            now = again;
+        }
+        return now;
+    }
+    // The lines an act took away and brought, in order.
+    static QString change(QStringList before, QStringList after)
+    {
+        QStringList gone, come;
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::set_difference(
+            before.cbegin(), before.cend(), after.cbegin(), after.cend(), std::back_inserter(gone));
+        std::set_difference(
+            after.cbegin(), after.cend(), before.cbegin(), before.cend(), std::back_inserter(come));
+        QStringList lines;
+        for (const QString &line : gone)
+            lines << QStringLiteral("- ") + line;
+        for (const QString &line : come)
+            lines << QStringLiteral("+ ") + line;
+        return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.join(QLatin1Char('\n'));
+    }
+
+    // Acts on the control the one way or the other, from the same start: the control has
+    // the keyboard focus first either way (a reader moves it there to act).
+    QString act(QQuickItem *item, Act what, Way way)
+    {
+        item->forceActiveFocus(Qt::TabFocusReason);
+        if (way == ByKeys) {
+            QTest::keyClick(m_window, Qt::Key(keyFor(item, what)));
+            return {};
+        }
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(actName(what)))
+            return QStringLiteral("(no %1 offered)").arg(actName(what));
+        actions->doAction(actName(what));
+        return {};
+    }
+
+    // Walks one screen: each control in turn, each of its acts, the screen opened afresh
+    // whenever an act left it.
+    void walk(const QString &screen, const Opener &open, Way way)
+    {
+        if (!open()) {
+            m_findings << screen + QStringLiteral(": did not open");
+            return;
+        }
+        QString here = identity();
+        // The screen's state at rest, as the last act left it.
+        QStringList settled = settledState();
+        for (int i = 0; i < 80; ++i) {
+            if (identity() != here) {
+                // A screen an act cannot come back to (a question answered once is not
+                // asked again) ends its walk there, either way.
+                if (!reopen(open)) {
+                    qInfo().noquote()
+                        << screen + QStringLiteral(": not opened again after control %1").arg(i);
+                    return;
+                }
+                here = identity();
+                settled = settledState();
+            }
+            const QList<QQuickItem *> all = controls();
+            if (i >= all.size())
+                return;
+            const QString control = keyOf(all.at(i), all);
+            const QList<Act> acts = actsFor(all.at(i));
+            for (const Act what : acts) {
+                QPointer<QQuickItem> item = all.at(i);
+                if (!item || identity() != here)
+                    break;
+                const QStringList before = settled;
+                const int haptics = m_context->haptics().count();
+                QString changed = act(item, what, way);
+                if (changed.isEmpty()) {
+                    settled = settledState();
+                    changed = change(before, settled);
+                }
+                if (const int given = m_context->haptics().count() - haptics)
+                    changed += QStringLiteral("\n+ %1 haptics").arg(given);
+                m_changes.append(
+                    { QStringLiteral("%1: %2: %3").arg(screen, control, actName(what)), changed });
+            }
+        }
+    }
+    bool reopen(const Opener &open)
+    {
+        toRest();
+        return open();
+    }
+    // Back to the main view at rest (or the onboarding's own place): what is open closes
+    // as a user closes it, the pushed pages go; an act that left the main view (the
+    // account deleted) gets a new window of the same kind.
+    void toRest()
+    {
+        if (m_screens == Onboarding)
+            return;
+        if (!path()) {
+            openWindow();
+            return;
+        }
+        for (int i = 0; i < 8 && screenRoot() != mainView() && screenRoot() != topPage(); ++i) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTest::qWait(100);
+        }
+        m_context->camera().setOpen(false);
+        m_context->camera().setShowPopup(false);
+        m_context->streak()->setShowPopup(false);
+        mainView()->property("deleteAccount").value<QObject *>()->setProperty("showingOverlay", false);
+        viewModel()->setShowingUpdateAlert(false);
+        while (depth() > 1)
+            path()->popTop();
+        viewModel()->setTab(0);
+        QTest::qWait(100);
+    }
+
+    void openWindow()
+    {
+        closeMainWindow();
+        m_root = std::make_unique<QTemporaryDir>();
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(m_root->filePath(QStringLiteral("data"))));
+        QDir(m_root->path()).mkpath(QStringLiteral("home/Pictures"));
+        qputenv("HOME", QFile::encodeName(m_root->filePath(QStringLiteral("home"))));
+        // A reader that runs from the start, as one does on a desktop: the controls are made
+        // knowing it is there (and so give themselves their roles as they are made).
+        QAccessible::setActive(true);
+        openMainWindow(true, true, {}, m_screens != Onboarding);
+        m_context->captureServices().permission = &m_noCamera;
+        m_window->resize(QSize(600, 900));
+        if (m_screens == Tabs) {
+            HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
+            HomePreviewData::fillHealth(
+                m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
+            m_context->dailyLogs()->refreshHealthData();
+        }
+        if (m_screens == PushedPages || m_screens == Popups || m_screens == Sheets) {
+            SavedFood saved = SavedFood::fromFood(mealNow(QStringLiteral("Oat porridge"), 320), false);
+            SavedFoodActions::addSavedFood(m_context->store(), saved);
+        }
+        QTest::qWait(300);
+        m_analysingAtRest = analysing();
+    }
+
+    // Every screen of the kind, each with how to open it.
+    // Every screen of the kind, each with how to open it.
+    virtual void visit(const std::function<void(const QString &, const Opener &)> &screen) = 0;
+
+    // Walks every screen of the kind one way, in a window of its own.
+    QList<std::pair<QString, QString>> run(Way way)
+    {
+        m_changes.clear();
+        openWindow();
+        visit([&](const QString &name, const Opener &open) {
+            walk(name, open, way);
+            toRest();
+        });
+        closeMainWindow();
+        return m_changes;
+    }
+
+    // A control or screen found by its object name, once shown (not fading in or out).
+    QQuickItem *shown(const char *name) const
+    {
+        QQuickItem *item = child(name);
+        return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
+    }
+    // The same, waited for a while: what was just opened may still be on its way in.
+    QQuickItem *shownSoon(const char *name) const
+    {
+        QQuickItem *item = nullptr;
+        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 3000);
+        return item;
+    }
+    static void settle() { QTest::qWait(300); }
+
+    // Before and after each test function: no findings, the given data root and home.
+    void startWalks() { m_findings.clear(); }
+    void endWalks()
+    {
+        closeMainWindow();
+        qputenv("BRIVO_DATA_ROOT", m_givenRoot);
+        qputenv("HOME", m_givenHome);
+    }
+
+public:
+    virtual ~ActionWalk() = default;
+    // Each walk takes minutes, and Qt 6.4's watchdog may count several test functions run
+    // back to back as one.
+    static void initMain()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
+    }
+
+protected:
+    // Walks the screens one way, then the other, and compares what each act changed.
+    void compareWalks(Screens screens)
+    {
+        m_screens = screens;
+        ScopedShared<UrlOpener> opener(&m_opener);
+        ScopedClock clock(&m_clock);
+        const QList<std::pair<QString, QString>> keysWalk = run(ByKeys);
+        const QList<std::pair<QString, QString>> readerWalk = run(ByReader);
+        QVERIFY2(!keysWalk.isEmpty(), "no control was acted on");
+        // Each act with what it changed, in the order of the keyboard's walk and then the
+        // acts the reader alone met.
+        QHash<QString, QString> byKeys, byReader;
+        QStringList keys;
+        for (const auto &[key, changed] : keysWalk) {
+            byKeys.insert(key, changed);
+            keys << key;
+        }
+        for (const auto &[key, changed] : readerWalk) {
+            byReader.insert(key, changed);
+            keys << key;
+        }
+        keys.removeDuplicates();
+        for (const QString &key : std::as_const(keys)) {
+            if (!byReader.contains(key))
+                m_findings << key + QStringLiteral(": acted on by the keyboard only");
+            else if (!byKeys.contains(key))
+                m_findings << key + QStringLiteral(": acted on by the reader only");
+            else if (byKeys.value(key) != byReader.value(key))
+                m_findings << QStringLiteral("%1:\n  by the keyboard:\n    %2\n  by the reader:\n    %3")
+                                  .arg(key,
+                                      QString(byKeys.value(key))
+                                          .replace(QLatin1Char('\n'), QStringLiteral("\n    ")),
+                                      QString(byReader.value(key))
+                                          .replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+        }
+        for (const QString &finding : std::as_const(m_findings))
+            qWarning().noquote() << finding;
+        QVERIFY2(m_findings.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(m_findings.size())));
+    }
+};
