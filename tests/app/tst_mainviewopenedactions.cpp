@@ -13,9 +13,17 @@ protected:
         switch (m_screens) {
         case Popups:
             screen(QStringLiteral("log-food popup"), [=, this] {
-                clickAt(child("logButton"));
-                settle();
-                return shownSoon("popupCard_scan") != nullptr;
+                // "+" may still lie under a page on its way out (after "Log exercise"):
+                // the click waits until "+" is reachable, and comes again if it missed.
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    QQuickItem *plus = child("logButton");
+                    (void)QTest::qWaitFor([&] { return plus && plus->isVisible() && reachable(plus); }, 5000);
+                    clickAt(plus);
+                    settle();
+                    if (shownSoon("popupCard_scan"))
+                        return true;
+                }
+                return false;
             });
             screen(QStringLiteral("streak popup"), [=, this] {
                 m_context->streak()->setShowPopup(true);

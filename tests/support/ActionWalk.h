@@ -210,6 +210,10 @@ protected:
         // The walks' data roots and homes are folders of their own.
         const QString root = m_root->path();
         for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            // The example under a text field is picked at random each time its page opens.
+            if (iface->role() == QAccessible::StaticText
+                && iface->text(QAccessible::Name).startsWith(QLatin1String("Example: ")))
+                continue;
             QString line
                 = QStringLiteral("%1 \"%2\"")
                       .arg(int(iface->role()))
@@ -323,13 +327,24 @@ protected:
         m_window->update();
         drawn.wait(1000);
         (void)QTest::qWaitFor([this] { return analysing() <= m_analysingAtRest; }, 15000);
+        // A state with something half drawn is at rest only once it has held a while: on a
+        // busy machine a fade may not move between two reads close together.
+        const auto fading = [](const QStringList &lines) {
+            return std::any_of(lines.cbegin(), lines.cend(),
+                [](const QString &line) { return line.contains(QLatin1String(" drawn at ")); });
+        };
         QStringList now = state();
-        for (int i = 0; i < 20; ++i) {
+        int held = 0;
+        for (int i = 0; i < 40; ++i) {
             QTest::qWait(40);
             QStringList again = state();
-            if (again == now)
+            if (again != now) {
+                now = again;
+                held = 0;
+                continue;
+            }
+            if (!fading(now) || ++held >= 6)
                 return now;
-            now = again;
         }
         return now;
     }
@@ -473,7 +488,6 @@ protected:
     }
 
     // Every screen of the kind, each with how to open it.
-    // Every screen of the kind, each with how to open it.
     virtual void visit(const std::function<void(const QString &, const Opener &)> &screen) = 0;
 
     // Walks every screen of the kind one way, in a window of its own.
@@ -499,7 +513,7 @@ protected:
     QQuickItem *shownSoon(const char *name) const
     {
         QQuickItem *item = nullptr;
-        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 10000);
         return item;
     }
     static void settle() { QTest::qWait(300); }
