@@ -16,6 +16,8 @@
 #include <QTest>
 
 namespace {
+QtMessageHandler previousHandler = nullptr;
+
 QByteArray fullDiskPageBytes(const QString &path)
 {
     QFile file(path);
@@ -38,7 +40,9 @@ class TestFullDiskPages : public QObject, protected MainWindowFixture
         // On screen and not under anything: the summary pages slide when they turn.
         // A press on a pager still moving stops the pager and reaches nothing beneath it,
         // so the click waits until the item has come to rest.
-        QTRY_VERIFY(item->isVisible() && item->opacity() > 0 && reachable(item));
+        // The pager brings the focused card's page on screen as it slides.
+        QTRY_VERIFY(item->isVisible() && item->opacity() > 0 && reachable(item)
+            && QRectF(0, 0, m_window->width(), m_window->height()).contains(centreOf(item)));
         clickSettled(item);
     }
     QString preferencesFile() const { return m_context->preferences().store()->filePath(); }
@@ -250,8 +254,16 @@ private slots:
         {
             ScopedFullDisk disk;
             BRIVO_REQUIRE_FULL_DISK(disk);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+            // The preferences say a failed write once, until a write succeeds again: whether
+            // this one is said depends on what else the app wrote in between.
+            const QtMessageHandler given = qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                    if (type != QtWarningMsg || !text.contains(QLatin1String("could not be written")))
+                        previousHandler(type, context, text);
+                });
+            previousHandler = given;
             click(done);
+            qInstallMessageHandler(given);
         }
         QVERIFY(done->isVisible());
         QVERIFY(!prefs.isDismissedBurnedPopup());
