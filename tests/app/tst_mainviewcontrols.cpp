@@ -60,17 +60,12 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
         QQuickItem *content = container ? container->property("content").value<QQuickItem *>() : nullptr;
         return content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
     }
-    // A new user's onboarding, on its page of that name.
-    OnboardingViewModel *onboardingAt(const QString &page)
+    // A new user's onboarding, on its page of that name, once the page has come in.
+    OnboardingViewModel *onboardingShownAt(const QString &page)
     {
-        closeMainWindow();
-        openMainWindow(true, true, {}, false);
-        OnboardingViewModel *vm = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((vm = onboarding()) && !vm->loading(), 8000); }();
-        for (int i = 0; vm && i < 40 && vm->pageName() != page; ++i)
-            vm->nextPage();
+        OnboardingViewModel *vm = onboardingAt(page);
         QTest::qWait(300);
-        return vm && vm->pageName() == page ? vm : nullptr;
+        return vm;
     }
     // The goal-regeneration questionnaire of the settings, on its step of that name.
     QObject *questionnaireAt(const QString &step)
@@ -124,7 +119,7 @@ private slots:
         double lowest = 50, highest = 700;
         const bool rate = name == QLatin1String("Weekly rate");
         if (where.startsWith(QLatin1String("onboarding"))) {
-            OnboardingViewModel *vm = onboardingAt(where.section(QLatin1Char(' '), 1));
+            OnboardingViewModel *vm = onboardingShownAt(where.section(QLatin1Char(' '), 1));
             QVERIFY(vm);
             vm->setGoalOffset(-7);
             figure = rate ? vm->lossPerWeek() : double(vm->weight() + vm->goalOffset());
@@ -192,7 +187,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, said);
         if (where.startsWith(QLatin1String("onboarding"))) {
-            OnboardingViewModel *vm = onboardingAt(where.section(QLatin1Char(' '), 1, 1));
+            OnboardingViewModel *vm = onboardingShownAt(where.section(QLatin1Char(' '), 1, 1));
             QVERIFY(vm);
             said.replace(QLatin1String("%calories"), QString::number(vm->calories()));
             if (where.endsWith(QLatin1String("answered"))) {
@@ -240,7 +235,7 @@ private slots:
         QFETCH(QStringList, choices);
         QFETCH(QString, chosen);
         if (where.startsWith(QLatin1String("onboarding"))) {
-            QVERIFY(onboardingAt(where.section(QLatin1Char(' '), 1)));
+            QVERIFY(onboardingShownAt(where.section(QLatin1Char(' '), 1)));
         } else if (where == QLatin1String("analytics")) {
             // The goal's progress, with its range, shows once a weight is logged.
             WeightLog log { QUuid::createUuid(), Clock::current().now().addDays(-3), 120,
@@ -275,7 +270,7 @@ private slots:
     {
         QFETCH(bool, onboarding);
         if (onboarding)
-            QVERIFY(onboardingAt(QStringLiteral("goalWeight")));
+            QVERIFY(onboardingShownAt(QStringLiteral("goalWeight")));
         else
             path()->append(UpdateGoalPageLink {});
         QQuickItem *ruler = nullptr;

@@ -71,25 +71,6 @@ class TestMainViewWords : public QObject, protected MainWindowFixture
     {
         return iface ? qobject_cast<QQuickItem *>(iface->object()) : nullptr;
     }
-    // A new user's onboarding, moved on to `page`.
-    OnboardingViewModel *onboardingAt(const QString &page)
-    {
-        closeMainWindow();
-        openMainWindow(true, true, {}, false);
-        auto *container = m_window->property("container").value<QQuickItem *>();
-        OnboardingViewModel *vm = nullptr;
-        if (!QTest::qWaitFor(
-                [&] {
-                    QQuickItem *content = container->property("content").value<QQuickItem *>();
-                    vm = content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
-                    return vm && !vm->loading();
-                },
-                8000))
-            return nullptr;
-        for (int step = 0; step < 40 && vm->pageName() != page; ++step)
-            vm->nextPage();
-        return vm->pageName() == page ? vm : nullptr;
-    }
     // The goal questionnaire, opened from the goals page.
     QObject *openQuestionnaire()
     {

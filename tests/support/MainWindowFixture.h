@@ -11,6 +11,7 @@
 #include "capture/MediaModule.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "onboarding/OnboardingViewModel.h"
 #include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -204,6 +205,26 @@ protected:
             return settled;
         }());
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // A new user's onboarding in a window of its own, moved on to `page` (null when it
+    // never gets there).
+    OnboardingViewModel *onboardingAt(const QString &page)
+    {
+        closeMainWindow();
+        openMainWindow(true, true, {}, false);
+        auto *container = m_window->property("container").value<QQuickItem *>();
+        OnboardingViewModel *vm = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    QQuickItem *content = container->property("content").value<QQuickItem *>();
+                    vm = content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
+                    return vm && !vm->loading();
+                },
+                8000))
+            return nullptr;
+        for (int step = 0; step < 40 && vm->pageName() != page; ++step)
+            vm->nextPage();
+        return vm->pageName() == page ? vm : nullptr;
     }
     // Settings' personal details, the height-and-weight page's unit switch, then saved: the
     // display unit switched as a user switches it, with every wheel left alone.
