@@ -265,18 +265,28 @@ Rectangle {
     readonly property bool pageBackEnabled: navStack.depth > 1 && !CameraOpenStatusViewModel.open
                                             && !CameraOpenStatusViewModel.showPopup
 
+    // A card of the log-food popup was chosen and its page is still to come: the way back
+    // calls it off instead of closing what lies beneath.
+    readonly property bool popupStepPending: logFoodPopup.item ? logFoodPopup.item.model.pending : false
+    function goBack() {
+        if (popupStepPending)
+            logFoodPopup.item.model.cancelPending()
+        else
+            root.popTop()
+    }
+
     // The desktop's ways back: Esc, Alt+Left and the mouse's back button close the top
     // pushed page, never the root.
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"] // one entry per key: a key named twice is ambiguous and does nothing
-        enabled: root.pageBackEnabled
-        onActivated: root.popTop()
+        enabled: root.pageBackEnabled || root.popupStepPending
+        onActivated: root.goBack()
     }
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        enabled: root.pageBackEnabled
-        onClicked: root.popTop()
+        enabled: root.pageBackEnabled || root.popupStepPending
+        onClicked: root.goBack()
     }
 
     // The back swipe: from the left edge, on any pushed page, never on the root. It only
@@ -293,6 +303,7 @@ Rectangle {
     // The log-food popup stands above whatever page is open, so a link that opens it
     // while a page is pushed shows it at once.
     OnDemandLoader {
+        id: logFoodPopup
         anchors.fill: parent
         page: "qrc:/qt/qml/Brivo/Capture/LogFoodPopup.qml"
         inputs: ({ pathModel: vm.pathModel })

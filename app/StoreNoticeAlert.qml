@@ -15,14 +15,4 @@ Item {
         message: root.notice
         cancelText: qsTr("OK")
     }
-
-    // The alert keeps the keyboard while it is up: a screen that takes it beneath the
-    // alert as the app starts (the onboarding's first page, say) gives it back.
-    Connections {
-        target: noticeAlert.opened ? root.Window.window : null
-        function onActiveFocusItemChanged() {
-            if (noticeAlert.opened && !noticeAlert.activeFocus)
-                noticeAlert.forceActiveFocus(Qt.TabFocusReason)
-        }
-    }
 }

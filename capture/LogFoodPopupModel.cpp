@@ -5,8 +5,6 @@
 #include "platform/Scheduler.h"
 #include "ui/PathModel.h"
 
-#include <QTimer>
-
 QString rawValue(PopupOption option)
 {
     switch (option) {
@@ -38,6 +36,49 @@ QList<PopupOption> allPopupOptions()
 LogFoodPopupModel::LogFoodPopupModel(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &LogFoodPopupModel::changed, this, &LogFoodPopupModel::watch);
+}
+
+void LogFoodPopupModel::watch()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_watches))
+        disconnect(c);
+    m_watches.clear();
+    if (m_camera) {
+        CameraOpenStatusViewModel *camera = m_camera;
+        m_watches << connect(camera, &CameraOpenStatusViewModel::showPopupChanged, this,
+            [this, camera] { othersOpened(camera->showPopup()); });
+        m_watches << connect(camera, &CameraOpenStatusViewModel::openChanged, this,
+            [this, camera] { othersOpened(camera->open()); });
+        m_watches << connect(camera, &CameraOpenStatusViewModel::showLogWithTextChanged, this,
+            [this, camera] { othersOpened(camera->showLogWithText()); });
+    }
+    if (m_path)
+        m_watches << connect(m_path, &PathModel::pathChanged, this, [this] { othersOpened(true); });
+}
+
+void LogFoodPopupModel::othersOpened(bool opened)
+{
+    if (opened)
+        cancelPending();
+}
+
+Scheduler &LogFoodPopupModel::scheduler()
+{
+    if (m_services && m_services->scheduler)
+        return *m_services->scheduler;
+    if (!m_ownScheduler)
+        m_ownScheduler = std::make_unique<Scheduler>();
+    return *m_ownScheduler;
+}
+
+void LogFoodPopupModel::cancelPending()
+{
+    if (!m_pending)
+        return;
+    scheduler().cancel(*m_pending);
+    m_pending.reset();
+    emit pendingChanged();
 }
 
 QString LogFoodPopupModel::title(PopupOption option)
@@ -90,17 +131,17 @@ void LogFoodPopupModel::choose(PopupOption option)
 {
     if (m_services && m_services->haptics)
         m_services->haptics->impact(Haptics::Light);
+    cancelPending();
     dismiss();
-    const std::chrono::milliseconds delay(actionDelayMs);
-    if (!m_services || !m_services->scheduler) {
-        QTimer::singleShot(delay, this, [this, option] { perform(option); });
-        return;
-    }
     QPointer<LogFoodPopupModel> self(this);
-    m_services->scheduler->schedule(delay, [self, option] {
-        if (self)
-            self->perform(option);
+    m_pending = scheduler().schedule(std::chrono::milliseconds(actionDelayMs), [self, option] {
+        if (!self)
+            return;
+        self->m_pending.reset();
+        emit self->pendingChanged();
+        self->perform(option);
     });
+    emit pendingChanged();
 }
 
 void LogFoodPopupModel::perform(PopupOption option)

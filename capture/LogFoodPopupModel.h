@@ -2,6 +2,7 @@
 
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
+#include "platform/Scheduler.h"
 #include "ui/PathModel.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
+#include <memory>
 #include <optional>
 
 // The log-food popup's four choices, in the order of its cards.
@@ -26,6 +28,9 @@ QList<PopupOption> allPopupOptions();
 
 // The popup's logic: a tap outside the cards closes it; a card closes it and, 0.3 s
 // later, pushes its page or asks the main view for the camera or the description page.
+// A chosen card's step that has not run yet is called off by anything that opens in the
+// meantime (the popup again, a page, the camera, the description page) or by the user's
+// way back (Esc), so what the user did last is what the screen shows.
 class LogFoodPopupModel : public QObject
 {
     Q_OBJECT
@@ -40,6 +45,8 @@ class LogFoodPopupModel : public QObject
     Q_PROPERTY(QVariant savedFoodsRoute MEMBER m_savedFoodsRoute NOTIFY changed)
     // The cards: {option, raw, title, icon} in order.
     Q_PROPERTY(QVariantList options READ options CONSTANT)
+    // A card was chosen and its step is still to come.
+    Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
     explicit LogFoodPopupModel(QObject *parent = nullptr);
@@ -52,12 +59,25 @@ public:
 
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void choose(PopupOptions::PopupOption option);
+    bool pending() const { return m_pending.has_value(); }
+    // Calls off the chosen card's step if it has not run yet.
+    Q_INVOKABLE void cancelPending();
 
 signals:
     void changed();
+    void pendingChanged();
 
 private:
     void perform(PopupOption option);
+    Scheduler &scheduler();
+    void watch();
+    // Something else opened while a card's step was waiting: the step is dropped.
+    void othersOpened(bool opened);
+
+    std::optional<Scheduler::TaskId> m_pending;
+    // Waits with its own timers when no scheduler is handed in.
+    std::unique_ptr<Scheduler> m_ownScheduler;
+    QList<QMetaObject::Connection> m_watches;
 
     QPointer<CameraOpenStatusViewModel> m_camera;
     QPointer<CaptureServices> m_services;

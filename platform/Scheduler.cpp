@@ -40,3 +40,14 @@ void Scheduler::cancel(TaskId id)
         t->deleteLater();
     }
 }
+
+int Scheduler::dueWithin(std::chrono::milliseconds horizon) const
+{
+    int due = 0;
+    for (const QTimer *timer : m_timers) {
+        // A timer past its time but not yet run reads 0.
+        if (timer->isActive() && timer->remainingTimeAsDuration() <= horizon)
+            ++due;
+    }
+    return due;
+}

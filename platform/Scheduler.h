@@ -26,6 +26,9 @@ public:
     virtual TaskId schedule(std::chrono::milliseconds delay, std::function<void()> task);
     // Drops a task that has not run yet; unknown or finished ids are ignored.
     virtual void cancel(TaskId id);
+    // How many tasks are still to run within `horizon` from now: what a caller that waits
+    // for deferred work to be done (a test reading the screen at rest) waits on.
+    virtual int dueWithin(std::chrono::milliseconds horizon) const;
 
     static Scheduler &shared();
 

@@ -22,79 +22,90 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (!confirming) alert.cancelled()
     property bool confirming: false
-    // The keyboard starts on the cancel button: Enter never confirms what it has not read.
-    onOpened: {
-        confirming = false
-        const cancel = buttons.itemAt(0)
-        if (cancel)
-            cancel.forceActiveFocus(Qt.TabFocusReason)
+    onOpened: confirming = false
+    // The keyboard goes back to what had it before the alert goes, so it never passes
+    // through the bare window on the way.
+    function answer(confirm) {
+        trap.giveBack()
+        confirming = confirm
+        close()
+        if (confirm)
+            confirmed()
     }
 
     Overlay.modal: Rectangle { color: "#66000000" }
     background: Rectangle { radius: 18; color: "white" }
 
-    contentItem: Column {
-        spacing: 16
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: alert.title
-        Accessible.description: alert.message
-        Text {
-            width: parent.width
-            text: alert.title
-            textFormat: Text.PlainText
-            font.family: Fonts.family
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+    contentItem: Item {
+        implicitWidth: column.implicitWidth
+        implicitHeight: column.implicitHeight
+
+        // The keyboard starts on the cancel button (Enter never confirms what it has not read)
+        // and stays on the buttons until the alert closes, whatever the page behind it does;
+        // then it goes back to what had it before.
+        FocusTrap {
+            id: trap
+            active: alert.visible
+            onEscapePressed: alert.answer(false)
         }
-        Text {
+
+        Column {
+            id: column
             width: parent.width
-            text: alert.message
-            textFormat: Text.PlainText
-            font.family: Fonts.family
-            font.pixelSize: 15
-            color: "#6D6D6D"
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-        }
-        Row {
-            width: parent.width
-            spacing: 10
-            Repeater {
-                id: buttons
-                model: alert.confirmText.length > 0 ? [alert.cancelText, alert.confirmText] : [alert.cancelText]
-                Button {
-                    id: alertButton
-                    required property string modelData
-                    required property int index
-                    readonly property bool primary: index === 1
-                    width: (parent.width - (alert.confirmText.length > 0 ? 10 : 0)) / (alert.confirmText.length > 0 ? 2 : 1)
-                    height: 44
-                    text: modelData
-                    Accessible.name: modelData
-                    font.family: Fonts.family
-                    font.pixelSize: 16
-                    contentItem: Text {
-                        text: parent.text
-                        font: parent.font
-                        color: parent.primary ? "white" : "black"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        radius: 22
-                        color: parent.primary ? "#1C1C1E" : "#F1F1F3"
-                        FocusRing { shown: alertButton.visualFocus; radius: 25 }
-                    }
-                    onClicked: {
-                        if (primary) {
-                            alert.confirming = true
-                            alert.close()
-                            alert.confirmed()
-                        } else {
-                            alert.close()
+            spacing: 16
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: alert.title
+            Accessible.description: alert.message
+            Text {
+                width: parent.width
+                text: alert.title
+                textFormat: Text.PlainText
+                font.family: Fonts.family
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+            Text {
+                width: parent.width
+                text: alert.message
+                textFormat: Text.PlainText
+                font.family: Fonts.family
+                font.pixelSize: 15
+                color: "#6D6D6D"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+            Row {
+                width: parent.width
+                spacing: 10
+                Repeater {
+                    id: buttons
+                    model: alert.confirmText.length > 0 ? [alert.cancelText, alert.confirmText] : [alert.cancelText]
+                    Button {
+                        id: alertButton
+                        required property string modelData
+                        required property int index
+                        readonly property bool primary: index === 1
+                        width: (parent.width - (alert.confirmText.length > 0 ? 10 : 0)) / (alert.confirmText.length > 0 ? 2 : 1)
+                        height: 44
+                        text: modelData
+                        Accessible.name: modelData
+                        font.family: Fonts.family
+                        font.pixelSize: 16
+                        contentItem: Text {
+                            text: parent.text
+                            font: parent.font
+                            color: parent.primary ? "white" : "black"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
                         }
+                        background: Rectangle {
+                            radius: 22
+                            color: parent.primary ? "#1C1C1E" : "#F1F1F3"
+                            FocusRing { shown: alertButton.visualFocus; radius: 25 }
+                        }
+                        onClicked: alert.answer(primary)
                     }
                 }
             }

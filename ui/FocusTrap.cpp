@@ -34,6 +34,41 @@ bool isTrapKey(const QKeyEvent *key)
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
+// Whether a is drawn over b: at the first item where their ancestries part, the child
+// of higher z, or of equal z the later one, is drawn last. An item is drawn over its
+// ancestors.
+bool paintsAbove(QQuickItem *a, QQuickItem *b)
+{
+    QList<QQuickItem *> up, down;
+    for (QQuickItem *i = a; i; i = i->parentItem())
+        up.prepend(i);
+    for (QQuickItem *i = b; i; i = i->parentItem())
+        down.prepend(i);
+    qsizetype n = 0;
+    while (n < up.size() && n < down.size() && up.at(n) == down.at(n))
+        ++n;
+    if (n == down.size())
+        return n < up.size(); // b holds a
+    if (n == up.size() || n == 0)
+        return false; // a holds b, or they share no root
+    QQuickItem *mine = up.at(n);
+    QQuickItem *theirs = down.at(n);
+    if (mine->z() != theirs->z())
+        return mine->z() > theirs->z();
+    const QList<QQuickItem *> siblings = up.at(n - 1)->childItems();
+    return siblings.indexOf(mine) > siblings.indexOf(theirs);
+}
+
+// The open popup (Qt Quick Controls' own) that holds item, if any.
+QQuickItem *popupAround(QQuickItem *item)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up->inherits("QQuickPopupItem"))
+            return up->isVisible() ? up : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FocusTrap::FocusTrap(QQuickItem *parent)
@@ -80,19 +115,117 @@ void FocusTrap::itemChange(ItemChange change, const ItemChangeData &value)
 void FocusTrap::update()
 {
     const bool wanted = m_active && isComponentComplete() && window() && parentItem();
-    if (wanted && !m_engaged)
+    if (wanted && !m_engaged && !m_waiting)
         engage();
-    else if (!wanted && m_engaged)
+    else if (!wanted && (m_engaged || m_waiting))
         release();
 }
 
 void FocusTrap::engage()
 {
-    m_engaged = true;
     m_window = window();
+    m_router = InputRouter::of(qApp);
+    QObject::disconnect(m_focusWatch);
+    m_focusWatch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusTrap::focusMoved);
+    FocusTrap *cover = nullptr;
+    if (coveredAt(m_window->activeFocusItem(), &cover)) {
+        m_waiting = true;
+        m_focusBeforeCover = cover ? cover->m_focusBefore : nullptr;
+        return;
+    }
+    takeKeyboard();
+}
+
+bool FocusTrap::coveredAt(QQuickItem *item, FocusTrap **cover) const
+{
+    QQuickItem *guarded = parentItem();
+    if (!item || !guarded || guarded == item || guarded->isAncestorOf(item))
+        return false;
+    if (QQuickItem *popup = popupAround(item); popup && paintsAbove(popup, guarded))
+        return true;
+    if (!m_router)
+        return false;
+    for (const QPointer<FocusTrap> &other : m_router->traps()) {
+        QQuickItem *theirs = other && other != this ? other->parentItem() : nullptr;
+        if (theirs && (theirs == item || theirs->isAncestorOf(item)) && paintsAbove(theirs, guarded)) {
+            if (cover)
+                *cover = other;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FocusTrap::focusMoved()
+{
+    if (!m_window)
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (m_waiting) {
+        // What lay over the popup lets the keyboard go: once it has handed it back, the
+        // popup takes it.
+        if (!coveredAt(focused))
+            QMetaObject::invokeMethod(this, &FocusTrap::takeKeyboardOnceUncovered, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_engaged)
+        return;
+    QQuickItem *guarded = parentItem();
+    if (focused && guarded && (focused == guarded || guarded->isAncestorOf(focused))) {
+        m_lastInside = focused;
+        return;
+    }
+    if (coveredAt(focused) || m_reclaiming)
+        return;
+    // Not from inside this change of focus: what took the keyboard finishes first.
+    m_reclaiming = true;
+    QMetaObject::invokeMethod(this, &FocusTrap::reclaim, Qt::QueuedConnection);
+}
+
+void FocusTrap::reclaim()
+{
+    m_reclaiming = false;
+    QQuickItem *guarded = parentItem();
+    if (!m_engaged || !m_window || !guarded)
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if ((focused && (focused == guarded || guarded->isAncestorOf(focused))) || coveredAt(focused))
+        return;
+    const auto usable = [guarded](QQuickItem *item) {
+        return item && item->isVisible() && item->isEnabled() && guarded->isAncestorOf(item);
+    };
+    QQuickItem *target = usable(m_lastInside) ? m_lastInside.data() : nullptr;
+    if (!target && usable(m_initialItem))
+        target = m_initialItem;
+    if (!target) {
+        const QList<QQuickItem *> items = controls();
+        if (items.isEmpty())
+            return; // nothing inside takes the keyboard
+        target = items.constFirst();
+    }
+    target->forceActiveFocus(
+        m_router && m_router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
+}
+
+void FocusTrap::takeKeyboardOnceUncovered()
+{
+    if (!m_waiting || !m_window || coveredAt(m_window->activeFocusItem()))
+        return;
+    m_waiting = false;
+    takeKeyboard();
+}
+
+void FocusTrap::takeKeyboard()
+{
+    m_engaged = true;
     m_router = InputRouter::of(qApp);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    // Taking over from a popup that lay over it: what that one gave the keyboard back to,
+    // or failing that what it would have.
+    if ((!m_focusBefore || m_focusBefore == m_window->contentItem()) && m_focusBeforeCover)
+        m_focusBefore = m_focusBeforeCover;
+    m_focusBeforeCover = nullptr;
     // Opened from inside another popup: when that one has gone by the time this one ends
     // (the log-food popup the camera was chosen in), the control that opened it has the
     // keyboard again.
@@ -113,10 +246,14 @@ void FocusTrap::engage()
     }
     if (first)
         first->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *now = m_window->activeFocusItem();
+    m_lastInside = now && parentItem()->isAncestorOf(now) ? now : first;
 }
 
 void FocusTrap::giveBack()
 {
+    if (m_waiting)
+        release();
     if (!m_engaged)
         return;
     handBack();
@@ -146,6 +283,15 @@ void FocusTrap::handBack()
 
 void FocusTrap::release()
 {
+    QObject::disconnect(m_focusWatch);
+    m_lastInside = nullptr;
+    if (m_waiting) {
+        // It never had the keyboard: nothing to give back.
+        m_waiting = false;
+        m_focusBeforeCover = nullptr;
+        m_window = nullptr;
+        return;
+    }
     m_engaged = false;
     if (m_router)
         m_router->removeTrap(this);

@@ -15,6 +15,12 @@ class InputRouter;
 // one (the camera from the log-food popup) gives the focus back to the control that
 // opened the first.
 //
+// While it is active the keyboard stays inside, whatever happens behind it: a page that
+// takes the focus as it arrives or loads (the main view's first appearance, step data
+// coming in) gives it back at once to the control inside that had it. A popup opened over
+// it (a menu, an alert, a chooser) may take the keyboard; one that comes up beneath it (the
+// streak popup behind an alert) waits, and takes the keyboard when the one above has gone.
+//
 // Hidden, disabled or unloaded, a popup drops the focus onto the page behind it before the
 // trap can hand it on, which a screen reader would meet as an unnamed pane: where a popup
 // closes, giveBack() first hands the keyboard back.
@@ -63,7 +69,15 @@ private:
 
     void update();
     void engage();
+    void takeKeyboard();
     void release();
+    // Whether item lies in a popup or in another trap's popup drawn over this one; the
+    // trap of that popup, if it has one.
+    bool coveredAt(QQuickItem *item, FocusTrap **cover = nullptr) const;
+    void takeKeyboardOnceUncovered();
+    void focusMoved();
+    // Brings the keyboard back inside after something behind the popup took it.
+    void reclaim();
     bool ownsEvent(QObject *watched) const;
     void moveFocus(bool forward);
     // Gives the keyboard to the control that opened the popup, as giveBack() says.
@@ -72,6 +86,13 @@ private:
 
     bool m_active = false;
     bool m_engaged = false;
+    // Active while something drawn over it has the keyboard: it takes it once that goes.
+    bool m_waiting = false;
+    bool m_reclaiming = false;
+    // What the popup over it will give the keyboard back to as it goes.
+    QPointer<QQuickItem> m_focusBeforeCover;
+    QPointer<QQuickItem> m_lastInside;
+    QMetaObject::Connection m_focusWatch;
     QPointer<InputRouter> m_router;
     QPointer<QQuickItem> m_initialItem;
     QPointer<QQuickItem> m_focusBefore;

@@ -571,6 +571,75 @@ private slots:
         QCOMPARE(focusName(), expected.next);
     }
 
+    // While an alert or popup is open the keyboard stays on its control, whatever comes
+    // in behind it: the day's foods and steps loaded, the page taking the focus as it
+    // arrives, another popup coming up beneath it. Return then acts on the popup, and one
+    // that waited beneath has the keyboard once the one above has gone.
+    void focusStaysInAnOpenPopup_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("behind");
+        for (const char *popup : { "alert", "streak popup", "log-food popup", "delete-account question" })
+            for (const char *behind : { "the day and steps arrive", "the page takes the focus" })
+                QTest::addRow("%s, %s", popup, behind) << popup << behind;
+        QTest::newRow("alert, the streak popup comes up beneath") << "alert"
+                                                                  << "the streak popup comes up beneath";
+    }
+    void focusStaysInAnOpenPopup()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QString, behind);
+        QObject *deletion = mainView()->property("deleteAccount").value<QObject *>();
+        const std::function<bool()> isOpen = [&] {
+            if (popup == QLatin1String("alert"))
+                return viewModel()->showingUpdateAlert();
+            if (popup == QLatin1String("streak popup"))
+                return m_context->streak()->showPopup();
+            if (popup == QLatin1String("log-food popup"))
+                return m_context->camera().showPopup();
+            return deletion->property("showingOverlay").toBool();
+        };
+        if (popup == QLatin1String("alert"))
+            viewModel()->setShowingUpdateAlert(true);
+        else if (popup == QLatin1String("streak popup"))
+            m_context->streak()->setShowPopup(true);
+        else if (popup == QLatin1String("log-food popup"))
+            m_context->camera().setShowPopup(true);
+        else
+            deletion->setProperty("showingOverlay", true);
+        // The popup's first control has the keyboard once it is up.
+        QQuickItem *held = nullptr;
+        QTRY_VERIFY(
+            (held = focused()) && held->isVisible() && !focusName().contains(QLatin1String("MainView")));
+        const QString holder = focusName();
+
+        listen();
+        if (behind == QLatin1String("the day and steps arrive")) {
+            FoodActionsCoreData::addFood(m_context->store(), mealNow(QStringLiteral("Green salad"), 180));
+            HomePreviewData::fillHealth(
+                m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
+            m_context->dailyLogs()->refreshHealthData();
+            QTRY_VERIFY(itemNamed(mainView(), QStringLiteral("foodRow")));
+            QTRY_VERIFY(m_context->dailyLogs()->property("stepsGranted").toBool());
+        } else if (behind == QLatin1String("the page takes the focus")) {
+            mainView()->forceActiveFocus(Qt::OtherFocusReason);
+        } else {
+            m_context->streak()->setShowPopup(true);
+        }
+        // Back on the popup's own control, and nothing else took it for long enough to be
+        // heard as more than a passing move.
+        QTRY_COMPARE(focusName(), holder);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!isOpen());
+        if (behind == QLatin1String("the streak popup comes up beneath")) {
+            // The popup that waited beneath takes the keyboard now, on its "Continue".
+            QTRY_VERIFY(focusName().startsWith(QLatin1String("\"Continue\"")));
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY(!m_context->streak()->showPopup());
+        }
+        QVERIFY2(m_heard->unnamed().isEmpty(), qPrintable(m_heard->all()));
+    }
+
     // Esc closes a popup or a page opened from a control by keyboard, and that control has
     // the keyboard again.
     void escGivesTheFocusBackToTheOpener_data()

@@ -2,6 +2,11 @@
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "engagement/StreakViewModel.h"
+#include "home/DailyLogsViewModel.h"
+#include "home/HomePreviewData.h"
+#include "platform/Clock.h"
+#include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
 #include "store/FoodActionsCoreData.h"
@@ -12,10 +17,6 @@
 #include <QTest>
 
 #include <optional>
-
-namespace {
-
-} // namespace
 
 // A start that set aside a log of changes beside the data file tells the user in the
 // window, over whichever screen is up: what was kept, and where the log is. The next start
@@ -88,15 +89,32 @@ private slots:
         QQuickItem *ok = nullptr;
         QTRY_VERIFY((ok = shownItemNamed(m_window->contentItem(), QStringLiteral("OK"))));
         QTRY_COMPARE(m_window->activeFocusItem(), ok);
+        if (onboarded) {
+            // What comes in behind it as the app starts (the streak popup, the day's steps)
+            // leaves the keyboard on OK; the streak popup waits beneath.
+            m_context->streak()->setShowPopup(true);
+            HomePreviewData::fillHealth(
+                m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
+            m_context->dailyLogs()->refreshHealthData();
+            QTRY_VERIFY(m_context->dailyLogs()->property("stepsGranted").toBool());
+            QTRY_COMPARE(m_window->activeFocusItem(), ok);
+        }
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(!alert->property("opened").toBool());
+        if (onboarded) {
+            QQuickItem *resume = nullptr;
+            QTRY_VERIFY((resume = shownItemNamed(m_window->contentItem(), QStringLiteral("Continue")))
+                && resume->hasActiveFocus());
+        }
         QCOMPARE(m_context->store().viewContext().count(FoodEntity::fetchRequest()), 1);
         closeMainWindow();
 
         // The next start has nothing more to say.
         openMainWindow(true, false, {}, onboarded);
         QVERIFY(m_context->store().logNotice().isEmpty());
-        QTest::qWait(200);
+        // Once the window's first screen is built, no notice came up with it.
+        QTRY_VERIFY(
+            m_window->property("container").value<QQuickItem *>()->property("content").value<QQuickItem *>());
         alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert"));
         QVERIFY(!alert || !alert->property("opened").toBool());
         closeMainWindow();

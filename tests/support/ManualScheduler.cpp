@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 Scheduler::TaskId ManualScheduler::schedule(std::chrono::milliseconds delay, std::function<void()> task)
 {
     const TaskId id = m_next++;
@@ -12,6 +14,12 @@ Scheduler::TaskId ManualScheduler::schedule(std::chrono::milliseconds delay, std
 void ManualScheduler::cancel(TaskId id)
 {
     m_tasks.removeIf([id](const Task &t) { return t.id == id; });
+}
+
+int ManualScheduler::dueWithin(std::chrono::milliseconds horizon) const
+{
+    return int(std::count_if(
+        m_tasks.cbegin(), m_tasks.cend(), [&](const Task &t) { return t.due <= m_now + horizon; }));
 }
 
 void ManualScheduler::advance(std::chrono::milliseconds step)

@@ -19,6 +19,7 @@ public:
 
     TaskId schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
     void cancel(TaskId id) override;
+    int dueWithin(std::chrono::milliseconds horizon) const override;
 
     // Moves time forward by step, running every task that falls due on the way,
     // including tasks scheduled by tasks that ran.
