@@ -25,6 +25,8 @@ T.Slider {
     snapMode: T.Slider.SnapAlways
     value: rate
     focusPolicy: Qt.StrongFocus
+    // A notch of the mouse wheel is a step, as Right and Left are.
+    wheelEnabled: true
     Accessible.name: qsTr("Weekly rate")
     Accessible.description: unit === "" ? rate.toFixed(1) : qsTr("%1 %2 per week").arg(rate.toFixed(1)).arg(unit)
 

@@ -34,6 +34,19 @@ Item {
         return Math.max(minimumValue, Math.min(maximumValue, Math.round(steps * stepSize * 100) / 100))
     }
 
+    // A notch of the mouse wheel is a step, as Up and Down are: up raises the value.
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        property real rest: 0
+        onWheel: event => {
+            rest += event.angleDelta.y
+            const steps = rest > 0 ? Math.floor(rest / 120) : Math.ceil(rest / 120)
+            rest -= steps * 120
+            for (let i = 0; i < Math.abs(steps); ++i)
+                root.sliderValue = root.stepped(steps)
+        }
+    }
+
     SliderMapping {
         id: mapping
         trackHeight: root.height

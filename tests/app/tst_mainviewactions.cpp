@@ -41,7 +41,8 @@ protected:
                             onboarding()->nextPage();
                         else
                             onboarding()->previousPage();
-                        QTest::qWait(50);
+                        runDeferred();
+                        QCoreApplication::processEvents();
                     }
                     settle();
                     return onboarding()->pageName() == page;

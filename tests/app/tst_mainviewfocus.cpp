@@ -7,6 +7,7 @@
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "capture/CaptureServices.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/HomePreviewData.h"

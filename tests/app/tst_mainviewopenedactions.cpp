@@ -13,17 +13,12 @@ protected:
         switch (m_screens) {
         case Popups:
             screen(QStringLiteral("log-food popup"), [=, this] {
-                // "+" may still lie under a page on its way out (after "Log exercise"):
-                // the click waits until "+" is reachable, and comes again if it missed.
-                for (int attempt = 0; attempt < 3; ++attempt) {
-                    QQuickItem *plus = child("logButton");
-                    (void)QTest::qWaitFor([&] { return plus && plus->isVisible() && reachable(plus); }, 5000);
-                    clickAt(plus);
-                    settle();
-                    if (shownSoon("popupCard_scan"))
-                        return true;
-                }
-                return false;
+                QQuickItem *plus = child("logButton");
+                if (!plus || !plus->isVisible() || !reachable(plus))
+                    return false;
+                clickAt(plus);
+                settle();
+                return shown("popupCard_scan") != nullptr;
             });
             screen(QStringLiteral("streak popup"), [=, this] {
                 m_context->streak()->setShowPopup(true);

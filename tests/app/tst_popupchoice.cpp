@@ -45,13 +45,20 @@ private slots:
         QTest::addColumn<QString>("meanwhile");
         for (const char *card : { "exercise", "bookmarks", "describe", "scan" })
             QTest::addRow("%s, Esc", card) << card << "Esc";
-        QTest::newRow("bookmarks, Alt+Left") << "bookmarks" << "Alt+Left";
-        QTest::newRow("bookmarks, the mouse's back button") << "bookmarks" << "back button";
-        QTest::newRow("bookmarks, + again") << "bookmarks" << "plus";
-        QTest::newRow("scan, + again") << "scan" << "plus";
-        QTest::newRow("exercise, a link opens the camera") << "exercise" << "camera link";
-        QTest::newRow("scan, a page opens") << "scan" << "page";
-        QTest::newRow("describe, nothing: the card acts") << "describe" << "nothing";
+        QTest::newRow("bookmarks, Alt+Left") << "bookmarks"
+                                             << "Alt+Left";
+        QTest::newRow("bookmarks, the mouse's back button") << "bookmarks"
+                                                            << "back button";
+        QTest::newRow("bookmarks, + again") << "bookmarks"
+                                            << "plus";
+        QTest::newRow("scan, + again") << "scan"
+                                       << "plus";
+        QTest::newRow("exercise, a link opens the camera") << "exercise"
+                                                           << "camera link";
+        QTest::newRow("scan, a page opens") << "scan"
+                                            << "page";
+        QTest::newRow("describe, nothing: the card acts") << "describe"
+                                                          << "nothing";
     }
     void whatTheUserDoesMeanwhileWins()
     {
@@ -62,7 +69,8 @@ private slots:
         clickAt(plus);
         QTRY_VERIFY(m_context->camera().showPopup());
         QQuickItem *cardItem = nullptr;
-        QTRY_VERIFY((cardItem = child(qPrintable(QStringLiteral("popupCard_") + card))) && cardItem->isVisible());
+        QTRY_VERIFY(
+            (cardItem = child(qPrintable(QStringLiteral("popupCard_") + card))) && cardItem->isVisible());
         // The popup fades in; a click lands once it takes clicks.
         QTRY_VERIFY(cardItem->isEnabled() && reachable(cardItem));
         clickAt(cardItem);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AnimationTicks.h"
 #include "MainWindowFixture.h"
+#include "ManualScheduler.h"
 #include "NoCameraHere.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
@@ -16,6 +18,7 @@
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
 #include "store/EntityConversions.h"
@@ -36,27 +39,71 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QWheelEvent>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <set>
 
 // The walk that shows every way of acting on a control leaves one state: on every screen
 // of the real window of a kind (the tabs, every pushed page, the popups, sheets and
 // questions, the onboarding; a test names the screens of its kinds in `visit`), each
-// control on show is acted on through the accessibility interface a screen reader uses
-// (Press, Toggle, Increase, Decrease) and, in a second window built the same way, by the
-// keyboard (Space, Up, Down). What each act changed (what the reader is told, the
-// preferences, the store, the haptics, what was opened) must be the same both ways.
+// control on show is acted on by the keyboard (Space, Up, Down), in a second window built
+// the same way through the accessibility interface a screen reader uses (Press, Toggle,
+// Increase, Decrease), and in a third by the mouse (a click at the control's centre, a
+// wheel notch on what steps). What each act changed (what the reader is told, the
+// preferences, the store, the haptics, what was opened) must be the same every way, and
+// every way must meet every control.
+//
+// Nothing is read after a fixed time: an act is over once the work it deferred has run
+// (the app's scheduler has nothing due), what it opened or closed has stopped moving (no
+// popup on its way in or out, no animation step that still changes what is on show) and
+// the analyses it started have ended.
 class ActionWalk : protected MainWindowFixture
 {
 protected:
     enum Screens { Tabs, PushedPages, Popups, Sheets, Onboarding };
-    enum Way { ByKeys, ByReader };
+    enum Way { ByKeys, ByReader, ByMouse };
     enum Act { Press, Toggle, Increase, Decrease };
+    static QString wayName(Way way)
+    {
+        switch (way) {
+        case ByKeys:
+            return QStringLiteral("the keyboard");
+        case ByReader:
+            return QStringLiteral("the reader");
+        case ByMouse:
+            return QStringLiteral("the mouse");
+        }
+        return {};
+    }
+    // Work the app defers by less than this (a card's step, an empty description's page,
+    // the onboarding's stages, a reset a few seconds on) is part of the act.
+    static constexpr std::chrono::milliseconds kDeferred { 6000 };
+
+    AnimationTicks m_animations;
+    // The app's timed work runs on the walk's own time: what an act defers (a card's step,
+    // an empty description's page, the onboarding's stages, a reset a few seconds on) is
+    // run at once, in order, instead of waited for.
+    std::unique_ptr<ManualScheduler> m_deferred;
+    // The screen being walked, for what is noted of it.
+    QString m_screen;
 
     NoCameraHere m_noCamera;
     RecordingUrlOpener m_opener;
-    // What each act changed, by screen, control and act, in the order of the walk.
-    QList<std::pair<QString, QString>> m_changes;
+    // What one act changed.
+    struct Acted
+    {
+        QString screen;
+        QString control;
+        QString act;
+        QString changed;
+        QString key() const { return QStringLiteral("%1: %2: %3").arg(screen, control, act); }
+    };
+    // What each act changed, in the order of the walk.
+    QList<Acted> m_changes;
     QStringList m_findings;
     Screens m_screens = Tabs;
     int m_analysingAtRest = 0;
@@ -318,35 +365,83 @@ protected:
             + std::count_if(queue.pendingExercises().cbegin(), queue.pendingExercises().cend(),
                 [](const PendingExerciseItem &item) { return item.state.isLoading; }));
     }
-    // The state once the act has come to rest: a frame drawn since (what waits for one,
-    // as a grab of the meal card, has had it), what it opened has faded in, and an
-    // analysis it started (a failed meal tried again) has ended.
-    QStringList settledState() const
+    // Where the controls on show are drawn, to the point (what a click aims at; a text
+    // that bobs for ever, as the notification page's hand, is no control).
+    QList<QRect> layout() const
+    {
+        QList<QRect> placed;
+        for (QQuickItem *item : controls())
+            placed << sceneRect(item).toRect();
+        return placed;
+    }
+    // Moves the app's time on past what is due within the horizon, running it in order.
+    void runDeferred()
+    {
+        for (int i = 0; i < 500; ++i) {
+            const std::optional<std::chrono::milliseconds> next
+                = m_deferred ? m_deferred->nextDueIn() : std::nullopt;
+            if (!next || *next > kDeferred)
+                return;
+            m_deferred->advance(*next);
+        }
+    }
+    // Whether the work of the last act is done: nothing it deferred is still to run, no
+    // popup is on its way in or out, no page is being pushed, and the analyses it started
+    // have ended.
+    bool quiet() const
+    {
+        if (Scheduler::shared().dueWithin(kDeferred) > 0 || analysing() > m_analysingAtRest)
+            return false;
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (item->inherits("QQuickPopupItem") && item->parent()
+                && item->parent()->property("visible").toBool()
+                    != item->parent()->property("opened").toBool())
+                return false;
+            if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+                return false;
+            // The app's busy overlay: work under way (an account being deleted).
+            if (item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("LoadingOverlay"))
+                return false;
+            items += item->childItems();
+        }
+        return true;
+    }
+    // The state once the act has come to rest: a frame drawn since (what waits for one, as
+    // a grab of the meal card, has had it), its work done, and two steps of whatever still
+    // animates (a spinner, a shimmer) leaving what is on show as it was.
+    QStringList settledState()
     {
         QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
         m_window->update();
-        drawn.wait(1000);
-        (void)QTest::qWaitFor([this] { return analysing() <= m_analysingAtRest; }, 15000);
-        // A state with something half drawn is at rest only once it has held a while: on a
-        // busy machine a fade may not move between two reads close together.
-        const auto fading = [](const QStringList &lines) {
-            return std::any_of(lines.cbegin(), lines.cend(),
-                [](const QString &line) { return line.contains(QLatin1String(" drawn at ")); });
-        };
-        QStringList now = state();
-        int held = 0;
-        for (int i = 0; i < 40; ++i) {
-            QTest::qWait(40);
-            QStringList again = state();
-            if (again != now) {
-                now = again;
-                held = 0;
-                continue;
+        (void)QTest::qWaitFor([&] { return !drawn.isEmpty(); }, 5000);
+        QStringList now;
+        for (int round = 0; round < 300; ++round) {
+            QCoreApplication::processEvents();
+            if (!QTest::qWaitFor(
+                    [this] {
+                        runDeferred();
+                        return quiet();
+                    },
+                    30000))
+                break;
+            now = state();
+            const QList<QRect> placed = layout();
+            // One more turn of the event loop (what the last one posted, a permission's
+            // answer, runs) and two steps of what animates change nothing on show, nor
+            // where it is (a pager turning, a page scrolling).
+            QCoreApplication::processEvents();
+            if (m_animations.isRunning()) {
+                const qint64 from = m_animations.ticks();
+                (void)QTest::qWaitFor(
+                    [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); }, 5000);
             }
-            if (!fading(now) || ++held >= 6)
+            if (quiet() && state() == now && layout() == placed)
                 return now;
         }
-        return now;
+        m_findings << m_screen + QStringLiteral(": never came to rest");
+        return state();
     }
     // The lines an act took away and brought, in order.
     static QString change(QStringList before, QStringList after)
@@ -366,11 +461,77 @@ protected:
         return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.join(QLatin1Char('\n'));
     }
 
-    // Acts on the control the one way or the other, from the same start: the control has
-    // the keyboard focus first either way (a reader moves it there to act).
+    // The mouse's way of a step: a notch of the wheel towards the higher values as the
+    // control draws them (up, but for a wheel whose values rise down its rows).
+    static bool takesWheel(QQuickItem *item)
+    {
+        if (item->inherits("QQuickSlider"))
+            return item->property("wheelEnabled").toBool();
+        const QList<QObject *> handlers = item->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(handlers.cbegin(), handlers.cend(),
+            [](const QObject *o) { return o->inherits("QQuickWheelHandler"); });
+    }
+    // A control beside the part of a pager or list on show (a day of another week, a card
+    // of the next summary page) is brought into view as a mouse user does: by dragging
+    // what clips it, a page at a time, towards it.
+    bool swipeIntoView(QQuickItem *item)
+    {
+        for (int drag = 0; drag < 12; ++drag) {
+            QQuickItem *clipping = nullptr;
+            const QPointF centre = centreOf(item);
+            for (QQuickItem *up = item->parentItem(); up && !clipping; up = up->parentItem()) {
+                if (up->clip() && !sceneRect(up).contains(centre))
+                    clipping = up;
+            }
+            if (!clipping)
+                return QRectF(QPointF(0, 0), m_window->size()).contains(centre);
+            const QRectF view = sceneRect(clipping);
+            const QPointF from = view.center();
+            QPointF by;
+            if (centre.x() < view.left() || centre.x() > view.right())
+                by.setX((centre.x() < view.left() ? 1 : -1) * view.width() * 0.6);
+            else
+                by.setY((centre.y() < view.top() ? 1 : -1) * view.height() * 0.6);
+            QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(m_window, (from + by * step / 6.0).toPoint());
+            QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+            settle();
+        }
+        return false;
+    }
+    QString actByMouse(QQuickItem *control, Act what)
+    {
+        // Shown whole and at rest where the keyboard would bring it.
+        const QPointer<QQuickItem> item = control;
+        settle();
+        if (!item || !item->isVisible())
+            return QStringLiteral("(gone before the mouse reached it)");
+        if (!swipeIntoView(item))
+            return QStringLiteral("(cannot be brought into view by the mouse)");
+        const QPointF centre = centreOf(item);
+        if (what == Press || what == Toggle) {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+            return {};
+        }
+        if (!takesWheel(item))
+            return QStringLiteral("(takes no wheel)");
+        const bool risesDown = item->property("rising").isValid() && item->property("rising").toInt() > 0;
+        const int notch = (what == Increase) != risesDown ? 120 : -120;
+        const QPoint at = centre.toPoint();
+        QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &wheel);
+        return {};
+    }
+
+    // Acts on the control one way, from the same start: the control has the keyboard focus
+    // first every way (a reader moves it there to act, and it is so brought into view).
     QString act(QQuickItem *item, Act what, Way way)
     {
         item->forceActiveFocus(Qt::TabFocusReason);
+        if (way == ByMouse)
+            return actByMouse(item, what);
         if (way == ByKeys) {
             QTest::keyClick(m_window, Qt::Key(keyFor(item, what)));
             return {};
@@ -387,8 +548,9 @@ protected:
     // whenever an act left it.
     void walk(const QString &screen, const Opener &open, Way way)
     {
+        m_screen = screen;
         if (!open()) {
-            m_findings << screen + QStringLiteral(": did not open");
+            m_findings << screen + QStringLiteral(": did not open by ") + wayName(way);
             return;
         }
         QString here = identity();
@@ -396,11 +558,13 @@ protected:
         QStringList settled = settledState();
         for (int i = 0; i < 80; ++i) {
             if (identity() != here) {
-                // A screen an act cannot come back to (a question answered once is not
-                // asked again) ends its walk there, either way.
+                // An act took the screen away: it is opened again, in a new window where it
+                // cannot come back in this one (a question answered once is not asked again).
                 if (!reopen(open)) {
-                    qInfo().noquote()
-                        << screen + QStringLiteral(": not opened again after control %1").arg(i);
+                    m_findings << screen
+                            + QStringLiteral(": not opened again after control %1 by %2")
+                                  .arg(i)
+                                  .arg(wayName(way));
                     return;
                 }
                 here = identity();
@@ -424,14 +588,16 @@ protected:
                 }
                 if (const int given = m_context->haptics().count() - haptics)
                     changed += QStringLiteral("\n+ %1 haptics").arg(given);
-                m_changes.append(
-                    { QStringLiteral("%1: %2: %3").arg(screen, control, actName(what)), changed });
+                m_changes.append({ screen, control, actName(what), changed });
             }
         }
     }
     bool reopen(const Opener &open)
     {
         toRest();
+        if (open())
+            return true;
+        openWindow();
         return open();
     }
     // Back to the main view at rest (or the onboarding's own place): what is open closes
@@ -447,7 +613,7 @@ protected:
         }
         for (int i = 0; i < 8 && screenRoot() != mainView() && screenRoot() != topPage(); ++i) {
             QTest::keyClick(m_window, Qt::Key_Escape);
-            QTest::qWait(100);
+            settle();
         }
         m_context->camera().setOpen(false);
         m_context->camera().setShowPopup(false);
@@ -457,12 +623,15 @@ protected:
         while (depth() > 1)
             path()->popTop();
         viewModel()->setTab(0);
-        QTest::qWait(100);
+        settle();
     }
 
     void openWindow()
     {
         closeMainWindow();
+        // Each window's own time: nothing the last one left waiting runs in this one.
+        m_deferred = std::make_unique<ManualScheduler>();
+        Shared<Scheduler>::set(m_deferred.get());
         m_root = std::make_unique<QTemporaryDir>();
         qputenv("BRIVO_DATA_ROOT", QFile::encodeName(m_root->filePath(QStringLiteral("data"))));
         QDir(m_root->path()).mkpath(QStringLiteral("home/Pictures"));
@@ -473,6 +642,8 @@ protected:
         openMainWindow(true, true, {}, m_screens != Onboarding);
         m_context->captureServices().permission = &m_noCamera;
         m_window->resize(QSize(600, 900));
+        // The window takes its size as the platform gets to it.
+        (void)QTest::qWaitFor([this] { return m_window->contentItem()->size() == QSizeF(600, 900); }, 5000);
         if (m_screens == Tabs) {
             HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
             HomePreviewData::fillHealth(
@@ -483,7 +654,8 @@ protected:
             SavedFood saved = SavedFood::fromFood(mealNow(QStringLiteral("Oat porridge"), 320), false);
             SavedFoodActions::addSavedFood(m_context->store(), saved);
         }
-        QTest::qWait(300);
+        m_analysingAtRest = analysing();
+        settle();
         m_analysingAtRest = analysing();
     }
 
@@ -491,7 +663,7 @@ protected:
     virtual void visit(const std::function<void(const QString &, const Opener &)> &screen) = 0;
 
     // Walks every screen of the kind one way, in a window of its own.
-    QList<std::pair<QString, QString>> run(Way way)
+    QList<Acted> run(Way way)
     {
         m_changes.clear();
         openWindow();
@@ -516,13 +688,16 @@ protected:
         (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 10000);
         return item;
     }
-    static void settle() { QTest::qWait(300); }
+    // Waits until what the last step set going has come to rest.
+    void settle() { (void)settledState(); }
 
     // Before and after each test function: no findings, the given data root and home.
     void startWalks() { m_findings.clear(); }
     void endWalks()
     {
         closeMainWindow();
+        Shared<Scheduler>::set(nullptr);
+        m_deferred.reset();
         qputenv("BRIVO_DATA_ROOT", m_givenRoot);
         qputenv("HOME", m_givenHome);
     }
@@ -539,39 +714,64 @@ public:
 
 protected:
     // Walks the screens one way, then the other, and compares what each act changed.
-    void compareWalks(Screens screens)
+    void compareWalks(Screens kind)
     {
-        m_screens = screens;
+        m_screens = kind;
         ScopedShared<UrlOpener> opener(&m_opener);
         ScopedClock clock(&m_clock);
-        const QList<std::pair<QString, QString>> keysWalk = run(ByKeys);
-        const QList<std::pair<QString, QString>> readerWalk = run(ByReader);
-        QVERIFY2(!keysWalk.isEmpty(), "no control was acted on");
-        // Each act with what it changed, in the order of the keyboard's walk and then the
-        // acts the reader alone met.
-        QHash<QString, QString> byKeys, byReader;
+        const Way ways[] = { ByKeys, ByReader, ByMouse };
+        std::map<Way, QHash<QString, QString>> changed;
+        // Each act in the order the walks met it; the controls of each screen each way met.
         QStringList keys;
-        for (const auto &[key, changed] : keysWalk) {
-            byKeys.insert(key, changed);
-            keys << key;
+        QStringList screens;
+        std::map<QString, std::map<Way, std::set<QString>>> met;
+        for (const Way way : ways) {
+            for (const Acted &acted : run(way)) {
+                changed[way].insert(acted.key(), acted.changed);
+                keys << acted.key();
+                screens << acted.screen;
+                met[acted.screen][way].insert(acted.control);
+            }
         }
-        for (const auto &[key, changed] : readerWalk) {
-            byReader.insert(key, changed);
-            keys << key;
-        }
+        QVERIFY2(!changed[ByKeys].isEmpty(), "no control was acted on");
         keys.removeDuplicates();
+        screens.removeDuplicates();
+        const auto indented
+            = [](QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("\n    ")); };
         for (const QString &key : std::as_const(keys)) {
-            if (!byReader.contains(key))
-                m_findings << key + QStringLiteral(": acted on by the keyboard only");
-            else if (!byKeys.contains(key))
-                m_findings << key + QStringLiteral(": acted on by the reader only");
-            else if (byKeys.value(key) != byReader.value(key))
-                m_findings << QStringLiteral("%1:\n  by the keyboard:\n    %2\n  by the reader:\n    %3")
-                                  .arg(key,
-                                      QString(byKeys.value(key))
-                                          .replace(QLatin1Char('\n'), QStringLiteral("\n    ")),
-                                      QString(byReader.value(key))
-                                          .replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+            QStringList missing;
+            for (const Way way : ways) {
+                if (!changed[way].contains(key))
+                    missing << wayName(way);
+            }
+            if (!missing.isEmpty()) {
+                m_findings << key + QStringLiteral(": never acted on by ")
+                        + missing.join(QStringLiteral(" nor "));
+                continue;
+            }
+            const QString &byKeys = changed[ByKeys].value(key);
+            for (const Way way : { ByReader, ByMouse }) {
+                if (changed[way].value(key) != byKeys)
+                    m_findings << QStringLiteral("%1:\n  by the keyboard:\n    %2\n  by %3:\n    %4")
+                                      .arg(key, indented(byKeys), wayName(way),
+                                          indented(changed[way].value(key)));
+            }
+        }
+        // What each screen's walks compared: the controls every way met, of all met.
+        for (const QString &screen : std::as_const(screens)) {
+            std::set<QString> all, everyWay;
+            for (const Way way : ways)
+                all.insert(met[screen][way].cbegin(), met[screen][way].cend());
+            for (const QString &control : all) {
+                if (std::all_of(std::cbegin(ways), std::cend(ways),
+                        [&](Way way) { return met[screen][way].count(control) > 0; }))
+                    everyWay.insert(control);
+            }
+            qInfo().noquote() << QStringLiteral(
+                "%1: %2 of %3 controls compared by the keyboard, the reader and the mouse")
+                                     .arg(screen)
+                                     .arg(everyWay.size())
+                                     .arg(all.size());
         }
         for (const QString &finding : std::as_const(m_findings))
             qWarning().noquote() << finding;

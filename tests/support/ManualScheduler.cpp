@@ -22,6 +22,16 @@ int ManualScheduler::dueWithin(std::chrono::milliseconds horizon) const
         m_tasks.cbegin(), m_tasks.cend(), [&](const Task &t) { return t.due <= m_now + horizon; }));
 }
 
+std::optional<std::chrono::milliseconds> ManualScheduler::nextDueIn() const
+{
+    std::optional<std::chrono::milliseconds> next;
+    for (const Task &t : m_tasks) {
+        if (!next || t.due - m_now < *next)
+            next = t.due - m_now;
+    }
+    return next;
+}
+
 void ManualScheduler::advance(std::chrono::milliseconds step)
 {
     const auto target = m_now + step;

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class FixedClock;
 
 // A scheduler whose time moves only when a test calls advance(); due tasks run in order
@@ -27,6 +29,8 @@ public:
     // Virtual time since construction.
     std::chrono::milliseconds elapsed() const { return m_now; }
     int pendingCount() const { return int(m_tasks.size()); }
+    // How far ahead the next task falls due, if any is waiting.
+    std::optional<std::chrono::milliseconds> nextDueIn() const;
 
 private:
     struct Task
