@@ -306,19 +306,22 @@ private slots:
             QByteArray file;
             QByteArray log;
             QByteArray stamp;
+            QByteArray index;
             {
                 PersistenceController store(AppConfig::appGroupIdentifier(), false);
                 for (int i = 0; i < 5; ++i)
                     FoodActionsCoreData::addFood(store, sampleFood());
-                // The pair as a kill leaves it.
+                // The pair as a kill leaves it, with the log's index.
                 file = fileBytes(path);
                 log = fileBytes(path + QStringLiteral("-wal"));
                 stamp = fileBytes(path + QStringLiteral("-stamp"));
+                index = fileBytes(path + QStringLiteral("-shm"));
             }
             if (withLog) {
                 QVERIFY(writeFileBytes(path, file));
                 QVERIFY(writeFileBytes(path + QStringLiteral("-wal"), log));
                 QVERIFY(writeFileBytes(path + QStringLiteral("-stamp"), stamp));
+                QVERIFY(writeFileBytes(path + QStringLiteral("-shm"), index));
             }
         }
         restoreRoot.dismiss();

@@ -243,19 +243,21 @@ private slots:
             QByteArray file;
             QByteArray log;
             QByteArray stamp;
+            QByteArray index;
             {
                 ScopedStore store(false);
                 for (int i = 0; i < 5; ++i)
                     FoodActionsCoreData::addFood(store, sampleFood());
-                // The pair as a kill leaves it.
+                // The pair as a kill leaves it, with the log's index.
                 file = bytesOf(path);
                 log = bytesOf(path + QStringLiteral("-wal"));
                 stamp = bytesOf(path + QStringLiteral("-stamp"));
+                index = bytesOf(path + QStringLiteral("-shm"));
             }
             QVERIFY(!log.isEmpty());
             if (withLog) {
-                for (const auto &[suffix, bytes] :
-                    { std::pair { "", file }, std::pair { "-wal", log }, std::pair { "-stamp", stamp } }) {
+                for (const auto &[suffix, bytes] : { std::pair { "", file }, std::pair { "-wal", log },
+                         std::pair { "-stamp", stamp }, std::pair { "-shm", index } }) {
                     QFile out(path + QLatin1String(suffix));
                     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
                     QCOMPARE(out.write(bytes), bytes.size());
