@@ -82,7 +82,7 @@ Item {
         anchors.fill: parent
         wanted: AppContext.store.logNotice !== ""
         page: "qrc:/qt/qml/Brivo/App/StoreNoticeAlert.qml"
-        inputs: ({ notice: AppContext.store.logNotice })
+        inputs: ({ notice: AppContext.store.logNotice, screen: loader })
         onLoaded: item.alert.open()
     }
 

@@ -38,6 +38,15 @@ bool validSpan(const QDateTime &start, const QDateTime &end)
     return start.isValid() && end.isValid() && end >= start;
 }
 
+// A figure a write takes: a finite number, not below zero. Another program's file may hold
+// anything; what a write would refuse is read as not there, by the app and the widget alike.
+bool usableFigure(double value)
+{
+    return std::isfinite(value) && value >= 0;
+}
+// The same of a sample's value, in a query (text and blobs fail it too).
+const QString kUsableValue = QStringLiteral("value >= 0 AND value <= 1.7976931348623157e308");
+
 } // namespace
 
 qint64 HealthWorkout::durationMinutes() const
@@ -223,7 +232,7 @@ bool HealthStore::readable() const
 bool HealthStore::insertQuantity(
     const QString &kind, const QDateTime &start, const QDateTime &end, double value)
 {
-    if (!m_open || !validSpan(start, end) || !std::isfinite(value) || value < 0)
+    if (!m_open || !validSpan(start, end) || !usableFigure(value))
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.prepare(
@@ -250,8 +259,7 @@ bool HealthStore::recordWorkout(const HealthWorkout &workout)
 {
     if (!m_open || !validSpan(workout.start, workout.end) || workout.activityType.isEmpty())
         return false;
-    if (workout.totalEnergyBurned
-        && (!std::isfinite(*workout.totalEnergyBurned) || *workout.totalEnergyBurned < 0))
+    if (workout.totalEnergyBurned && !usableFigure(*workout.totalEnergyBurned))
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.prepare(QStringLiteral(
@@ -273,7 +281,8 @@ QList<HealthQuantitySample> HealthStore::quantities(
         return samples;
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.prepare(QStringLiteral("SELECT id, start, end, value FROM quantities "
-                                 "WHERE kind = ? AND start >= ? AND start < ? ORDER BY start, id"));
+                                 "WHERE kind = ? AND start >= ? AND start < ? AND %1 ORDER BY start, id")
+                      .arg(kUsableValue));
     query.addBindValue(kind);
     query.addBindValue(stamp(from));
     query.addBindValue(stamp(to));
@@ -319,7 +328,8 @@ QList<double> HealthStore::stepSums(const QList<QDateTime> &boundaries) const
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral(
-            "SELECT TOTAL(value) FROM quantities WHERE kind = ? AND start >= ? AND start < ?")))
+            "SELECT TOTAL(value) FROM quantities WHERE kind = ? AND start >= ? AND start < ? AND %1")
+                           .arg(kUsableValue)))
         return sums;
     sums.reserve(boundaries.size() - 1);
     for (qsizetype i = 0; i + 1 < boundaries.size(); ++i) {
@@ -356,8 +366,12 @@ QList<HealthWorkout> HealthStore::workouts(const QDateTime &from, const QDateTim
     while (query.next()) {
         HealthWorkout workout { QUuid::fromString(query.value(0).toString()), query.value(1).toString(),
             fromStamp(query.value(2)), fromStamp(query.value(3)), std::nullopt };
-        if (!query.value(4).isNull())
-            workout.totalEnergyBurned = query.value(4).toDouble();
+        // A workout whose energy is negative or endless still took place: it burned no
+        // known energy, as one without a figure.
+        bool number = false;
+        const double energy = query.value(4).toDouble(&number);
+        if (!query.value(4).isNull() && number && usableFigure(energy))
+            workout.totalEnergyBurned = energy;
         result.append(workout);
     }
     return result;

@@ -71,7 +71,9 @@ public:
     bool recordActiveEnergy(const QDateTime &start, const QDateTime &end, double kilocalories);
     bool recordWorkout(const HealthWorkout &workout);
 
-    // Samples starting in [from, to), oldest first.
+    // Samples starting in [from, to), oldest first. What a write refuses is not read
+    // either, wherever the file came from: a sample whose value is negative or not a finite
+    // number is not there, and a workout's energy that is reads as unknown (0 kcal burned).
     QList<HealthQuantitySample> stepSamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthQuantitySample> activeEnergySamples(const QDateTime &from, const QDateTime &to) const;
     QList<HealthWorkout> workouts(const QDateTime &from, const QDateTime &to) const;

@@ -102,7 +102,11 @@ SingleInstance::Lock SingleInstance::tryLock()
 {
     const QByteArray path = QFile::encodeName(lockPath());
     // Never through a link, and never blocking on what is not a file (a pipe).
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // On a read-only mount the lock file left by an earlier run still takes a lock: another
+    // app on the same data is kept out as ever, and the store says why it cannot go on.
+    if (fd < 0 && errno == EROFS)
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat info
     {
     };

@@ -11,8 +11,10 @@ class QLocalServer;
 // hands its arguments (deep links) to the app that holds the lock and ends; when it cannot
 // reach that app, it ends without touching the data. A lock file that is there but cannot
 // be locked (a folder, a symbolic link, a file that cannot be opened) keeps every launch
-// out: none could tell whether another app holds the data. A launch with another data root
-// runs beside it. Each end talks only to a peer of the same user.
+// out: none could tell whether another app holds the data. On a read-only mount the lock
+// file is locked as it is (the store then refuses the data root, which it cannot write).
+// A launch with another data root runs beside it. Each end talks only to a peer of the
+// same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT

@@ -154,6 +154,7 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     if (!inMemory) {
         migrateStores();
         readQuitNote();
+        tellEarlierSetAside();
     }
 }
 
@@ -215,7 +216,7 @@ void PersistenceController::rebuildStreakDays()
         if (m_stamped != record) {
             m_stamped = record;
             m_pendingStamp
-                = QtConcurrent::run([path = m_storePath, record] { StoreFileRecord::write(path, record); });
+                = QtConcurrent::run([path = m_filePath, record] { StoreFileRecord::write(path, record); });
             beforeWorkerWrites = [pending = m_pendingStamp]() mutable { pending.waitForFinished(); };
         }
     }
@@ -325,8 +326,13 @@ void PersistenceController::open(const QString &path)
                                  "made, or cannot be written.")
                 : QString());
     }
-    if (!m_inMemory)
+    if (!m_inMemory) {
+        // SQLite's own name for the file, links resolved: its log is beside that one.
+        const char *opened = sqlite3_db_filename(connection(), "main");
+        m_filePath = opened && *opened ? QFile::decodeName(opened) : path;
+        refuseUnwritableFolder();
         vetLog();
+    }
     // Before anything could write: switching to the write-ahead log rewrites the header
     // of a store made by a newer version, and a store of this version that lacks a table
     // or column would take entries and then fail on them.
@@ -484,12 +490,13 @@ void PersistenceController::migrateStores()
                 { { QStringLiteral("Earlier data file"), oldPath },
                     { QStringLiteral("New place"), target } }));
     }
+    const QString oldFile = m_filePath;
     m_storePath = target;
     open(m_storePath);
     noteOwnCheckpoints();
     log(QStringLiteral("✈️ migrated to shared store from old store"));
 
-    StoreFileRecord::remove(oldPath);
+    StoreFileRecord::remove(oldFile);
     if (QFile::remove(oldPath))
         log(QStringLiteral("🚮 deleted old store"));
     else

@@ -71,6 +71,9 @@ public:
     QString sharedStoreURL() const;
     // The file the store is loaded from (":memory:" in memory).
     QString storePath() const { return m_storePath; }
+    // The file SQLite opened for it: the store path with every symbolic link resolved.
+    // Its write-ahead log, stamp and the logs set aside are beside this one.
+    QString filePath() const { return m_filePath; }
     bool isInMemory() const { return m_inMemory; }
     QString logNotice() const { return m_logNotice; }
 
@@ -125,11 +128,24 @@ private:
     // Ends with the store-failure path when a table or column is missing; says whether the
     // store was checked whole (at this version every table must be there).
     bool refuseIncompleteSchema(bool tablesRequired);
-    // Before SQLite reads the log beside a file it opens: a log the stamp says was written
-    // for this file (wherever the pair was copied) is replayed; one it says was written for
-    // another file or generation is set aside unread; one it cannot vouch for (no stamp,
-    // an unreadable one, a half-done checkpoint) is read with a copy of the file kept, and
-    // set aside, the copy put back, when the store does not read whole through it.
+    // Why a start set a log aside unread, for what the user and the log are told.
+    enum class SetAside {
+        emptyFile, // beside an empty file, which SQLite would not read it over
+        otherGeneration, // the stamp, which describes the file, names another log
+        writtenOverAnother, // the log's own record: written over another copy of the file
+        doesNotReadWhole, // nothing vouched for it, and the store did not read whole through it
+    };
+    // Ends with the store-failure path when the folder SQLite keeps the file's log in
+    // cannot be written (a read-only mount, a folder the user may not write): the file's
+    // mode says nothing of it, and the first save would fail. Nothing there is changed.
+    void refuseUnwritableFolder();
+    // Before SQLite reads the log beside the file it opened (where SQLite keeps it, beside
+    // a link's target): a log the stamp says was written for this file (wherever the pair
+    // was copied) is replayed; one of another generation than the one it names is set aside
+    // unread. A stamp that describes another file, or none, cannot vouch: then a log whose
+    // own record shows it was written over another copy of the file is set aside unread,
+    // and any other is read with a copy of the file kept, and set aside, the copy put back,
+    // when the store does not read whole through it.
     void vetLog();
     // Whether the store reads whole through its log: SQLite's quick check, and every row
     // of the app's tables with every column.
@@ -137,10 +153,15 @@ private:
     // Copies the open file through SQLite's own handle (see StoreFileStamp::of); whether
     // the copy was made whole.
     bool copyOpenFile(const QString &to);
+    // The line that says why, in the log.
+    static QString diagnosticFor(SetAside why);
     // Sets the log aside before it is read and says so: in the log, and to the user.
-    void setUnreadLogAside(const QString &why);
+    void setUnreadLogAside(SetAside why);
     // The sentence that tells the user a log was set aside, and where it is.
-    void tellLogSetAside(const QString &what, const QString &kept);
+    void tellLogSetAside(SetAside why, const QString &kept);
+    // Adds to what the user is told how many logs set aside by earlier starts are still
+    // kept, the room they take and where: nothing deletes them but the user.
+    void tellEarlierSetAside();
     // The note a quit leaves when it set a log aside, for the next start to tell.
     void readQuitNote();
     // SQLite's own handle of the store's connection, or nullptr.
@@ -189,6 +210,7 @@ private:
     QString m_appGroup;
     QString m_connectionName;
     QString m_storePath;
+    QString m_filePath;
     bool m_inMemory = false;
     // The open file as the app last left it (opened, or written by a checkpoint), and its
     // write-ahead log's place (zero when none was there): a save checks that the path still
@@ -206,6 +228,8 @@ private:
     // A connection of the app's own other than this one may write (the streak rebuild's).
     bool m_otherWriter = false;
     QString m_logNotice;
+    // The logs this start set aside, or the last quit did (the notice names them).
+    QStringList m_keptNow;
     // Set once the open file was found changed: nothing is written after it.
     bool m_storeFileChanged = false;
     ManagedObjectContext *m_context = nullptr;

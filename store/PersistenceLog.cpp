@@ -10,14 +10,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,48 +56,76 @@ sqlite3 *PersistenceController::connection() const
     return ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
 }
 
+void PersistenceController::refuseUnwritableFolder()
+{
+    // A file made and removed at once: the one way to know that SQLite can write its log
+    // and index there, whatever the modes say (a read-only mount changes none of them).
+    const QString folder = QFileInfo(m_filePath).path();
+    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.Model.sqlite-write-check-XXXXXX"));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+        return;
+    }
+    const int error = errno;
+    // Anything else (a full disk, say) leaves the saves to say what they meet.
+    if (error != EROFS && error != EACCES && error != EPERM)
+        return;
+    fatalLoadError(QStringLiteral("The folder of the store cannot be written (%1): %2")
+                       .arg(QString::fromLocal8Bit(std::strerror(error)), folder),
+        Failure::cannotOpen,
+        QStringLiteral("Brivo cannot write in the folder that holds its data file (a disk mounted "
+                       "read-only, say), and it needs to. Nothing in it was changed. Make the folder "
+                       "writable, then start Brivo again."));
+}
+
 void PersistenceController::vetLog()
 {
     // Left by a start that ended while it checked.
-    ::unlink(QFile::encodeName(copyPathOf(m_storePath)).constData());
-    const LogGeneration log = LogGeneration::ofFile(logPathOf(m_storePath));
+    ::unlink(QFile::encodeName(copyPathOf(m_filePath)).constData());
+    const QString logPath = logPathOf(m_filePath);
+    const LogGeneration log = LogGeneration::ofFile(logPath);
     if (!log.hasFrames)
         return; // SQLite reads nothing from it
-    const StoreFileContent file = StoreFileStamp::of(m_storePath, connection()).content();
+    const StoreFileContent file = StoreFileStamp::of(m_filePath, connection()).content();
     // SQLite deletes a log beside an empty file: it cannot have been written for it.
     if (file.size <= 0) {
-        setUnreadLogAside(QStringLiteral("The store file is empty"));
+        setUnreadLogAside(SetAside::emptyFile);
         return;
     }
-    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_filePath);
     const StoreFileRecord::Verdict verdict
         = record ? StoreFileRecord::judge(*record, file, log) : StoreFileRecord::Verdict::unsure;
-    if (verdict == StoreFileRecord::Verdict::belongs)
-        return;
     if (verdict == StoreFileRecord::Verdict::foreign) {
-        setUnreadLogAside(QStringLiteral("The store file was replaced or changed while the app was closed"));
+        setUnreadLogAside(SetAside::otherGeneration);
         return;
     }
+    // The log's own record of the file it was written over. A stamp that vouches for the
+    // file's next log is asked about too: an older log put beside the file is not that one.
+    const bool vouched = verdict == StoreFileRecord::Verdict::belongs;
+    if ((!vouched || record->state == StoreFileRecord::State::newLog)
+        && logWrittenOver(logPath, file.header) == false) {
+        setUnreadLogAside(SetAside::writtenOverAnother);
+        return;
+    }
+    if (vouched)
+        return;
 
     // Nothing vouches for the log (no stamp: a store of an earlier version, or one
-    // removed; a stamp that cannot be read; a checkpoint cut short). Its own record of the
-    // file it was written over may still tell it was another.
-    if (logWrittenOver(logPathOf(m_storePath), file.header) == false) {
-        setUnreadLogAside(
-            QStringLiteral("The log beside the store was written over another copy of the file"));
-        return;
-    }
-    // Otherwise SQLite reads it over the file, and the store must read whole through it.
-    // The file is copied first and put back when it does not; the check only reads, and
-    // the connection closes without copying the log in.
-    const QString copy = copyPathOf(m_storePath);
+    // removed; a stamp of another file or that cannot be read; a checkpoint cut short),
+    // and nothing in it shows it was written for another file: SQLite reads it over the
+    // file, and the store must read whole through it. The file is copied first and put
+    // back when it does not; the check only reads, and the connection closes without
+    // copying the log in.
+    const QString copy = copyPathOf(m_filePath);
     const bool copied = copyOpenFile(copy);
     if (readsWhole()) {
         QFile::remove(copy);
         qCInfo(lcStore).noquote() << QStringLiteral(
             "Nothing showed that the log beside %1 was written for it; the store reads "
             "whole through it, so it is kept")
-                                         .arg(m_storePath);
+                                         .arg(m_filePath);
         return;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -101,20 +134,18 @@ void PersistenceController::vetLog()
     if (m_context)
         m_context->connectionReopened();
     db.close();
-    const QString kept = setStoreLogAside(m_storePath);
+    const QString kept = setStoreLogAside(m_filePath);
     if (copied
-        && ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(m_storePath).constData()) != 0)
+        && ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(m_filePath).constData()) != 0)
         QFile::remove(copy);
     if (kept.isEmpty())
         fatalLoadError(QStringLiteral("The store does not read whole through the log beside it, and the "
                                       "log cannot be moved aside: %1")
-                           .arg(logPathOf(m_storePath)),
+                           .arg(logPath),
             Failure::damaged);
     if (!db.open())
         fatalLoadError(db.lastError().text());
-    tellLogSetAside(QStringLiteral("The store does not read whole through the log beside it, which nothing "
-                                   "showed was written for it"),
-        kept);
+    tellLogSetAside(SetAside::doesNotReadWhole, kept);
 }
 
 bool PersistenceController::copyOpenFile(const QString &to)
@@ -183,29 +214,61 @@ bool PersistenceController::readsWhole()
     return true;
 }
 
-void PersistenceController::setUnreadLogAside(const QString &why)
+QString PersistenceController::diagnosticFor(SetAside why)
 {
-    const QString kept = setStoreLogAside(m_storePath);
+    switch (why) {
+    case SetAside::emptyFile:
+        return QStringLiteral("The store file is empty");
+    case SetAside::otherGeneration:
+        return QStringLiteral("The log beside the store is not the one its stamp gives for the file");
+    case SetAside::writtenOverAnother:
+        return QStringLiteral("The log beside the store was written over another copy of the file");
+    case SetAside::doesNotReadWhole:
+        break;
+    }
+    return QStringLiteral("The store does not read whole through the log beside it, which nothing "
+                          "showed was written for it");
+}
+
+void PersistenceController::setUnreadLogAside(SetAside why)
+{
+    const QString kept = setStoreLogAside(m_filePath);
     if (kept.isEmpty())
         fatalLoadError(QStringLiteral("%1, and the log beside it cannot be moved aside: %2")
-                           .arg(why, logPathOf(m_storePath)));
+                           .arg(diagnosticFor(why), logPathOf(m_filePath)));
     tellLogSetAside(why, kept);
 }
 
-void PersistenceController::tellLogSetAside(const QString &why, const QString &kept)
+void PersistenceController::tellLogSetAside(SetAside why, const QString &kept)
 {
     qCWarning(lcStore).noquote() << QStringLiteral(
         "%1: the log beside it is kept as %2, and the store is read as it is")
-                                        .arg(why, kept);
-    const bool checked = why.startsWith(QStringLiteral("The store does not read whole"));
-    // The other reasons: a stamp, or the log itself, shows it was written for another file.
-    const QString sentence = checked
-        ? QStringLiteral("Brivo found a log of recent changes beside its data file that nothing showed was "
-                         "written for that file, and your data read through it was damaged, so Brivo did "
-                         "not use it.")
-        : QStringLiteral("Brivo found a log of recent changes beside its data file that was written for "
-                         "another copy of that file (a backup put back in its place, say), so Brivo did not "
-                         "use it.");
+                                        .arg(diagnosticFor(why), kept);
+    m_keptNow.append(kept);
+    const QString found = QStringLiteral("Brivo found a log of recent changes beside its data file ");
+    QString sentence;
+    switch (why) {
+    case SetAside::emptyFile:
+        sentence = found
+            + QStringLiteral("while the file itself was empty, so the log cannot have been written for "
+                             "it, and Brivo did not use it.");
+        break;
+    case SetAside::otherGeneration:
+        sentence = found
+            + QStringLiteral("that is not the one that belongs to the file as Brivo last left it (an "
+                             "older log put back beside it, say), so Brivo did not use it.");
+        break;
+    case SetAside::writtenOverAnother:
+        sentence = found
+            + QStringLiteral("that was written for another copy of that file (a backup put back in its "
+                             "place, say), so Brivo did not use it.");
+        break;
+    case SetAside::doesNotReadWhole:
+        sentence = found
+            + QStringLiteral("that nothing showed was written for that file, and your data read through "
+                             "it was damaged, so Brivo did not use it.");
+        break;
+    }
     m_logNotice = sentence
         + QStringLiteral(" Your data is as the data file holds it.\n\nThe log is kept as:\n")
         + QDir::toNativeSeparators(kept);
@@ -223,6 +286,7 @@ void PersistenceController::readQuitNote()
     QFile::remove(path);
     if (kept.isEmpty() || !QFileInfo::exists(kept))
         return;
+    m_keptNow.append(kept);
     const QString said
         = QStringLiteral(
               "When Brivo last quit, another program had replaced or changed its data file (a backup "
@@ -232,22 +296,61 @@ void PersistenceController::readQuitNote()
     m_logNotice = m_logNotice.isEmpty() ? said : m_logNotice + QStringLiteral("\n\n") + said;
 }
 
+void PersistenceController::tellEarlierSetAside()
+{
+    if (m_logNotice.isEmpty())
+        return;
+    const QFileInfo file(m_filePath);
+    const QDir folder(file.path());
+    const QString log = file.fileName() + QStringLiteral("-wal");
+    int count = 0;
+    qint64 bytes = 0;
+    const QFileInfoList found
+        = folder.entryInfoList({ log + QStringLiteral(".replaced-*") }, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &earlier : found) {
+        if (m_keptNow.contains(earlier.absoluteFilePath()))
+            continue;
+        ++count;
+        bytes += earlier.size();
+        // Its index, set aside with it under the same time.
+        const QFileInfo index(
+            folder.filePath(file.fileName() + QStringLiteral("-shm") + earlier.fileName().mid(log.size())));
+        if (index.isFile())
+            bytes += index.size();
+    }
+    if (count == 0)
+        return;
+    const QString room = QLocale().formattedDataSize(bytes);
+    qCInfo(lcStore).noquote() << QStringLiteral(
+        "%1 logs set aside by earlier starts are kept in %2 (%3 bytes)")
+                                     .arg(count)
+                                     .arg(folder.path())
+                                     .arg(bytes);
+    m_logNotice += count == 1
+        ? QStringLiteral("\n\nBrivo also keeps 1 log it set aside before (%1). It never deletes it: delete "
+                         "it once you no longer need it. It is in the folder:\n%2")
+              .arg(room, QDir::toNativeSeparators(folder.path()))
+        : QStringLiteral("\n\nBrivo also keeps %1 logs it set aside before (%2 in all). It never deletes "
+                         "them: delete those you no longer need. They are in the folder:\n%3")
+              .arg(QString::number(count), room, QDir::toNativeSeparators(folder.path()));
+}
+
 void PersistenceController::recordStoreFile()
 {
     if (m_inMemory)
         return;
     sqlite3 *handle = connection();
     m_storeFile = StoreFileStamp::of(m_storePath, handle);
-    m_logFile = StoreFileIdentity::of(logPathOf(m_storePath));
+    m_logFile = StoreFileIdentity::of(logPathOf(m_filePath));
     const LogGeneration log = LogGeneration::ofConnection(handle);
     m_logSalts = log.hasFrames ? log.salts : QByteArray();
     m_newLogPossible = !log.hasFrames;
     m_logFrames = 0;
-    if (const QString aside = StoreFileRecord::clearWay(m_storePath); !aside.isEmpty())
+    if (const QString aside = StoreFileRecord::clearWay(m_filePath); !aside.isEmpty())
         qCWarning(lcStore).noquote()
             << QStringLiteral("What was in the place of the store's stamp is kept as %1").arg(aside);
     // A file closed cleanly opens as it was left: its stamp stands.
-    m_stamped = StoreFileRecord::read(m_storePath);
+    m_stamped = StoreFileRecord::read(m_filePath);
     if (m_stamped && m_stamped->state == StoreFileRecord::State::settled
         && m_stamped->file == m_storeFile.content()
         && (!log.hasFrames || m_stamped->logSalts == m_logSalts)) {
@@ -265,13 +368,13 @@ void PersistenceController::stamp(StoreFileRecord::State state)
     m_stamped = record;
     m_pendingStamp.waitForFinished();
     QString error;
-    if (StoreFileRecord::write(m_storePath, record, &error) || m_stampFailureSaid)
+    if (StoreFileRecord::write(m_filePath, record, &error) || m_stampFailureSaid)
         return;
     m_stampFailureSaid = true;
     qCWarning(lcStore).noquote() << QStringLiteral(
         "The stamp beside the store cannot be written (%1: %2); should the app end "
         "without quitting, the next start checks the store's log before it uses it")
-                                        .arg(StoreFileRecord::pathFor(m_storePath), error);
+                                        .arg(StoreFileRecord::pathFor(m_filePath), error);
 }
 
 void PersistenceController::beforeWrite()
@@ -358,14 +461,14 @@ QString PersistenceController::changeOfStoreFile()
     // another program wrote into the file itself, the log and the pages SQLite holds no
     // longer match it, and the next copy of the log would damage what was put there.
     const StoreFileStamp now = StoreFileStamp::of(m_storePath, connection());
-    const bool logMoved = m_logFile.inode != 0 && StoreFileIdentity::of(logPathOf(m_storePath)) != m_logFile;
+    const bool logMoved = m_logFile.inode != 0 && StoreFileIdentity::of(logPathOf(m_filePath)) != m_logFile;
     if (now.identity != m_storeFile.identity || logMoved)
         return QStringLiteral("The store file was removed or replaced while the app was running");
     if (now == m_storeFile)
         return {};
     // Another store of the app on the same file (one opened beside this one) copied the
     // log in and stamped the file it left.
-    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_storePath);
+    const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_filePath);
     if (record && record->state == StoreFileRecord::State::settled && record->file == now.content()) {
         m_storeFile = now;
         return {};
@@ -391,9 +494,9 @@ QString PersistenceController::keepLogFromChangedFile()
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The log belongs to the file that was there: the next start would lay it over the
     // file that is there now. It is kept beside it, under a name SQLite does not read.
-    if (m_logFile.inode == 0 || StoreFileIdentity::of(logPathOf(m_storePath)) != m_logFile)
+    if (m_logFile.inode == 0 || StoreFileIdentity::of(logPathOf(m_filePath)) != m_logFile)
         return {};
-    return setStoreLogAside(m_storePath);
+    return setStoreLogAside(m_filePath);
 }
 
 void PersistenceController::stopOnChangedStoreFile(const QString &description)
@@ -421,7 +524,7 @@ void PersistenceController::closeStoreFile()
     if (change.isEmpty()) {
         // Copied in here, with the file stamped after it, instead of by the close: a log
         // left beside the file (a widget still reading) is then known to belong to it.
-        if (QFileInfo(logPathOf(m_storePath)).size() > 0)
+        if (QFileInfo(logPathOf(m_filePath)).size() > 0)
             checkpoint(handle, "main", SQLITE_CHECKPOINT_FULL);
         return;
     }

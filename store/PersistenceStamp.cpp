@@ -257,18 +257,18 @@ QString StoreFileRecord::clearWay(const QString &storePath)
 StoreFileRecord::Verdict StoreFileRecord::judge(
     const Record &record, const StoreFileContent &file, const LogGeneration &log)
 {
+    // Of a file it does not describe the stamp knows nothing, whatever it says of its own
+    // file's log: a checkpoint cut short leaves such a file too, completed only by its log.
+    if (record.file != file)
+        return Verdict::unsure;
     const bool sameGeneration = !record.logSalts.isEmpty() && record.logSalts == log.salts;
     switch (record.state) {
     case State::settled:
-        return sameGeneration && record.file == file ? Verdict::belongs : Verdict::foreign;
-    case State::newLog:
-        return record.file == file ? Verdict::belongs : Verdict::foreign;
     case State::checkpointing:
-        // The file may hold part of the log already: only the log completes it, but
-        // nothing tells a file put back meanwhile from it.
-        if (!sameGeneration)
-            return Verdict::foreign;
-        return record.file == file ? Verdict::belongs : Verdict::unsure;
+        return sameGeneration ? Verdict::belongs : Verdict::foreign;
+    case State::newLog:
+        // The next write could start the log anew over exactly this file.
+        return Verdict::belongs;
     }
     return Verdict::unsure;
 }

@@ -104,11 +104,13 @@ struct Record
     bool operator==(const Record &) const = default;
 };
 
-// What a stamp says of a log beside the file.
+// What a stamp says of a log beside the file. A stamp speaks only for the file it
+// describes (its size and header): beside any other file (a backup put back with the log
+// it was taken with, a stamp copied from another folder) it cannot tell.
 enum class Verdict {
     belongs, // written for this file: SQLite replays it
-    foreign, // written for another file, or another generation: never read
-    unsure, // the stamp cannot tell: the log is read only with a check after
+    foreign, // not the generation the stamp gives for this file: never read
+    unsure, // the stamp cannot tell: the log's own record, then a check, decide
 };
 
 QString pathFor(const QString &storePath);

@@ -22,6 +22,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (!confirming) alert.cancelled()
     property bool confirming: false
+    // What a screen reader meets as the alert: its title as name, its message as
+    // description.
+    readonly property Item alertItem: column
     onOpened: confirming = false
     // The keyboard goes back to what had it before the alert goes, so it never passes
     // through the bare window on the way.

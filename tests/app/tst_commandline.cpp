@@ -1,10 +1,17 @@
+#include "ScratchMount.h"
+#include "StoreFileContents.h"
+#include "StoreFixtures.h"
 #include "platform/LocalSockets.h"
+#include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
+#include "services/AppConfig.h"
+#include "store/FoodActionsCoreData.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -273,6 +280,67 @@ private slots:
             QVERIFY(QDir(runtime.path()).isEmpty());
         }
         QCOMPARE(treeOf(root.path()) + treeOf(elsewhere.path()), before);
+    }
+
+    // A data root on a disk mounted read-only ends the app at the start with the store's
+    // message (not the "in use" one its lock file would give), whether a kill left a log
+    // there or not; nothing on it changes.
+    void readOnlyDataRootEndsTheAppUntouched_data()
+    {
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("a log and the lock file left by a kill") << true;
+        QTest::newRow("a store closed cleanly, no lock file") << false;
+    }
+    void readOnlyDataRootEndsTheAppUntouched()
+    {
+        QFETCH(bool, withLog);
+        ScratchMount disk;
+        if (!disk.valid())
+            QSKIP("mounting a scratch disk needs the superuser");
+        const QByteArray previousRoot = qgetenv("BRIVO_DATA_ROOT");
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(disk.path()));
+        auto restoreRoot = qScopeGuard([&] { qputenv("BRIVO_DATA_ROOT", previousRoot); });
+        const QString path
+            = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+        {
+            QByteArray file;
+            QByteArray log;
+            QByteArray stamp;
+            QByteArray index;
+            {
+                PersistenceController store(AppConfig::appGroupIdentifier(), false);
+                for (int i = 0; i < 5; ++i)
+                    FoodActionsCoreData::addFood(store, sampleFood());
+                // The pair as a kill leaves it, with the log's index.
+                file = fileBytes(path);
+                log = fileBytes(path + QStringLiteral("-wal"));
+                stamp = fileBytes(path + QStringLiteral("-stamp"));
+                index = fileBytes(path + QStringLiteral("-shm"));
+            }
+            if (withLog) {
+                QVERIFY(writeFileBytes(path, file));
+                QVERIFY(writeFileBytes(path + QStringLiteral("-wal"), log));
+                QVERIFY(writeFileBytes(path + QStringLiteral("-stamp"), stamp));
+                QVERIFY(writeFileBytes(path + QStringLiteral("-shm"), index));
+            }
+        }
+        restoreRoot.dismiss();
+        qputenv("BRIVO_DATA_ROOT", previousRoot);
+        QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size() > 0, withLog);
+        if (withLog) {
+            QFile lock(SingleInstance(disk.path()).lockPath());
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(disk.makeReadOnly());
+        const QStringList before = treeOf(disk.path());
+
+        const Run launch = run({}, offscreenOn(disk.path()), 30000);
+        QCOMPARE(launch.status, QProcess::NormalExit);
+        QCOMPARE(launch.exitCode, 1);
+        QVERIFY2(launch.err.contains(QStringLiteral("Unresolved error"))
+                && launch.err.contains(QStringLiteral("cannot be written")) && launch.err.contains(path),
+            qPrintable(launch.err));
+        QCOMPARE(treeOf(disk.path()), before);
     }
 };
 

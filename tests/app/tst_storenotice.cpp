@@ -2,6 +2,8 @@
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "app/AccessibilityCheck.h"
+#include "app/PathBreaks.h"
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomePreviewData.h"
@@ -11,16 +13,84 @@
 #include "services/AppConfig.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
+#include "ui/Fonts.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 
 #include <optional>
 
+namespace {
+
+QString noticeStorePath()
+{
+    return Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+}
+
+// Leaves the store of the data root in use with a log the next start sets aside: one food
+// in the file, and "Later" in the log of a file that moved on since. how: "put back" (a
+// backup and its stamp put back after a kill) or "quit" (the backup copied over the open
+// file, then the quit).
+void leaveALogToSetAside(const QString &how)
+{
+    const QString store = noticeStorePath();
+    {
+        PersistenceController backupRun(AppConfig::appGroupIdentifier(), false);
+        FoodActionsCoreData::addFood(backupRun, sampleFood(QStringLiteral("Backup")));
+    }
+    const QByteArray backup = fileBytes(store);
+    const QByteArray backupStamp = fileBytes(store + "-stamp");
+    {
+        // Runs since the backup: the file moves on past it.
+        PersistenceController since(AppConfig::appGroupIdentifier(), false);
+        for (int i = 0; i < 20; ++i) {
+            Food food = sampleFood(QStringLiteral("Since"));
+            food.name += QString(3000, QLatin1Char('x'));
+            FoodActionsCoreData::addFood(since, food);
+        }
+    }
+    QVERIFY(fileBytes(store).size() > backup.size());
+    std::optional<PersistenceController> later(std::in_place, AppConfig::appGroupIdentifier(), false);
+    FoodActionsCoreData::addFood(*later, sampleFood(QStringLiteral("Later")));
+    if (how == QLatin1String("quit")) {
+        QVERIFY(writeFileBytes(store, backup)); // cp over the open file, then the quit
+        later.reset();
+    } else {
+        // The log a kill would leave, beside the backup and its stamp put back.
+        const QByteArray log = fileBytes(store + "-wal");
+        QVERIFY(!log.isEmpty());
+        later.reset();
+        QVERIFY(writeFileBytes(store, backup));
+        QVERIFY(writeFileBytes(store + "-stamp", backupStamp));
+        QVERIFY(writeFileBytes(store + "-wal", log));
+    }
+}
+
+// What has the keyboard, as a reader names it.
+QString focusSaid(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    if (!item || item == window->contentItem())
+        return QString();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface
+        ? QStringLiteral("%1 \"%2\"").arg(int(iface->role())).arg(AccessibilityCheck::readerName(iface))
+        : QString();
+}
+
+} // namespace
+
 // A start that set aside a log of changes beside the data file tells the user in the
-// window, over whichever screen is up: what was kept, and where the log is. The next start
-// says nothing more.
+// window, over whichever screen is up: what was kept, and where the log is. A screen
+// reader hears it as an alert as it opens, then its OK; once read, the keyboard is back
+// on the screen, where a start without the notice puts it. The next start says nothing
+// more.
 class TestStoreNotice : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -41,37 +111,14 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, onboarded);
         ScopedDataRoot root;
-        const QString store = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + "/Model.sqlite";
-        {
-            PersistenceController backupRun(AppConfig::appGroupIdentifier(), false);
-            FoodActionsCoreData::addFood(backupRun, sampleFood(QStringLiteral("Backup")));
-        }
-        const QByteArray backup = fileBytes(store);
-        const QByteArray backupStamp = fileBytes(store + "-stamp");
-        {
-            // Runs since the backup: the file moves on past it.
-            PersistenceController since(AppConfig::appGroupIdentifier(), false);
-            for (int i = 0; i < 20; ++i) {
-                Food food = sampleFood(QStringLiteral("Since"));
-                food.name += QString(3000, QLatin1Char('x'));
-                FoodActionsCoreData::addFood(since, food);
-            }
-        }
-        QVERIFY(fileBytes(store).size() > backup.size());
-        std::optional<PersistenceController> later(std::in_place, AppConfig::appGroupIdentifier(), false);
-        FoodActionsCoreData::addFood(*later, sampleFood(QStringLiteral("Later")));
-        if (how == QLatin1String("quit")) {
-            QVERIFY(writeFileBytes(store, backup)); // cp over the open file, then the quit
-            later.reset();
-        } else {
-            // The log a kill would leave, beside the backup and its stamp put back.
-            const QByteArray log = fileBytes(store + "-wal");
-            QVERIFY(!log.isEmpty());
-            later.reset();
-            QVERIFY(writeFileBytes(store, backup));
-            QVERIFY(writeFileBytes(store + "-stamp", backupStamp));
-            QVERIFY(writeFileBytes(store + "-wal", log));
-        }
+        // The day the foods are logged on: no streak is lost, and nothing else opens over
+        // the screen as it starts.
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
+        ScopedClock installed(&clock);
+        const QString store = noticeStorePath();
+        leaveALogToSetAside(how);
+        if (QTest::currentTestFailed())
+            return;
 
         openMainWindow(true, false, {}, onboarded);
         const QString notice = m_context->store().logNotice();
@@ -83,41 +130,185 @@ private slots:
         QObject *alert = nullptr;
         QTRY_VERIFY((alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert")))
             && alert->property("opened").toBool());
-        QCOMPARE(alert->property("message").toString(), notice);
-        QTRY_VERIFY(shownTexts(m_window->contentItem()).contains(notice));
-        // Read, it goes with the keyboard's OK; the data is the backup's.
+        // Drawn with the marks that place its line breaks, read without them.
+        const QString drawn = alert->property("message").toString();
+        QCOMPARE(PathBreaks::plain(drawn), notice);
+        QTRY_VERIFY(shownTexts(m_window->contentItem()).contains(drawn));
         QQuickItem *ok = nullptr;
         QTRY_VERIFY((ok = shownItemNamed(m_window->contentItem(), QStringLiteral("OK"))));
         QTRY_COMPARE(m_window->activeFocusItem(), ok);
-        if (onboarded) {
-            // What comes in behind it as the app starts (the streak popup, the day's steps)
-            // leaves the keyboard on OK; the streak popup waits beneath.
-            m_context->streak()->setShowPopup(true);
-            HomePreviewData::fillHealth(
-                m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
-            m_context->dailyLogs()->refreshHealthData();
-            QTRY_VERIFY(m_context->dailyLogs()->property("stepsGranted").toBool());
-            QTRY_COMPARE(m_window->activeFocusItem(), ok);
+
+        // A reader meets an alert named by its title with the message as it is (how it is
+        // heard as it opens is the AT-SPI test below), in a dialog of the same name.
+        const QString title = QStringLiteral("Recent changes were set aside");
+        bool alertFound = false;
+        for (QQuickItem *up = ok->parentItem(); up; up = up->parentItem()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(up);
+            if (!iface)
+                continue;
+            if (iface->role() == QAccessible::AlertMessage) {
+                alertFound = true;
+                QCOMPARE(AccessibilityCheck::readerName(iface), title);
+                QCOMPARE(iface->text(QAccessible::Description), notice);
+            } else if (iface->role() == QAccessible::Dialog) {
+                QCOMPARE(AccessibilityCheck::readerName(iface), title);
+            }
         }
+        QVERIFY(alertFound);
+
+        // Read, it goes with the keyboard's OK; the data is the backup's, and the keyboard
+        // is on the screen.
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(!alert->property("opened").toBool());
-        if (onboarded) {
-            QQuickItem *resume = nullptr;
-            QTRY_VERIFY((resume = shownItemNamed(m_window->contentItem(), QStringLiteral("Continue")))
-                && resume->hasActiveFocus());
-        }
+        QTRY_VERIFY2(!focusSaid(m_window).isEmpty(),
+            qPrintable(AccessibilityCheck::where(m_window->activeFocusItem())));
+        const QString focusAfter = focusSaid(m_window);
         QCOMPARE(m_context->store().viewContext().count(FoodEntity::fetchRequest()), 1);
         closeMainWindow();
 
-        // The next start has nothing more to say.
+        // The next start has nothing more to say, and the keyboard starts where it was given
+        // back after the notice.
         openMainWindow(true, false, {}, onboarded);
         QVERIFY(m_context->store().logNotice().isEmpty());
-        // Once the window's first screen is built, no notice came up with it.
-        QTRY_VERIFY(
-            m_window->property("container").value<QQuickItem *>()->property("content").value<QQuickItem *>());
+        QTRY_COMPARE(focusSaid(m_window), focusAfter);
         alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert"));
-        QVERIFY(!alert || !alert->property("opened").toBool());
+        QVERIFY(!alert);
         closeMainWindow();
+    }
+
+    // What comes in behind the notice as the app starts (the streak popup, the day's steps)
+    // leaves the keyboard on its OK: Return closes the notice, and the popup that waited
+    // beneath has the keyboard then.
+    void whatComesBehindTheNoticeWaits()
+    {
+        ScopedDataRoot root;
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
+        ScopedClock installed(&clock);
+        leaveALogToSetAside(QStringLiteral("put back"));
+        if (QTest::currentTestFailed())
+            return;
+        openMainWindow(true, false);
+        QObject *alert = nullptr;
+        QTRY_VERIFY((alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert")))
+            && alert->property("opened").toBool());
+        QQuickItem *ok = nullptr;
+        QTRY_VERIFY((ok = shownItemNamed(m_window->contentItem(), QStringLiteral("OK"))));
+        QTRY_COMPARE(m_window->activeFocusItem(), ok);
+        m_context->streak()->setShowPopup(true);
+        HomePreviewData::fillHealth(m_context->healthStore(), clock.now(), clock.timeZone());
+        m_context->dailyLogs()->refreshHealthData();
+        QTRY_VERIFY(m_context->dailyLogs()->property("stepsGranted").toBool());
+        QTRY_COMPARE(m_window->activeFocusItem(), ok);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!alert->property("opened").toBool());
+        QQuickItem *resume = nullptr;
+        QTRY_VERIFY((resume = shownItemNamed(m_window->contentItem(), QStringLiteral("Continue")))
+            && resume->hasActiveFocus());
+    }
+
+    // A path on a line of its own breaks only right after a folder's separator, at every
+    // width a window gives the notice; a name wider than a whole line breaks inside it, and
+    // no line is wider than the width.
+    void pathsBreakOnlyBetweenFolders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QString sentence
+            = QStringLiteral("Brivo found a log of recent changes beside its data file that "
+                             "was written for another copy of that file.\n\nThe log is kept as:\n");
+        const QString kept = QStringLiteral("/home/someone/.local/share/Brivo/AppGroup/"
+                                            "group.com.ostrel.Brivo/Model.sqlite-wal.replaced-1765850000000");
+        for (const int width : { 420, 350, 272, 250, 200, 120 })
+            QTest::addRow("a kept log, %d px", width) << sentence + kept << width;
+        QTest::newRow("folders with spaces and hyphens")
+            << QStringLiteral("In the folder:\n/media/my disk/brivo-backups 2026/data-root/AppGroup") << 150;
+        QTest::newRow("two paths") << QStringLiteral("Data file:\n/data/Model.sqlite\n\nThe log:\n") + kept
+                                   << 272;
+    }
+    void pathsBreakOnlyBetweenFolders()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        Fonts::install();
+        QFont font(Fonts::family());
+        font.setPixelSize(15);
+        const QString wrappable = PathBreaks::wrappableText(text, font, width);
+        QCOMPARE(PathBreaks::plain(wrappable), text);
+        const QFontMetricsF metrics(font);
+        const QStringList given = text.split(QLatin1Char('\n'));
+        const QStringList marked = wrappable.split(QLatin1Char('\n'));
+        QCOMPARE(marked.size(), given.size());
+        for (int i = 0; i < given.size(); ++i) {
+            if (!given.at(i).startsWith(QLatin1Char('/')))
+                continue;
+            // Laid out as the alert's message is: wrapped between words.
+            QTextLayout layout(marked.at(i), font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines.append(PathBreaks::plain(marked.at(i).mid(line.textStart(), line.textLength())));
+                QVERIFY2(line.naturalTextWidth() <= width + 0.5, qPrintable(lines.constLast()));
+            }
+            layout.endLayout();
+            QCOMPARE(lines.join(QString()), given.at(i));
+            // Each break inside a name is in one too wide for a line of its own, which
+            // starts a line.
+            const QString path = given.at(i);
+            QList<qsizetype> lineStarts { 0 };
+            for (const QString &line : std::as_const(lines))
+                lineStarts.append(lineStarts.constLast() + line.size());
+            for (int l = 1; l + 1 < lineStarts.size(); ++l) {
+                const qsizetype at = lineStarts.at(l);
+                if (path.at(at - 1) == QLatin1Char('/'))
+                    continue;
+                const qsizetype start = path.lastIndexOf(QLatin1Char('/'), at - 1) + 1;
+                const qsizetype end = path.indexOf(QLatin1Char('/'), at);
+                const QString name = end < 0 ? path.mid(start) : path.mid(start, end - start + 1);
+                const QString shown = lines.join(QStringLiteral(" | "));
+                QVERIFY2(metrics.horizontalAdvance(name) > width - 2, qPrintable(shown));
+                QVERIFY2(lineStarts.contains(start), qPrintable(shown));
+            }
+        }
+    }
+
+    // Through the desktop's accessibility bus (AT-SPI), as a screen reader meets the real
+    // app: the notice is heard as an alert under its title as it opens, then its OK.
+    void readerHearsTheNoticeAsAnAlert()
+    {
+        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
+        QProcess probe;
+        probe.start(
+            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
+            || !probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/install-deps.sh)");
+
+        ScopedDataRoot root;
+        leaveALogToSetAside(QStringLiteral("put back"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString shown
+            = QStringLiteral("object:state-changed:showing|alert|Recent changes were set aside|1");
+        const QString focused = QStringLiteral("focus:|push button|OK|0");
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("dbus-run-session"),
+            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener, QStringLiteral("60"),
+                QStringLiteral("--until"), shown, QStringLiteral("--until"), focused, QStringLiteral("--"),
+                QStringLiteral(BRIVO_APP_PATH) });
+        QVERIFY(reader.waitForFinished(120000));
+        const QStringList heard = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString said = heard.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        QVERIFY2(heard.contains(shown), qPrintable(said));
+        QVERIFY2(heard.lastIndexOf(focused) > heard.indexOf(shown), qPrintable(said));
     }
 };
 

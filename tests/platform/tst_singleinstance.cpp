@@ -1,3 +1,4 @@
+#include "ScratchMount.h"
 #include "platform/SingleInstance.h"
 
 #include <QDataStream>
@@ -87,6 +88,47 @@ private slots:
         QFile lock(first.lockPath());
         QVERIFY(lock.open(QIODevice::ReadOnly));
         QCOMPARE(lock.readAll(), lockBefore);
+    }
+
+    // On a data root mounted read-only, the lock file an earlier run left still takes a
+    // lock: the launch goes on (the store then says it cannot write there, not that
+    // another app may hold the data), and a second launch is kept out as ever.
+    void readOnlyDataRootIsStillLocked_data()
+    {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("the lock file of an earlier run") << true;
+        QTest::newRow("no lock file") << false;
+    }
+    void readOnlyDataRootIsStillLocked()
+    {
+        QFETCH(bool, lockFileThere);
+        ScratchMount disk;
+        if (!disk.valid())
+            QSKIP("mounting a scratch disk needs the superuser");
+        if (lockFileThere) {
+            SingleInstance earlier(disk.path());
+            QCOMPARE(earlier.claim({}), SingleInstance::Claim::first);
+        }
+        const QString lock = SingleInstance(disk.path()).lockPath();
+        QCOMPARE(QFileInfo::exists(lock), lockFileThere);
+        QVERIFY(disk.makeReadOnly());
+
+        SingleInstance first(disk.path());
+        QCOMPARE(first.claim({}), SingleInstance::Claim::first);
+        QVERIFY(first.lockProblem().isEmpty());
+        QVERIFY(first.isPrimary());
+        QSignalSpy received(&first, &SingleInstance::messagesReceived);
+        SingleInstance second(disk.path());
+        const QStringList links { QStringLiteral("url:brivowidget://generalinfowidget/scanbarcode") };
+        QCOMPARE(second.claim(links), SingleInstance::Claim::handedOver);
+        QVERIFY(received.wait(5000));
+        QCOMPARE(received.first().first().toStringList(), links);
+        if (!lockFileThere)
+            return; // where no lock file can be made, the socket alone decides
+        // Its socket gone, the app still holds the data root by the lock.
+        QVERIFY(QFile::remove(first.socketPath()));
+        SingleInstance third(disk.path());
+        QCOMPARE(third.claim(links, 200), SingleInstance::Claim::inUse);
     }
 
     void socketLivesInAPrivateFolder()

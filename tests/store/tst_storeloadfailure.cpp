@@ -1,11 +1,14 @@
 #include <QtTest>
 
+#include "ScratchMount.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "platform/Sandbox.h"
 #include "store/FoodActionsCoreData.h"
 
 #include <QDir>
+#include <QHash>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -214,6 +217,79 @@ private slots:
         // Nothing was made beside it either (no journal, no log, no store where none was).
         QCOMPARE(
             QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entriesBefore);
+    }
+
+    // A data root on a disk mounted read-only is refused at the start, with or without a
+    // log left by a kill beside the store (which SQLite could read but never write back),
+    // as a folder the user may not write is: a mount changes no mode, so only a write
+    // tells. Nothing on it changes, and the user reads why.
+    void readOnlyDataRootIsRefused_data()
+    {
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("a log left by a kill") << true;
+        QTest::newRow("no log") << false;
+    }
+    void readOnlyDataRootIsRefused()
+    {
+        QFETCH(bool, withLog);
+        ScratchMount disk;
+        if (!disk.valid())
+            QSKIP("mounting a scratch disk needs the superuser");
+        const QByteArray previousRoot = qgetenv("BRIVO_DATA_ROOT");
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(disk.path()));
+        const auto restoreRoot = qScopeGuard([&] { qputenv("BRIVO_DATA_ROOT", previousRoot); });
+        const QString path = sharedPath();
+        {
+            QByteArray file;
+            QByteArray log;
+            QByteArray stamp;
+            QByteArray index;
+            {
+                ScopedStore store(false);
+                for (int i = 0; i < 5; ++i)
+                    FoodActionsCoreData::addFood(store, sampleFood());
+                // The pair as a kill leaves it, with the log's index.
+                file = bytesOf(path);
+                log = bytesOf(path + QStringLiteral("-wal"));
+                stamp = bytesOf(path + QStringLiteral("-stamp"));
+                index = bytesOf(path + QStringLiteral("-shm"));
+            }
+            QVERIFY(!log.isEmpty());
+            if (withLog) {
+                for (const auto &[suffix, bytes] : { std::pair { "", file }, std::pair { "-wal", log },
+                         std::pair { "-stamp", stamp }, std::pair { "-shm", index } }) {
+                    QFile out(path + QLatin1String(suffix));
+                    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    QCOMPARE(out.write(bytes), bytes.size());
+                }
+            }
+        }
+        QCOMPARE(QFile::exists(path + QStringLiteral("-wal")), withLog);
+        QVERIFY(disk.makeReadOnly());
+        const QStringList entriesBefore
+            = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QHash<QString, QByteArray> before;
+        for (const QString &name : entriesBefore)
+            before.insert(name, bytesOf(QFileInfo(path).path() + QLatin1Char('/') + name));
+
+        RecordingFailureHandler handler;
+        try {
+            PersistenceController controller(kTestAppGroup, false);
+            QFAIL("the store opened on a read-only disk");
+        } catch (const StoreFailed &) {
+        }
+        QCOMPARE(handler.failures(), QList { StoreFailure::cannotOpen });
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(message.contains(QStringLiteral("cannot be written")), qPrintable(message));
+        const QString explanation = handler.explanations().constFirst();
+        QVERIFY2(explanation.contains(QStringLiteral("read-only")), qPrintable(explanation));
+        const QString fault = personWordsFault(explanation, { path });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(
+            QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            entriesBefore);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(bytesOf(QFileInfo(path).path() + QLatin1Char('/') + it.key()), it.value());
     }
 
     // A store of an earlier version that cannot be moved into the app group (a folder in

@@ -1,202 +1,15 @@
-#include "StoreFileContents.h"
-#include "StoreFixtures.h"
-#include "platform/Sandbox.h"
-#include "store/Entities.h"
+#include "StoreRuns.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <cstdio>
 #include <optional>
 
 #include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
-
 constexpr long kTmpfsMagic = 0x01021994;
-
-// Points the app's data root at path while it lives.
-class UseDataRoot
-{
-public:
-    explicit UseDataRoot(const QString &path)
-        : m_previous(qgetenv("BRIVO_DATA_ROOT"))
-    {
-        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(path));
-    }
-    ~UseDataRoot() { qputenv("BRIVO_DATA_ROOT", m_previous); }
-
-private:
-    QByteArray m_previous;
-};
-
-QString storeIn(const QString &root)
-{
-    return root + QStringLiteral("/AppGroup/") + kTestAppGroup + QStringLiteral("/Model.sqlite");
-}
-
-QString nameOf(const QString &prefix, int i)
-{
-    return QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
-}
-
-// Foods named prefix 1 to count, each with a tip of tipBytes (many of them fill many
-// pages), saved through the app's store in one save or one save each.
-QStringList addFoods(PersistenceController &store, const QString &prefix, int count, int tipBytes, bool each)
-{
-    QStringList names;
-    ManagedObjectContext &context = store.viewContext();
-    for (int i = 1; i <= count; ++i) {
-        auto food = context.insertNew<FoodEntity>();
-        food->id = QUuid::createUuid();
-        food->date = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).addDays(i);
-        food->name = nameOf(prefix, i);
-        food->tip1 = QString(tipBytes, QLatin1Char('x'));
-        if (each)
-            context.save();
-        names.append(nameOf(prefix, i));
-    }
-    context.save();
-    return names;
-}
-
-// A run of the store on root that saves foods and closes as the app quits.
-QStringList runAndQuit(const QString &root, const QString &prefix, int count, int tipBytes)
-{
-    UseDataRoot use(root);
-    PersistenceController store(kTestAppGroup, false);
-    return addFoods(store, prefix, count, tipBytes, false);
-}
-
-// A run of the store on root, in a process of its own, that saves foods one save at a
-// time and is killed after the last: its log holds them. Gives the foods whose save
-// returned before the kill. asEarlierVersion: the foods are written as versions before
-// the stamp wrote them, on a plain connection in write-ahead-log mode.
-QStringList runAndKill(
-    const QString &root, const QString &prefix, int count, int tipBytes, bool asEarlierVersion = false)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
-    env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"),
-        QStringLiteral("%1:%2:%3").arg(prefix).arg(count).arg(tipBytes)
-            + (asEarlierVersion ? QStringLiteral(":earlier") : QString()));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
-    if (!child.waitForFinished(120000))
-        child.kill();
-    child.waitForFinished();
-    QStringList saved;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("saved "))
-            saved.append(QString::fromUtf8(line.mid(6)));
-    if (child.exitStatus() != QProcess::CrashExit)
-        return {};
-    return saved;
-}
-
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// SQLite's checksum of a log's words (big-endian, as the log's magic below says), going on
-// from sums.
-void logChecksum(const QByteArray &bytes, quint32 sums[2])
-{
-    for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
-        const auto word = [&](qsizetype at) {
-            return (quint32(quint8(bytes.at(at))) << 24) | (quint32(quint8(bytes.at(at + 1))) << 16)
-                | (quint32(quint8(bytes.at(at + 2))) << 8) | quint32(quint8(bytes.at(at + 3)));
-        };
-        sums[0] += word(i) + sums[1];
-        sums[1] += word(i + 4) + sums[0];
-    }
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (24 - 8 * i));
-    return bytes;
-}
-
-// A log SQLite takes as valid, of one commit that puts page over the file's page number,
-// the file then counting pages pages. Nothing in it names the file's first page.
-QByteArray logWritingPage(quint32 number, const QByteArray &page, quint32 pages)
-{
-    QByteArray header = bigEndian(0x377f0683) + bigEndian(3007000) + bigEndian(quint32(page.size()))
-        + bigEndian(0) + bigEndian(0x12345678) + bigEndian(0x9abcdef0);
-    quint32 sums[2] = { 0, 0 };
-    logChecksum(header, sums);
-    header += bigEndian(sums[0]) + bigEndian(sums[1]);
-    const QByteArray frameStart = bigEndian(number) + bigEndian(pages);
-    logChecksum(frameStart + page, sums);
-    return header + frameStart + header.mid(16, 8) + bigEndian(sums[0]) + bigEndian(sums[1]) + page;
-}
-
-// What a start of the store on root left: what it told the user, the file alone after its
-// quit, and the logs set aside beside it.
-struct Start
-{
-    QString notice;
-    StoreFileContents contents;
-    QStringList setAside;
-    bool logLeft = true;
-};
-
-Start startOn(const QString &root)
-{
-    Start start;
-    {
-        UseDataRoot use(root);
-        PersistenceController store(kTestAppGroup, false);
-        start.notice = store.logNotice();
-    }
-    const QString store = storeIn(root);
-    start.logLeft = QFile::exists(store + QStringLiteral("-wal"));
-    start.contents = StoreFileContents::read(store, false);
-    start.setAside
-        = QDir(QFileInfo(store).path()).entryList({ QStringLiteral("Model.sqlite-wal.replaced-*") });
-    return start;
-}
-
-// Two starts of the store on root, each leaving the file whole with exactly expected; a
-// log set aside (setAside) is kept once and said once, at the first; the stamp is the
-// app's own again, whatever was in its place, and no copy of the file is left.
-void checkTwoStarts(const QString &root, const QStringList &expected, bool setAside)
-{
-    const QString folder = QFileInfo(storeIn(root)).path();
-    for (int start = 1; start <= 2; ++start) {
-        const Start seen = startOn(root);
-        QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
-        QCOMPARE(seen.contents.foods, expected);
-        QVERIFY(!seen.logLeft);
-        QCOMPARE(seen.setAside.size(), setAside ? 1 : 0);
-        if (start == 1 && setAside) {
-            const QString kept = QDir::toNativeSeparators(folder + QLatin1Char('/') + seen.setAside.value(0));
-            QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
-        } else {
-            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
-        }
-        QVERIFY(QFileInfo(storeIn(root) + QStringLiteral("-stamp")).isFile());
-    }
-    QVERIFY(!QFileInfo::exists(storeIn(root) + QStringLiteral("-before-log")));
-}
-
 } // namespace
 
 // A data folder goes places: copied or moved whole (cp -a, cp -r, another file system),
@@ -253,6 +66,37 @@ private slots:
         QTest::newRow("store of an earlier version in the app group with its own log")
             << "earlier version in place" << true << false << false;
         QTest::newRow("a kill while the log was copied in") << "mid-copy" << true << false << false;
+
+        // The file and its log copied as a pair after a kill, later runs, then the pair put
+        // back: a stamp that describes another file says nothing of the pair's log, which
+        // its own record and the check keep.
+        QTest::newRow("pair put back after later runs, the later stamp beside it")
+            << "pair, later stamp" << true << false << false;
+        QTest::newRow("pair put back after later runs, the later stamp beside it, a large run")
+            << "pair, later stamp" << true << true << false;
+        QTest::newRow("pair put back after later runs, no stamp")
+            << "pair, no stamp" << true << false << false;
+        QTest::newRow("pair put back after later runs with its own stamp")
+            << "pair, own stamp" << true << false << false;
+        QTest::newRow("a sibling folder's stamp beside the file")
+            << "sibling stamp" << true << false << false;
+
+        // Every state a stamp can be in, describing the file beside it, or another one
+        // beside a log written for that other one (a backup put back).
+        QTest::newRow("new-log stamp of the file") << "new-log stamp" << true << false << false;
+        QTest::newRow("file put back, new-log stamp of the later file")
+            << "file, new-log stamp" << true << false << true;
+        QTest::newRow("file put back, new-log stamp of the backup itself")
+            << "file, new-log stamp of the backup" << true << false << true;
+        QTest::newRow("checkpointing stamp of the file") << "checkpointing stamp" << true << false << false;
+        QTest::newRow("file put back, checkpointing stamp of the later file")
+            << "file, checkpointing stamp" << true << false << true;
+
+        // Where the store file is a link, SQLite keeps the log beside its target.
+        QTest::newRow("file a link, a kill then a start") << "file link" << true << false << false;
+        QTest::newRow("file a link, a backup copied through it")
+            << "file link, file" << true << false << true;
+        QTest::newRow("data folder a link") << "root link" << true << false << false;
     }
     void storeTravelsWithItsLog()
     {
@@ -263,11 +107,19 @@ private slots:
 
         QTemporaryDir home;
         const QString root = home.path() + QStringLiteral("/data");
-        QVERIFY(QDir().mkpath(root));
+        if (journey == QLatin1String("root link")) {
+            QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/elsewhere/data")));
+            QVERIFY(symlinkTo(home.path() + QStringLiteral("/elsewhere/data"), root));
+        } else
+            QVERIFY(QDir().mkpath(root));
+        if (journey.startsWith(QLatin1String("file link")))
+            QVERIFY(symlinkTo(home.path() + QStringLiteral("/elsewhere/Linked.sqlite"), storeIn(root)));
         const QStringList backupFoods = runAndQuit(root, QStringLiteral("Backup"), 3, 100);
-        // The whole folder, at a clean close.
+        // The whole folder, at a clean close, and the file alone (through a link).
         const QString backup = home.path() + QStringLiteral("/backup");
         QVERIFY(run(QStringLiteral("cp"), { QStringLiteral("-a"), root, backup }));
+        const QString backupFile = home.path() + QStringLiteral("/backup.sqlite");
+        QVERIFY(run(QStringLiteral("cp"), { storeIn(root), backupFile }));
         const bool small = journey.endsWith(QLatin1String("small"));
         const QStringList middleFoods = middleRun
             ? runAndQuit(root, QStringLiteral("Middle"), small ? 1 : 40, small ? 100 : 3000)
@@ -281,15 +133,15 @@ private slots:
             journey.startsWith(QLatin1String("earlier version")));
         QCOMPARE(laterFoods.size(), laterCount);
         const QString store = storeIn(root);
-        const QString stamp = store + QStringLiteral("-stamp");
-        QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() > 0);
+        const QString stamp = fileOf(root) + QStringLiteral("-stamp");
+        QVERIFY(QFileInfo(fileOf(root) + QStringLiteral("-wal")).size() > 0);
         // A large run copied its log into the file and started it anew before the kill.
         QCOMPARE(QFileInfo(store).size() > sizeBeforeKill + 2 * 1024 * 1024, largeRun);
 
         QString next = root;
         std::optional<QTemporaryDir> elsewhere;
         const auto putFileBack = [&] {
-            QVERIFY(run(QStringLiteral("cp"), { storeIn(backup), store })); // in place, as cp writes
+            QVERIFY(run(QStringLiteral("cp"), { backupFile, store })); // in place, as cp writes
         };
         if (journey == QLatin1String("cp -a") || journey == QLatin1String("cp -r")) {
             next = home.path() + QStringLiteral("/copy");
@@ -316,9 +168,35 @@ private slots:
             QVERIFY(run(QStringLiteral("cp"),
                 { QStringLiteral("-a"), storeIn(backup), storeIn(backup) + QStringLiteral("-stamp"),
                     QFileInfo(store).path() }));
-        } else if (journey.startsWith(QLatin1String("file, "))) {
+        } else if (journey.startsWith(QLatin1String("file, "))
+            || journey == QLatin1String("file link, file")) {
             putFileBack();
+        } else if (journey.startsWith(QLatin1String("pair, "))) {
+            // Copied as a pair after the kill, two more runs, then put back with cp.
+            const QString pair = home.path() + QStringLiteral("/pair");
+            QVERIFY(QDir().mkpath(pair));
+            const QStringList files { store, store + QStringLiteral("-wal"), stamp };
+            QVERIFY(run(QStringLiteral("cp"), QStringList(files) << pair));
+            runAndQuit(root, QStringLiteral("After"), 20, 3000);
+            runAndQuit(root, QStringLiteral("Last"), 5, 100);
+            QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
+            QVERIFY(run(QStringLiteral("cp"),
+                { pair + QStringLiteral("/Model.sqlite"), pair + QStringLiteral("/Model.sqlite-wal"),
+                    QFileInfo(store).path() }));
+            if (journey == QLatin1String("pair, own stamp"))
+                QVERIFY(run(QStringLiteral("cp"), { pair + QStringLiteral("/Model.sqlite-stamp"), stamp }));
+        } else if (journey == QLatin1String("sibling stamp")) {
+            const QString sibling = home.path() + QStringLiteral("/sibling");
+            runAndQuit(sibling, QStringLiteral("Sibling"), 4, 100);
+            QVERIFY(QFile::remove(stamp));
+            QVERIFY(QFile::copy(storeIn(sibling) + QStringLiteral("-stamp"), stamp));
         }
+        if (journey.endsWith(QLatin1String("new-log stamp")))
+            QVERIFY(restamp(stamp, "new-log"));
+        else if (journey.endsWith(QLatin1String("checkpointing stamp")))
+            QVERIFY(restamp(stamp, "checkpointing"));
+        else if (journey.endsWith(QLatin1String("new-log stamp of the backup")))
+            QVERIFY(restamp(stamp, "new-log", storeIn(backup)));
         if (journey.contains(QLatin1String("no stamp"))
             || journey == QLatin1String("earlier version in place")) {
             QVERIFY(QFile::remove(stamp));
@@ -389,41 +267,6 @@ private slots:
         checkTwoStarts(root, expected, true);
     }
 
-    // A log nothing vouches for (no stamp, nothing in it about the file's first page) that
-    // the store does not read whole through is not kept: the file is as it was before the
-    // log was read (its copy put back), the log is set aside and the user told where.
-    void logThatDamagesTheStoreIsSetAside()
-    {
-        QTemporaryDir home;
-        const QString root = home.path() + QStringLiteral("/data");
-        QVERIFY(QDir().mkpath(root));
-        QStringList expected = runAndQuit(root, QStringLiteral("Kept"), 3, 100);
-        const QString store = storeIn(root);
-        QVERIFY(QFile::remove(store + QStringLiteral("-stamp")));
-        const QByteArray before = fileBytes(store);
-        // The page of the foods' table, written as no table page looks.
-        int foodsPage = 0;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
-            db.setDatabaseName(store);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(
-                query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'FoodEntity'")));
-            QVERIFY(query.next());
-            foodsPage = query.value(0).toInt();
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("pages"));
-        QVERIFY(foodsPage > 1);
-        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
-        QVERIFY(writeFileBytes(store + QStringLiteral("-wal"),
-            logWritingPage(quint32(foodsPage), QByteArray(4096, char(0x7f)), quint32(before.size() / 4096))));
-
-        checkTwoStarts(root, expected, true);
-    }
-
     // On a large store the streak days are rebuilt on a connection of their own, whose
     // commit may start the log anew: a kill right after it keeps them, as any other entry.
     void streakDaysRebuiltOnTheirOwnConnectionSurviveAKill()
@@ -451,90 +294,14 @@ private slots:
         QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
     }
 
-    // A stamp that cannot be written (something put in its place while the app runs) is
-    // said once, however often the store stamps; the next start clears its place and
-    // stamps again.
-    void stampThatCannotBeWrittenIsSaidOnce()
-    {
-        QTemporaryDir home;
-        UseDataRoot use(home.path());
-        const QString stamp = storeIn(home.path()) + QStringLiteral("-stamp");
-        LogCapture log;
-        {
-            PersistenceController store(kTestAppGroup, false);
-            QVERIFY(QFile::remove(stamp));
-            QVERIFY(QDir().mkpath(stamp + QStringLiteral("/inside")));
-            // Enough saves for the log to be copied in and started anew more than once.
-            addFoods(store, QStringLiteral("Many"), 300, 16000, true);
-        }
-        QStringList said;
-        for (const QString &line : log.lines())
-            if (line.contains(QStringLiteral("cannot be written")))
-                said.append(line);
-        QCOMPARE(said.size(), 1);
-        QVERIFY2(said.constFirst().contains(stamp), qPrintable(said.constFirst()));
-        QVERIFY(QFileInfo(stamp).isDir());
-
-        {
-            PersistenceController store(kTestAppGroup, false);
-        }
-        QVERIFY(QFileInfo(stamp).isFile());
-        QCOMPARE(QDir(QFileInfo(stamp).path())
-                     .entryList({ QStringLiteral("Model.sqlite-stamp.unusable-*") })
-                     .size(),
-            1);
-    }
-
-    // Run in a child process only (see runAndKill): saves foods one at a time, says each
-    // once its save returned, and is killed without closing the store.
+    // Run in a child process only (see runAndKill, which starts this executable again:
+    // QCoreApplication::applicationFilePath()).
     void saveFoodsAndDie()
     {
         const QStringList order = qEnvironmentVariable("BRIVO_TRAVEL_WRITER").split(QLatin1Char(':'));
         if (order.size() < 3)
-            QSKIP("only run as a child of storeTravelsWithItsLog");
-        if (order.size() == 4) {
-            // As an earlier version: a plain connection in write-ahead-log mode, no stamp.
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
-            db.setDatabaseName(storeIn(qEnvironmentVariable("BRIVO_DATA_ROOT")));
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
-            QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=FULL")));
-            for (int i = 1; i <= order.at(1).toInt(); ++i) {
-                QVERIFY(query.prepare(
-                    QStringLiteral("INSERT INTO FoodEntity (id, date, name, tip1) VALUES (?, ?, ?, ?)")));
-                query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-                query.addBindValue(
-                    QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i).toMSecsSinceEpoch());
-                query.addBindValue(nameOf(order.at(0), i));
-                query.addBindValue(QString(order.at(2).toInt(), QLatin1Char('y')));
-                QVERIFY(query.exec());
-                std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
-                std::fflush(stdout);
-            }
-            ::kill(::getpid(), SIGKILL);
-        }
-        PersistenceController store(kTestAppGroup, false);
-        if (order.at(0) == QLatin1String("rebuild")) {
-            QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
-            store.rebuildStreakDays();
-            if (rebuilt.wait(60000))
-                std::printf("rebuilt %d\n", rebuilt.constFirst().constFirst().toInt());
-            std::fflush(stdout);
-            ::kill(::getpid(), SIGKILL);
-        }
-        ManagedObjectContext &context = store.viewContext();
-        for (int i = 1; i <= order.at(1).toInt(); ++i) {
-            auto food = context.insertNew<FoodEntity>();
-            food->id = QUuid::createUuid();
-            food->date = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i);
-            food->name = nameOf(order.at(0), i);
-            food->tip1 = QString(order.at(2).toInt(), QLatin1Char('y'));
-            context.save();
-            std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
-            std::fflush(stdout);
-        }
-        ::kill(::getpid(), SIGKILL);
+            QSKIP("only run as a child of the other tests");
+        writeFoodsThenDie(order);
     }
 };
 

@@ -285,7 +285,8 @@ private slots:
 
     // Health figures as large as a file can hold (another program wrote them): the widget
     // converts them as the app's reader does and holds every sum at the 64-bit limit, so
-    // it never shows a figure that wrapped around.
+    // it never shows a figure that wrapped around. Figures no write takes (a negative or
+    // endless energy or step count) count as nothing, in the app and the widget alike.
     void absurdHealthValues_data()
     {
         QTest::addColumn<QList<double>>("workouts"); // kilocalories of each
@@ -303,6 +304,17 @@ private slots:
         QTest::newRow("9.3e18 steps")
             << QList<double> {} << 9.3e18 << 0LL
             << 2000 + WalkingCalories::fromSteps(top, MeasurementType::imperial, 120, 66);
+        const double endless = std::numeric_limits<double>::infinity();
+        QTest::newRow("a workout of -4,689 kcal") << QList<double> { -4689 } << 0.0 << 0LL << 2000LL;
+        QTest::newRow("a workout of -4,689 kcal beside one of 300 kcal")
+            << QList<double> { -4689, 300 } << 0.0 << 0LL << 2300LL;
+        QTest::newRow("a workout of -1e308 kcal and 2,500 kcal eaten")
+            << QList<double> { -1e308 } << 0.0 << 2500LL << -500LL;
+        QTest::newRow("a workout of endless kcal") << QList<double> { endless } << 0.0 << 0LL << 2000LL;
+        QTest::newRow("a workout of endless negative kcal")
+            << QList<double> { -endless } << 0.0 << 0LL << 2000LL;
+        QTest::newRow("-50,000 steps") << QList<double> {} << -50000.0 << 0LL << 2000LL;
+        QTest::newRow("endless steps") << QList<double> {} << endless << 0LL << 2000LL;
     }
     void absurdHealthValues()
     {
@@ -316,18 +328,27 @@ private slots:
         if (eaten > 0)
             group.addFood(at(10, QTime(9, 0)), eaten);
         group.addHealth(1, at(10, QTime(6, 0)));
-        for (const double energy : workouts)
-            group.addHealth(0, at(10, QTime(7, 0)), energy);
-        if (steps > 0) {
+        // Written as another program would, past what the app's own writes take.
+        {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             db.setDatabaseName(group.sources().healthPath);
             QVERIFY(db.open());
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO quantities VALUES ('A', 'steps', ?, ?, ?)"));
-            insert.addBindValue(at(10, QTime(8, 0)).toMSecsSinceEpoch());
-            insert.addBindValue(at(10, QTime(9, 0)).toMSecsSinceEpoch());
-            insert.addBindValue(steps);
-            QVERIFY(insert.exec());
+            for (const double energy : workouts) {
+                insert.prepare(QStringLiteral("INSERT INTO workouts VALUES (?, 'cycling', ?, ?, ?)"));
+                insert.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+                insert.addBindValue(at(10, QTime(7, 0)).toMSecsSinceEpoch());
+                insert.addBindValue(at(10, QTime(7, 30)).toMSecsSinceEpoch());
+                insert.addBindValue(energy);
+                QVERIFY(insert.exec());
+            }
+            if (steps != 0) {
+                insert.prepare(QStringLiteral("INSERT INTO quantities VALUES ('A', 'steps', ?, ?, ?)"));
+                insert.addBindValue(at(10, QTime(8, 0)).toMSecsSinceEpoch());
+                insert.addBindValue(at(10, QTime(9, 0)).toMSecsSinceEpoch());
+                insert.addBindValue(steps);
+                QVERIFY(insert.exec());
+            }
             insert = QSqlQuery();
             db.close();
         }

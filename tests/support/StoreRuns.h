@@ -1,0 +1,290 @@
+#pragma once
+
+// Runs of the app's store on a real data root, as a user's runs leave it: runs that quit,
+// runs killed right after their saves (the test executable started again as the writer,
+// which then calls writeFoodsThenDie), starts that report what they told the user and
+// what they left, and the tools to put a backup or a stamp back. Header-only; included by
+// the store's travel tests.
+
+#include "StoreFileContents.h"
+#include "StoreFixtures.h"
+#include "platform/Sandbox.h"
+#include "store/Entities.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+// Points the app's data root at path while it lives.
+class UseDataRoot
+{
+public:
+    explicit UseDataRoot(const QString &path)
+        : m_previous(qgetenv("BRIVO_DATA_ROOT"))
+    {
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(path));
+    }
+    ~UseDataRoot() { qputenv("BRIVO_DATA_ROOT", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+inline QString storeIn(const QString &root)
+{
+    return root + QStringLiteral("/AppGroup/") + kTestAppGroup + QStringLiteral("/Model.sqlite");
+}
+
+inline QString nameOf(const QString &prefix, int i)
+{
+    return QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+}
+
+// Foods named prefix 1 to count, each with a tip of tipBytes (many of them fill many
+// pages), saved through the app's store in one save or one save each.
+inline QStringList addFoods(
+    PersistenceController &store, const QString &prefix, int count, int tipBytes, bool each)
+{
+    QStringList names;
+    ManagedObjectContext &context = store.viewContext();
+    for (int i = 1; i <= count; ++i) {
+        auto food = context.insertNew<FoodEntity>();
+        food->id = QUuid::createUuid();
+        food->date = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).addDays(i);
+        food->name = nameOf(prefix, i);
+        food->tip1 = QString(tipBytes, QLatin1Char('x'));
+        if (each)
+            context.save();
+        names.append(nameOf(prefix, i));
+    }
+    context.save();
+    return names;
+}
+
+// A run of the store on root that saves foods and closes as the app quits.
+inline QStringList runAndQuit(const QString &root, const QString &prefix, int count, int tipBytes)
+{
+    UseDataRoot use(root);
+    PersistenceController store(kTestAppGroup, false);
+    return addFoods(store, prefix, count, tipBytes, false);
+}
+
+// A run of the store on root, in a process of its own, that saves foods one save at a
+// time and is killed after the last: its log holds them. Gives the foods whose save
+// returned before the kill. asEarlierVersion: the foods are written as versions before
+// the stamp wrote them, on a plain connection in write-ahead-log mode.
+inline QStringList runAndKill(
+    const QString &root, const QString &prefix, int count, int tipBytes, bool asEarlierVersion = false)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"),
+        QStringLiteral("%1:%2:%3").arg(prefix).arg(count).arg(tipBytes)
+            + (asEarlierVersion ? QStringLiteral(":earlier") : QString()));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
+    if (!child.waitForFinished(120000))
+        child.kill();
+    child.waitForFinished();
+    QStringList saved;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("saved "))
+            saved.append(QString::fromUtf8(line.mid(6)));
+    if (child.exitStatus() != QProcess::CrashExit)
+        return {};
+    return saved;
+}
+
+inline bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+// SQLite's checksum of a log's words (big-endian, as the log's magic below says), going on
+// from sums.
+inline void logChecksum(const QByteArray &bytes, quint32 sums[2])
+{
+    for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
+        const auto word = [&](qsizetype at) {
+            return (quint32(quint8(bytes.at(at))) << 24) | (quint32(quint8(bytes.at(at + 1))) << 16)
+                | (quint32(quint8(bytes.at(at + 2))) << 8) | quint32(quint8(bytes.at(at + 3)));
+        };
+        sums[0] += word(i) + sums[1];
+        sums[1] += word(i + 4) + sums[0];
+    }
+}
+
+inline QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A log SQLite takes as valid, of one commit that puts page over the file's page number,
+// the file then counting pages pages. Nothing in it names the file's first page.
+inline QByteArray logWritingPage(quint32 number, const QByteArray &page, quint32 pages)
+{
+    QByteArray header = bigEndian(0x377f0683) + bigEndian(3007000) + bigEndian(quint32(page.size()))
+        + bigEndian(0) + bigEndian(0x12345678) + bigEndian(0x9abcdef0);
+    quint32 sums[2] = { 0, 0 };
+    logChecksum(header, sums);
+    header += bigEndian(sums[0]) + bigEndian(sums[1]);
+    const QByteArray frameStart = bigEndian(number) + bigEndian(pages);
+    logChecksum(frameStart + page, sums);
+    return header + frameStart + header.mid(16, 8) + bigEndian(sums[0]) + bigEndian(sums[1]) + page;
+}
+
+// What a start of the store on root left: what it told the user, the file alone after its
+// quit, and the logs set aside beside it.
+struct Start
+{
+    QString notice;
+    StoreFileContents contents;
+    QStringList setAside;
+    bool logLeft = true;
+};
+
+// The file the store on root is, links resolved: where SQLite keeps its log.
+inline QString fileOf(const QString &root)
+{
+    const QString resolved = QFileInfo(storeIn(root)).canonicalFilePath();
+    return resolved.isEmpty() ? storeIn(root) : resolved;
+}
+
+// The logs set aside beside the file of the store on root.
+inline QStringList setAsideBeside(const QString &root)
+{
+    const QFileInfo file(fileOf(root));
+    return QDir(file.path())
+        .entryList({ file.fileName() + QStringLiteral("-wal.replaced-*") }, QDir::Files, QDir::Name);
+}
+
+inline Start startOn(const QString &root)
+{
+    Start start;
+    {
+        UseDataRoot use(root);
+        PersistenceController store(kTestAppGroup, false);
+        start.notice = store.logNotice();
+    }
+    const QString store = fileOf(root);
+    start.logLeft = QFile::exists(store + QStringLiteral("-wal"));
+    start.contents = StoreFileContents::read(store, false);
+    start.setAside = setAsideBeside(root);
+    return start;
+}
+
+// Two starts of the store on root, each leaving the file whole with exactly expected; a
+// log set aside (setAside) is kept once and said once, at the first; the stamp is the
+// app's own again, whatever was in its place, and no copy of the file is left.
+inline void checkTwoStarts(const QString &root, const QStringList &expected, bool setAside)
+{
+    for (int start = 1; start <= 2; ++start) {
+        const Start seen = startOn(root);
+        QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
+        QCOMPARE(seen.contents.foods, expected);
+        QVERIFY(!seen.logLeft);
+        QCOMPARE(seen.setAside.size(), setAside ? 1 : 0);
+        const QString folder = QFileInfo(fileOf(root)).path();
+        if (start == 1 && setAside) {
+            const QString kept = QDir::toNativeSeparators(folder + QLatin1Char('/') + seen.setAside.value(0));
+            QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
+        } else {
+            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+        }
+        QVERIFY(QFileInfo(fileOf(root) + QStringLiteral("-stamp")).isFile());
+    }
+    QVERIFY(!QFileInfo::exists(fileOf(root) + QStringLiteral("-before-log")));
+}
+
+// Says of the stamp at path that it is in state (and, with file, that it describes that
+// file as the stamp at file's path does), as the app would have left it then.
+inline bool restamp(const QString &path, const QByteArray &state, const QString &file = {})
+{
+    QList<QByteArray> fields = fileBytes(path).trimmed().split(' ');
+    if (fields.size() != 6)
+        return false;
+    fields[2] = state;
+    if (!file.isEmpty()) {
+        const QList<QByteArray> described = fileBytes(file + QStringLiteral("-stamp")).trimmed().split(' ');
+        if (described.size() != 6)
+            return false;
+        fields[3] = described.at(3);
+        fields[4] = described.at(4);
+    }
+    return writeFileBytes(path, fields.join(' ') + '\n');
+}
+
+inline bool symlinkTo(const QString &target, const QString &link)
+{
+    return QDir().mkpath(QFileInfo(link).path()) && QDir().mkpath(QFileInfo(target).path())
+        && ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// The writer of runAndKill, in the child: order is "prefix:count:tipBytes" (":earlier" as
+// an earlier version wrote, or "rebuild:0:0" for a rebuild of the streak days). Saves
+// foods one at a time, says each once its save returned, and is killed without closing
+// the store.
+inline void writeFoodsThenDie(const QStringList &order)
+{
+    if (order.size() == 4) {
+        // As an earlier version: a plain connection in write-ahead-log mode, no stamp.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        db.setDatabaseName(storeIn(qEnvironmentVariable("BRIVO_DATA_ROOT")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=FULL")));
+        for (int i = 1; i <= order.at(1).toInt(); ++i) {
+            QVERIFY(query.prepare(
+                QStringLiteral("INSERT INTO FoodEntity (id, date, name, tip1) VALUES (?, ?, ?, ?)")));
+            query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+            query.addBindValue(
+                QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i).toMSecsSinceEpoch());
+            query.addBindValue(nameOf(order.at(0), i));
+            query.addBindValue(QString(order.at(2).toInt(), QLatin1Char('y')));
+            QVERIFY(query.exec());
+            std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
+            std::fflush(stdout);
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+    PersistenceController store(kTestAppGroup, false);
+    if (order.at(0) == QLatin1String("rebuild")) {
+        QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
+        store.rebuildStreakDays();
+        if (rebuilt.wait(60000))
+            std::printf("rebuilt %d\n", rebuilt.constFirst().constFirst().toInt());
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGKILL);
+    }
+    ManagedObjectContext &context = store.viewContext();
+    for (int i = 1; i <= order.at(1).toInt(); ++i) {
+        auto food = context.insertNew<FoodEntity>();
+        food->id = QUuid::createUuid();
+        food->date = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i);
+        food->name = nameOf(order.at(0), i);
+        food->tip1 = QString(order.at(2).toInt(), QLatin1Char('y'));
+        context.save();
+        std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
+        std::fflush(stdout);
+    }
+    ::kill(::getpid(), SIGKILL);
+}
