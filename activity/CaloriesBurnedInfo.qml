@@ -39,7 +39,7 @@ Item {
         border.color: Qt.rgba(234 / 255, 234 / 255, 234 / 255, 1)
         clip: true
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.model.burnedCalories + " calories burned"
+        Accessible.name: root.model.burnedCaloriesText + " calories burned"
 
         Column {
             x: 20
@@ -47,6 +47,7 @@ Item {
             width: parent.width - 28
             spacing: 20
             Row {
+                id: totalRow
                 spacing: 6
                 Image {
                     y: 4
@@ -56,9 +57,15 @@ Item {
                     source: ImageAssets.url("CaloriesBurnedIcon")
                 }
                 Column {
+                    // A figure too long for the card is set smaller, then cut with an
+                    // ellipsis: never cut off unseen at the card's edge.
                     Text {
                         objectName: "burnedTotal"
-                        text: root.model.burnedCalories
+                        width: Math.min(implicitWidth, totalRow.parent.width - 24)
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Math.round(Fonts.title2 * 0.6)
+                        elide: Text.ElideRight
+                        text: root.model.burnedCaloriesText
                         font.family: Fonts.family
                         font.pixelSize: Fonts.title2
                         font.bold: true
@@ -74,6 +81,7 @@ Item {
                 }
             }
             Column {
+                id: burnedRows
                 x: -6
                 width: parent.width
                 spacing: 5
@@ -109,7 +117,7 @@ Item {
                                 color: Colors.primaryColor
                             }
                             Rectangle {
-                                width: plus.implicitWidth + 8
+                                width: plus.width + 8
                                 height: plus.implicitHeight + 4
                                 radius: height / 2
                                 color: Colors.inactiveColor
@@ -117,6 +125,10 @@ Item {
                                     id: plus
                                     objectName: "burnedRowCalories"
                                     anchors.centerIn: parent
+                                    width: Math.min(implicitWidth, burnedRows.width - 36 - 8)
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: Math.round(Fonts.caption2 * 0.7)
+                                    elide: Text.ElideRight
                                     text: "+" + modelData.calories
                                     font.pixelSize: Fonts.caption2
                                     font.bold: true
@@ -185,7 +197,7 @@ Item {
                     isOn: root.preferences ? root.preferences.isBurnedCalories : false
                     onSwitched: on => { if (root.preferences) root.save("isBurnedCalories", on) }
                     // Above "Done", which comes close to it in a narrow window.
-                    z: visualFocus ? 1 : 0
+                    z: activeFocus ? 1 : 0
                 }
                 CardButtonStyle {
                     id: done

@@ -31,5 +31,5 @@ ChoiceButton {
     }
     contentItem: Item {}
 
-    FocusRing { shown: control.visualFocus; radius: control.height / 2 + 3 }
+    FocusRing { shown: control.activeFocus; radius: control.height / 2 + 3 }
 }

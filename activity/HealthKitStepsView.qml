@@ -133,7 +133,7 @@ Item {
             }
             // The card clips what lies outside it, so this ring sits just inside its edge.
             FocusRing {
-                shown: cover.visualFocus
+                shown: cover.activeFocus
                 anchors.margins: 2
                 radius: 18
             }

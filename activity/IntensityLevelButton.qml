@@ -38,5 +38,5 @@ ChoiceButton {
         }
     }
 
-    FocusRing { shown: control.visualFocus }
+    FocusRing { shown: control.activeFocus }
 }

@@ -3,6 +3,7 @@
 #include "activity/ExerciseKinds.h"
 #include "activity/ExerciseVariant.h"
 #include "activity/HealthDataRepository.h"
+#include "platform/Numbers.h"
 #include "platform/UrlOpener.h"
 
 #include <algorithm>
@@ -118,9 +119,21 @@ QString StepsAndExerciseModel::weekSummary() const
     return QStringLiteral("Steps per day: ") + days.join(QStringLiteral(", "));
 }
 
+namespace {
+// A whole figure of the summary. The summary comes through QML, which hands its figures on
+// as doubles: one as large as the largest whole number is read as that number, never
+// wrapped round to the lowest (a sign the user would read as calories taken away).
+qint64 summaryFigure(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return Numbers::truncateToInt64(value.toDouble());
+    return value.toLongLong();
+}
+} // namespace
+
 qint64 StepsAndExerciseModel::burnedCalories() const
 {
-    return m_summary.value(QStringLiteral("burnedCalories")).toLongLong();
+    return summaryFigure(m_summary.value(QStringLiteral("burnedCalories")));
 }
 
 QVariantMap StepsAndExerciseModel::exerciseRow(const Exercise &exercise)
@@ -132,15 +145,15 @@ QVariantMap StepsAndExerciseModel::exerciseRow(const Exercise &exercise)
     else if (exercise.type == ExerciseType::running)
         icon = QStringLiteral("RunningIcon");
     return { { QStringLiteral("name"), exercise.name.value_or(exerciseElement(exercise.type).title) },
-        { QStringLiteral("calories"), exercise.calories() }, { QStringLiteral("icon"), icon },
-        { QStringLiteral("ownColors"), external } };
+        { QStringLiteral("calories"), QString::number(exercise.calories()) },
+        { QStringLiteral("icon"), icon }, { QStringLiteral("ownColors"), external } };
 }
 
 QVariantList StepsAndExerciseModel::burnedRows() const
 {
     QVariantList rows { QVariantMap { { QStringLiteral("name"), QStringLiteral("Steps") },
         { QStringLiteral("calories"),
-            m_summary.value(QStringLiteral("burnedCaloriesByWalking")).toLongLong() },
+            QString::number(summaryFigure(m_summary.value(QStringLiteral("burnedCaloriesByWalking")))) },
         { QStringLiteral("icon"), QStringLiteral("RunningIcon") }, { QStringLiteral("ownColors"), false } } };
     for (const QVariant &value : m_exercises) {
         if (rows.size() == 3)

@@ -46,6 +46,8 @@ class StepsAndExerciseModel : public QObject
     // The bars in words, for a screen reader; empty while the cover hides them.
     Q_PROPERTY(QString weekSummary READ weekSummary NOTIFY inputsChanged)
     Q_PROPERTY(qint64 burnedCalories READ burnedCalories NOTIFY inputsChanged)
+    // Every digit of it, which a QML number would round past 2^53.
+    Q_PROPERTY(QString burnedCaloriesText READ burnedCaloriesText NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList burnedRows READ burnedRows NOTIFY inputsChanged)
     Q_PROPERTY(QVariant healthScore READ healthScore NOTIFY inputsChanged)
 
@@ -82,6 +84,7 @@ public:
     // "Steps per day: Thursday 0, Friday 1200, ..., Wednesday 5400", in the bars' order.
     QString weekSummary() const;
     qint64 burnedCalories() const;
+    QString burnedCaloriesText() const { return QString::number(burnedCalories()); }
     QVariantList burnedRows() const;
     QVariant healthScore() const;
 

@@ -72,7 +72,7 @@ Item {
             width: (cardsRow.width - 10) / 2
             height: burned.implicitHeight
             focusPolicy: burned.panelShown ? Qt.NoFocus : Qt.TabFocus
-            Accessible.name: figures.burnedCalories + " calories burned"
+            Accessible.name: figures.burnedCaloriesText + " calories burned"
             CaloriesBurnedInfo {
                 id: burned
                 width: parent.width

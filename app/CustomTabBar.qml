@@ -101,7 +101,7 @@ Item {
                         model.selectTab(tabButton.index)
                         bar.viewModel.tab = tabButton.index
                     }
-                    FocusRing { shown: tabButton.visualFocus }
+                    FocusRing { shown: tabButton.activeFocus }
                     Column {
                         anchors.centerIn: parent
                         spacing: 2
@@ -148,7 +148,7 @@ Item {
         background: Rectangle {
             radius: 30
             color: Colors.primaryColor
-            FocusRing { shown: logButton.visualFocus; radius: 33 }
+            FocusRing { shown: logButton.activeFocus; radius: 33 }
         }
         contentItem: Item {
             Text {

@@ -20,7 +20,7 @@ T.AbstractButton {
 
     FocusRing {
         objectName: "focusRing"
-        shown: control.visualFocus
+        shown: control.activeFocus
         radius: control.focusRadius + 3
     }
 }

@@ -207,7 +207,7 @@ Item {
                     color: popup.award ? Colors.primaryColor : "white"
                     border.width: popup.award ? 0 : 1
                     border.color: Colors.primaryColor
-                    FocusRing { shown: continueButton.visualFocus; radius: 33 }
+                    FocusRing { shown: continueButton.activeFocus; radius: 33 }
                 }
             }
 

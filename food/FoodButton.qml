@@ -33,7 +33,7 @@ T.AbstractButton {
 
     FocusRing {
         parent: control
-        shown: control.visualFocus
+        shown: control.activeFocus
         radius: control.ringRadius
         anchors.margins: control.ringMargin
     }

@@ -56,8 +56,11 @@ Rectangle {
             font.bold: true
             color: Colors.primaryColor
             opacity: root.loading ? 0 : 1
+            // Set smaller for a long figure, and cut with an ellipsis past that: never drawn
+            // under the ring.
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 24
+            elide: Text.ElideRight
             width: parent.width
         }
 
@@ -124,6 +127,7 @@ Rectangle {
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: Math.max(1, Math.round(Fonts.caption2 * 0.6))
+                    elide: Text.ElideRight
                     color: Colors.primaryColor
                 }
             }

@@ -157,7 +157,7 @@ Item {
                                         border.width: !cell.selected && cell.today ? 1 : 0
                                         border.color: Colors.primaryColor
                                         FocusRing {
-                                            shown: dayButton.visualFocus
+                                            shown: dayButton.activeFocus
                                             radius: 17
                                         }
                                     }

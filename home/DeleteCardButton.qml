@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Brivo.Ui
 
-// The small round delete control over a failed card's corner; it takes its own taps.
+// The small round delete control over a failed card's corner; it takes its own taps. A
+// click does not take the keyboard focus: the card goes, and the page stays where it is.
 AbstractButton {
     id: control
 
@@ -11,14 +12,14 @@ AbstractButton {
 
     width: 30
     height: 30
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Accessible.name: accessibleName
     onClicked: control.activated()
 
     background: Rectangle {
         radius: 15
         color: "white"
-        FocusRing { shown: control.visualFocus; radius: 18 }
+        FocusRing { shown: control.activeFocus; radius: 18 }
     }
     contentItem: Item {
         Image {

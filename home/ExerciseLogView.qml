@@ -89,6 +89,7 @@ HomeCardButton {
             }
             Item { width: 1; height: (parent.height - 28 - 24 - 25) / 2 }
             Row {
+                id: caloriesRow
                 spacing: 6
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
@@ -96,7 +97,13 @@ HomeCardButton {
                     sourceSize: Qt.size(30, 30)
                     source: ImageAssets.url("Calorie")
                 }
+                // A figure too long for the card is set smaller, then cut with an ellipsis.
                 Text {
+                    objectName: "rowCalories"
+                    width: Math.min(implicitWidth, caloriesRow.parent.width - 15 - caloriesRow.spacing)
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.round(Fonts.headline * 0.6)
+                    elide: Text.ElideRight
                     text: root.calories + " calories"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.headline

@@ -87,6 +87,7 @@ HomeCardButton {
             }
             Item { width: 1; height: (parent.height - 28 - 24 - 25) / 2 }
             Row {
+                id: caloriesRow
                 spacing: 6
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
@@ -94,7 +95,13 @@ HomeCardButton {
                     sourceSize: Qt.size(30, 30)
                     source: ImageAssets.url("Calorie")
                 }
+                // A figure too long for the card is set smaller, then cut with an ellipsis.
                 Text {
+                    objectName: "rowCalories"
+                    width: Math.min(implicitWidth, caloriesRow.parent.width - 15 - caloriesRow.spacing)
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.round(Fonts.headline * 0.6)
+                    elide: Text.ElideRight
                     text: root.calories + " calories"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.headline
@@ -123,6 +130,8 @@ HomeCardButton {
                             source: ImageAssets.url(parent.modelData.image)
                         }
                         Text {
+                            width: Math.min(implicitWidth, (caloriesRow.parent.width - 20) / 3 - 20)
+                            elide: Text.ElideRight
                             text: parent.modelData.grams + "g"
                             font.family: Fonts.family
                             font.pixelSize: Fonts.caption

@@ -52,6 +52,7 @@ Rectangle {
             color: Colors.primaryColor
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
+            elide: Text.ElideRight
         }
         Item { width: 1; height: 5 }
         Row {

@@ -24,7 +24,11 @@ HomeCardButton {
     Accessible.name: loading ? "Analysing workout" + (message !== "" ? ", " + message : "")
                              : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
     onClicked: root.retryRequested()
-    Keys.onDeletePressed: if (!root.loading) root.deleteRequested()
+    Keys.onDeletePressed: if (!root.loading) root.remove()
+    function remove() {
+        root.handOffFocus()
+        root.deleteRequested()
+    }
 
     Rectangle {
         id: card
@@ -142,6 +146,6 @@ HomeCardButton {
         x: root.width - width - 10
         y: 20
         accessibleName: "Remove failed workout"
-        onActivated: root.deleteRequested()
+        onActivated: root.remove()
     }
 }

@@ -30,7 +30,11 @@ HomeCardButton {
     Accessible.name: loading ? "Analysing food, " + progress + "%" + (message !== "" ? ", " + message : "")
                              : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
     onClicked: root.retryRequested()
-    Keys.onDeletePressed: if (!root.loading) root.deleteRequested()
+    Keys.onDeletePressed: if (!root.loading) root.remove()
+    function remove() {
+        root.handOffFocus()
+        root.deleteRequested()
+    }
 
     Component.onCompleted: if (hasImage) fadeIn.start()
     onHasImageChanged: if (hasImage && imageOpacity === 0) fadeIn.start()
@@ -175,7 +179,7 @@ HomeCardButton {
         x: root.width - width - 10
         y: 20
         accessibleName: "Remove failed food"
-        onActivated: root.deleteRequested()
+        onActivated: root.remove()
     }
 
     // The analysis failing is said to a screen reader wherever the keyboard is: a notice

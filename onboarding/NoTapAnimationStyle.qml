@@ -22,5 +22,5 @@ T.AbstractButton {
         implicitHeight: childrenRect.y + childrenRect.height
     }
 
-    FocusRing { shown: control.visualFocus }
+    FocusRing { shown: control.activeFocus }
 }

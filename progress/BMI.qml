@@ -52,7 +52,7 @@ Rectangle {
             background: Rectangle {
                 radius: 20
                 color: Colors.borderColor
-                FocusRing { shown: back.visualFocus; radius: 23 }
+                FocusRing { shown: back.activeFocus; radius: 23 }
             }
             onClicked: page.pathModel.popTop()
         }
@@ -195,10 +195,10 @@ Rectangle {
                     font.family: Fonts.family
                     font.pixelSize: Fonts.body
                     font.underline: true
-                    color: source.activeFocus ? Colors.primaryColor : "gray"
+                    color: source.activeFocus && InputMode.keyboard ? Colors.primaryColor : "gray"
                 }
                 background: Item {
-                    FocusRing { shown: source.visualFocus; radius: 6 }
+                    FocusRing { shown: source.activeFocus; radius: 6 }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: page.openSource()

@@ -89,7 +89,7 @@ Column {
                     background: Rectangle {
                         radius: 16
                         color: "transparent"
-                        border.width: info.visualFocus && InputMode.keyboard ? 2 : 1.5
+                        border.width: info.activeFocus && InputMode.keyboard ? 2 : 1.5
                         border.color: Colors.primaryColor
                     }
                     FocusRing { radius: 19 }

@@ -92,8 +92,9 @@ Rectangle {
                 color: "white"
             }
             // The darker look of the keyboard's focus goes with its ring: a weigh-in by
-            // the mouse that gives the focus back here leaves neither.
-            readonly property bool keyboardFocus: update.visualFocus && InputMode.keyboard
+            // the mouse that gives the focus back here leaves neither, and a key pressed
+            // after a click brings both.
+            readonly property bool keyboardFocus: update.activeFocus && InputMode.keyboard
             // Square upper corners, lower corners of the card's radius.
             background: Item {
                 Rectangle {
@@ -108,7 +109,7 @@ Rectangle {
                 }
             }
             // Inside the button: the card clips what lies past its rounded edge.
-            FocusRing { shown: update.visualFocus; anchors.margins: 3; radius: 6 }
+            FocusRing { shown: update.activeFocus; anchors.margins: 3; radius: 6 }
             onClicked: root.openWeightPage()
         }
     }

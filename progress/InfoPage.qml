@@ -148,9 +148,11 @@ Item {
                         font.pixelSize: 14
                         color: "white"
                     }
+                    // The darker look of the keyboard's focus goes with its ring: a new goal
+                    // set by the mouse gives the focus back here with neither.
                     background: Rectangle {
                         radius: 20
-                        color: updateGoal.activeFocus ? "#333333" : Colors.primaryColor
+                        color: updateGoal.activeFocus && InputMode.keyboard ? "#333333" : Colors.primaryColor
                     }
                     FocusRing { radius: 23 }
                     onClicked: page.pathModel.append(SettingsRoutes.updateGoalPageLink(goal => info.saveGoal(goal)))

@@ -52,7 +52,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 24
                     color: "#EDEDF0"
-                    FocusRing { shown: back.visualFocus; radius: 27 }
+                    FocusRing { shown: back.activeFocus; radius: 27 }
                 }
                 onClicked: page.pathModel.popTop()
             }
@@ -171,7 +171,7 @@ Rectangle {
                     color: "white"
                     border.width: 1
                     border.color: "black"
-                    FocusRing { shown: revert.visualFocus; radius: 27 }
+                    FocusRing { shown: revert.activeFocus; radius: 27 }
                 }
                 onClicked: {
                     Haptics.tap()
@@ -196,8 +196,8 @@ Rectangle {
                 }
                 background: Rectangle {
                     radius: 24
-                    color: doneButton.activeFocus ? "#333333" : "black"
-                    FocusRing { shown: doneButton.visualFocus; radius: 27 }
+                    color: doneButton.activeFocus && InputMode.keyboard ? "#333333" : "black"
+                    FocusRing { shown: doneButton.activeFocus; radius: 27 }
                 }
                 onClicked: page.done()
             }

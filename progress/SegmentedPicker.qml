@@ -53,10 +53,10 @@ Rectangle {
                     color: segment.chosen ? "white" : "transparent"
                     // On the segment's own edge: the picker may reach the edge of a view that
                     // clips.
-                    FocusRing { shown: segment.visualFocus; anchors.margins: 0; radius: 7 }
+                    FocusRing { shown: segment.activeFocus; anchors.margins: 0; radius: 7 }
                 }
                 // Above its neighbours, whose backgrounds would cover the ring's sides.
-                z: visualFocus ? 1 : 0
+                z: activeFocus ? 1 : 0
                 onClicked: root.picked(modelData.value)
             }
         }

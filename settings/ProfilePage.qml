@@ -227,8 +227,10 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     circleSize: 100
                                     widgetData: vm.widgetData
+                                    availableWidth: tiles.x - x - 8
                                 }
                                 Column {
+                                    id: tiles
                                     anchors.right: parent.right
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter

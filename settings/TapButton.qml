@@ -37,7 +37,7 @@ T.AbstractButton {
     // The focus ring sits behind the label, around the whole button.
     background: Item {
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             radius: control.focusRadius + 3
         }
     }

@@ -106,7 +106,7 @@ Popup {
                         background: Rectangle {
                             radius: 22
                             color: parent.primary ? "#1C1C1E" : "#F1F1F3"
-                            FocusRing { shown: alertButton.visualFocus; radius: 25 }
+                            FocusRing { shown: alertButton.activeFocus; radius: 25 }
                         }
                         onClicked: alert.answer(primary)
                     }

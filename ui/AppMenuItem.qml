@@ -24,9 +24,9 @@ MenuItem {
     }
     background: Rectangle {
         radius: 10
-        color: !(item.highlighted || item.down || item.visualFocus) ? "transparent"
+        color: !(item.highlighted || item.down || (item.activeFocus && InputMode.keyboard)) ? "transparent"
              : item.destructive ? Qt.rgba(0.9, 0.2, 0.2, 0.1) : Colors.inactiveColor
         // Inside the entry: the menu's panel leaves little room around it.
-        FocusRing { shown: item.visualFocus; anchors.margins: 1; radius: 9 }
+        FocusRing { shown: item.activeFocus; anchors.margins: 1; radius: 9 }
     }
 }

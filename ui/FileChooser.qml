@@ -180,7 +180,7 @@ Popup {
                 source: round.iconName !== "" ? ImageAssets.url(round.iconName) : ""
             }
         }
-        FocusRing { radius: width / 2 + 3; shown: round.visualFocus }
+        FocusRing { radius: width / 2 + 3; shown: round.activeFocus }
     }
     // A pill-shaped button: black for the accepting one, outlined white for the other.
     component PillButton: T.AbstractButton {
@@ -207,7 +207,7 @@ Popup {
             font.pixelSize: Fonts.body
             font.bold: true
         }
-        FocusRing { radius: height / 2 + 3; shown: pill.visualFocus }
+        FocusRing { radius: height / 2 + 3; shown: pill.activeFocus }
     }
 
     // Alt+Left and the mouse's back button close the chooser, as Esc does, not the page
@@ -328,7 +328,7 @@ Popup {
                             font.weight: Font.Medium
                             color: files.folder.toString() === place.modelData.url.toString() ? "white" : Colors.primaryColor
                         }
-                        FocusRing { radius: height / 2 + 3; shown: place.visualFocus }
+                        FocusRing { radius: height / 2 + 3; shown: place.activeFocus }
                     }
                 }
             }

@@ -1,5 +1,6 @@
 #include "ui/FocusReturn.h"
 
+#include "ui/FocusTrap.h"
 #include "ui/InputRouter.h"
 
 #include <QGuiApplication>
@@ -23,4 +24,10 @@ void FocusReturn::arrived(QQuickItem *item, const QString &key)
         return;
     const InputRouter *router = InputRouter::of(qApp);
     item->forceActiveFocus(router && router->keyboard() ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
+}
+
+void FocusReturn::toPage(QQuickItem *item)
+{
+    if (QQuickItem *page = FocusTrap::namedPageAround(item))
+        page->forceActiveFocus(Qt::OtherFocusReason);
 }

@@ -22,6 +22,9 @@ public:
     Q_INVOKABLE void await(const QString &key, QQuickItem *waiting);
     // A control of `key` has been made: it takes the focus if it is awaited.
     Q_INVOKABLE void arrived(QQuickItem *item, const QString &key);
+    // The page or popup around `item` takes the focus, under its name (a control about to
+    // go that must not hand it on to a neighbour, which would be scrolled into view).
+    Q_INVOKABLE void toPage(QQuickItem *item);
 
 private:
     QString m_key;

@@ -6,10 +6,12 @@ import Brivo.Ui
 // once for onboarding and settings. The offset from the current weight (`base`, labelled
 // `existing` at the tick of 0) under the centre line is `offset`. A drag to the left raises
 // it, one to the right lowers it; a mouse-wheel notch, Left/Right or Down/Up (a screen
-// reader's Decrease and Increase) move it by one unit. Every unit crossed is reported
-// through `picked` with one light haptic, never past the ticks nor beyond `lowest` and
-// `highest`. The ruler shows only what its page holds: a page that clamps the offset stops
-// the ruler at the clamp, and turning back moves it again at once.
+// reader's Decrease and Increase) move it by one unit, Page Up and Page Down by ten, Home
+// and End go to the lowest and highest goal. Every unit crossed is reported through
+// `picked` with one light haptic, never beyond `lowest` and `highest`: the ruler reaches
+// every goal between them from any current weight, and its ticks end there. The ruler
+// shows only what its page holds: a page that clamps the offset stops the ruler at the
+// clamp, and turning back moves it again at once.
 Item {
     id: ruler
 
@@ -32,12 +34,9 @@ Item {
     // What a screen reader reads (its value interface reads these names): the goal itself,
     // with its unit, between the lowest and highest goal the ruler reaches.
     readonly property int value: base + offset
-    readonly property int minimumValue: Math.max(lowest, base - firstTick)
-    readonly property int maximumValue: Math.min(highest, base + ticks - 1 - firstTick)
+    readonly property int minimumValue: lowest
+    readonly property int maximumValue: highest
     readonly property int stepSize: 1
-    // The strip's ticks and the one of offset 0.
-    readonly property int ticks: 1000
-    readonly property int firstTick: 240
 
     implicitHeight: 150
     activeFocusOnTab: true
@@ -63,6 +62,9 @@ Item {
         report(offset + units)
         offsetX = -offset * step
     }
+    function moveTo(goal) {
+        move(goal - base - offset)
+    }
     // A change from outside (or a refusal) puts the ruler back on the offset's tick, unless
     // the shift already reads that offset.
     onOffsetChanged: if (!drag.active && valueAt(offsetX) !== offset) offsetX = -offset * step
@@ -71,6 +73,21 @@ Item {
     Keys.onDownPressed: move(-1)
     Keys.onRightPressed: move(1)
     Keys.onUpPressed: move(1)
+    Keys.onPressed: event => {
+        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
+            return
+        if (event.key === Qt.Key_PageUp)
+            move(10)
+        else if (event.key === Qt.Key_PageDown)
+            move(-10)
+        else if (event.key === Qt.Key_Home)
+            moveTo(minimumValue)
+        else if (event.key === Qt.Key_End)
+            moveTo(maximumValue)
+        else
+            return
+        event.accepted = true
+    }
 
     // What the ruler draws, cut 3 points inside its edges: the focus ring lies in that
     // margin, so no tick, band or line is drawn over it and no view around the ruler cuts
@@ -81,20 +98,39 @@ Item {
         anchors.margins: 3
         clip: true
 
-        // The tick strip: the ticks drawn once, offset 0 at `firstTick`; it only shifts.
-        Canvas {
-            id: strip
-            width: ruler.ticks * ruler.step
+        // Where the tick of offset 0 lies, and the first and last tick of the goals the
+        // ruler reaches: the ticks run between those two, however far from the current
+        // weight.
+        readonly property real zeroX: width / 2 + ruler.offsetX
+        readonly property real lowX: Math.max(0, zeroX + (ruler.minimumValue - ruler.base) * ruler.step)
+        readonly property real highX: Math.min(width, zeroX + (ruler.maximumValue - ruler.base) * ruler.step + 1)
+
+        Item {
+            id: tickSpan
+            x: face.lowX
+            width: Math.max(0, face.highX - face.lowX)
             height: 50
-            x: ruler.offsetX + face.width * 0.5 - ruler.firstTick * ruler.step
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.fillStyle = "white"
-                ctx.fillRect(0, 0, width, height)
-                ctx.fillStyle = Colors.darkGrayColor
-                for (let i = 0; i < ruler.ticks; ++i) {
-                    const tall = i % 10 === 0
-                    ctx.fillRect(i * 10, tall ? 0 : 15, 1, tall ? 50 : 35)
+            clip: true
+
+            // The tick strip: ten ticks a period of 100 points, a long one first, drawn once
+            // for the ruler's width and only shifted by the value's remainder of a period.
+            Canvas {
+                id: strip
+                readonly property real period: 10 * ruler.step
+                width: face.width + 2 * period
+                height: 50
+                x: ((face.zeroX % period) + period) % period - period - tickSpan.x
+                onWidthChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.fillStyle = "white"
+                    ctx.fillRect(0, 0, width, height)
+                    ctx.fillStyle = Colors.darkGrayColor
+                    const count = Math.ceil(width / ruler.step)
+                    for (let i = 0; i < count; ++i) {
+                        const tall = i % 10 === 0
+                        ctx.fillRect(i * ruler.step, tall ? 0 : 15, 1, tall ? 50 : 35)
+                    }
                 }
             }
         }

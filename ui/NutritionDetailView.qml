@@ -11,6 +11,10 @@ Row {
     required property string name
     required property color color
     required property string imaage
+    // The width the row may take: a figure too long for it is set smaller, then cut with
+    // an ellipsis, never drawn over what lies beside the row.
+    property real availableWidth: Infinity
+    readonly property real textRoom: Math.max(0, availableWidth - 24 - spacing)
 
     spacing: 8
 
@@ -49,11 +53,16 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
 
         Text {
+            objectName: "nutrientAmount"
+            width: Math.min(implicitWidth, root.textRoom)
             text: figures.amountText
             font.family: Fonts.family
             font.pixelSize: Fonts.headline
             font.bold: true
             color: Colors.accentColor
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.round(Fonts.headline * 0.6)
+            elide: Text.ElideRight
         }
 
         Row {
@@ -61,12 +70,16 @@ Row {
             visible: figures.isOver
 
             Text {
+                id: overName
+                width: Math.min(implicitWidth, Math.max(0, root.textRoom - overWord.width - 2))
                 text: root.name
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption
                 color: Colors.accentColor
+                elide: Text.ElideRight
             }
             Text {
+                id: overWord
                 text: figures.overText
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption
@@ -77,10 +90,12 @@ Row {
 
         Text {
             visible: !figures.isOver
+            width: Math.min(implicitWidth, root.textRoom)
             text: figures.leftText
             font.family: Fonts.family
             font.pixelSize: Fonts.caption
             color: Colors.accentColor
+            elide: Text.ElideRight
         }
     }
 }

@@ -95,9 +95,9 @@ ChoiceButton {
 
     // Around the bar itself, and the focused row above its neighbours: rows stacked with
     // little or no gap would otherwise cover the ring's lower edge with the next bar.
-    z: visualFocus ? 1 : 0
+    z: activeFocus ? 1 : 0
     FocusRing {
-        shown: row.visualFocus
+        shown: row.activeFocus
         anchors.fill: undefined
         x: -3
         y: row.gapAbove - 3

@@ -39,5 +39,5 @@ T.AbstractButton {
     }
 
     // Shown only when the keyboard brought the focus here.
-    FocusRing { shown: control.visualFocus; radius: control.ringRadius }
+    FocusRing { shown: control.activeFocus; radius: control.ringRadius }
 }

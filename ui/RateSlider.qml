@@ -67,5 +67,5 @@ T.Slider {
         border.width: 1
         border.color: Colors.borderColor
     }
-    FocusRing { shown: slider.visualFocus; radius: 12 }
+    FocusRing { shown: slider.activeFocus; radius: 12 }
 }

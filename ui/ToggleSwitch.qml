@@ -50,7 +50,7 @@ T.Switch {
         }
 
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             radius: height / 2
         }
     }

@@ -36,6 +36,7 @@ Row {
             anchors.centerIn: parent
             widgetData: root.widget.detail
             circleSize: 0.274 * root.width
+            availableWidth: card.width - 16
         }
         FocusRing { anchors.margins: 1 }
     }

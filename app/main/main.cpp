@@ -4,8 +4,8 @@
 #include "app/BrivoApp.h"
 #include "app/PageTour.h"
 #include "app/QuitSignals.h"
+#include "app/SelfTestVerdict.h"
 #include "app/StoreFailureWindow.h"
-#include "app/WarningWatch.h"
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/MediaModule.h"
@@ -292,11 +292,9 @@ int main(int argc, char *argv[])
     if (tour) {
         // A page that was given no analytics loses its page views without breaking: the
         // tour counts that as a failure too.
-        const WarningWatch unreported(QStringLiteral("No analytics to report"));
+        const SelfTestVerdict verdict;
         const bool ok = PageTour::run(engine, context, renderFolder);
-        if (unreported.count() > 0)
-            qCWarning(lcApp) << unreported.count() << "page views went unreported";
-        return ok && warnings == 0 && unreported.count() == 0 ? 0 : 1;
+        return verdict.exitCode(ok, warnings);
     }
     QSettings settings;
     if (window) {

@@ -14,6 +14,14 @@ Item {
     // The widget's small ring draws its figure a size smaller.
     property real numberPixelSize: Fonts.title1
     readonly property alias figures: figures
+    // The room inside the ring at the height of the figure and its label: a figure too
+    // long for it is set smaller, down to a size still read, and cut with an ellipsis past
+    // that, so it never spills over the ring or what lies beside it.
+    readonly property real innerWidth: {
+        const r = Math.min(width, height) / 2 - 7 - 2
+        const h = 33 / 2
+        return r > h ? 2 * Math.sqrt(r * r - h * h) : 0
+    }
 
     implicitWidth: 100
     implicitHeight: 100
@@ -37,20 +45,28 @@ Item {
     Column {
         anchors.centerIn: parent
         spacing: 0
+        width: root.innerWidth
         height: 33
 
         Text {
             objectName: "caloriesNumber"
-            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
             text: figures.caloriesText
             font.family: Fonts.family
             font.pixelSize: root.numberPixelSize
             font.bold: true
             color: Colors.accentColor
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.max(8, Math.round(root.numberPixelSize * 0.5))
+            elide: Text.ElideRight
         }
         Text {
             objectName: "caloriesLabel"
-            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 7
             textFormat: Text.StyledText
             text: qsTr("Calories ") + (figures.isOver ? "<b>over</b>" : "left")
             font.family: Fonts.family

@@ -12,6 +12,9 @@ Row {
     required property var widgetData
     required property real circleSize
     readonly property alias figures: ring.figures
+    // The width the card gives the view: the rows beside the ring take what is left, and
+    // a figure too long for it is set smaller or cut, never drawn past the card.
+    property real availableWidth: Infinity
 
     spacing: 20
 
@@ -25,6 +28,8 @@ Row {
     }
 
     Column {
+        id: rows
+        readonly property real room: Math.max(0, root.availableWidth - root.circleSize - root.spacing)
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
 
@@ -34,6 +39,7 @@ Row {
             name: "Protein"
             color: Colors.proteinColor
             imaage: "Lighting"
+            availableWidth: rows.room
         }
         NutritionDetailView {
             consumed: root.widgetData.carbConsumed
@@ -41,6 +47,7 @@ Row {
             name: "Carbs"
             color: Colors.carbsColor
             imaage: "Carbs"
+            availableWidth: rows.room
         }
         NutritionDetailView {
             consumed: root.widgetData.fatConsumed
@@ -48,6 +55,7 @@ Row {
             name: "Fats"
             color: Colors.fatColor
             imaage: "FatsOver"
+            availableWidth: rows.room
         }
     }
 }

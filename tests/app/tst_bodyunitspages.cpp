@@ -123,6 +123,68 @@ private slots:
         QCOMPARE(p.goal(), goal);
     }
 
+    // A goal confirmed unchanged in the other unit system (Done on "Update goal weight",
+    // with the ruler left alone or moved and brought back) keeps the figure as the user
+    // gave it: 147 lb shows as 67 kg, and is 147 lb again after switching back, never 67 kg
+    // re-recorded (148 lb). A goal moved on the ruler is taken in the unit shown.
+    void confirmedGoalKeepsTheFigureGiven_data()
+    {
+        QTest::addColumn<QString>("opener"); // the button that opens the goal page
+        QTest::addColumn<QList<int>>("keys"); // pressed on the ruler before Done
+        QTest::addColumn<QString>("shownAfterSwitch");
+        QTest::addColumn<qint64>("storedBack"); // the goal in pounds after switching back
+        const QList<int> none;
+        const QList<int> outAndBack { Qt::Key_Up, Qt::Key_Down };
+        QTest::newRow("Analytics' Update, left alone")
+            << "updateGoalButton" << none << "67 kg" << qint64(147);
+        QTest::newRow("Analytics' Update, moved and back")
+            << "updateGoalButton" << outAndBack << "67 kg" << qint64(147);
+        QTest::newRow("Change Goal, left alone") << "changeGoalButton" << none << "67 kg" << qint64(147);
+        QTest::newRow("Change Goal, moved and back")
+            << "changeGoalButton" << outAndBack << "67 kg" << qint64(147);
+        // 68 kg is 149.9 lb: a new goal, taken as given.
+        QTest::newRow("Analytics' Update, moved")
+            << "updateGoalButton" << QList<int> { Qt::Key_Up } << "67 kg" << qint64(150);
+    }
+    void confirmedGoalKeepsTheFigureGiven()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, shownAfterSwitch);
+        QFETCH(qint64, storedBack);
+        openMainWindow(true);
+        setProfile(MeasurementType::imperial, 66, 160, 147);
+        switchUnitsOnPersonalDetails();
+        QCOMPARE(m_context->preferences().measurementType(), MeasurementType::metric);
+
+        if (opener == QLatin1String("updateGoalButton")) {
+            openProgressTab();
+            click(itemNamed(mainView(), opener));
+        } else {
+            path()->append(PersonalDetailsPageLink {});
+            QTRY_COMPARE(depth(), 2);
+            click(onTop(opener.toLatin1()));
+        }
+        QTRY_VERIFY(onTop("goalRuler"));
+        QCOMPARE(onTop("goalValue")->property("text").toString(), shownAfterSwitch);
+        QQuickItem *ruler = onTop("goalRuler");
+        ruler->forceActiveFocus(Qt::TabFocusReason);
+        for (const int key : keys)
+            QTest::keyClick(m_window, Qt::Key(key));
+        click(onTop("doneButton"));
+        QTRY_VERIFY(!onTop("goalRuler"));
+
+        path()->clear();
+        QTRY_COMPARE(depth(), 1);
+        switchUnitsOnPersonalDetails();
+        const Preferences &p = m_context->preferences();
+        QCOMPARE(p.measurementType(), MeasurementType::imperial);
+        QCOMPARE(p.goal(), storedBack);
+        openProgressTab();
+        QTRY_COMPARE(accessibleName(itemNamed(mainView(), QStringLiteral("goalWeightText"))),
+            QStringLiteral("Goal Weight %1 lbs").arg(storedBack));
+    }
+
     // A figure turned on one system's wheels shows converted on the other's after the
     // switch, and that is what "Save changes" stores; switching back shows the pick.
     void pickThenSwitchKeepsThePick_data()
