@@ -2,6 +2,7 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "capture/CaptureServices.h"
+#include "platform/Clock.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
 #include "ui/PathModel.h"
@@ -55,7 +56,7 @@ Exercise sampleExercise()
         .met = 8,
         .weight = 70,
         .id = QUuid::createUuid(),
-        .date = QDateTime::currentDateTime() };
+        .date = Clock::current().now() };
 }
 
 Exercise newSample()
@@ -67,7 +68,7 @@ Exercise newSample()
         .met = 3.5,
         .weight = 70,
         .id = QUuid::createUuid(),
-        .date = QDateTime::currentDateTime() };
+        .date = Clock::current().now() };
 }
 
 Exercise describedSample()

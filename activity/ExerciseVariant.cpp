@@ -1,5 +1,7 @@
 #include "activity/ExerciseVariant.h"
 
+#include "platform/Clock.h"
+
 #include <QJSValue>
 #include <QVariantMap>
 
@@ -32,6 +34,6 @@ std::optional<Exercise> exerciseFromVariant(const QVariant &value)
         exercise.externalCalories = map.value(QStringLiteral("externalCalories")).toLongLong();
     exercise.date = map.value(QStringLiteral("date")).toDateTime();
     if (!exercise.date.isValid())
-        exercise.date = QDateTime::currentDateTime();
+        exercise.date = Clock::current().now();
     return exercise;
 }

@@ -4,6 +4,7 @@
 #include "food/FoodServices.h"
 #include "food/SavedFoodListViewModel.h"
 #include "model/SavedFood.h"
+#include "platform/Clock.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
@@ -103,7 +104,7 @@ QVariant object(QObject *o)
 Food sampleFood()
 {
     return Food { .id = QUuid::createUuid(),
-        .date = QDateTime::currentDateTime(),
+        .date = Clock::current().now(),
         .name = QStringLiteral("Oatmeal"),
         .carbs = 27,
         .protein = 5,

@@ -167,7 +167,7 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
             = body.weight.metric ? std::trunc(body.weight.value * 2.20462) : body.weight.value;
         // A man of 30 (born 30 years and a day ago) with 0-2 workouts, as the profile says.
         return NutritionGoals::calculate(
-            inches, Gender::male, WorkoutAmount::low, 30, pounds, pounds, 1.0, QDateTime::currentDateTime())
+            inches, Gender::male, WorkoutAmount::low, 30, pounds, pounds, 1.0, Clock::current().now())
             .plan.calories;
     }
 
@@ -177,7 +177,7 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
         {
             HealthStore health(HealthStore::defaultFilePath());
             health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-            const QDateTime from(QDate::currentDate(), QTime(1, 0));
+            const QDateTime from(Clock::today(), QTime(1, 0));
             QVERIFY(health.recordSteps(from, from.addSecs(3600), kSteps));
         }
         openMainWindow(false, false, [&](AppContext &context) {
@@ -200,7 +200,7 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
             p.setCalorieGoal(kGoal);
             p.setIsBurnedCalories(true);
             // Yesterday's weigh-in at the weight as given.
-            const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+            const QDateTime yesterday = Clock::current().now().addDays(-1);
             QVERIFY(!WeightLogActions::insert(context.store(),
                 WeightLog { QUuid::createUuid(), yesterday, body.weight.value, body.weight.unit() }));
         });
@@ -382,7 +382,7 @@ private slots:
         QFETCH(BodyRow, body);
         Expected e;
         e.body = body;
-        e.birthday = QDateTime::currentDateTime().addYears(-30).addDays(-1);
+        e.birthday = Clock::current().now().addYears(-30).addDays(-1);
         openWith(body, e.birthday);
         if (QTest::currentTestFailed())
             return;

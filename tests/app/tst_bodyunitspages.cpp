@@ -284,7 +284,7 @@ private slots:
         Preferences &p = m_context->preferences();
         setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, metric ? 178 : 70,
             storedWeight, storedWeight);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::current().now();
         p.setBirthday(now.addYears(-30).addDays(-1));
         p.setCalorieGoal(2000);
         path()->append(AdjustGoalsPageLink {});
@@ -346,7 +346,7 @@ private slots:
         QFETCH(int, entries);
         openMainWindow(false);
         setProfile(MeasurementType::imperial, 66, 150, 140);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::current().now();
         if (earlierDaysAgo >= 0) {
             const QDateTime when = now.addDays(-earlierDaysAgo).addSecs(earlierDaysAgo ? 0 : -60);
             QVERIFY(!WeightLogActions::insert(

@@ -316,7 +316,7 @@ private slots:
     {
         QFETCH(QString, save);
         const bool weight = save == QLatin1String("weight");
-        const Exercise run = sampleExercise(QDateTime::currentDateTime());
+        const Exercise run = sampleExercise(Clock::current().now());
         if (!weight)
             ExerciseActions::addExercise(m_context->store(), run);
         QSqlDatabase db = m_context->store().viewContext().database();

@@ -36,7 +36,7 @@ class TestHomeFigures : public QObject, protected MainWindowFixture
     {
         HealthStore health(HealthStore::defaultFilePath());
         health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
-        const QDateTime from(QDate::currentDate(), start);
+        const QDateTime from(Clock::today(), start);
         QVERIFY(health.recordSteps(from, from.addSecs(3600), steps));
     }
     // The window on a profile of that body, with `steps` walked today before it opens.

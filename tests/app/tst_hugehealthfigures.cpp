@@ -28,7 +28,7 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
     static constexpr qint64 kGoal = 2000;
     static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
 
-    static QDateTime todayAt(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
+    static QDateTime todayAt(int hour) { return QDateTime(Clock::today(), QTime(hour, 0)); }
     // The health file as another program leaves it: one step that permits the data, the
     // workouts, and a step sample of `steps` written straight into its table (the store's
     // own writer takes whole counts only).

@@ -103,7 +103,7 @@ private:
     void storeTwoFoods()
     {
         Food earlier = mealNow(QStringLiteral("Oat porridge"), 320);
-        earlier.date = QDateTime::currentDateTime().addSecs(-600);
+        earlier.date = Clock::current().now().addSecs(-600);
         FoodActionsCoreData::addFood(m_context->store(), earlier);
         FoodActionsCoreData::addFood(m_context->store(), mealNow(QStringLiteral("Green salad"), 180));
     }

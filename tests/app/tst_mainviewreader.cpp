@@ -147,7 +147,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, onShow);
         if (meal)
-            storeFood(640, QDateTime::currentDateTime());
+            storeFood(640, Clock::current().now());
         storeWeight(80, 3);
         for (const QString &step : std::as_const(steps))
             clickOn(step);
@@ -352,7 +352,7 @@ private slots:
         QTest::addColumn<QString>("before"); // with a meal of 640 today and 80 kg three days ago
         QTest::addColumn<QString>("chartAfter");
         QTest::addColumn<QString>("after"); // once a meal of 500 and 76 kg today are stored
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::current().now();
         QTest::newRow("weekly bars") << "Analytics"
                                      << "Calories per day" << day(now) + " 640 calories"
                                      << "Calories per day" << day(now) + " 1140 calories";
@@ -387,7 +387,7 @@ private slots:
         preferences.setCalorieGoal(2000);
         preferences.setWeight(120);
         preferences.setHeight(249); // 120 / 249² × 10000 = 19.35
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::current().now();
         if (tab == QLatin1String("Home")) {
             HomePreviewData::fillHealth(
                 m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());

@@ -83,7 +83,7 @@ private slots:
         rowing.intensity = 0.5;
         rowing.met = 7;
         rowing.weight = 70;
-        rowing.date = QDateTime::currentDateTime();
+        rowing.date = Clock::current().now();
         ExerciseActions::addExercise(m_context->store(), rowing);
 
         // Re-described, and refused.
@@ -141,7 +141,7 @@ private slots:
     {
         QFETCH(QString, refusal);
         m_backend.setReply("/v2/describeMeal", FakeBackend::failure(refusal));
-        m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), QDateTime::currentDateTime());
+        m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), Clock::current().now());
 
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = failedCard("pendingFoodCard")), 10000);

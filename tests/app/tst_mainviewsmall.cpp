@@ -28,7 +28,7 @@ class TestMainViewSmall : public QObject, protected MainWindowFixture
         run.intensity = 1;
         run.met = 23;
         run.weight = weight;
-        run.date = QDateTime(QDate::currentDate(), at);
+        run.date = QDateTime(Clock::today(), at);
         run.source = Exercise::DataSource::native;
         ExerciseActions::addExercise(m_context->store(), run);
         return run;

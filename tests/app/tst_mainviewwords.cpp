@@ -316,7 +316,7 @@ private slots:
         QTRY_VERIFY(!(cards = itemsNamed(mainView(), QStringLiteral("pendingFoodCard"))).isEmpty());
         QVERIFY(!node(QAccessible::Notification, QString()));
         child("streakChip")->forceActiveFocus(Qt::TabFocusReason);
-        m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), QDateTime::currentDateTime());
+        m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), Clock::current().now());
         // The new card's notice, and what a reader gets the moment it comes on.
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = [&]() -> QQuickItem * {

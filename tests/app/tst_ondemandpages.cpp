@@ -65,7 +65,7 @@ private slots:
         Food food;
         food.id = QUuid::createUuid();
         food.name = QStringLiteral("Pasta");
-        food.date = QDateTime::currentDateTime();
+        food.date = Clock::current().now();
         food.servingCalories = 500;
         food.quantity = 1;
         FoodActionsCoreData::addFood(m_context->store(), food);
@@ -83,7 +83,7 @@ private slots:
         const QList<qint64> counts { 2100, 2500, 3300, 4700, 2900, 3800, 4000, 6200, 8400, 3100, 10400, 7600,
             5200, 9100 };
         HealthStore &health = m_context->healthStore();
-        const QDate date = QDate::currentDate();
+        const QDate date = Clock::today();
         for (int i = 0; i < counts.size(); ++i) {
             const QDateTime start(date.addDays(i - counts.size() + 1), QTime(0, 30));
             QVERIFY(health.recordSteps(start, start.addSecs(15 * 60), counts.at(i)));

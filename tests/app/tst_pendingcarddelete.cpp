@@ -58,7 +58,7 @@ private slots:
         m_window->resize(360, 640);
         ExerciseActions::addExercise(m_context->store(), runNow());
         for (const char *meal : { "a bowl of soup", "two slices of bread", "an apple", "a pear" })
-            m_context->pendingLogs()->addTextFood(QLatin1String(meal), QDateTime::currentDateTime());
+            m_context->pendingLogs()->addTextFood(QLatin1String(meal), Clock::current().now());
         QTRY_VERIFY_WITH_TIMEOUT(failedCards().size() == 4, 10000);
     }
     void cleanup()

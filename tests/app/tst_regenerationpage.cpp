@@ -57,7 +57,7 @@ private slots:
         p.setHeight(178);
         p.setWeight(80);
         p.setGoal(75);
-        p.setBirthday(QDateTime::currentDateTime().addYears(-30).addDays(-1));
+        p.setBirthday(Clock::current().now().addYears(-30).addDays(-1));
         p.setCalorieGoal(1234);
         path()->append(AdjustGoalsPageLink {});
         QTRY_COMPARE(depth(), 2);

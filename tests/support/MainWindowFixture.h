@@ -12,6 +12,7 @@
 #include "model/Exercise.h"
 #include "model/Food.h"
 #include "onboarding/OnboardingViewModel.h"
+#include "platform/Clock.h"
 #include "platform/HealthStore.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -35,21 +36,40 @@ protected:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    // The test and its windows see the same day and hour, whatever the machine's clock says
+    // (a run just before midnight meets the same "today" throughout), in the machine's zone;
+    // a test that needs another time installs a clock of its own over it.
+    FixedClock m_windowClock { QDateTime(QDate(2026, 5, 12), QTime(12, 0)) };
 
-    // A food logged now, one serving, for a test to open on the food page (and to store
-    // first where the page must find its row).
+public:
+    MainWindowFixture()
+    {
+        if (&Clock::current() == &Clock::system())
+            Clock::install(&m_windowClock);
+    }
+    virtual ~MainWindowFixture()
+    {
+        if (&Clock::current() == &m_windowClock)
+            Clock::install(nullptr);
+    }
+    MainWindowFixture(const MainWindowFixture &) = delete;
+    MainWindowFixture &operator=(const MainWindowFixture &) = delete;
+
+protected:
+    // A food logged now (by the window's clock), one serving, for a test to open on the food page (and to
+    // store first where the page must find its row).
     static Food mealNow(const QString &name, qint64 servingCalories)
     {
         Food food;
         food.id = QUuid::createUuid();
         food.name = name;
-        food.date = QDateTime::currentDateTime();
+        food.date = Clock::current().now();
         food.servingCalories = servingCalories;
         food.quantity = 1;
         return food;
     }
 
-    // A 30-minute run at medium intensity done now, for a test to store or open.
+    // A 30-minute run at medium intensity done now (by the window's clock), for a test to store or open.
     static Exercise runNow()
     {
         Exercise run;
@@ -59,7 +79,7 @@ protected:
         run.intensity = 0.5;
         run.met = 9.8;
         run.weight = 70;
-        run.date = QDateTime::currentDateTime();
+        run.date = Clock::current().now();
         run.source = Exercise::DataSource::native;
         return run;
     }
