@@ -257,7 +257,11 @@ Rectangle {
     Connections {
         target: vm.pathModel
         function onStackSteps(keep, push) { root.applySteps(keep, push) }
+        function onSaid(text) { saveNotice.say(text) }
     }
+    // What a page said of its work as it closed ("Meal saved"), heard wherever the keyboard
+    // lands.
+    ReaderNotice { id: saveNotice }
 
     // The pushed pages' ways back (the keys, the mouse's back button and the swipe) while
     // there is a pushed page and nothing lies over it: the camera sheet and the popup
