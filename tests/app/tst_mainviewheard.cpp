@@ -70,6 +70,37 @@ private:
         QQuickItem *steps = nullptr;
         QTRY_VERIFY((steps = child("stepsCard")) && steps->activeFocusOnTab());
     }
+    // The home page's summary pager.
+    QQuickItem *summaryPager() const
+    {
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (item->inherits("QQuickSwipeView"))
+                return item;
+            items.append(item->childItems());
+        }
+        return nullptr;
+    }
+    // A card of the summary: "calories", "protein", "carbs" or "fats" by what it reads as,
+    // any other by its object name.
+    QQuickItem *card(const QString &which) const
+    {
+        static const QHash<QString, QString> read { { QStringLiteral("calories"),
+                                                        QStringLiteral("Calories") },
+            { QStringLiteral("protein"), QStringLiteral("Protein") },
+            { QStringLiteral("carbs"), QStringLiteral("Carbs") },
+            { QStringLiteral("fats"), QStringLiteral("Fat") } };
+        if (!read.contains(which))
+            return child(qPrintable(which));
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            const QString name = AccessibilityCheck::readerName(iface);
+            if (iface->role() == QAccessible::Button && name.endsWith(QLatin1String("Adjust goals"))
+                && name.contains(read.value(which)))
+                return itemOf(iface);
+        }
+        return nullptr;
+    }
     // The exercise intensity page of a new run, opened from "+" as a user opens it.
     void openRunPage()
     {
@@ -120,7 +151,8 @@ private slots:
             QTRY_VERIFY((page = child("goalProgressBlock")) && page->isVisible());
         } else {
             QVERIFY(onboardingAt(screen));
-            QTRY_VERIFY((page = child("ratingStars")));
+            QTRY_VERIFY((page = itemOf(node(QAccessible::Heading, QStringLiteral("Give us rating")))));
+            page = page->parentItem();
         }
         QTRY_VERIFY2(node(QAccessible::Role(role), said), qPrintable(said));
         QCOMPARE(AccessibilityCheck::readerName(node(QAccessible::Role(role), said)), said);
@@ -139,15 +171,15 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("thenTab"); // where the next Tab lands
         QTest::newRow("Right on the calories card")
-            << "caloriesCard" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
+            << "calories" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
         QTest::newRow("Right on a macro card")
-            << "totalCarbsCard" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
+            << "carbs" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
         QTest::newRow("Left on the steps card")
-            << "stepsCard" << int(Qt::Key_Left) << "caloriesCard" << 0 << "totalProteinCard";
+            << "stepsCard" << int(Qt::Key_Left) << "calories" << 0 << "protein";
         QTest::newRow("Tab from the last macro card")
-            << "totalFatsCard" << int(Qt::Key_Tab) << "stepsCard" << 1 << "burnedSwitch";
+            << "fats" << int(Qt::Key_Tab) << "stepsCard" << 1 << "burnedSwitch";
         QTest::newRow("Shift+Tab from the steps card")
-            << "stepsCard" << int(Qt::Key_Backtab) << "totalFatsCard" << 0 << "stepsCard";
+            << "stepsCard" << int(Qt::Key_Backtab) << "fats" << 0 << "stepsCard";
     }
     void thePagerKeepsTheFocusOnItsCards()
     {
@@ -159,10 +191,10 @@ private slots:
         homeWithSteps();
         if (QTest::currentTestFailed())
             return;
-        QQuickItem *pager = child("summaryPager");
+        QQuickItem *pager = summaryPager();
         QVERIFY(pager);
-        QQuickItem *start = child(qPrintable(from));
-        QQuickItem *target = child(qPrintable(to));
+        QQuickItem *start = card(from);
+        QQuickItem *target = card(to);
         QVERIFY(start && target);
         start->forceActiveFocus(Qt::TabFocusReason);
         QTRY_COMPARE(pager->property("currentIndex").toInt(), from == QLatin1String("stepsCard") ? 1 : 0);
@@ -174,7 +206,7 @@ private slots:
         for (const FocusEvents::Heard &event : recorder.heard())
             QVERIFY2(event.item == target, qPrintable(recorder.all()));
         QTest::keyClick(m_window, Qt::Key_Tab);
-        QTRY_COMPARE(focused(), child(qPrintable(thenTab)));
+        QTRY_COMPARE(focused(), card(thenTab));
     }
 
     // A meal, a run, new goals saved and a saved food logged are said as they are done,

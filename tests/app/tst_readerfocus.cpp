@@ -36,6 +36,30 @@ private:
         return notice;
     }
 
+    // The items on show in the window, in tree order.
+    QList<QQuickItem *> shownItems() const
+    {
+        QList<QQuickItem *> shown;
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (!item->isVisible() || item->opacity() <= 0)
+                continue;
+            shown.append(item);
+            items.append(item->childItems());
+        }
+        return shown;
+    }
+    // The text item on show that draws exactly `text`, or null.
+    QQuickItem *drawnText(const QString &text) const
+    {
+        for (QQuickItem *item : shownItems()) {
+            if (item->inherits("QQuickText") && item->property("text").toString() == text)
+                return item;
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() { openMainWindow(true); }
     void cleanup() { closeMainWindow(); }
@@ -150,8 +174,7 @@ private slots:
             ErrorResponse<AnalysisError>::responseFetchError()));
         m_context->pendingLogs()->pendingFoodsModel()->prepend(failed);
         QQuickItem *title = nullptr;
-        QTRY_VERIFY((title = child("failureTitle")) && title->isVisible() && title->width() > 0);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Error contacting servers"));
+        QTRY_VERIFY((title = drawnText(QStringLiteral("Error contacting servers"))) && title->width() > 0);
         QTRY_VERIFY(!title->property("truncated").toBool());
         // Title, message and button inside the card.
         QQuickItem *card = child("pendingFoodCard");
@@ -172,9 +195,18 @@ private slots:
     {
         QVERIFY(onboardingAt(QStringLiteral("notifications")));
         QQuickItem *hand = nullptr;
-        QTRY_VERIFY((hand = child("pointingHand")) && hand->isVisible());
+        QTRY_VERIFY([&] {
+            hand = nullptr;
+            for (QQuickItem *item : shownItems()) {
+                if (item->inherits("QQuickImage")
+                    && item->property("source").toUrl().fileName().startsWith(QLatin1String("PointingHand")))
+                    hand = item;
+            }
+            return hand != nullptr;
+        }());
         QTRY_COMPARE(hand->property("status").toInt(), 1); // Image.Ready
         QVERIFY(hand->width() >= 32 && hand->height() >= 32);
+        QVERIFY(!drawnText(QStringLiteral("↑")));
     }
 };
 
