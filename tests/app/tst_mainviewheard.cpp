@@ -96,7 +96,7 @@ private:
         for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
             const QString name = AccessibilityCheck::readerName(iface);
             if (iface->role() == QAccessible::Button && name.endsWith(QLatin1String("Adjust goals"))
-                && name.contains(read.value(which)))
+                && name.contains(read.value(which), Qt::CaseInsensitive))
                 return itemOf(iface);
         }
         return nullptr;
