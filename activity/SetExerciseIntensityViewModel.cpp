@@ -179,6 +179,12 @@ void SetExerciseIntensityViewModel::minutesChanged(const QString &text)
     emit stateChanged();
 }
 
+void SetExerciseIntensityViewModel::say(const QString &text)
+{
+    if (m_pathModel)
+        m_pathModel->say(text);
+}
+
 void SetExerciseIntensityViewModel::pop(int pages)
 {
     if (m_pathModel)
@@ -205,12 +211,14 @@ void SetExerciseIntensityViewModel::save()
     try {
         if (m_editing) {
             m_logger->update(m_exercise);
+            say(QStringLiteral("Exercise updated"));
             pop(1);
             return;
         }
         printLine(QStringLiteral("trying to save"));
         m_logger->add(m_exercise);
         printLine(QStringLiteral("saved"));
+        say(QStringLiteral("Exercise saved"));
         pop(2);
     } catch (const StoreError &error) {
         fail(QStringLiteral("Not saved: "), error);

@@ -108,6 +108,8 @@ signals:
 private:
     void tap();
     void pop(int pages);
+    // Tells a screen reader what was done, as the page goes.
+    void say(const QString &text);
     // The page says what was not done and why; the log keeps the store's own text.
     void fail(const QString &what, const StoreError &error);
 

@@ -55,6 +55,7 @@ Item {
         width: root.width - 24 - 17
         spacing: 10
         CardButtonStyle {
+            id: stepsCard
             objectName: "stepsCard"
             width: (cardsRow.width - 10) / 2
             height: steps.implicitHeight
@@ -64,6 +65,23 @@ Item {
                 id: steps
                 width: parent.width
                 model: figures
+            }
+            // The steps arriving take the cover away under the keyboard: the card, which
+            // now shows them, keeps it (and says the count), rather than the page.
+            Connections {
+                target: figures
+                function onInputsChanged() {
+                    if (figures.coverShown)
+                        return
+                    for (let it = stepsCard.Window.activeFocusItem; it; it = it.parent) {
+                        if (it === steps) {
+                            // With its ring, where the cover showed one.
+                            const ring = InputMode.keyboard || stepsCard.Window.activeFocusItem.visualFocus === true
+                            stepsCard.forceActiveFocus(ring ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+                            return
+                        }
+                    }
+                }
             }
         }
         CardButtonStyle {

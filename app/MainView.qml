@@ -257,6 +257,15 @@ Rectangle {
     Connections {
         target: vm.pathModel
         function onStackSteps(keep, push) { root.applySteps(keep, push) }
+        function onSaid(text) { saveNotice.say(text) }
+        function onPathChanged() { saveNotice.clear() }
+    }
+    // What a page said of its work as it closed ("Meal saved"), heard wherever the keyboard
+    // lands; gone once another page opens or closes, or the tab changes.
+    ReaderNotice { id: saveNotice }
+    Connections {
+        target: vm
+        function onTabChanged() { saveNotice.clear() }
     }
 
     // The pushed pages' ways back (the keys, the mouse's back button and the swipe) while

@@ -227,16 +227,6 @@ void MainViewModel::editSavedFood(const QVariant &savedFood)
         editSavedFood(savedFood.value<SavedFood>());
 }
 
-QVariant MainViewModel::initialDataFor(const QVariant &food) const
-{
-    if (food.metaType() != QMetaType::fromType<Food>())
-        return {};
-    if (!m_deps.queue)
-        return {};
-    const std::optional<SetLogPageInitialData> data = m_deps.queue->initialData(food.value<Food>().id);
-    return data ? QVariant::fromValue(*data) : QVariant();
-}
-
 void MainViewModel::firstAppear()
 {
     if (m_deps.remoteConfig) {

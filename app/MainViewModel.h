@@ -109,9 +109,6 @@ public:
     Q_INVOKABLE void savedFoodSelected(const QVariant &savedFood);
     Q_INVOKABLE void editSavedFood(const QVariant &savedFood);
 
-    // The initial changes the food page of an analysed food opens with (null when none).
-    Q_INVOKABLE QVariant initialDataFor(const QVariant &food) const;
-
     // A page was pushed: ties what it reports to the app (a correction's food leaves the
     // day's list at once).
     Q_INVOKABLE void pagePushed(QObject *page);

@@ -48,10 +48,34 @@ Item {
         }
     }
 
+    // The swipe: a handler of the row, not of its button, so that a click anywhere on the
+    // row stays the button's (a handler inside the button would take the press it needs)
+    // while a drag to the left still takes over from it.
+    DragHandler {
+        id: drag
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        property real startX: 0
+        onActiveChanged: {
+            if (active) {
+                startX = content.x
+                return
+            }
+            if (-content.x > row.width * 0.6)
+                row.deleteFood()
+            else
+                content.x = -content.x > row.revealWidth / 2 ? -row.revealWidth : 0
+        }
+        onTranslationChanged: if (active) content.x = Math.min(0, startX + translation.x)
+    }
+
     FoodButton {
         id: content
         objectName: "rowButton"
-        Accessible.name: "Log " + row.name
+        // The row is read as the food itself (its "+" is the one read as "Log …"), so no
+        // two stops of the row share a name.
+        Accessible.name: row.name !== "" ? row.name : "Unnamed food"
         Accessible.description: "Saved at " + row.timeText
         width: row.width
         height: row.height
@@ -70,24 +94,6 @@ Item {
             NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
         }
 
-        DragHandler {
-            id: drag
-            target: null
-            xAxis.enabled: true
-            yAxis.enabled: false
-            property real startX: 0
-            onActiveChanged: {
-                if (active) {
-                    startX = content.x
-                    return
-                }
-                if (-content.x > row.width * 0.6)
-                    row.deleteFood()
-                else
-                    content.x = -content.x > row.revealWidth / 2 ? -row.revealWidth : 0
-            }
-            onTranslationChanged: if (active) content.x = Math.min(0, startX + translation.x)
-        }
 
         Rectangle {
             width: content.width
@@ -176,7 +182,7 @@ Item {
                         delegate: FoodButton {
                             required property var modelData
                             objectName: modelData.action + "Button"
-                            Accessible.name: modelData.label + row.name
+                            Accessible.name: modelData.label + (row.name !== "" ? row.name : "unnamed food")
                             width: 40
                             height: 40
                             ringRadius: 22

@@ -39,12 +39,15 @@ Item {
             page.pathModel.popTop()
     }
     // The page closes once the food is logged; a refused log keeps it open with the reason.
-    function logFood(food) {
+    function logFood(food, name) {
         page.tap()
         if (typeof page.savedFoodSelectedAction === "function")
             page.savedFoodSelectedAction(food, vm)
-        if (vm.errorMessage.length === 0)
+        if (vm.errorMessage.length === 0) {
+            if (page.pathModel)
+                page.pathModel.say(name ? name + " logged" : "Saved food logged")
             page.close()
+        }
     }
     function editFood(food) {
         page.tap()
@@ -102,6 +105,7 @@ Item {
         }
     }
 
+    // Read as the one sentence it draws, the bookmark picture in it read as its word.
     Column {
         objectName: "emptyState"
         visible: vm.count === 0
@@ -109,7 +113,10 @@ Item {
         y: header.height + (page.height - header.height - height) / 2
         width: page.width - 48
         spacing: 6
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "To save a food, press the bookmark button while editing a food log."
         Text {
+            Accessible.ignored: true
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "To save a food, press the"
@@ -129,6 +136,7 @@ Item {
                 sourceSize: Qt.size(50, 50)
             }
             Text {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: "button while editing a food log."
                 font.family: Fonts.family
@@ -153,7 +161,7 @@ Item {
             required property int index
             required property var savedFood
             width: list.width
-            onLogFood: page.logFood(savedFood)
+            onLogFood: page.logFood(savedFood, name)
             onEditFood: page.editFood(savedFood)
             onDeleteFood: vm.removeAt(index)
         }

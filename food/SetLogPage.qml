@@ -94,6 +94,93 @@ Item {
         }
     }
 
+    // A soft shade behind the top bar, so its white controls read on any photo.
+    Rectangle {
+        z: 1
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 190
+        opacity: Math.max(0, 1 - scroller.contentY / 250)
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
+            GradientStop { position: 0.38; color: Qt.rgba(0.5, 0.5, 0.5, 0.35) }
+            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+        }
+    }
+
+    // Back, the product name and the menu: first in the page, so a screen reader and Tab
+    // meet them before the card, and drawn over the card that scrolls under them. Over the photo the buttons are a light veil;
+    // once the white card scrolls under them they darken so they stay visible.
+    // What the top bar covers of the content scrolling under it, kept clear when a control
+    // the keyboard reaches is brought into view.
+    readonly property real topCover: topBar.y + topBar.height
+    readonly property color barButtonColor: scroller.contentY > card.y - 70 ? Qt.rgba(0, 0, 0, 0.45)
+                                                                           : Qt.rgba(1, 1, 1, 0.3)
+    Item {
+        id: topBar
+        z: 2
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        height: 48
+        FoodButton {
+            objectName: "backButton"
+            Accessible.name: "Back"
+            ringRadius: 27
+            width: 48
+            height: 48
+            onClicked: page.pathModel ? page.pathModel.popTop() : undefined
+            Rectangle {
+                width: 48; height: 48; radius: 24
+                color: page.barButtonColor
+                Image { anchors.centerIn: parent; source: ImageAssets.url("BackArrow"); sourceSize: Qt.size(22, 22) }
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: scroller.contentY <= card.y - 70
+            text: "Brivo"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
+            color: "white"
+            font.family: Fonts.family
+            font.pixelSize: Fonts.headline
+            font.bold: true
+        }
+        FoodButton {
+            id: menuButton
+            objectName: "menuButton"
+            Accessible.name: "More actions"
+            anchors.right: parent.right
+            ringRadius: 27
+            width: 48
+            height: 48
+            onClicked: foodMenu.open()
+            Rectangle {
+                width: 48; height: 48; radius: 24
+                color: page.barButtonColor
+                Image { anchors.centerIn: parent; source: ImageAssets.url("Ellipsis"); sourceSize: Qt.size(22, 22) }
+            }
+            // The page's one menu, under the button; its item in the destructive red.
+            AppMenu {
+                id: foodMenu
+                objectName: "foodMenu"
+                title: "More actions"
+                y: menuButton.height + 6
+                x: menuButton.width - width
+                AppMenuItem {
+                    objectName: "deleteFoodItem"
+                    text: "Delete Food"
+                    destructive: true
+                    onTriggered: vm.deleteFood()
+                }
+            }
+        }
+    }
+
     Flickable {
         id: scroller
         objectName: "scroller"
@@ -390,90 +477,6 @@ Item {
                             color: Colors.primaryColor
                         }
                     }
-                }
-            }
-        }
-    }
-
-    // A soft shade behind the top bar, so its white controls read on any photo.
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 190
-        opacity: Math.max(0, 1 - scroller.contentY / 250)
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
-            GradientStop { position: 0.38; color: Qt.rgba(0.5, 0.5, 0.5, 0.35) }
-            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
-        }
-    }
-
-    // Back, the product name and the menu. Over the photo the buttons are a light veil;
-    // once the white card scrolls under them they darken so they stay visible.
-    // What the top bar covers of the content scrolling under it, kept clear when a control
-    // the keyboard reaches is brought into view.
-    readonly property real topCover: topBar.y + topBar.height
-    readonly property color barButtonColor: scroller.contentY > card.y - 70 ? Qt.rgba(0, 0, 0, 0.45)
-                                                                           : Qt.rgba(1, 1, 1, 0.3)
-    Item {
-        id: topBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.topMargin: 12
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        height: 48
-        FoodButton {
-            objectName: "backButton"
-            Accessible.name: "Back"
-            ringRadius: 27
-            width: 48
-            height: 48
-            onClicked: page.pathModel ? page.pathModel.popTop() : undefined
-            Rectangle {
-                width: 48; height: 48; radius: 24
-                color: page.barButtonColor
-                Image { anchors.centerIn: parent; source: ImageAssets.url("BackArrow"); sourceSize: Qt.size(22, 22) }
-            }
-        }
-        Text {
-            anchors.centerIn: parent
-            visible: scroller.contentY <= card.y - 70
-            text: "Brivo"
-            Accessible.role: Accessible.StaticText; Accessible.name: text
-            color: "white"
-            font.family: Fonts.family
-            font.pixelSize: Fonts.headline
-            font.bold: true
-        }
-        FoodButton {
-            id: menuButton
-            objectName: "menuButton"
-            Accessible.name: "More actions"
-            anchors.right: parent.right
-            ringRadius: 27
-            width: 48
-            height: 48
-            onClicked: foodMenu.open()
-            Rectangle {
-                width: 48; height: 48; radius: 24
-                color: page.barButtonColor
-                Image { anchors.centerIn: parent; source: ImageAssets.url("Ellipsis"); sourceSize: Qt.size(22, 22) }
-            }
-            // The page's one menu, under the button; its item in the destructive red.
-            AppMenu {
-                id: foodMenu
-                objectName: "foodMenu"
-                title: "More actions"
-                y: menuButton.height + 6
-                x: menuButton.width - width
-                AppMenuItem {
-                    objectName: "deleteFoodItem"
-                    text: "Delete Food"
-                    destructive: true
-                    onTriggered: vm.deleteFood()
                 }
             }
         }

@@ -34,6 +34,8 @@ void SetLogViewModel::save()
         track(QStringLiteral("food_logged_manually"));
     else if (m_original->isOriginal && !m_original->isForEdtingSavedFood)
         track(QStringLiteral("food_edited"));
+    if (m_path)
+        m_path->say(m_original ? QStringLiteral("Changes saved") : QStringLiteral("Meal saved"));
     leave();
 }
 

@@ -309,8 +309,12 @@ QString SetLogViewModel::servingText() const
 
 QString SetLogViewModel::servingsSaid() const
 {
+    // One serving or a part of one reads in the singular ("½ serving"); a decimal count
+    // ("0.75", "2.5") in the plural.
     const QString count = servingText();
-    return count + (count == QLatin1String("1") ? QStringLiteral(" serving") : QStringLiteral(" servings"));
+    static const QStringList singular { QStringLiteral("1"), QStringLiteral("\u00BD"),
+        QStringLiteral("\u2153"), QStringLiteral("\u00BC") };
+    return count + (singular.contains(count) ? QStringLiteral(" serving") : QStringLiteral(" servings"));
 }
 
 QString SetLogViewModel::suffixText() const

@@ -155,6 +155,7 @@ Rectangle {
 
             SwipeView {
                 id: pager
+                objectName: "summaryPager"
                 x: -30
                 width: scroller.width
                 // Tall enough for the taller page (the activity cards grow on narrow windows).
@@ -168,13 +169,20 @@ Rectangle {
                 Accessible.name: qsTr("Day summary, page %1 of 2: %2").arg(currentIndex + 1)
                     .arg(currentIndex === 0 ? qsTr("calories and nutrients") : qsTr("steps and exercise"))
 
-                Item {
+                // Each page is a focus scope that holds the card the keyboard reached in it:
+                // as the pager turns to it, it gives its page the focus, which then stays on
+                // that card instead of going to the page (a screen reader would hear the
+                // pager's list between two cards). Left and Right turn the pager by keyboard.
+                FocusScope {
+                    Keys.onLeftPressed: event => { page.turnSummary(0); event.accepted = true }
+                    Keys.onRightPressed: event => { page.turnSummary(1); event.accepted = true }
                     Column {
                         x: 30
                         y: 8
                         width: parent.width - 60
                         spacing: 10
                         HomeCardButton {
+                            objectName: "caloriesCard"
                             width: parent.width
                             height: calories.implicitHeight
                             cornerRadius: 20
@@ -202,6 +210,7 @@ Rectangle {
                                 HomeCardButton {
                                     id: macroCard
                                     required property var modelData
+                                    objectName: modelData.key + "Card"
                                     width: (parent.width - 20) / 3
                                     height: 150
                                     cornerRadius: 20
@@ -224,7 +233,9 @@ Rectangle {
                 }
                 // The steps and exercise page is out of sight at first: it is built just
                 // after the first frame, or at once if it is swiped to before that.
-                Item {
+                FocusScope {
+                    Keys.onLeftPressed: event => { page.turnSummary(0); event.accepted = true }
+                    Keys.onRightPressed: event => { page.turnSummary(1); event.accepted = true }
                     OnDemandLoader {
                         id: stepsPage
                         // The tab keeps its own side padding (24 and 17).
@@ -358,6 +369,30 @@ Rectangle {
 
             Item { width: 1; height: 100 }
         }
+    }
+
+    // Turns the summary pager to page `to` by keyboard: the first card of that page takes
+    // the focus first (its page follows it, below), so the focus goes from card to card.
+    function turnSummary(to) {
+        if (to === page.currentPage)
+            return
+        const stop = page.firstStopIn(pager.itemAt(to))
+        if (stop)
+            stop.forceActiveFocus(Qt.TabFocusReason)
+        else
+            page.currentPage = to
+    }
+    function firstStopIn(item) {
+        if (!item || !item.visible || !item.enabled)
+            return null
+        if (item.activeFocusOnTab)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const stop = page.firstStopIn(item.children[i])
+            if (stop)
+                return stop
+        }
+        return null
     }
 
     // The summary page that holds a control the keyboard reached, or -1.

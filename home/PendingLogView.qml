@@ -133,23 +133,29 @@ HomeCardButton {
             height: card.height - 24
             spacing: 4
             visible: !root.loading
+            // A title too long for one line at the card's width (a narrow window) goes on
+            // to a second, and the message gives up a line to it, so the title reads whole.
             Text {
+                id: failureTitle
+                objectName: "failureTitle"
                 width: parent.width
                 text: root.errorTitle
                 textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
-                maximumLineCount: 1
                 font.family: Fonts.family
                 font.pixelSize: Fonts.subheadline
                 font.bold: true
                 color: Colors.accentRed
             }
             Text {
+                objectName: "failureMessage"
                 width: parent.width
                 text: root.errorMessage
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                maximumLineCount: 3
+                maximumLineCount: failureTitle.lineCount > 1 ? 2 : 3
                 elide: Text.ElideRight
                 font.family: Fonts.family
                 font.pixelSize: Fonts.caption2

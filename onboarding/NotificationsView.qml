@@ -74,12 +74,15 @@ Item {
             width: parent.width
             height: 50
             property real fingerOffset: 0
-            Text {
+            // The pointing-up hand, drawn (no emoji font can be counted on here).
+            Image {
+                objectName: "pointingHand"
                 x: fingerRow.width * 0.69
                 y: fingerRow.fingerOffset - 7
-                text: "↑"
-                font.bold: true
-                font.pixelSize: 32
+                width: 40
+                height: 40
+                sourceSize: Qt.size(80, 80)
+                source: ImageAssets.url("PointingHand")
             }
             SequentialAnimation on fingerOffset {
                 loops: Animation.Infinite

@@ -20,6 +20,9 @@ FocusScope {
     // What the goal editor works with (haptics, clock), from the composition root.
     property var settingsServices: null
     property var editing: null
+    // The plan under the figure editor is out of a screen reader's reach while the editor
+    // covers it; it is back on show before the editor gives the keyboard back to its card.
+    property bool editorCovers: false
     // The page shown; changes only when the step does, so that a page writing answers
     // while it is being built does not rebuild itself.
     property string shownPage: "intro"
@@ -48,7 +51,13 @@ FocusScope {
     }
 
     function back() {
-        if (root.editing) { root.editing = null; return }
+        if (root.editing) {
+            if (editorLoader.item)
+                editorLoader.item.close()
+            else
+                root.editing = null
+            return
+        }
         if (vm.showingAlert) { vm.showingAlert = false; return }
         if (!vm.loading && vm.page !== "loading")
             vm.previousPage()
@@ -108,7 +117,7 @@ FocusScope {
     Item {
         id: flow
         anchors.fill: parent
-        visible: !vm.loading
+        visible: !vm.loading && !root.editorCovers
 
         Item {
             id: header
@@ -195,8 +204,10 @@ FocusScope {
     }
 
     Loader {
+        id: editorLoader
         anchors.fill: parent
         active: root.editing !== null
+        onLoaded: root.editorCovers = true
         // The settings' value editor writes the figure straight into the state object.
         sourceComponent: Settings.EditPlanMacroPage {
             id: editor
@@ -208,6 +219,7 @@ FocusScope {
             // The keyboard stays in the editor while it covers the plan; Esc closes it, and
             // the card that opened it has the keyboard again.
             function close() {
+                root.editorCovers = false
                 editorTrap.giveBack()
                 root.editing = null
             }

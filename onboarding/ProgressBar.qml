@@ -11,6 +11,11 @@ Item {
     implicitHeight: 3
     Accessible.role: Accessible.ProgressBar
     Accessible.name: qsTr("Progress")
+    // The figure a screen reader reads of it: how much of the questionnaire is done, in
+    // percent.
+    readonly property int value: Math.round(Math.min(1, Math.max(0, root.progress)) * 100)
+    readonly property int minimumValue: 0
+    readonly property int maximumValue: 100
 
     Rectangle {
         anchors.fill: parent

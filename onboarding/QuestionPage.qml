@@ -83,7 +83,7 @@ Item {
                     width: list.width
                     option: modelData.option
                     secondLine: modelData.secondLine || ""
-                    Accessible.description: secondLine
+                    detail: secondLine
                     iconSource: modelData.icon ? Qt.resolvedUrl("assets/" + modelData.icon + ".svg") : ""
                     kind: page.kind
                     rowHeight: page.rowHeight

@@ -24,8 +24,12 @@ Flickable {
         spacing: 8
         Text { text: qsTr("Give us rating"); font.family: Fonts.family; font.pixelSize: Fonts.largeTitle; font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
         Rectangle {
+            objectName: "ratingStars"
             width: parent.width; height: 94
             radius: 20
+            // The stars read as the rating they draw: four whole and a faded fifth.
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("Rated 4.5 out of 5 stars")
             color: "transparent"
             border.width: 1
             border.color: Colors.borderColor

@@ -28,8 +28,11 @@ Rectangle {
             }
             Text { anchors.verticalCenter: parent.verticalCenter; text: card.name; color: "white"; font.family: Fonts.family; font.pixelSize: Fonts.body; font.bold: true; Accessible.role: Accessible.StaticText; Accessible.name: text }
             Row {
+                objectName: "reviewStars"
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("5 out of 5 stars")
                 Repeater { model: 5; Star { width: Fonts.body; height: Fonts.body } }
             }
         }

@@ -189,6 +189,8 @@ Item {
                     Text {
                         id: progressTitle
                         text: "Goal Progress"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         font.family: Fonts.family
                         font.pixelSize: Fonts.body
                         font.weight: Font.DemiBold

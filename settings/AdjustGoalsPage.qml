@@ -23,6 +23,8 @@ Rectangle {
     AdjustGoalsViewModel {
         id: vm
         services: page.services
+        // Said to a screen reader without moving the keyboard.
+        onSaved: if (page.pathModel) page.pathModel.say(qsTr("Goals saved"))
         // Done (or a regeneration) ends the editing: the bar goes, and the keyboard that was
         // on it goes back to the box last edited, so the next Tab goes on from there; a box
         // still being typed in (Done clicked) lets its field go, showing the goal stored.
@@ -80,8 +82,9 @@ Rectangle {
                     font.pixelSize: Fonts.largeTitle
                     font.bold: true
                     color: "black"
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
+                    // The header above already reads the page's title as its heading: a
+                    // screen reader does not meet the same words twice.
+                    Accessible.ignored: true
                 }
 
                 Item { Layout.preferredHeight: 15 - 20 }

@@ -13,6 +13,9 @@ Rectangle {
     required property var pathModel
     required property var dismissAction
 
+    // A dialog over what opened it, under its title ("Edit Carbs Goal").
+    Accessible.role: Accessible.Dialog
+    Accessible.name: vm.title
     color: "white"
     implicitWidth: 390
     implicitHeight: 844

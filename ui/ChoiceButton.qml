@@ -6,8 +6,23 @@ import QtQuick.Templates as T
 // reader's Press or Toggle all only report `clicked`; the page's handler makes the choice
 // and the button shows what the page then holds, so no way of acting checks it behind the
 // page's back. Give it its look (contentItem, background) and a focus ring.
+//
+// The choices beside it (its siblings) are its group: the arrow keys move the keyboard to
+// the previous or next one and choose it, as in a group of radio buttons, and a screen
+// reader hears where it stands in the group ("2 of 3") after what `detail` says of it.
 T.RadioButton {
+    id: choice
     required property bool selected
+    // What a screen reader is told of the choice beside its name (a second line).
+    property string detail: ""
+    readonly property bool isChoice: true
+
+    // The group's choices on show, in order, and where this one stands among them.
+    readonly property var group: parent ? Array.prototype.filter.call(parent.children,
+                                                                      c => c.isChoice === true && c.visible) : []
+    readonly property int position: group.indexOf(choice) + 1
+    readonly property string positionText: position > 0 && group.length > 1
+                                           ? qsTr("%1 of %2").arg(position).arg(group.length) : ""
 
     // Never checked by the button's own press: `checked` follows the page alone.
     checkable: false
@@ -22,4 +37,24 @@ T.RadioButton {
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
+    Accessible.description: detail !== "" && positionText !== "" ? detail + ", " + positionText
+                                                                 : detail + positionText
+
+    Keys.onPressed: event => {
+        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier))
+            return
+        const step = event.key === Qt.Key_Down || event.key === Qt.Key_Right ? 1
+                   : event.key === Qt.Key_Up || event.key === Qt.Key_Left ? -1 : 0
+        if (step === 0)
+            return
+        // The group's ends hold the keyboard: the key does nothing there, and the page
+        // under the group does not scroll by it either.
+        event.accepted = true
+        const next = choice.group[choice.group.indexOf(choice) + step]
+        if (!next || !next.enabled)
+            return
+        next.forceActiveFocus(Qt.TabFocusReason)
+        if (!next.selected)
+            next.clicked()
+    }
 }

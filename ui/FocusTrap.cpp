@@ -175,7 +175,10 @@ void FocusTrap::focusMoved()
         m_lastInside = focused;
         return;
     }
-    if (coveredAt(focused) || m_reclaiming)
+    // A window that lost the keyboard to another one (a second Brivo's alert) lets it go:
+    // taking it back would tell a screen reader of a focus no key can reach. Active again,
+    // the window gives it back to the control inside that had it.
+    if (coveredAt(focused) || m_reclaiming || !m_window->isActive())
         return;
     // Not from inside this change of focus: what took the keyboard finishes first.
     m_reclaiming = true;
@@ -186,7 +189,7 @@ void FocusTrap::reclaim()
 {
     m_reclaiming = false;
     QQuickItem *guarded = parentItem();
-    if (!m_engaged || !m_window || !guarded)
+    if (!m_engaged || !m_window || !guarded || !m_window->isActive())
         return;
     QQuickItem *focused = m_window->activeFocusItem();
     if ((focused && (focused == guarded || guarded->isAncestorOf(focused))) || coveredAt(focused))

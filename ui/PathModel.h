@@ -46,6 +46,11 @@ public:
     void setOverlay(const RouteValue &route, std::function<void()> dismiss);
     bool hasOverlay() const { return !m_overlay.isNull(); }
 
+    // What a page just did, said to a screen reader as it goes on ("Meal saved"): the main
+    // view presents it politely, wherever the keyboard lands, since the page saying it
+    // may be leaving.
+    Q_INVOKABLE void say(const QString &text) { emit said(text); }
+
     Q_INVOKABLE QString kindAt(int index) const;
     RouteValue at(int index) const { return m_path.value(index); }
     // A number that names the entry at index for as long as it stays in the path.
@@ -56,6 +61,7 @@ signals:
     // The stack keeps its first `keep` pages above the root, pops the rest and pushes
     // `push` (route values, bottom first) on them.
     void stackSteps(int keep, const QVariantList &push);
+    void said(const QString &text);
 
 private:
     void sync();

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace {
@@ -11,32 +10,12 @@ namespace {
 // What a reader's actions on a control stand for.
 enum class Kind { None, Button, Choice, Stepped };
 
-// The item's Accessible attached object: the one its QML and Qt Quick's interface use.
-// (A control that took a reader's notice while it was being made may hold another, made
-// before its QML engine was known.) With `make`, a control gets one as Qt Quick gives it
-// one; no other item is made one, which would put it in the reader's tree.
-QObject *accessibleOf(QQuickItem *item, bool make)
-{
-    // The attached type's meta-object, learnt from the first one met.
-    static const QMetaObject *type = nullptr;
-    if (!type) {
-        const QObjectList children = item->children();
-        for (QObject *child : children) {
-            if (child->inherits("QQuickAccessibleAttached"))
-                type = child->metaObject();
-        }
-    }
-    if (!type || !qmlEngine(item))
-        return nullptr;
-    return qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, type), make);
-}
-
-bool isStepped(int role)
+bool isStepped(QAccessible::Role role)
 {
     return role == QAccessible::Slider || role == QAccessible::SpinBox || role == QAccessible::Dial;
 }
 
-Kind kindOf(QQuickItem *item, QObject *accessible)
+Kind kindOf(QQuickItem *item, QAccessible::Role role)
 {
     if (item->inherits("QQuickAbstractButton")) {
         // Those a reader offers Toggle on: what is chosen or switched, never a page tab.
@@ -45,52 +24,114 @@ Kind kindOf(QQuickItem *item, QObject *accessible)
             || (item->property("checkable").toBool() && !item->inherits("QQuickTabButton"));
         return choice ? Kind::Choice : Kind::Button;
     }
-    if (item->inherits("QQuickSlider") || item->inherits("QQuickDial"))
-        return Kind::Stepped;
-    if (accessible && isStepped(accessible->property("role").toInt()))
+    if (item->inherits("QQuickSlider") || item->inherits("QQuickDial") || isStepped(role))
         return Kind::Stepped;
     return Kind::None;
 }
 
-// Hands a reader's actions on one control to the control as its keys. Lives as long as
-// the control (its child).
-class ReaderActionLink : public QObject
+// Qt Quick's interface of an item, with the actions and the progress value above. Qt
+// Quick's own stays in the accessibility cache under the item until this one goes.
+class ReaderInterface : public QAccessibleInterface,
+                        public QAccessibleActionInterface,
+                        public QAccessibleValueInterface
 {
-    Q_OBJECT
-
 public:
-    ReaderActionLink(QQuickItem *control, QObject *accessible)
-        : QObject(control)
-        , m_control(control)
-        , m_accessible(accessible)
+    ReaderInterface(QQuickItem *item, QAccessibleInterface *quick)
+        : m_item(item)
+        , m_quick(quick)
+        , m_quickId(QAccessible::uniqueId(quick))
     {
-        setObjectName(QStringLiteral("readerActions"));
-        // A reader may first ask for an item while its Accessible is being made, before
-        // the item's role is set: a slider or wheel is hooked up once it says what it is.
-        connect(accessible, SIGNAL(roleChanged()), this, SLOT(hookUp()));
+    }
+    // Qt Quick's goes with it, unless the cache let it go first (as the application ends).
+    ~ReaderInterface() override
+    {
+        if (QAccessible::accessibleInterface(m_quickId) == m_quick)
+            QAccessible::deleteAccessibleInterface(m_quickId);
     }
 
-public slots:
-    void hookUp()
+    bool isValid() const override { return m_item && m_quick->isValid(); }
+    QObject *object() const override { return m_item; }
+    QWindow *window() const override { return m_quick->window(); }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
     {
-        if (!m_control || !m_accessible)
-            return;
-        const Kind kind = kindOf(m_control, m_accessible);
-        if (kind == m_kind || kind == Kind::None)
-            return;
-        m_kind = kind;
-        if (kind == Kind::Stepped) {
-            connect(m_accessible, SIGNAL(increaseAction()), this, SLOT(increase()), Qt::UniqueConnection);
-            connect(m_accessible, SIGNAL(decreaseAction()), this, SLOT(decrease()), Qt::UniqueConnection);
-            return;
-        }
-        connect(m_accessible, SIGNAL(pressAction()), this, SLOT(press()), Qt::UniqueConnection);
-        if (kind == Kind::Choice)
-            connect(m_accessible, SIGNAL(toggleAction()), this, SLOT(press()), Qt::UniqueConnection);
+        return m_quick->relations(match);
     }
-    void press() { click(Qt::Key_Space, QStringLiteral(" ")); }
-    void increase() { click(stepKey(true), {}); }
-    void decrease() { click(stepKey(false), {}); }
+    QAccessibleInterface *focusChild() const override { return m_quick->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return m_quick->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return m_quick->parent(); }
+    QAccessibleInterface *child(int index) const override { return m_quick->child(index); }
+    int childCount() const override { return m_quick->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return m_quick->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return m_quick->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { m_quick->setText(t, text); }
+    QRect rect() const override { return m_quick->rect(); }
+    QAccessible::Role role() const override { return m_quick->role(); }
+    QAccessible::State state() const override { return m_quick->state(); }
+    QColor foregroundColor() const override { return m_quick->foregroundColor(); }
+    QColor backgroundColor() const override { return m_quick->backgroundColor(); }
+    void virtual_hook(int id, void *data) override { m_quick->virtual_hook(id, data); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        if (type == QAccessible::ValueInterface && role() == QAccessible::ProgressBar)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return m_quick->interface_cast(type);
+    }
+
+    // Each action once, those the control's kind stands for among them.
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (QAccessibleActionInterface *quick = m_quick->actionInterface())
+            names = quick->actionNames();
+        switch (m_item ? kindOf(m_item, role()) : Kind::None) {
+        case Kind::Choice:
+            names.prepend(toggleAction());
+            names.prepend(pressAction());
+            break;
+        case Kind::Button:
+            names.prepend(pressAction());
+            break;
+        case Kind::Stepped:
+            names.prepend(decreaseAction());
+            names.prepend(increaseAction());
+            break;
+        case Kind::None:
+            break;
+        }
+        names.removeDuplicates();
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        const Kind kind = m_item ? kindOf(m_item, role()) : Kind::None;
+        const bool pressed = name == pressAction() || (name == toggleAction() && kind == Kind::Choice);
+        if ((kind == Kind::Button || kind == Kind::Choice) && pressed) {
+            click(Qt::Key_Space, QStringLiteral(" "));
+        } else if (kind == Kind::Stepped && (name == increaseAction() || name == decreaseAction())) {
+            click(stepKey(name == increaseAction()), {});
+        } else if (QAccessibleActionInterface *quick = m_quick->actionInterface()) {
+            quick->doAction(name);
+        }
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        QAccessibleActionInterface *quick = m_quick->actionInterface();
+        return quick ? quick->keyBindingsForAction(name) : QStringList();
+    }
+
+    // A progress bar's figure.
+    QVariant currentValue() const override { return m_item ? m_item->property("value") : QVariant(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return m_item ? m_item->property("maximumValue") : QVariant(); }
+    QVariant minimumValue() const override { return m_item ? m_item->property("minimumValue") : QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(); }
 
 private:
     // The key that moves the control up or down a step: a horizontal slider's arrows run
@@ -98,8 +139,8 @@ private:
     // control goes up with Up.
     int stepKey(bool up) const
     {
-        if (m_control->inherits("QQuickSlider") && m_control->property("horizontal").toBool()) {
-            const bool mirrored = m_control->property("mirrored").toBool();
+        if (m_item->inherits("QQuickSlider") && m_item->property("horizontal").toBool()) {
+            const bool mirrored = m_item->property("mirrored").toBool();
             return up != mirrored ? Qt::Key_Right : Qt::Key_Left;
         }
         return up ? Qt::Key_Up : Qt::Key_Down;
@@ -109,55 +150,44 @@ private:
     // own key handling (the button's click, the slider's step) does the rest.
     void click(int key, const QString &text)
     {
-        if (!m_control || !m_control->isEnabled() || !m_control->isVisible())
+        if (!m_item || !m_item->isEnabled() || !m_item->isVisible())
             return;
+        const QPointer<QQuickItem> item = m_item;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        static_cast<QObject *>(m_control.data())->event(&press);
+        static_cast<QObject *>(item.data())->event(&press);
         // The press may have closed what held the control.
-        if (!m_control)
+        if (!item)
             return;
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        static_cast<QObject *>(m_control.data())->event(&release);
+        static_cast<QObject *>(item.data())->event(&release);
     }
 
-    QPointer<QQuickItem> m_control;
-    QPointer<QObject> m_accessible;
-    Kind m_kind = Kind::None;
+    QPointer<QQuickItem> m_item;
+    QAccessibleInterface *m_quick;
+    QAccessible::Id m_quickId;
 };
 
-// Hooks the item up if it is a control and has its Accessible; with `make`, a control that
-// has none yet is given one.
-void link(QQuickItem *item, bool make)
-{
-    if (item->findChild<ReaderActionLink *>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickSlider");
-    if (QObject *accessible = accessibleOf(item, make && control))
-        (new ReaderActionLink(item, accessible))->hookUp();
-}
+// Set while Qt Quick makes its own interface for the item asked for.
+bool makingQuickInterface = false;
 
-// Asked for every object a reader is about to be shown, before Qt Quick's own factory
-// makes its interface: the control is hooked up here and the interface left to Qt Quick.
-// A reader that runs from the start is shown an item while its Accessible is still being
-// made (that is what asks): nothing is looked up or made then, and the item is hooked up
-// as soon as the making is over, long before a reader's action can reach it.
-QAccessibleInterface *hookUp(const QString &className, QObject *object)
+// Asked, before Qt Quick's own factory, for every object a reader is about to be shown:
+// for an item, Qt Quick makes its interface and this one goes over it.
+QAccessibleInterface *readerInterface(const QString &, QObject *object)
 {
-    if (!object || !object->isQuickItemType()
-        || className != QLatin1String(object->metaObject()->className()))
+    if (makingQuickInterface || !object || !object->isQuickItemType())
         return nullptr;
-    auto *item = static_cast<QQuickItem *>(object);
-    link(item, false);
-    QMetaObject::invokeMethod(
-        item, [item] { link(item, true); }, Qt::QueuedConnection);
-    return nullptr;
+    makingQuickInterface = true;
+    QAccessibleInterface *quick = QAccessible::queryAccessibleInterface(object);
+    makingQuickInterface = false;
+    // No interface: the item is no node of the reader's tree (nothing accessible in it).
+    if (!quick)
+        return nullptr;
+    return new ReaderInterface(static_cast<QQuickItem *>(object), quick);
 }
 
 } // namespace
 
 void ReaderActions::install()
 {
-    QAccessible::installFactory(&hookUp);
+    QAccessible::installFactory(&readerInterface);
 }
-
-#include "ReaderActions.moc"

@@ -7,10 +7,16 @@
 // state. Left to itself, Qt Quick's Press does nothing on a button, its Toggle sets
 // `checked` and its Increase sets `value` without the signals the page acts on.
 //
-// The actions of every control are hooked up here, when a reader first asks for the
-// control: no control declares Accessible.onPressAction or the like of its own (a second
-// handler would act twice).
+// Each control offers each of its actions once: Qt Quick lists a control's actions both
+// by its role and by what is connected to its Accessible (Press twice on a button), so
+// the interface a reader gets for an item is Qt Quick's own with the action list and the
+// actions taken here. A progress bar also gives its figure as a value (its `value`
+// between `minimumValue` and `maximumValue`), which Qt Quick gives only to a slider.
+//
+// The interfaces are made when a reader first asks for an item, never before: nothing of
+// this runs while no reader does. No control declares Accessible.onPressAction or the
+// like of its own (it would not be reached).
 namespace ReaderActions {
-// Hooks up the controls of every window from now on; once per process, at start-up.
+// Takes the reader's interfaces of every window from now on; once per process, at start-up.
 void install();
 } // namespace ReaderActions

@@ -178,17 +178,6 @@ private slots:
         QVERIFY(!link.initialData.has_value());
     }
 
-    void initialDataComesFromTheQueue()
-    {
-        MainViewModel vm(dependencies());
-        const Food food { .id = QUuid::createUuid(), .name = QStringLiteral("Pasta") };
-        QVERIFY(vm.initialDataFor(QVariant::fromValue(food)).isNull());
-        m_queue.setInitialData(
-            food.id, SetLogPageInitialData { .caloriesChange = 40, .shouldUseLabelScanner = true });
-        const QVariant data = vm.initialDataFor(QVariant::fromValue(food));
-        QCOMPARE(data.value<SetLogPageInitialData>().caloriesChange, 40);
-    }
-
     // The new-version alert's "Update" says whether the store page opened, so the view can
     // tell the user when it did not.
     void storePageOpens_data()

@@ -262,7 +262,9 @@ private slots:
         QVERIFY(group);
         QCOMPARE(group->role(), QAccessible::Grouping);
         QCOMPARE(group->text(QAccessible::Name), question);
-        QCOMPARE(option->text(QAccessible::Description), secondLine);
+        // The second line comes first, before where the answer stands among the others.
+        QVERIFY2(option->text(QAccessible::Description).startsWith(secondLine),
+            qPrintable(option->text(QAccessible::Description)));
     }
 
     // The count of servings the two buttons beside it change is read with each of them,

@@ -250,26 +250,36 @@ private slots:
         QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 2);
     }
 
+    // The suffix after the name, and the count as a screen reader says it: one serving or
+    // a part of one in the singular, every other count in the plural.
     void titleAndSuffix_data()
     {
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("one serving: laid out, hidden") << 1.0 << QStringLiteral(" x2") << false;
-        QTest::newRow("half: hidden") << 0.5 << QStringLiteral(" x½") << false;
-        QTest::newRow("two: shown") << 2.0 << QStringLiteral(" x2") << true;
-        QTest::newRow("one and a half: shown") << 1.5 << QStringLiteral(" x1.5") << true;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one serving: laid out, hidden")
+            << 1.0 << QStringLiteral(" x2") << false << "1 serving";
+        QTest::newRow("half: hidden") << 0.5 << QStringLiteral(" x½") << false << "½ serving";
+        QTest::newRow("a third") << 1.0 / 3.0 << QStringLiteral(" x⅓") << false << "⅓ serving";
+        QTest::newRow("a quarter") << 0.25 << QStringLiteral(" x¼") << false << "¼ serving";
+        QTest::newRow("three quarters, a decimal")
+            << 0.75 << QStringLiteral(" x0.75") << false << "0.75 servings";
+        QTest::newRow("two: shown") << 2.0 << QStringLiteral(" x2") << true << "2 servings";
+        QTest::newRow("one and a half: shown") << 1.5 << QStringLiteral(" x1.5") << true << "1.5 servings";
     }
     void titleAndSuffix()
     {
         QFETCH(double, quantity);
         QFETCH(QString, suffix);
         QFETCH(bool, shown);
+        QFETCH(QString, said);
         Food food = loggedFood();
         food.quantity = quantity;
         const auto vm = page(food);
         QCOMPARE(vm->suffixText(), suffix);
         QCOMPARE(vm->suffixShown(), shown);
+        QCOMPARE(vm->servingsSaid(), said);
     }
 
     // What Save stores: the page's values over the food it opened with. An edited entry

@@ -47,6 +47,7 @@ Item {
                 {tag: "NoticeToast", props: {text: "Saved"}},
                 {tag: "RateSlider", props: {from: 0.1, to: 1.5, rate: 1.0, width: 300}},
                 {tag: "PointerBlocker", props: {}},
+                {tag: "ReaderNotice", props: {text: "Meal saved"}},
             ]
         }
 

@@ -1,0 +1,465 @@
+#include "FocusEvents.h"
+#include "MainWindowFixture.h"
+#include "ReaderWords.h"
+#include "app/AccessibilityCheck.h"
+#include "food/FoodRoutes.h"
+#include "home/DailyLogsViewModel.h"
+#include "home/HomePreviewData.h"
+#include "model/SavedFood.h"
+#include "platform/Clock.h"
+#include "progress/DefaultWeightLogsViewModel.h"
+#include "settings/SettingsRoutes.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/SavedFoodActions.h"
+#include "store/WeightLogActions.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QTest>
+
+// What a screen reader hears in the main window beyond names and stops: every text drawn
+// is read (the saved list's hint, the goal's progress heading, the rating stars), the
+// summary pager keeps the focus on its cards whichever way it is turned, a save is said
+// without taking the focus, the plan's figure editor is a dialog over a plan no longer
+// read, a choice group answers the arrow keys and says where each choice stands, every
+// control offers each action once, the food page reads its header first, and the
+// onboarding's progress bar gives its figure.
+class TestMainViewHeard : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // The first node on show of that role whose name starts with `name`; null when none.
+    QAccessibleInterface *node(QAccessible::Role role, const QString &name) const
+    {
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            if (iface->role() == role && AccessibilityCheck::readerName(iface).startsWith(name))
+                return iface;
+        }
+        return nullptr;
+    }
+    // The first node on show read as `name` (or as `name` followed by a comma and more).
+    QAccessibleInterface *named(const QString &name) const
+    {
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            const QString spoken = AccessibilityCheck::readerName(iface);
+            if (spoken == name || spoken.startsWith(name + QLatin1Char(',')))
+                return iface;
+        }
+        return nullptr;
+    }
+    static QQuickItem *itemOf(QAccessibleInterface *iface)
+    {
+        return iface ? qobject_cast<QQuickItem *>(iface->object()) : nullptr;
+    }
+    QQuickItem *focused() const { return m_window->activeFocusItem(); }
+    void storeWeight(qint64 kilograms, int daysAgo)
+    {
+        WeightLog log { QUuid::createUuid(), Clock::current().now().addDays(-daysAgo), kilograms,
+            MeasurementType::metric };
+        QVERIFY(!WeightLogActions::insert(m_context->store(), log));
+        m_context->weightLogs()->performFetch();
+    }
+    // The home page with the day's steps in, both summary pages built.
+    void homeWithSteps()
+    {
+        HomePreviewData::fillHealth(
+            m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
+        m_context->dailyLogs()->refreshHealthData();
+        QTRY_COMPARE(m_context->dailyLogs()->selectedDaySteps(), qint64(9100));
+        QQuickItem *steps = nullptr;
+        QTRY_VERIFY((steps = child("stepsCard")) && steps->activeFocusOnTab());
+    }
+    // The home page's summary pager.
+    QQuickItem *summaryPager() const
+    {
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (item->inherits("QQuickSwipeView"))
+                return item;
+            items.append(item->childItems());
+        }
+        return nullptr;
+    }
+    // A card of the summary: "calories", "protein", "carbs" or "fats" by what it reads as,
+    // any other by its object name.
+    QQuickItem *card(const QString &which) const
+    {
+        static const QHash<QString, QString> read { { QStringLiteral("calories"),
+                                                        QStringLiteral("Calories") },
+            { QStringLiteral("protein"), QStringLiteral("Protein") },
+            { QStringLiteral("carbs"), QStringLiteral("Carbs") },
+            { QStringLiteral("fats"), QStringLiteral("Fat") } };
+        if (!read.contains(which))
+            return child(qPrintable(which));
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            const QString name = AccessibilityCheck::readerName(iface);
+            if (iface->role() == QAccessible::Button && name.endsWith(QLatin1String("Adjust goals"))
+                && name.contains(read.value(which), Qt::CaseInsensitive))
+                return itemOf(iface);
+        }
+        return nullptr;
+    }
+    // The exercise intensity page of a new run, opened from "+" as a user opens it.
+    void openRunPage()
+    {
+        clickAt(child("logButton"));
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = itemOf(named(QStringLiteral("Log exercise")))) && reachable(item));
+        clickAt(item);
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY((item = itemOf(named(QStringLiteral("Run")))) && reachable(item));
+        clickAt(item);
+        QTRY_COMPARE(depth(), 3);
+    }
+
+private slots:
+    void init() { openMainWindow(true); }
+    void cleanup() { closeMainWindow(); }
+
+    // Texts that were drawn but never read, each now read by a node of its own, and
+    // nothing else of their page left unread.
+    void everyTextIsRead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the empty saved list's hint")
+            << "saved" << int(QAccessible::StaticText)
+            << "To save a food, press the bookmark button while editing a food log.";
+        QTest::newRow("the goal's progress heading")
+            << "analytics" << int(QAccessible::Heading) << "Goal Progress";
+        QTest::newRow("the rating box's stars")
+            << "trusted" << int(QAccessible::Graphic) << "Rated 4.5 out of 5 stars";
+        QTest::newRow("a review's stars") << "trusted" << int(QAccessible::Graphic) << "5 out of 5 stars";
+    }
+    void everyTextIsRead()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, role);
+        QFETCH(QString, said);
+        QQuickItem *page = nullptr;
+        if (screen == QLatin1String("saved")) {
+            path()->append(SavedFoodListViewLink {});
+            QTRY_COMPARE(depth(), 2);
+            QTRY_VERIFY(itemNamed(topPage(), QStringLiteral("emptyState"))->isVisible());
+            page = topPage();
+        } else if (screen == QLatin1String("analytics")) {
+            storeWeight(80, 3);
+            viewModel()->setTab(1);
+            QTRY_VERIFY((page = child("goalProgressBlock")) && page->isVisible());
+        } else {
+            QVERIFY(onboardingAt(screen));
+            QTRY_VERIFY((page = itemOf(node(QAccessible::Heading, QStringLiteral("Give us rating")))));
+            page = page->parentItem();
+        }
+        QTRY_VERIFY2(node(QAccessible::Role(role), said), qPrintable(said));
+        QCOMPARE(AccessibilityCheck::readerName(node(QAccessible::Role(role), said)), said);
+        const QStringList unread = ReaderWords::unreadTexts(m_window, page);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+    }
+
+    // The summary pager turned by keyboard, by Left and Right on a card or by Tab across
+    // it: the focus goes from card to card (a reader hears the card, never the pager's
+    // list between), the pager shows the card's page, and the next Tab goes on from there.
+    void thePagerKeepsTheFocusOnItsCards_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("thenTab"); // where the next Tab lands
+        QTest::newRow("Right on the calories card")
+            << "calories" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
+        QTest::newRow("Right on a macro card")
+            << "carbs" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
+        QTest::newRow("Left on the steps card")
+            << "stepsCard" << int(Qt::Key_Left) << "calories" << 0 << "protein";
+        QTest::newRow("Tab from the last macro card")
+            << "fats" << int(Qt::Key_Tab) << "stepsCard" << 1 << "burnedSwitch";
+        QTest::newRow("Shift+Tab from the steps card")
+            << "stepsCard" << int(Qt::Key_Backtab) << "fats" << 0 << "stepsCard";
+    }
+    void thePagerKeepsTheFocusOnItsCards()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        QFETCH(int, page);
+        QFETCH(QString, thenTab);
+        homeWithSteps();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *pager = summaryPager();
+        QVERIFY(pager);
+        QQuickItem *start = card(from);
+        QQuickItem *target = card(to);
+        QVERIFY(start && target);
+        start->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), from == QLatin1String("stepsCard") ? 1 : 0);
+        FocusEvents::Recorder recorder(m_window);
+        QTest::keyClick(m_window, Qt::Key(key));
+        QTRY_COMPARE(focused(), target);
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), page);
+        QVERIFY(!recorder.heard().isEmpty());
+        for (const FocusEvents::Heard &event : recorder.heard())
+            QVERIFY2(event.item == target, qPrintable(recorder.all()));
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_COMPARE(focused(), card(thenTab));
+    }
+
+    // A meal, a run, new goals saved and a saved food logged are said as they are done,
+    // as a notice that leaves the focus where the page put it.
+    void aSaveIsSaidPolitely_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a new meal") << "meal"
+                                    << "Meal saved";
+        QTest::newRow("a meal changed") << "edit"
+                                        << "Changes saved";
+        QTest::newRow("a run") << "run"
+                               << "Exercise saved";
+        QTest::newRow("new goals") << "goals"
+                                   << "Goals saved";
+        QTest::newRow("a saved food logged") << "saved"
+                                             << "Oat porridge logged";
+    }
+    void aSaveIsSaidPolitely()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, said);
+        QVERIFY(!node(QAccessible::Notification, QString()));
+        if (what == QLatin1String("meal") || what == QLatin1String("edit")) {
+            if (what == QLatin1String("edit")) {
+                const Food food = mealNow(QStringLiteral("Oat porridge"), 320);
+                FoodActionsCoreData::addFood(m_context->store(), food);
+                path()->append(SetLogPageLink { .food = food });
+            } else {
+                path()->append(NilFood {});
+            }
+            QTRY_COMPARE(depth(), 2);
+            clickSettled(itemNamed(topPage(), QStringLiteral("saveButton")));
+        } else if (what == QLatin1String("run")) {
+            openRunPage();
+            QQuickItem *add = nullptr;
+            QTRY_VERIFY((add = itemOf(named(QStringLiteral("Add")))) && add->isEnabled());
+            clickSettled(add);
+        } else if (what == QLatin1String("goals")) {
+            path()->append(AdjustGoalsPageLink {});
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *box = nullptr;
+            QTRY_VERIFY((box = itemNamed(topPage(), QStringLiteral("goalBox0"))));
+            clickSettled(box);
+            typeText(QStringLiteral("5"));
+            QQuickItem *done = nullptr;
+            QTRY_VERIFY((done = itemNamed(topPage(), QStringLiteral("doneButton"))) && done->isVisible()
+                && done->opacity() == 1.0);
+            clickSettled(done);
+        } else {
+            SavedFoodActions::addSavedFood(
+                m_context->store(), SavedFood::fromFood(mealNow(QStringLiteral("Oat porridge"), 320), false));
+            path()->append(SavedFoodListViewLink {});
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *plus = nullptr;
+            QTRY_VERIFY((plus = itemNamed(topPage(), QStringLiteral("logButton"))) && plus->width() > 0);
+            clickSettled(plus);
+        }
+        QAccessibleInterface *notice = nullptr;
+        QTRY_VERIFY2((notice = node(QAccessible::Notification, said)), qPrintable(said));
+        QCOMPARE(AccessibilityCheck::readerName(notice), said);
+        // Said, not shouted: no alert, and the keyboard is not on the notice.
+        QVERIFY(!node(QAccessible::AlertMessage, QString()));
+        QVERIFY(focused() != itemOf(notice));
+        QVERIFY(!itemOf(notice)->activeFocusOnTab());
+    }
+
+    // The plan's figure editor reads as a dialog under its title, the plan under it is not
+    // read while it is up, and Esc gives the keyboard back to the card that opened it,
+    // the plan read again.
+    void thePlanEditorIsADialog_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("carbs") << "Edit Carbs"
+                               << "Edit Carbs Goal";
+        QTest::newRow("calories") << "Edit Calories"
+                                  << "Edit Calories Goal";
+    }
+    void thePlanEditorIsADialog()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, title);
+        QVERIFY(onboardingAt(QStringLiteral("plan")));
+        QQuickItem *opener = nullptr;
+        QTRY_VERIFY((opener = itemOf(named(card))) && reachable(opener));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QAccessibleInterface *dialog = nullptr;
+        QTRY_VERIFY((dialog = node(QAccessible::Dialog, title)));
+        QCOMPARE(AccessibilityCheck::readerName(dialog), title);
+        QTRY_VERIFY(focused() && itemOf(dialog)->isAncestorOf(focused()));
+        // Nothing of the plan is read while the editor covers it.
+        QVERIFY(!named(card));
+        QVERIFY(!node(QAccessible::Heading, QStringLiteral("Congratulations")));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!node(QAccessible::Dialog, title));
+        QTRY_COMPARE(focused(), opener);
+        QVERIFY(named(card));
+    }
+
+    // In a group of choices the arrow keys move the keyboard to the next or previous
+    // choice and choose it, the group's ends hold it, and each choice says where it stands.
+    void aChoiceGroupTakesTheArrowKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("choices"); // two neighbours, in order
+        QTest::addColumn<int>("first"); // where the first stands in the group
+        QTest::addColumn<int>("size");
+        QTest::newRow("an onboarding answer") << "gender" << QStringList { "Male", "Female" } << 1 << 3;
+        QTest::newRow("the weight range") << "analytics" << QStringList { "90 Days", "6 Months" } << 1 << 4;
+        QTest::newRow("the intensity level") << "run" << QStringList { "Medium", "Low" } << 2 << 3;
+    }
+    void aChoiceGroupTakesTheArrowKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, choices);
+        QFETCH(int, first);
+        QFETCH(int, size);
+        if (screen == QLatin1String("gender")) {
+            QVERIFY(onboardingAt(screen));
+        } else if (screen == QLatin1String("analytics")) {
+            storeWeight(80, 3);
+            viewModel()->setTab(1);
+        } else {
+            openRunPage();
+        }
+        QList<QQuickItem *> items;
+        for (const QString &choice : std::as_const(choices)) {
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY2((item = itemOf(named(choice))), qPrintable(choice));
+            items.append(item);
+        }
+        // Where each stands, after what else it says.
+        for (int i = 0; i < choices.size(); ++i) {
+            const QString description
+                = QAccessible::queryAccessibleInterface(items.at(i))->text(QAccessible::Description);
+            QVERIFY2(description.endsWith(QStringLiteral("%1 of %2").arg(first + i).arg(size)),
+                qPrintable(description));
+        }
+        items.constFirst()->forceActiveFocus(Qt::TabFocusReason);
+        const auto chosen = [&](int index) {
+            return focused() == items.at(index) && items.at(index)->property("selected").toBool()
+                && QAccessible::queryAccessibleInterface(items.at(index))->state().checked;
+        };
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_VERIFY(chosen(1));
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QTRY_VERIFY(chosen(0));
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QTRY_VERIFY(chosen(1));
+        QTest::keyClick(m_window, Qt::Key_Left);
+        QTRY_VERIFY(chosen(0));
+        if (first == 1) {
+            // The group's first choice holds the keyboard against Up.
+            QTest::keyClick(m_window, Qt::Key_Up);
+            QTRY_VERIFY(chosen(0));
+        }
+    }
+
+    // Each control on the tabs, a pushed page and the onboarding offers each of its
+    // actions once: a button Press once, a wheel or slider Increase and Decrease once.
+    void everyActionIsOfferedOnce_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("home") << "home";
+        QTest::newRow("Analytics") << "analytics";
+        QTest::newRow("the weight page's wheels") << "weight";
+        QTest::newRow("the run page") << "run";
+        QTest::newRow("an onboarding question") << "gender";
+    }
+    void everyActionIsOfferedOnce()
+    {
+        QFETCH(QString, screen);
+        if (screen == QLatin1String("analytics") || screen == QLatin1String("weight")) {
+            storeWeight(80, 3);
+            viewModel()->setTab(1);
+            if (screen == QLatin1String("weight")) {
+                QQuickItem *update = nullptr;
+                QTRY_VERIFY(
+                    (update = itemOf(named(QStringLiteral("Update your weight")))) && reachable(update));
+                clickAt(update);
+                QTRY_VERIFY(named(QStringLiteral("Weight in pounds")));
+            }
+        } else if (screen == QLatin1String("run")) {
+            openRunPage();
+        } else if (screen == QLatin1String("gender")) {
+            QVERIFY(onboardingAt(screen));
+        }
+        QStringList twice;
+        int controls = 0;
+        QTRY_VERIFY([&] {
+            twice.clear();
+            controls = 0;
+            for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+                QAccessibleActionInterface *actions = iface->actionInterface();
+                if (!actions || !AccessibilityCheck::actedOn(iface->role()))
+                    continue;
+                ++controls;
+                const QStringList names = actions->actionNames();
+                QStringList once = names;
+                once.removeDuplicates();
+                if (once.size() != names.size())
+                    twice.append(AccessibilityCheck::describe(iface) + QStringLiteral(": ")
+                        + names.join(QLatin1Char(',')));
+            }
+            return controls > 0 && twice.isEmpty();
+        }());
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
+    }
+
+    // The food page reads its header (Back, "More actions") before the card below it,
+    // Share included; Tab meets them in that order too.
+    void theFoodPageReadsItsHeaderFirst()
+    {
+        Food food = mealNow(QStringLiteral("Oat porridge"), 320);
+        FoodActionsCoreData::addFood(m_context->store(), food);
+        path()->append(SetLogPageLink { .food = food });
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(named(QStringLiteral("Share")));
+        QStringList order;
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+            const QString name = AccessibilityCheck::readerName(iface);
+            if (name == QLatin1String("Back") || name == QLatin1String("More actions")
+                || name == QLatin1String("Share"))
+                order.append(name);
+        }
+        QCOMPARE(order, (QStringList { "Back", "More actions", "Share" }));
+        QQuickItem *back = itemOf(named(QStringLiteral("Back")));
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_COMPARE(focused(), itemOf(named(QStringLiteral("More actions"))));
+    }
+
+    // The onboarding's progress bar gives its figure as a value, and follows the steps.
+    void theProgressBarGivesItsFigure()
+    {
+        OnboardingViewModel *vm = onboardingAt(QStringLiteral("gender"));
+        QVERIFY(vm);
+        QAccessibleInterface *bar = nullptr;
+        QTRY_VERIFY((bar = node(QAccessible::ProgressBar, QStringLiteral("Progress"))));
+        QAccessibleValueInterface *value = bar->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), 100);
+        const int before = value->currentValue().toInt();
+        QCOMPARE(before, qRound(qBound(0.0, vm->property("progress").toDouble(), 1.0) * 100));
+        QVERIFY(before > 0 && before < 100);
+        vm->nextPage();
+        QTRY_VERIFY(value->currentValue().toInt() > before);
+    }
+};
+
+QTEST_MAIN(TestMainViewHeard)
+#include "tst_mainviewheard.moc"
