@@ -126,7 +126,10 @@ void FocusTrap::engage()
     m_window = window();
     m_router = InputRouter::of(qApp);
     QObject::disconnect(m_focusWatch);
+    QObject::disconnect(m_activeWatch);
     m_focusWatch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusTrap::focusMoved);
+    // What took the keyboard while the window was not the active one gives it back once it is.
+    m_activeWatch = connect(m_window, &QWindow::activeChanged, this, &FocusTrap::focusMoved);
     FocusTrap *cover = nullptr;
     if (coveredAt(m_window->activeFocusItem(), &cover)) {
         m_waiting = true;
@@ -175,21 +178,28 @@ void FocusTrap::focusMoved()
         m_lastInside = focused;
         return;
     }
-    // A window that lost the keyboard to another one (a second Brivo's alert) lets it go:
-    // taking it back would tell a screen reader of a focus no key can reach. Active again,
-    // the window gives it back to the control inside that had it.
-    if (coveredAt(focused) || m_reclaiming || !m_window->isActive())
+    if (coveredAt(focused) || m_reclaiming || lostWithTheWindow())
         return;
     // Not from inside this change of focus: what took the keyboard finishes first.
     m_reclaiming = true;
     QMetaObject::invokeMethod(this, &FocusTrap::reclaim, Qt::QueuedConnection);
 }
 
+bool FocusTrap::lostWithTheWindow() const
+{
+    // A window that lost the keyboard to another one (a second Brivo's alert) lets it go:
+    // taking it back would tell a screen reader of a focus no key can reach. Active again,
+    // the window gives it back to the control inside that had it. Something in the window
+    // that takes it meanwhile (a page as it comes on) gives it back all the same.
+    QQuickItem *focused = m_window->activeFocusItem();
+    return !m_window->isActive() && (!focused || focused == m_window->contentItem());
+}
+
 void FocusTrap::reclaim()
 {
     m_reclaiming = false;
     QQuickItem *guarded = parentItem();
-    if (!m_engaged || !m_window || !guarded || !m_window->isActive())
+    if (!m_engaged || !m_window || !guarded || lostWithTheWindow())
         return;
     QQuickItem *focused = m_window->activeFocusItem();
     if ((focused && (focused == guarded || guarded->isAncestorOf(focused))) || coveredAt(focused))
@@ -287,6 +297,7 @@ void FocusTrap::handBack()
 void FocusTrap::release()
 {
     QObject::disconnect(m_focusWatch);
+    QObject::disconnect(m_activeWatch);
     m_lastInside = nullptr;
     if (m_waiting) {
         // It never had the keyboard: nothing to give back.

@@ -78,6 +78,7 @@ private:
     void focusMoved();
     // Brings the keyboard back inside after something behind the popup took it.
     void reclaim();
+    bool lostWithTheWindow() const;
     bool ownsEvent(QObject *watched) const;
     void moveFocus(bool forward);
     // Gives the keyboard to the control that opened the popup, as giveBack() says.
@@ -93,6 +94,7 @@ private:
     QPointer<QQuickItem> m_focusBeforeCover;
     QPointer<QQuickItem> m_lastInside;
     QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_activeWatch;
     QPointer<InputRouter> m_router;
     QPointer<QQuickItem> m_initialItem;
     QPointer<QQuickItem> m_focusBefore;

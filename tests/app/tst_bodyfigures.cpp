@@ -67,6 +67,14 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
+    // The widget's files, read on the day the app sees.
+    static WidgetSources widgetSourcesNow()
+    {
+        WidgetSources sources = WidgetSources::defaults();
+        sources.clock = &Clock::current();
+        return sources;
+    }
+
     static constexpr qint64 kSteps = 10000;
     static constexpr qint64 kGoal = 2000;
 
@@ -295,8 +303,8 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
         QCOMPARE(child("burnedText")->property("text").toString(), QStringLiteral("+%1").arg(burned));
 
         // The widget, from the same files.
-        QTRY_COMPARE(QString::number(
-                         WidgetDataLoader(WidgetSources::defaults()).loadGeneralInfo().figures.caloriesLeft),
+        QTRY_COMPARE(
+            QString::number(WidgetDataLoader(widgetSourcesNow()).loadGeneralInfo().figures.caloriesLeft),
             left);
 
         // Settings: both widget previews, the weight and the height.

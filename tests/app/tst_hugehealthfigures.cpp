@@ -25,6 +25,14 @@ class TestHugeHealthFigures : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
+    // The widget's files, read on the day the app sees.
+    static WidgetSources widgetSourcesNow()
+    {
+        WidgetSources sources = WidgetSources::defaults();
+        sources.clock = &Clock::current();
+        return sources;
+    }
+
     static constexpr qint64 kGoal = 2000;
     static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
 
@@ -219,8 +227,7 @@ private slots:
         }
 
         // The widget, reading the same files, gives the same calories left.
-        const qint64 widgetLeft
-            = WidgetDataLoader(WidgetSources::defaults()).loadGeneralInfo().figures.caloriesLeft;
+        const qint64 widgetLeft = WidgetDataLoader(widgetSourcesNow()).loadGeneralInfo().figures.caloriesLeft;
         QCOMPARE(QString::number(Numbers::magnitude(widgetLeft)), card);
         QCOMPARE(widgetLeft < 0, over);
 

@@ -168,7 +168,7 @@ private slots:
         QTRY_COMPARE(int(mainView()->width()), width);
         PendingFoodItem failed;
         failed.id = QUuid::createUuid();
-        failed.date = QDateTime::currentDateTime();
+        failed.date = Clock::current().now();
         failed.type = PendingFoodItemType::text(QStringLiteral("a bowl of soup"));
         failed.state = FoodAnalysisState::error(std::make_shared<ErrorResponse<AnalysisError>>(
             ErrorResponse<AnalysisError>::responseFetchError()));
