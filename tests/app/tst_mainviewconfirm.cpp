@@ -59,7 +59,7 @@ private slots:
 
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(!shownItemNamed(m_window->contentItem(), QStringLiteral("Cancel")));
-        QTest::qWait(100);
+        QVERIFY(waitForRest());
         QVERIFY(m_context->auth()->isSignedIn());
         QVERIFY(exerciseStored(run.id));
         // Asked again, it starts on "Cancel" again; Esc cancels too.
@@ -98,7 +98,7 @@ private slots:
 
         // Return again deletes nothing; Esc closes the menu and leaves the page as it was.
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTest::qWait(100);
+        QVERIFY(waitForRest());
         QCOMPARE(depth(), 2);
         QVERIFY(!exercise || exerciseStored(run.id));
         QTest::keyClick(m_window, Qt::Key_Escape);

@@ -64,8 +64,7 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
     OnboardingViewModel *onboardingShownAt(const QString &page)
     {
         OnboardingViewModel *vm = onboardingAt(page);
-        QTest::qWait(300);
-        return vm;
+        return vm && waitForRest() ? vm : nullptr;
     }
     // The goal-regeneration questionnaire of the settings, on its step of that name.
     QObject *questionnaireAt(const QString &step)
@@ -84,8 +83,7 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
         const int at = steps ? int(steps->property("pages").toStringList().indexOf(step)) : -1;
         for (int i = 0; i < at; ++i)
             QMetaObject::invokeMethod(steps, "next");
-        QTest::qWait(300);
-        return at >= 0 ? steps : nullptr;
+        return at >= 0 && waitForRest() ? steps : nullptr;
     }
 
 private slots:
@@ -278,7 +276,7 @@ private slots:
         for (int i = 0; i < 10 && !ruler->hasActiveFocus(); ++i)
             QTest::keyClick(m_window, Qt::Key_Tab);
         QVERIFY(ruler->hasActiveFocus());
-        QTest::qWait(200);
+        QVERIFY(waitForRest());
         const QImage frame = m_window->grabWindow();
         const qreal ratio = frame.devicePixelRatio();
         // The outermost pixels of the ruler; the ring's corners are round.
@@ -341,7 +339,7 @@ private slots:
         clickSettled(close);
         QTRY_COMPARE(depth(), 1);
         QTRY_VERIFY(update->hasActiveFocus());
-        QTest::qWait(300);
+        QVERIFY(waitForRest());
         const QImage frame = m_window->grabWindow();
         QCOMPARE(FocusStops::ringPixels(frame), 0);
         QCOMPARE(drawn(), before);

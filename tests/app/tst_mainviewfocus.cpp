@@ -270,7 +270,7 @@ private:
         clickAt(plus);
         QTRY_VERIFY(child("popupCard_scan") && child("popupCard_scan")->isVisible());
         if (acted == CameraEscByMouse) {
-            QTest::qWait(200); // the popup's fade
+            QVERIFY(waitForRest()); // the popup has faded in
             clickAt(child("popupCard_scan"));
             QTRY_VERIFY(child("deniedGalleryButton") && child("deniedGalleryButton")->isVisible());
             if (QQuickItem *scanNow = child("scanNowButton"); scanNow && scanNow->isVisible()) {
@@ -350,7 +350,7 @@ private:
                 listen();
             focusOn(child("questionnaireNext"));
             QTest::keyClick(m_window, Qt::Key_Return);
-            QTest::qWait(50);
+            QVERIFY(waitForRest());
         }
         QTRY_VERIFY(!child("questionnaire"));
     }

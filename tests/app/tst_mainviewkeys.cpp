@@ -46,7 +46,7 @@ private slots:
         QTRY_COMPARE(depth(), 1);
         // At the root nothing more happens: the main view stays.
         QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTest::qWait(50);
+        QVERIFY(waitForRest());
         QCOMPARE(depth(), 1);
         QVERIFY(mainView());
     }
@@ -81,7 +81,7 @@ private slots:
         QTRY_COMPARE(depth(), 2);
         m_context->camera().setShowPopup(true);
         QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
-        QTest::qWait(50);
+        QVERIFY(waitForRest());
         QCOMPARE(path()->count(), 1);
         m_context->camera().setShowPopup(false);
         QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);

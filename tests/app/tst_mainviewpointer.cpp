@@ -126,7 +126,7 @@ private slots:
         else
             m_context->camera().setShowPopup(true);
         swipe();
-        QTest::qWait(50);
+        QVERIFY(waitForRest());
         QCOMPARE(path()->count(), 1);
         QCOMPARE(depth(), 2);
         m_context->camera().setOpen(false);

@@ -217,7 +217,12 @@ private slots:
         sendMouse(QEvent::MouseButtonPress, at, time);
         sendMouse(QEvent::MouseButtonRelease, at, time += 60);
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::qWait(120); // frames pass between the clicks, as they do for a user
+        // Frames pass between the clicks, as they do for a user.
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        for (int i = 0; i < 2; ++i) {
+            m_window->update();
+            QTRY_VERIFY(frames.size() > i);
+        }
         sendMouse(QEvent::MouseButtonPress, at, time += 150);
         sendMouse(QEvent::MouseButtonDblClick, at, time);
         sendMouse(QEvent::MouseButtonRelease, at, time += 60);

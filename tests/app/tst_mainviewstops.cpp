@@ -49,8 +49,8 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
         QQuickItem *item = child(name);
         return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
     }
-    // Waits for what opens or closes to come to rest (fades of 150 ms, the sheets' slides).
-    static void settle() { QTest::qWait(300); }
+    // Waits for what opens or closes to come to rest (fades, the sheets' slides).
+    void settle() { QVERIFY(waitForRest()); }
 
     // A text field shows that it has the keyboard by its caret and outline.
     static bool isTextField(const QQuickItem *item)
@@ -197,7 +197,7 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
             for (const RouteValue &route : m_context->routes().samples()) {
                 path()->append(route);
                 QTRY_COMPARE(depth(), 2);
-                QTest::qWait(100); // pages are pushed without a transition here
+                settle();
                 check(QString::fromLatin1(route.kind()));
                 path()->popTop();
                 QTRY_COMPARE(depth(), 1);
@@ -380,7 +380,7 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
                     Qt::NoModifier, Qt::NoScrollPhase, false);
                 wheel.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
                 QCoreApplication::sendEvent(m_window, &wheel);
-                QTest::qWait(50);
+                settle();
             }
             QTRY_VERIFY(reachable(row));
             clickAt(row);

@@ -140,7 +140,7 @@ class TestMainViewWords : public QObject, protected MainWindowFixture
             break;
         }
         }
-        QTest::qWait(300); // the fades
+        QVERIFY(waitForRest());
     }
 
 private slots:

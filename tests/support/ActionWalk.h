@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AnimationTicks.h"
 #include "MainWindowFixture.h"
 #include "ManualScheduler.h"
 #include "NoCameraHere.h"
@@ -79,11 +78,6 @@ protected:
         }
         return {};
     }
-    // Work the app defers by less than this (a card's step, an empty description's page,
-    // the onboarding's stages, a reset a few seconds on) is part of the act.
-    static constexpr std::chrono::milliseconds kDeferred { 6000 };
-
-    AnimationTicks m_animations;
     // The app's timed work runs on the walk's own time: what an act defers (a card's step,
     // an empty description's page, the onboarding's stages, a reset a few seconds on) is
     // run at once, in order, instead of waited for.
@@ -365,82 +359,25 @@ protected:
             + std::count_if(queue.pendingExercises().cbegin(), queue.pendingExercises().cend(),
                 [](const PendingExerciseItem &item) { return item.state.isLoading; }));
     }
-    // Where the controls on show are drawn, to the point (what a click aims at; a text
-    // that bobs for ever, as the notification page's hand, is no control).
-    QList<QRect> layout() const
-    {
-        QList<QRect> placed;
-        for (QQuickItem *item : controls())
-            placed << sceneRect(item).toRect();
-        return placed;
-    }
     // Moves the app's time on past what is due within the horizon, running it in order.
     void runDeferred()
     {
         for (int i = 0; i < 500; ++i) {
             const std::optional<std::chrono::milliseconds> next
                 = m_deferred ? m_deferred->nextDueIn() : std::nullopt;
-            if (!next || *next > kDeferred)
+            if (!next || *next > ScreenRest::kDeferred)
                 return;
             m_deferred->advance(*next);
         }
     }
-    // Whether the work of the last act is done: nothing it deferred is still to run, no
-    // popup is on its way in or out, no page is being pushed, and the analyses it started
-    // have ended.
-    bool quiet() const
-    {
-        if (Scheduler::shared().dueWithin(kDeferred) > 0 || analysing() > m_analysingAtRest)
-            return false;
-        QList<QQuickItem *> items { m_window->contentItem() };
-        while (!items.isEmpty()) {
-            QQuickItem *item = items.takeFirst();
-            if (item->inherits("QQuickPopupItem") && item->parent()
-                && item->parent()->property("visible").toBool()
-                    != item->parent()->property("opened").toBool())
-                return false;
-            if (item->inherits("QQuickStackView") && item->property("busy").toBool())
-                return false;
-            // The app's busy overlay: work under way (an account being deleted).
-            if (item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("LoadingOverlay"))
-                return false;
-            items += item->childItems();
-        }
-        return true;
-    }
-    // The state once the act has come to rest: a frame drawn since (what waits for one, as
-    // a grab of the meal card, has had it), its work done, and two steps of whatever still
-    // animates (a spinner, a shimmer) leaving what is on show as it was.
+    // The state once the act has come to rest (what it deferred run on the walk's time, the
+    // analyses it started ended, nothing on show still changing).
     QStringList settledState()
     {
-        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        (void)QTest::qWaitFor([&] { return !drawn.isEmpty(); }, 5000);
-        QStringList now;
-        for (int round = 0; round < 300; ++round) {
-            QCoreApplication::processEvents();
-            if (!QTest::qWaitFor(
-                    [this] {
-                        runDeferred();
-                        return quiet();
-                    },
-                    30000))
-                break;
-            now = state();
-            const QList<QRect> placed = layout();
-            // One more turn of the event loop (what the last one posted, a permission's
-            // answer, runs) and two steps of what animates change nothing on show, nor
-            // where it is (a pager turning, a page scrolling).
-            QCoreApplication::processEvents();
-            if (m_animations.isRunning()) {
-                const qint64 from = m_animations.ticks();
-                (void)QTest::qWaitFor(
-                    [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); }, 5000);
-            }
-            if (quiet() && state() == now && layout() == placed)
-                return now;
-        }
-        m_findings << m_screen + QStringLiteral(": never came to rest");
+        if (!m_rest.settle(
+                m_window, [this] { return analysing() > m_analysingAtRest; }, [this] { runDeferred(); },
+                [this] { return state(); }))
+            m_findings << m_screen + QStringLiteral(": never came to rest");
         return state();
     }
     // The lines an act took away and brought, in order.

@@ -5,6 +5,7 @@
 // openMainWindow() in init() and closeMainWindow() in cleanup(). Header-only; included by
 // the main-view tests.
 
+#include "ScreenRest.h"
 #include "app/AppContext.h"
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
@@ -40,6 +41,8 @@ protected:
     // (a run just before midnight meets the same "today" throughout), in the machine's zone;
     // a test that needs another time installs a clock of its own over it.
     FixedClock m_windowClock { QDateTime(QDate(2026, 5, 12), QTime(12, 0)) };
+    // Tells when the window has come to rest after a step.
+    ScreenRest m_rest;
 
 public:
     MainWindowFixture()
@@ -125,6 +128,10 @@ protected:
         m_context.reset();
         m_window = nullptr;
     }
+
+    // Waits until what the last step set going is over (see ScreenRest); false when the
+    // window never came to rest.
+    bool waitForRest() { return m_rest.settle(m_window); }
 
     QQuickItem *mainView() const
     {

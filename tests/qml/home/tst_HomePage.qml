@@ -71,7 +71,7 @@ Item {
         function loaded() {
             const holder = createTemporaryObject(pageComponent, top)
             tryVerify(() => !holder.preview.dailyLogs.loading)
-            wait(50)
+            waitForRendering(holder.page)
             return holder
         }
 
@@ -170,6 +170,15 @@ Item {
                 rows: cards(tab, ["burnedRowName"], []).map(row => row.text)
             }
         }
+        // Whether the steps page draws the day's figures (its bars may still be growing).
+        function drawsTheDay(tab, logs) {
+            const drawn = drawnSteps(tab)
+            const week = logs.weekSteps
+            const most = Math.max.apply(null, week)
+            return drawn.steps === String(logs.selectedDaySteps)
+                && JSON.stringify(drawn.bars) === JSON.stringify(week.map(count => most < 1 ? 0 : Math.round(count / most * 100) / 100))
+                && drawn.rows.length === 1 + Math.min(2, logs.exercises.length)
+        }
         function compareWithTheDay(drawn, logs) {
             const week = logs.weekSteps
             const most = Math.max.apply(null, week)
@@ -201,7 +210,7 @@ Item {
             const tab = findChild(holder.page, "stepsAndExerciseTab")
             holder.page.currentPage = 1
             tryVerify(() => !logs.loading && logs.stepsGranted)
-            wait(50)
+            tryVerify(() => drawsTheDay(tab, logs))
 
             const today = drawnSteps(tab)
             compare(today.steps, "9100")
@@ -211,7 +220,7 @@ Item {
 
             holder.preview.selectedDay.dayOffset = -1
             tryVerify(() => !logs.loading && logs.selectedDaySteps === 5200)
-            wait(50)
+            tryVerify(() => drawsTheDay(tab, logs))
             const yesterday = drawnSteps(tab)
             compare(yesterday.steps, "5200")
             compare(yesterday.bars[6], 0.5)
@@ -221,7 +230,7 @@ Item {
 
             holder.preview.selectedDay.dayOffset = 0
             tryVerify(() => !logs.loading && logs.selectedDaySteps === 9100)
-            wait(50)
+            tryVerify(() => drawsTheDay(tab, logs))
             compare(drawnSteps(tab), today)
         }
     }

@@ -83,7 +83,7 @@ Item {
             verify(page, data.tag)
             page.width = top.width
             page.height = top.height
-            wait(50)
+            waitForRendering(page)
             compare(qmlWarnings.count, before, qmlWarnings.messages.slice(before).join("\n"))
             compare(unnamedControls(page, []), [])
         }
