@@ -320,9 +320,15 @@ void StoreFailureWindow::exposeEvent(QExposeEvent *event)
 void StoreFailureWindow::focusInEvent(QFocusEvent *event)
 {
     QRasterWindow::focusInEvent(event);
-    if (m_announced) {
+    if (!m_announced)
+        return;
+    if (m_shownToReader) {
         QAccessibleEvent focus(m_quitButton, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
+    } else {
+        // A reader that came in just now has not heard of the alert yet (its word is queued):
+        // the alert first, then the button.
+        sayShown();
     }
 }
 
@@ -334,21 +340,24 @@ void StoreFailureWindow::announce()
     sayShown();
     // Nobody heard it yet (the accessibility bridge connects after the window is up):
     // a reader that comes in while the window is up is told then.
-    if (!QAccessible::isActive())
+    if (!m_shownToReader)
         m_readerWatch = std::make_unique<ReaderWatch>(this);
 }
 
 void StoreFailureWindow::readerCameIn()
 {
     m_readerWatch.reset();
-    if (!m_dismissed && isVisible())
+    if (!m_dismissed && isVisible() && !m_shownToReader)
         sayShown();
 }
 
 void StoreFailureWindow::sayShown()
 {
     // The reader presents an alert that shows (its heading and message), then the button
-    // that has the keyboard.
+    // that has the keyboard. Nobody hears it before the accessibility bridge is up.
+    if (!QAccessible::isActive())
+        return;
+    m_shownToReader = true;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     QAccessibleEvent alert(this, QAccessible::Alert);

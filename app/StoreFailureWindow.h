@@ -83,6 +83,9 @@ private:
     std::unique_ptr<QTextLayout> m_messageLayout;
     bool m_dismissed = false;
     bool m_announced = false;
+    // A reader was told the alert is up: only then may it hear of the button's focus, or it
+    // would read a button of an alert it does not know of.
+    bool m_shownToReader = false;
     std::unique_ptr<ReaderWatch> m_readerWatch;
     // What a screen reader knows as the Quit button (the button itself is only drawn).
     QObject *m_quitButton = nullptr;

@@ -640,14 +640,15 @@ protected:
     }
 
 public:
-    virtual ~ActionWalk() = default;
-    // Each walk takes minutes, and Qt 6.4's watchdog may count several test functions run
-    // back to back as one.
-    static void initMain()
+    // Each walk takes minutes on a busy machine, and Qt 6.4's watchdog counts the test
+    // functions run back to back as one. It reads its time when the tests start, after the
+    // test object is made (an initMain() of this protected base would never be called).
+    ActionWalk()
     {
         if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
             qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
     }
+    virtual ~ActionWalk() = default;
 
 protected:
     // Walks the screens one way, then the other, and compares what each act changed.

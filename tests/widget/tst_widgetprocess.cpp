@@ -9,10 +9,13 @@
 
 // The widget program as its own process against a data root the test fills through the
 // app's own store code: what it shows, how it follows the app's writes and reload
-// requests, and that it never changes the app group's files.
+// requests, and that it never changes the app group's files. The widget is given the hour
+// it shows, so that a run across midnight sees the same day as the foods it stores.
 class TestWidgetProcess : public QObject
 {
     Q_OBJECT
+
+    static QDateTime noon() { return QDateTime(QDate(2026, 5, 12), QTime(12, 0)); }
 
     // A running widget that reports every entry it shows.
     struct Widget
@@ -26,7 +29,8 @@ class TestWidgetProcess : public QObject
                 while (process.canReadLine())
                     entries.append(QJsonDocument::fromJson(process.readLine()).object());
             });
-            process.start(QStringLiteral(BRIVO_WIDGET_PATH), { "--kind", kind, "--report" });
+            process.start(QStringLiteral(BRIVO_WIDGET_PATH),
+                { "--kind", kind, "--report", "--at", noon().toString(Qt::ISODate) });
         }
         ~Widget()
         {
@@ -50,7 +54,7 @@ private slots:
     {
         WidgetAppGroup group(nullptr);
         group.writePreferences(onboardedPreferences({ { "proteinGoal", 120 } }));
-        group.addFood(QDateTime::currentDateTime(), 500, 1, 20, 30, 10);
+        group.addFood(noon(), 500, 1, 20, 30, 10);
 
         Widget widget("medium");
         QVERIFY(widget.process.waitForStarted());
@@ -60,13 +64,13 @@ private slots:
 
         // A food stored, the app asks for a reload.
         WidgetCenter center;
-        group.addFood(QDateTime::currentDateTime(), 200);
+        group.addFood(noon(), 200);
         center.reloadAllTimelines();
         QTRY_COMPARE(widget.caloriesLeft(), 1300);
 
         // Requests that arrive while the app keeps writing end on the last write.
         for (int i = 0; i < 30; ++i) {
-            group.addFood(QDateTime::currentDateTime(), 10);
+            group.addFood(noon(), 10);
             center.reloadAllTimelines();
             QCoreApplication::processEvents();
         }
@@ -101,8 +105,8 @@ private slots:
         QFETCH(QString, kind);
         WidgetAppGroup group(nullptr);
         group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
-        group.addFood(QDateTime::currentDateTime(), 700);
-        group.addHealth(1000, QDateTime::currentDateTime().addSecs(-120), 100);
+        group.addFood(noon(), 700);
+        group.addHealth(1000, noon().addSecs(-120), 100);
         group.closeStore();
         const QStringList files { group.sources().storePath, group.sources().suitePath,
             group.sources().healthPath };

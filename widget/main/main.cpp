@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "ui/Fonts.h"
 #include "widget/WidgetHost.h"
 #include "widget/WidgetViewModel.h"
@@ -13,6 +14,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(Brivo_PlatformPlugin)
@@ -41,7 +44,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Save the first loaded entry as a PNG to <file> and quit."), QStringLiteral("file"));
     const QCommandLineOption firstFrameOption(QStringLiteral("first-frame"),
         QStringLiteral("Print \"first-frame\" once the window has drawn its first frame, then quit."));
-    parser.addOptions({ kindOption, reportOption, renderOption, firstFrameOption });
+    const QCommandLineOption atOption(QStringLiteral("at"),
+        QStringLiteral("Show the day as it stands at <time> (ISO 8601, local time unless it names its "
+                       "offset) instead of now; for previews and reports of a given day."),
+        QStringLiteral("time"));
+    parser.addOptions({ kindOption, reportOption, renderOption, firstFrameOption, atOption });
     parser.process(app);
 
     const std::optional<WidgetHost::Kind> kind = WidgetHost::kindFromName(parser.value(kindOption));
@@ -61,9 +68,21 @@ int main(int argc, char *argv[])
         QImageReader::supportedImageFormats();
     });
 
+    WidgetSources sources = WidgetSources::defaults();
+    std::optional<FixedClock> fixedClock;
+    if (parser.isSet(atOption)) {
+        const QDateTime at = QDateTime::fromString(parser.value(atOption), Qt::ISODate);
+        if (!at.isValid()) {
+            QTextStream(stderr) << "brivo-widget: --at must be a date and time such as 2026-05-12T12:00:00\n";
+            return 2;
+        }
+        fixedClock.emplace(at);
+        sources.clock = &*fixedClock;
+    }
+
     WidgetViewModel model;
     model.setLauncher(WidgetLinks::launchApp);
-    WidgetHost host(*kind, WidgetSources::defaults(), &model);
+    WidgetHost host(*kind, sources, &model);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
