@@ -93,6 +93,11 @@ Rectangle {
                     }
                     Accessible.role: Accessible.ProgressBar
                     Accessible.name: qsTr("Progress")
+                    // The figure a screen reader reads of it: how much of the questions is
+                    // done, in percent.
+                    readonly property int value: Math.round(Math.min(1, Math.max(0, vm.progress)) * 100)
+                    readonly property int minimumValue: 0
+                    readonly property int maximumValue: 100
                 }
             }
         }

@@ -189,7 +189,7 @@ Item {
                             objectName: "smallWidgetPreview"
                             pressedScale: 0.95
                             focusRadius: 22
-                            text: qsTr("Small widget preview: %1 calories %2").arg(Math.abs(vm.caloriesLeft))
+                            text: qsTr("Small widget preview: %1 calories %2").arg(vm.caloriesLeftText)
                                       .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
                             onClicked: page.showWidgetInfoSheet = true
                             Rectangle {
@@ -212,7 +212,7 @@ Item {
                             objectName: "mediumWidgetPreview"
                             pressedScale: 0.95
                             focusRadius: 22
-                            text: qsTr("Medium widget preview: %1 calories %2").arg(Math.abs(vm.caloriesLeft))
+                            text: qsTr("Medium widget preview: %1 calories %2").arg(vm.caloriesLeftText)
                                       .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
                             onClicked: page.showWidgetInfoSheet = true
                             Rectangle {

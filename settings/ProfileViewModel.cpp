@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/UrlOpener.h"
+#include "progress/ring/DetailInfoCaloriesModel.h"
 #include "services/AppVersion.h"
 #include "services/Preferences.h"
 #include "settings/ImportantDocuments.h"
@@ -152,6 +153,11 @@ DetailInfoWidgetData ProfileViewModel::widgetData() const
     day.totalCarbs = m_consumedCarbs;
     day.totalFats = m_consumedFats;
     return DetailInfoWidgetData::make({ caloriesGoal(), proteinGoal(), carbsGoal(), fatsGoal() }, day);
+}
+
+QString ProfileViewModel::caloriesLeftText() const
+{
+    return DetailInfoCaloriesModel::caloriesText(caloriesLeft());
 }
 
 QVariantMap ProfileViewModel::widgetDataVariant() const

@@ -36,6 +36,9 @@ class ProfileViewModel : public QObject
     Q_PROPERTY(qint64 carbsGoal READ carbsGoal NOTIFY figuresChanged)
     Q_PROPERTY(qint64 fatsGoal READ fatsGoal NOTIFY figuresChanged)
     Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY figuresChanged)
+    // The calories left as the widget cards draw them (their size, no sign), for what a
+    // reader hears of them.
+    Q_PROPERTY(QString caloriesLeftText READ caloriesLeftText NOTIFY figuresChanged)
     // The medium card's eight figures (DetailInfoWidgetData's fields).
     Q_PROPERTY(QVariantMap widgetData READ widgetDataVariant NOTIFY figuresChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
@@ -74,6 +77,7 @@ public:
     // count here, whatever the switch says.
     DetailInfoWidgetData widgetData() const;
     qint64 caloriesLeft() const { return widgetData().caloriesLeft; }
+    QString caloriesLeftText() const;
     QVariantMap widgetDataVariant() const;
 
     QString versionText() const;

@@ -8,6 +8,7 @@
 #include "store/FoodActionsCoreData.h"
 #include "widget/WidgetDataLoader.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QQuickItem>
 #include <QSqlDatabase>
@@ -181,9 +182,11 @@ private slots:
             << QList<double> {} << 9.3e18 << 0.0 << QString::number(kGoal + walking) << false
             << QStringLiteral("+%1").arg(walking) << QString() << QString::number(kGoal + walking);
         // The food's calories are the largest figure; the day is that much less 2000 over.
+        // 1.8e308 is past the largest double: endless servings.
         QTest::newRow("a food of 1.8e308 servings")
-            << QList<double> {} << 0.0 << 1.8e308 << QString::number(kTop - kGoal) << true << QString()
-            << top + " calories" << QString::number(kTop - kGoal);
+            << QList<double> {} << 0.0 << std::numeric_limits<double>::infinity()
+            << QString::number(kTop - kGoal) << true << QString() << top + " calories"
+            << QString::number(kTop - kGoal);
     }
     void hugeFiguresAreDrawnClamped()
     {
@@ -236,6 +239,14 @@ private slots:
         QTRY_VERIFY((preview = child("smallWidgetPreview")) && preview->isVisible());
         QTRY_COMPARE(shownOn(itemNamed(preview, QStringLiteral("caloriesNumber"))), ring);
         QCOMPARE(shownOn(itemNamed(child("mediumWidgetPreview"), QStringLiteral("caloriesNumber"))), ring);
+        // A reader hears the figure the previews draw, to the last digit.
+        for (const char *name : { "smallWidgetPreview", "mediumWidgetPreview" }) {
+            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(child(name));
+            QVERIFY(heard);
+            const QString said = heard->text(QAccessible::Name);
+            QVERIFY2(said.endsWith(QStringLiteral(": %1 calories %2").arg(ring, over ? "over" : "left")),
+                qPrintable(said));
+        }
     }
 
     // A figure as long as the largest whole number is set smaller or cut with an ellipsis

@@ -442,11 +442,37 @@ private slots:
         QTRY_COMPARE(focused(), itemOf(named(QStringLiteral("More actions"))));
     }
 
-    // The onboarding's progress bar gives its figure as a value, and follows the steps.
+    // A questionnaire's progress bar gives its figure as a value, and follows the steps:
+    // the onboarding's, and the one of "Auto Generate Goals" over the goals page.
+    void theProgressBarGivesItsFigure_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("the onboarding") << "onboarding";
+        QTest::newRow("Auto Generate Goals") << "goals";
+    }
     void theProgressBarGivesItsFigure()
     {
-        OnboardingViewModel *vm = onboardingAt(QStringLiteral("gender"));
-        QVERIFY(vm);
+        QFETCH(QString, where);
+        QObject *vm = nullptr;
+        std::function<void()> next;
+        if (where == QLatin1String("onboarding")) {
+            OnboardingViewModel *onboarding = onboardingAt(QStringLiteral("gender"));
+            QVERIFY(onboarding);
+            vm = onboarding;
+            next = [onboarding] { onboarding->nextPage(); };
+        } else {
+            path()->append(AdjustGoalsPageLink {});
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *open = nullptr;
+            QTRY_VERIFY(
+                (open = itemNamed(topPage(), QStringLiteral("autoGenerateButton"))) && open->isVisible());
+            clickSettled(open);
+            QQuickItem *questionnaire = nullptr;
+            QTRY_VERIFY((questionnaire = child("questionnaire")) && questionnaire->isVisible());
+            vm = questionnaire->property("viewModel").value<QObject *>();
+            QVERIFY(vm);
+            next = [this] { clickSettled(child("questionnaireNext")); };
+        }
         QAccessibleInterface *bar = nullptr;
         QTRY_VERIFY((bar = node(QAccessible::ProgressBar, QStringLiteral("Progress"))));
         QAccessibleValueInterface *value = bar->valueInterface();
@@ -456,7 +482,7 @@ private slots:
         const int before = value->currentValue().toInt();
         QCOMPARE(before, qRound(qBound(0.0, vm->property("progress").toDouble(), 1.0) * 100));
         QVERIFY(before > 0 && before < 100);
-        vm->nextPage();
+        next();
         QTRY_VERIFY(value->currentValue().toInt() > before);
     }
 };
