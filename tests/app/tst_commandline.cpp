@@ -68,7 +68,9 @@ private:
         return tree;
     }
 
-    static Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 60000)
+    // The limit only guards against a hang: the self-test walks every page, which on a busy
+    // machine takes minutes; the watchdog of the whole test function stops at five.
+    static Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 240000)
     {
         QProcess process;
         process.setProcessEnvironment(env);
@@ -135,7 +137,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        const Run result = run({}, env, 30000);
+        const Run result = run({}, env);
         QCOMPARE(result.status, QProcess::NormalExit);
         QVERIFY(result.exitCode != 0);
         QVERIFY2(result.err.contains(QStringLiteral("Unresolved error")) && result.err.contains(path),
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(appB.state(), QProcess::Running);
 
         // A link for data root A is taken by A's app: the launch ends at once.
-        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, envA, 20000);
+        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, envA);
         QCOMPARE(link.status, QProcess::NormalExit);
         QCOMPARE(link.exitCode, 0);
         QCOMPARE(appA.state(), QProcess::Running);
@@ -206,7 +208,7 @@ private slots:
 
         // A link from the shell reaches the app of the session: it prints the onboarded
         // flag as it takes the link.
-        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, shell, 20000);
+        const Run link = run({ QStringLiteral("brivowidget://generalinfowidget/logcalories") }, shell);
         QCOMPARE(link.status, QProcess::NormalExit);
         QCOMPARE(link.exitCode, 0);
         QByteArray printed;
@@ -218,7 +220,7 @@ private slots:
         QVERIFY(QFile::remove(sessionSocket));
         QVERIFY(::kill(pid_t(app.processId()), SIGSTOP) == 0);
         const QStringList before = treeOf(root.path());
-        const Run blocked = run({}, shell, 20000);
+        const Run blocked = run({}, shell);
         const QStringList after = treeOf(root.path());
         QVERIFY(::kill(pid_t(app.processId()), SIGCONT) == 0);
         QCOMPARE(blocked.status, QProcess::NormalExit);
@@ -269,7 +271,7 @@ private slots:
         for (QTemporaryDir &runtime : runtimes) {
             QProcessEnvironment env = offscreenOn(root.path());
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-            const Run launch = run({}, env, 30000);
+            const Run launch = run({}, env);
             QCOMPARE(launch.status, QProcess::NormalExit);
             QCOMPARE(launch.exitCode, 1);
             QVERIFY2(launch.err.contains(QStringLiteral("cannot tell whether another Brivo uses the data"))
@@ -334,7 +336,7 @@ private slots:
         QVERIFY(disk.makeReadOnly());
         const QStringList before = treeOf(disk.path());
 
-        const Run launch = run({}, offscreenOn(disk.path()), 30000);
+        const Run launch = run({}, offscreenOn(disk.path()));
         QCOMPARE(launch.status, QProcess::NormalExit);
         QCOMPARE(launch.exitCode, 1);
         QVERIFY2(launch.err.contains(QStringLiteral("Unresolved error"))

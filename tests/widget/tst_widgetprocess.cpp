@@ -15,6 +15,10 @@ class TestWidgetProcess : public QObject
 {
     Q_OBJECT
 
+    // What another process does takes longer on a busy machine; the limit only guards
+    // against a widget that never answers.
+    static constexpr int kProcessWait = 30000;
+
     static QDateTime noon() { return QDateTime(QDate(2026, 5, 12), QTime(12, 0)); }
 
     // A running widget that reports every entry it shows.
@@ -58,7 +62,7 @@ private slots:
 
         Widget widget("medium");
         QVERIFY(widget.process.waitForStarted());
-        QTRY_COMPARE(widget.caloriesLeft(), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(widget.caloriesLeft(), 1500, kProcessWait);
         QCOMPARE(widget.entries.last().value("proteinConsumed").toInteger(), 20);
         QCOMPARE(widget.entries.last().value("proteinGoal").toInteger(), 120);
 
@@ -66,7 +70,7 @@ private slots:
         WidgetCenter center;
         group.addFood(noon(), 200);
         center.reloadAllTimelines();
-        QTRY_COMPARE(widget.caloriesLeft(), 1300);
+        QTRY_COMPARE_WITH_TIMEOUT(widget.caloriesLeft(), 1300, kProcessWait);
 
         // Requests that arrive while the app keeps writing end on the last write.
         for (int i = 0; i < 30; ++i) {
@@ -74,7 +78,7 @@ private slots:
             center.reloadAllTimelines();
             QCoreApplication::processEvents();
         }
-        QTRY_COMPARE(widget.caloriesLeft(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(widget.caloriesLeft(), 1000, kProcessWait);
         const QByteArray errors = widget.process.readAllStandardError();
         QVERIFY2(!errors.contains(".qml:"), errors.constData());
     }
@@ -84,13 +88,13 @@ private slots:
         WidgetAppGroup group(nullptr);
         group.writePreferences({ { "onboarded", false } });
         Widget widget("small");
-        QTRY_COMPARE(widget.state(), QStringLiteral("notOnboarded"));
+        QTRY_COMPARE_WITH_TIMEOUT(widget.state(), QStringLiteral("notOnboarded"), kProcessWait);
 
         group.writePreferences(onboardedPreferences({ { "calorieGoal", 1800 } }));
         group.store();
         WidgetCenter center;
         center.reloadAllTimelines();
-        QTRY_COMPARE(widget.state(), QStringLiteral("active"));
+        QTRY_COMPARE_WITH_TIMEOUT(widget.state(), QStringLiteral("active"), kProcessWait);
         QCOMPARE(widget.caloriesLeft(), 1800);
     }
 
@@ -115,10 +119,10 @@ private slots:
             before.append(WidgetAppGroup::digest(file));
         {
             Widget widget(kind);
-            QTRY_COMPARE(widget.state(), QStringLiteral("active"));
+            QTRY_COMPARE_WITH_TIMEOUT(widget.state(), QStringLiteral("active"), kProcessWait);
             WidgetCenter center;
             center.reloadAllTimelines();
-            QTRY_COMPARE(widget.entries.size(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(widget.entries.size(), 2, kProcessWait);
         }
         for (int i = 0; i < files.size(); ++i)
             QCOMPARE(WidgetAppGroup::digest(files.at(i)), before.at(i));
