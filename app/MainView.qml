@@ -394,8 +394,10 @@ Rectangle {
             // Arriving (the app started signed in), the view has the keyboard: a screen
             // reader meets the page on show under its name.
             const focused = root.Window.activeFocusItem
+            // (The reason left out is the other reason: looking a Qt enum up here would
+            // build Qt's whole type description into the first frame.)
             if (!focused || !root.isInside(root, focused))
-                root.forceActiveFocus(Qt.OtherFocusReason)
+                root.forceActiveFocus()
             vm.firstAppear()
             vm.checkCalorieGoal()
         }
