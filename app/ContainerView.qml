@@ -18,10 +18,6 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        // Between one screen and the next the keyboard rests here a moment: a screen reader
-        // meets it under the app's name, never as an unnamed pane.
-        Accessible.role: Accessible.Pane
-        Accessible.name: "Brivo"
         property bool switched: false
         onLoaded: if (switched) fadeIn.restart()
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
@@ -37,6 +33,13 @@ Item {
                 setSource("qrc:/qt/qml/Brivo/App/MainView.qml", { auth: root.auth })
         }
     }
+    // Between one screen and the next the keyboard rests on the loader a moment: a screen
+    // reader meets it under the app's name, never as an unnamed pane. Named once the first
+    // frame is up, which shows a screen and never the pane.
+    FrameShown { id: frame }
+    Binding { target: frame.shown ? loader : null; property: "Accessible.role"; value: Accessible.Pane }
+    Binding { target: frame.shown ? loader : null; property: "Accessible.name"; value: "Brivo" }
+
     Connections {
         target: root.container
         function onScreenChanged() {

@@ -51,10 +51,12 @@ Rectangle {
         id: navStack
         anchors.fill: parent
         initialItem: rootContent
-        // Where the keyboard falls when a control that has it is disabled (a failed card
-        // retried): a reader meets the page, not an unnamed pane.
-        Accessible.name: root.tabPageName
     }
+    // Where the keyboard falls when a control that has it is disabled (a failed card
+    // retried): a reader meets the page, not an unnamed pane. Named once the first frame
+    // is up, before any control can be.
+    FrameShown { id: frame }
+    Binding { target: frame.shown ? navStack : null; property: "Accessible.name"; value: root.tabPageName }
 
     // The keyboard while nothing else has it is the main view's own: the scroll keys that
     // no control took move the page on show (the top page, or the tab's page), so content

@@ -21,6 +21,14 @@ Item {
 
     // The first frame shows one page of days: the others are built just after it.
     FrameShown { id: frame }
+    // What a screen reader says of the strip. Given once the first frame is up: no reader
+    // reads that frame, and an item made accessible for it costs it a look-up of each class
+    // the item is built from.
+    Binding {
+        target: frame.shown ? pages : null
+        property: "Accessible.name"
+        value: qsTr("Days, week %1 of 4").arg(pages.currentIndex + 1)
+    }
 
     DaySelectBarModel {
         id: bar
@@ -59,7 +67,6 @@ Item {
         activeFocusOnTab: false
         currentIndex: bar.currentPage
         onCurrentIndexChanged: bar.currentPage = currentIndex
-        Accessible.name: qsTr("Days, week %1 of 4").arg(currentIndex + 1)
         // The keyboard left the strip for another control: back to the selected day. (A
         // window that loses the focus keeps its page.)
         onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.focusLeft)

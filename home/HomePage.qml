@@ -33,6 +33,15 @@ Rectangle {
 
     // What the first frame does not show is built just after it.
     FrameShown { id: frame }
+    // What a screen reader says of the summary pager's two pages as it moves between them.
+    // Given once the first frame is up: no reader reads that frame, and an item made
+    // accessible for it costs it a look-up of each class the item is built from.
+    Binding {
+        target: frame.shown ? pager : null
+        property: "Accessible.name"
+        value: qsTr("Day summary, page %1 of 2: %2").arg(pager.currentIndex + 1)
+            .arg(pager.currentIndex === 0 ? qsTr("calories and nutrients") : qsTr("steps and exercise"))
+    }
 
     HomeViewModel {
         id: vm
@@ -165,9 +174,6 @@ Rectangle {
                 activeFocusOnTab: false
                 currentIndex: page.currentPage
                 onCurrentIndexChanged: page.currentPage = currentIndex
-                // What a screen reader says of the two pages it moves between.
-                Accessible.name: qsTr("Day summary, page %1 of 2: %2").arg(currentIndex + 1)
-                    .arg(currentIndex === 0 ? qsTr("calories and nutrients") : qsTr("steps and exercise"))
 
                 // Each page is a focus scope that holds the card the keyboard reached in it:
                 // as the pager turns to it, it gives its page the focus, which then stays on
