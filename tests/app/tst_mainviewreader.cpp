@@ -44,7 +44,7 @@ private:
     }
     // A click on what a screen reader reads as `name`, once it is on show and laid out;
     // the wheel scrolls the page down to it first when it lies below the fold.
-    void clickOn(const QString &name) const
+    void clickOn(const QString &name)
     {
         QQuickItem *item = nullptr;
         QTRY_VERIFY2((item = itemOf(read(name))) && item->width() > 0, qPrintable(name));
@@ -60,6 +60,9 @@ private:
                 return false;
             }(),
             qPrintable(name));
+        // The page may still glide from the wheel or the tab's change: the click goes where
+        // the option comes to rest.
+        QVERIFY2(waitForRest(), qPrintable(name));
         clickAt(item);
     }
 
