@@ -49,7 +49,7 @@ const QDate kFirstDay(2021, 12, 14);
 void fill(ManagedObjectContext &context)
 {
     for (int day = 0; day < kDays; ++day) {
-        const QDateTime start(kFirstDay.addDays(day), QTime(0, 0), Qt::UTC);
+        const QDateTime start(kFirstDay.addDays(day), QTime(0, 0), Qt::LocalTime);
         for (int i = 0; i < kFoodsPerDay; ++i) {
             auto row = context.insertNew<FoodEntity>();
             const Food food = BenchSupport::sampleFood(start.addSecs(3600 + i * 2400), i, false);
@@ -208,7 +208,7 @@ struct Setup
 
 FetchRequest rangeRequest(const QDate &first, int days)
 {
-    const QDateTime start(first, QTime(0, 0), Qt::UTC);
+    const QDateTime start(first, QTime(0, 0), Qt::LocalTime);
     return FoodEntity::fetchRequest()
         .where(QStringLiteral("date"), start, Condition::GreaterOrEqual)
         .where(QStringLiteral("date"), start.addDays(days), Condition::Less)
@@ -229,7 +229,7 @@ void compareRange(Setup &setup, const char *measure, int days, int rounds, int c
     sqlite3 *db = openBare(setup.path, Bare::reads);
     sqlite3_stmt *statement = prepareBare(db, sql);
     const auto bareRead = [&](int n) {
-        const QDateTime start(firstDay(n), QTime(0, 0), Qt::UTC);
+        const QDateTime start(firstDay(n), QTime(0, 0), Qt::LocalTime);
         sqlite3_bind_int64(statement, 1, start.toMSecsSinceEpoch());
         sqlite3_bind_int64(statement, 2, start.addDays(days).toMSecsSinceEpoch());
         if (stepAll(statement, setup.sink) != days * kFoodsPerDay)
@@ -245,7 +245,7 @@ void compareRange(Setup &setup, const char *measure, int days, int rounds, int c
 void compareStreakRead(Setup &setup)
 {
     const QDate today = kFirstDay.addDays(kDays - 1);
-    const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     sqlite3 *db = openBare(setup.path, Bare::reads);
     int days = 0;
     const auto appRead = [&](int) {

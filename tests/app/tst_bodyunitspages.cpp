@@ -364,7 +364,8 @@ private slots:
         const DefaultWeightLogsViewModel *logs = m_context->weightLogs();
         QTRY_COMPARE(logs->logs().size(), entries);
         const WeightLog latest = *logs->mostRecentLog();
-        QCOMPARE(latest.date.date(), now.date());
+        // The entry's day as the app counts days: in its clock's zone.
+        QCOMPARE(latest.date.toTimeZone(Clock::current().timeZone()).date(), now.date());
         QCOMPARE(latest.weight, 150);
         QCOMPARE(latest.measurementType, MeasurementType::imperial);
         QCOMPARE(m_context->preferences().weight(), 150);

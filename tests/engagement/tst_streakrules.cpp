@@ -94,7 +94,7 @@ private slots:
     {
         FixedClock clock(kNow, kZone);
         ScopedClock installed(&clock);
-        ScopedStore store;
+        ScopedStore store(true, &clock);
         Preferences preferences;
         SDRepository repository(store.controller());
         StreakViewModel model;
