@@ -225,6 +225,8 @@ QString StoreFailureWindow::headingFor(PersistenceController::Failure failure)
         return QStringLiteral("Another program changed Brivo's data file");
     case PersistenceController::Failure::cannotMove:
         return QStringLiteral("Brivo cannot move its data to its new folder");
+    case PersistenceController::Failure::cannotKeepSaving:
+        return QStringLiteral("Brivo can no longer save its data");
     }
     return QStringLiteral("Brivo cannot open its data");
 }

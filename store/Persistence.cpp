@@ -209,15 +209,25 @@ void PersistenceController::rebuildStreakDays()
     // store does not see: a new log it may start is vouched for before its worker writes,
     // and its generation stamped once the worker is done. That stamp waits for the disk,
     // so it is written off the main thread; the store's own next stamp waits for it.
-    std::function<void()> beforeWorkerWrites;
+    // A stamp that cannot be kept keeps the worker from writing: the rebuild is then done
+    // on the store's own connection, whose writes are refused while it stays so.
+    std::function<bool()> beforeWorkerWrites;
     if (!m_inMemory && m_newLogPossible) {
         const StoreFileRecord::Record record { StoreFileRecord::State::newLog, m_storeFile.content(),
-            m_logSalts };
-        if (m_stamped != record) {
+            m_logSalts, m_logFramesInFile, m_logChecksumInFile };
+        if (m_stampStale) {
+            beforeWorkerWrites = [] { return false; };
+        } else if (m_stamped != record) {
             m_stamped = record;
-            m_pendingStamp
-                = QtConcurrent::run([path = m_filePath, record] { StoreFileRecord::write(path, record); });
-            beforeWorkerWrites = [pending = m_pendingStamp]() mutable { pending.waitForFinished(); };
+            QFuture<bool> written
+                = QtConcurrent::run([path = m_filePath, record, stale = m_offThreadStampStale] {
+                      const bool kept = StoreFileRecord::write(path, record) != StoreFileRecord::Kept::stale;
+                      if (!kept)
+                          stale->store(true);
+                      return kept;
+                  });
+            m_pendingStamp = written;
+            beforeWorkerWrites = [written]() mutable { return written.result(); };
         }
     }
     m_streakRebuild = StreakDaysSync::syncStreakDays(
@@ -314,6 +324,8 @@ void PersistenceController::open(const QString &path)
         fatalLoadError(QStringLiteral("The store file is read-only: %1").arg(path), Failure::cannotOpen,
             QStringLiteral("Brivo's data file is read-only, and Brivo needs to write to it. Allow yourself "
                            "to write to the file, then start Brivo again. It is left as it is."));
+    if (!m_inMemory)
+        refuseLinkToNothing(path);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ public:
         damaged, // SQLite found it corrupt while the app ran
         changedWhileRunning, // another program removed, replaced or overwrote the open file
         cannotMove, // a store of an earlier version could not be moved into the app group
+        cannotKeepSaving, // the store can no longer write what keeps its saves safe (its
+                          // folder's and stamp's write rights taken away while it ran)
     };
     // What is done when the store cannot be opened, SQLite later finds it corrupt, another
     // program changes the open file or an old store cannot be moved: called with what went
@@ -133,12 +136,20 @@ private:
         emptyFile, // beside an empty file, which SQLite would not read it over
         otherGeneration, // the stamp, which describes the file, names another log
         writtenOverAnother, // the log's own record: written over another copy of the file
+        earlierMoment, // an earlier moment of the log the file already went through
         doesNotReadWhole, // nothing vouched for it, and the store did not read whole through it
     };
     // Ends with the store-failure path when the folder SQLite keeps the file's log in
     // cannot be written (a read-only mount, a folder the user may not write): the file's
     // mode says nothing of it, and the first save would fail. Nothing there is changed.
     void refuseUnwritableFolder();
+    // Removes the write-check files a start ended at that moment left in folder (regular
+    // files of the store's own pattern); anything else of that name is left and said.
+    static void removeLeftWriteChecks(const QString &folder);
+    // Ends with the store-failure path when the store's path, or a folder on it, is a
+    // symbolic link to nothing (a target moved, a disk not mounted): SQLite would make a
+    // new, empty store where it points, apart from the user's data.
+    void refuseLinkToNothing(const QString &path);
     // Before SQLite reads the log beside the file it opened (where SQLite keeps it, beside
     // a link's target): a log the stamp says was written for this file (wherever the pair
     // was copied) is replayed; one of another generation than the one it names is set aside
@@ -168,10 +179,13 @@ private:
     sqlite3 *connection() const;
     // Notes the open file as the app leaves it, here and in the stamp beside it.
     void recordStoreFile();
-    // Writes the stamp: the file as the app last left it and the log generation that
-    // belongs to it; a stamp that cannot be written is said once.
+    // Writes the stamp: the file as the app last left it, the log generation that belongs
+    // to it and how far into it the file went; what became of a stamp that cannot be
+    // replaced is said once.
     void stamp(StoreFileRecord::State state);
-    // Before each write: a write that may start the log anew is stamped first.
+    // Before each write: a write that may start the log anew is stamped first; while the
+    // stamp cannot be kept (an old one stands that knows nothing of a new log), such a
+    // write is refused with the store-failure path.
     void beforeWrite();
     // Inside each write's transaction: a write that may start the log anew starts it with
     // the file's first page (see logWrittenOver).
@@ -223,8 +237,18 @@ private:
     bool m_newLogPossible = false;
     int m_logFrames = 0; // in the log after the last commit
 
+    // Frames of generation m_logSalts the file holds, and the log's checksum at the last.
+    int m_logFramesInFile = 0;
+    QByteArray m_logChecksumInFile;
+
     std::optional<StoreFileRecord::Record> m_stamped;
-    bool m_stampFailureSaid = false;
+    // What became of the stamps that could not be replaced, each said once (a bit for each
+    // StoreFileRecord::Kept).
+    int m_stampOutcomesSaid = 0;
+    // The last stamp could not be written, and an older one still stands.
+    bool m_stampStale = false;
+    // Set by a stamp written off the main thread that left an older one standing.
+    std::shared_ptr<std::atomic_bool> m_offThreadStampStale = std::make_shared<std::atomic_bool>(false);
     // A connection of the app's own other than this one may write (the streak rebuild's).
     bool m_otherWriter = false;
     QString m_logNotice;

@@ -17,10 +17,8 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,30 +54,6 @@ sqlite3 *PersistenceController::connection() const
     return ManagedObjectContext::handleOf(QSqlDatabase::database(m_connectionName, false));
 }
 
-void PersistenceController::refuseUnwritableFolder()
-{
-    // A file made and removed at once: the one way to know that SQLite can write its log
-    // and index there, whatever the modes say (a read-only mount changes none of them).
-    const QString folder = QFileInfo(m_filePath).path();
-    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.Model.sqlite-write-check-XXXXXX"));
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(probe.constData());
-        return;
-    }
-    const int error = errno;
-    // Anything else (a full disk, say) leaves the saves to say what they meet.
-    if (error != EROFS && error != EACCES && error != EPERM)
-        return;
-    fatalLoadError(QStringLiteral("The folder of the store cannot be written (%1): %2")
-                       .arg(QString::fromLocal8Bit(std::strerror(error)), folder),
-        Failure::cannotOpen,
-        QStringLiteral("Brivo cannot write in the folder that holds its data file (a disk mounted "
-                       "read-only, say), and it needs to. Nothing in it was changed. Make the folder "
-                       "writable, then start Brivo again."));
-}
-
 void PersistenceController::vetLog()
 {
     // Left by a start that ended while it checked.
@@ -95,10 +69,18 @@ void PersistenceController::vetLog()
         return;
     }
     const std::optional<StoreFileRecord::Record> record = StoreFileRecord::read(m_filePath);
-    const StoreFileRecord::Verdict verdict
-        = record ? StoreFileRecord::judge(*record, file, log) : StoreFileRecord::Verdict::unsure;
+    const QByteArray checksumAtRecorded = record && record->logFrames > 0 && record->logSalts == log.salts
+        ? logFrameChecksum(logPath, record->logFrames, log.salts)
+        : QByteArray();
+    const StoreFileRecord::Verdict verdict = record
+        ? StoreFileRecord::judge(*record, file, log, checksumAtRecorded)
+        : StoreFileRecord::Verdict::unsure;
     if (verdict == StoreFileRecord::Verdict::foreign) {
         setUnreadLogAside(SetAside::otherGeneration);
+        return;
+    }
+    if (verdict == StoreFileRecord::Verdict::earlier) {
+        setUnreadLogAside(SetAside::earlierMoment);
         return;
     }
     // The log's own record of the file it was written over. A stamp that vouches for the
@@ -113,7 +95,8 @@ void PersistenceController::vetLog()
         return;
 
     // Nothing vouches for the log (no stamp: a store of an earlier version, or one
-    // removed; a stamp of another file or that cannot be read; a checkpoint cut short),
+    // removed; a stamp of another file or that cannot be read; a file of the stamped size
+    // and header that is not the one the stamp saw; a checkpoint cut short),
     // and nothing in it shows it was written for another file: SQLite reads it over the
     // file, and the store must read whole through it. The file is copied first and put
     // back when it does not; the check only reads, and the connection closes without
@@ -180,7 +163,9 @@ bool PersistenceController::readsWhole()
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+    // The whole check: a log laid over other pages than its own may leave every page whole
+    // and every row readable, and only an index that no longer matches its table says so.
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
         return false;
     QStringList verdict;
     while (query.next())
@@ -223,6 +208,9 @@ QString PersistenceController::diagnosticFor(SetAside why)
         return QStringLiteral("The log beside the store is not the one its stamp gives for the file");
     case SetAside::writtenOverAnother:
         return QStringLiteral("The log beside the store was written over another copy of the file");
+    case SetAside::earlierMoment:
+        return QStringLiteral("The log beside the store is an earlier moment of the one the file already "
+                              "went through");
     case SetAside::doesNotReadWhole:
         break;
     }
@@ -262,6 +250,12 @@ void PersistenceController::tellLogSetAside(SetAside why, const QString &kept)
         sentence = found
             + QStringLiteral("that was written for another copy of that file (a backup put back in its "
                              "place, say), so Brivo did not use it.");
+        break;
+    case SetAside::earlierMoment:
+        sentence = found
+            + QStringLiteral("that is an earlier copy of changes the file already holds (a log put back "
+                             "from a backup, say), so Brivo did not use it: everything in it is in the "
+                             "file already.");
         break;
     case SetAside::doesNotReadWhole:
         sentence = found
@@ -346,6 +340,8 @@ void PersistenceController::recordStoreFile()
     m_logSalts = log.hasFrames ? log.salts : QByteArray();
     m_newLogPossible = !log.hasFrames;
     m_logFrames = 0;
+    m_logFramesInFile = 0;
+    m_logChecksumInFile.clear();
     if (const QString aside = StoreFileRecord::clearWay(m_filePath); !aside.isEmpty())
         qCWarning(lcStore).noquote()
             << QStringLiteral("What was in the place of the store's stamp is kept as %1").arg(aside);
@@ -355,6 +351,8 @@ void PersistenceController::recordStoreFile()
         && m_stamped->file == m_storeFile.content()
         && (!log.hasFrames || m_stamped->logSalts == m_logSalts)) {
         m_logSalts = m_stamped->logSalts;
+        m_logFramesInFile = m_stamped->logFrames;
+        m_logChecksumInFile = m_stamped->logChecksum;
         return;
     }
     stamp(StoreFileRecord::State::settled);
@@ -362,30 +360,70 @@ void PersistenceController::recordStoreFile()
 
 void PersistenceController::stamp(StoreFileRecord::State state)
 {
-    const StoreFileRecord::Record record { state, m_storeFile.content(), m_logSalts };
+    using Kept = StoreFileRecord::Kept;
+    const StoreFileRecord::Record record { state, m_storeFile.content(), m_logSalts, m_logFramesInFile,
+        m_logChecksumInFile };
     // What was asked for, written or not: a stamp that cannot be written is tried again
-    // only once there is something else to say.
+    // once there is something else to say, or a write needs it.
     m_stamped = record;
     m_pendingStamp.waitForFinished();
     QString error;
-    if (StoreFileRecord::write(m_filePath, record, &error) || m_stampFailureSaid)
+    const Kept kept = StoreFileRecord::write(m_filePath, record, &error);
+    m_stampStale = kept == Kept::stale;
+    if (kept == Kept::replaced || (m_stampOutcomesSaid & (1 << int(kept))))
         return;
-    m_stampFailureSaid = true;
-    qCWarning(lcStore).noquote() << QStringLiteral(
-        "The stamp beside the store cannot be written (%1: %2); should the app end "
-        "without quitting, the next start checks the store's log before it uses it")
-                                        .arg(StoreFileRecord::pathFor(m_filePath), error);
+    m_stampOutcomesSaid |= 1 << int(kept);
+    const QString where = StoreFileRecord::pathFor(m_filePath);
+    QString line;
+    switch (kept) {
+    case Kept::inPlace:
+        line = QStringLiteral(
+            "The stamp beside the store cannot be replaced (%1: %2); it is written in "
+            "place instead, so it still tells the next start which log belongs to the store");
+        break;
+    case Kept::none:
+        line
+            = QStringLiteral("The stamp beside the store cannot be written (%1: %2), and none is left in its "
+                             "place; should the app end without quitting, the next start checks the store's "
+                             "log before it uses it");
+        break;
+    case Kept::stale:
+        line = QStringLiteral("The stamp beside the store can be neither written nor removed (%1: %2); while "
+                              "it stays so, no save that would start the store's log anew is taken");
+        break;
+    case Kept::replaced:
+        break;
+    }
+    qCWarning(lcStore).noquote() << line.arg(where, error);
 }
 
 void PersistenceController::beforeWrite()
 {
-    if (!m_newLogPossible)
-        return;
+    // A stamp written off the main thread that left an older one standing.
+    m_pendingStamp.waitForFinished();
+    if (m_offThreadStampStale->exchange(false))
+        m_stampStale = true;
     // Before a write that may start the log anew: once its first frame is written, only
     // a stamp that knew it was coming says that the log belongs to this file.
-    if (!(m_stamped && m_stamped->state == StoreFileRecord::State::newLog
-            && m_stamped->file == m_storeFile.content()))
+    if (m_newLogPossible
+        && !(m_stamped && m_stamped->state == StoreFileRecord::State::newLog
+            && m_stamped->file == m_storeFile.content() && !m_stampStale))
         stamp(StoreFileRecord::State::newLog);
+    if (!m_stampStale || !m_newLogPossible)
+        return;
+    // The stamp that stands names an older log for this file: a new log written now would
+    // be set aside by the next start after a kill, with every entry in it.
+    const QString folder = QFileInfo(m_filePath).path();
+    stop(Failure::cannotKeepSaving,
+        QStringLiteral("Unresolved error The stamp beside the store can be neither written nor removed, so "
+                       "nothing more is saved: %1, {store: %2}")
+            .arg(StoreFileRecord::pathFor(m_filePath), m_storePath),
+        QStringLiteral("Brivo can no longer write in the folder that holds its data, nor the small file "
+                       "beside the data that tells which recent changes belong to it (their write rights "
+                       "were taken away while Brivo ran, say), so it stopped before saving anything more. "
+                       "Everything saved so far is kept. Make the folder and the files in it writable "
+                       "again, then start Brivo again.\n\nFolder:\n%1\n\nData file:\n%2")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m_storePath)));
 }
 
 void PersistenceController::markLogStart()
@@ -406,6 +444,10 @@ void PersistenceController::noteLogGeneration()
     if (!log.hasFrames
         || (log.salts == m_logSalts && m_stamped && m_stamped->state == StoreFileRecord::State::settled))
         return;
+    if (log.salts != m_logSalts) {
+        m_logFramesInFile = 0; // of a new generation, the file holds nothing yet
+        m_logChecksumInFile.clear();
+    }
     m_logSalts = log.salts;
     m_newLogPossible = false;
     stamp(StoreFileRecord::State::settled);
@@ -445,6 +487,17 @@ void PersistenceController::checkpoint(sqlite3 *connection, const char *database
     int copied = -1;
     sqlite3_wal_checkpoint_v2(connection, database, mode, &logFrames, &copied);
     m_storeFile = StoreFileStamp::of(m_storePath, connection);
+    // How far into the log's generation the file now went: an earlier copy of that log is
+    // then told from it.
+    const LogGeneration log = LogGeneration::ofConnection(connection);
+    if (copied > 0 && log.hasFrames) {
+        const QByteArray checksum = logFrameChecksum(connection, copied, log.salts);
+        if (!checksum.isEmpty()) {
+            m_logSalts = log.salts;
+            m_logFramesInFile = copied;
+            m_logChecksumInFile = checksum;
+        }
+    }
     // With every frame in the file, the next write starts the log anew.
     if (logFrames >= 0 && logFrames == copied)
         m_newLogPossible = true;

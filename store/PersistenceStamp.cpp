@@ -17,7 +17,7 @@ namespace {
 
 const QString kStampSuffix = QStringLiteral("-stamp");
 // The first word of a stamp and the form's number: a stamp of an older form is no stamp.
-const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 2");
+const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 3");
 // The most a stamp file holds; anything longer is not one.
 constexpr qint64 kStampMaxBytes = 4096;
 
@@ -144,6 +144,48 @@ LogGeneration LogGeneration::ofConnection(sqlite3 *connection)
     return generationOf(start, size);
 }
 
+namespace {
+
+// The checksum in the header of frame (from 1) of a log whose page size is pageSize, read
+// by read(offset, bytes, into); empty when that frame is not of the generation salts.
+template<typename Read> QByteArray frameChecksum(int frame, const QByteArray &salts, Read read)
+{
+    QByteArray header(kLogHeaderBytes, '\0');
+    if (frame < 1 || salts.size() != 8 || !read(0, header) || header.mid(16, 8) != salts)
+        return {};
+    const qint64 frameBytes = kFrameHeaderBytes + qint64(bigEndian32(header, 8));
+    QByteArray frameHeader(kFrameHeaderBytes, '\0');
+    if (!read(kLogHeaderBytes + (frame - 1) * frameBytes, frameHeader) || frameHeader.mid(8, 8) != salts)
+        return {};
+    return frameHeader.mid(16, 8);
+}
+
+} // namespace
+
+QByteArray logFrameChecksum(const QString &logPath, int frame, const QByteArray &salts)
+{
+    const int fd = ::open(QFile::encodeName(logPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const QByteArray sum = frameChecksum(frame, salts, [fd](qint64 at, QByteArray &into) {
+        return ::pread(fd, into.data(), size_t(into.size()), at) == into.size();
+    });
+    ::close(fd);
+    return sum;
+}
+
+QByteArray logFrameChecksum(sqlite3 *connection, int frame, const QByteArray &salts)
+{
+    sqlite3_file *file = nullptr;
+    if (!connection
+        || sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return {};
+    return frameChecksum(frame, salts, [file](qint64 at, QByteArray &into) {
+        return file->pMethods->xRead(file, into.data(), int(into.size()), at) == SQLITE_OK;
+    });
+}
+
 std::optional<bool> logWrittenOver(const QString &logPath, const QByteArray &fileHeader)
 {
     QFile file(logPath);
@@ -201,37 +243,68 @@ std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &stor
     if (line.size() > kStampMaxBytes || !line.startsWith(kStampMark + ' '))
         return std::nullopt;
     const QList<QByteArray> fields = line.mid(kStampMark.size() + 1).split(' ');
-    if (fields.size() != 4)
+    if (fields.size() != 7)
         return std::nullopt;
     const std::optional<State> state = stateNamed(fields.at(0));
     bool sized = false;
+    bool timed = false;
+    bool counted = false;
     Record record;
     record.file.size = fields.at(1).toLongLong(&sized);
     record.file.header = QByteArray::fromHex(fields.at(2));
     if (fields.at(3) != "-")
         record.logSalts = QByteArray::fromHex(fields.at(3));
-    if (!state || !sized || record.file.size < 0 || record.file.header.size() != 100
-        || !(fields.at(3) == "-" || record.logSalts.size() == 8))
+    record.file.modifiedNs = fields.at(4).toLongLong(&timed);
+    record.logFrames = fields.at(5).toInt(&counted);
+    if (fields.at(6) != "-")
+        record.logChecksum = QByteArray::fromHex(fields.at(6));
+    if (!state || !sized || !timed || !counted || record.file.size < 0 || record.file.header.size() != 100
+        || !(fields.at(3) == "-" || record.logSalts.size() == 8) || record.logFrames < 0
+        || (record.logFrames > 0) != (record.logChecksum.size() == 8)
+        || (record.logFrames > 0 && record.logSalts.isEmpty()))
         return std::nullopt;
     record.state = *state;
     return record;
 }
 
-bool StoreFileRecord::write(const QString &storePath, const Record &record, QString *error)
+StoreFileRecord::Kept StoreFileRecord::write(const QString &storePath, const Record &record, QString *error)
 {
+    const auto hexOrDash
+        = [](const QByteArray &bytes) { return bytes.isEmpty() ? QByteArrayLiteral("-") : bytes.toHex(); };
     const QByteArray line = kStampMark + ' ' + stateName(record.state) + ' '
         + QByteArray::number(record.file.size) + ' ' + record.file.header.toHex() + ' '
-        + (record.logSalts.isEmpty() ? QByteArrayLiteral("-") : record.logSalts.toHex()) + '\n';
-    const std::optional<FileWriteError> failed = FileWriting::replaceFile(pathFor(storePath), line);
+        + hexOrDash(record.logSalts) + ' ' + QByteArray::number(record.file.modifiedNs) + ' '
+        + QByteArray::number(record.logFrames) + ' ' + hexOrDash(record.logChecksum) + '\n';
+    const QString path = pathFor(storePath);
+    const std::optional<FileWriteError> failed = FileWriting::replaceFile(path, line);
     if (!failed)
-        return true;
-    // A stamp left behind by a failed write would describe an older file or generation
-    // and have the log of the latest entries set aside at the next start; without one,
-    // the next start checks the log before it keeps it.
-    remove(storePath);
+        return Kept::replaced;
     if (error)
         *error = failed->reason;
-    return false;
+    // A folder whose write right was taken away takes no new file and lets no file go, but
+    // the stamp's own right may stand: it is then written in place. Cut short (a full
+    // disk), it is emptied, which no start takes for a stamp.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info
+    {
+    };
+    if (fd >= 0) {
+        bool written = false;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            written = ::ftruncate(fd, 0) == 0
+                && ::pwrite(fd, line.constData(), size_t(line.size()), 0) == line.size() && ::fsync(fd) == 0;
+            if (!written && ::ftruncate(fd, 0) == 0)
+                ::fsync(fd);
+        }
+        ::close(fd);
+        if (written)
+            return Kept::inPlace;
+    }
+    // Without a stamp the next start checks the log before it keeps it.
+    if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(name.constData());
+    return read(storePath) ? Kept::stale : Kept::none;
 }
 
 void StoreFileRecord::remove(const QString &storePath)
@@ -254,23 +327,35 @@ QString StoreFileRecord::clearWay(const QString &storePath)
     return QFile::rename(path, aside) ? aside : QString();
 }
 
-StoreFileRecord::Verdict StoreFileRecord::judge(
-    const Record &record, const StoreFileContent &file, const LogGeneration &log)
+StoreFileRecord::Verdict StoreFileRecord::judge(const Record &record, const StoreFileContent &file,
+    const LogGeneration &log, const QByteArray &checksumAtRecorded)
 {
     // Of a file it does not describe the stamp knows nothing, whatever it says of its own
     // file's log: a checkpoint cut short leaves such a file too, completed only by its log.
-    if (record.file != file)
+    if (!record.file.sameShape(file))
         return Verdict::unsure;
     const bool sameGeneration = !record.logSalts.isEmpty() && record.logSalts == log.salts;
+    // The file went through the generation's frames up to the recorded one: a log of it
+    // that does not hold that frame as the file met it is an earlier moment of the log.
+    if (sameGeneration && record.logFrames > 0 && checksumAtRecorded != record.logChecksum)
+        return Verdict::earlier;
+    Verdict verdict = Verdict::unsure;
     switch (record.state) {
     case State::settled:
     case State::checkpointing:
-        return sameGeneration ? Verdict::belongs : Verdict::foreign;
+        verdict = sameGeneration ? Verdict::belongs : Verdict::foreign;
+        break;
     case State::newLog:
         // The next write could start the log anew over exactly this file.
-        return Verdict::belongs;
+        verdict = Verdict::belongs;
+        break;
     }
-    return Verdict::unsure;
+    // Only a file untouched since the stamp (or copied with its time) is surely the one it
+    // describes: another with the same size and header may hold other pages, over which
+    // the log is read only with a check.
+    if (verdict == Verdict::belongs && record.file.modifiedNs != file.modifiedNs)
+        return Verdict::unsure;
+    return verdict;
 }
 
 QString StoreFileRecord::markSql()

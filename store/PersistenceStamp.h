@@ -23,12 +23,20 @@ struct StoreFileIdentity
 };
 
 // What a store file holds, as far as its log cares: its size and SQLite's header (page
-// size, number of pages, change counter, schema cookie). A copy anywhere holds the same.
+// size, number of pages, change counter, schema cookie), which a copy anywhere holds too,
+// and its modification time, which only a copy that keeps times (cp -a, mv) keeps. A file
+// with the same size and header but another time may hold other pages.
 struct StoreFileContent
 {
     qint64 size = -1;
     QByteArray header;
+    qint64 modifiedNs = 0;
     bool operator==(const StoreFileContent &) const = default;
+    // The same size and header: a copy of the file, or the file itself.
+    bool sameShape(const StoreFileContent &other) const
+    {
+        return size == other.size && header == other.header;
+    }
 };
 
 // The store file as the app left it: where it is, its size, its modification time and
@@ -42,7 +50,7 @@ struct StoreFileStamp
     QByteArray header;
     bool operator==(const StoreFileStamp &) const = default;
 
-    StoreFileContent content() const { return { size, header }; }
+    StoreFileContent content() const { return { size, header, modifiedNs }; }
 
     // Of the file at path, open as connection's main database. The header is read through
     // SQLite's own handle of the file: the locks SQLite holds on it belong to the process,
@@ -68,6 +76,14 @@ struct LogGeneration
     // Of the log connection's main database writes now, through SQLite's own handle.
     static LogGeneration ofConnection(sqlite3 *connection);
 };
+
+// The checksum SQLite keeps in the header of the log's frame number frame (from 1) when
+// that frame is of the generation salts: it sums the log's header and every frame up to it,
+// so two logs with the same checksum there went through the same frames. Empty when the
+// log holds no such frame. Of the log at logPath, or of the log connection's main
+// database writes, through SQLite's own handle.
+QByteArray logFrameChecksum(const QString &logPath, int frame, const QByteArray &salts);
+QByteArray logFrameChecksum(sqlite3 *connection, int frame, const QByteArray &salts);
 
 // Whether the log at logPath was written over a file whose SQLite header is fileHeader,
 // by what the log itself records: SQLite counts each change of the file's first page in
@@ -101,6 +117,12 @@ struct Record
     State state = State::settled;
     StoreFileContent file;
     QByteArray logSalts; // empty: no log generation belongs to the file
+    // How far into generation `log` the file went: the frames of it copied into the file,
+    // and the log's checksum at the last of them. A log of that generation that does not
+    // reach so far, or went through other frames, is an earlier moment of it (a copy put
+    // back): read over the file, it would put older pages over newer ones.
+    int logFrames = 0;
+    QByteArray logChecksum;
     bool operator==(const Record &) const = default;
 };
 
@@ -110,24 +132,38 @@ struct Record
 enum class Verdict {
     belongs, // written for this file: SQLite replays it
     foreign, // not the generation the stamp gives for this file: never read
+    earlier, // an earlier moment of the generation the file went through: never read
     unsure, // the stamp cannot tell: the log's own record, then a check, decide
+};
+
+// What became of a stamp the app wrote.
+enum class Kept {
+    replaced, // written whole, as a new file renamed over the old one
+    inPlace, // the folder refused a new file (its write right taken away): written over the
+             // old one in place, which its own write right still allows
+    none, // neither: nothing readable as a stamp is left there, so none vouches for a log
+    stale, // neither, and the old stamp can be neither emptied nor removed: it still
+           // stands, and may speak for a log it does not know
 };
 
 QString pathFor(const QString &storePath);
 // The stamp kept beside storePath; nullopt when there is none or it is not a readable
 // stamp of this version (a folder, garbage, an older form).
 std::optional<Record> read(const QString &storePath);
-// Writes the stamp whole, or removes the old one when the new one cannot be written (a
-// stale stamp would have the log of the latest entries set aside). False when the new
-// one could not be written; error then says why.
-bool write(const QString &storePath, const Record &record, QString *error = nullptr);
+// Writes the stamp whole, or over the old one in place when the folder takes no new file;
+// when neither can be done, the old one is emptied or removed (a stale stamp would have
+// the log of the latest entries set aside). error says why it was not replaced.
+Kept write(const QString &storePath, const Record &record, QString *error = nullptr);
 void remove(const QString &storePath);
 // Moves whatever is in the stamp's place and is not a file (a folder, say) aside as
 // "<stamp>.unusable-<ms>", so the stamp can be written again; gives where it went, or an
 // empty text when nothing was in the way or it could not be moved.
 QString clearWay(const QString &storePath);
 
-Verdict judge(const Record &record, const StoreFileContent &file, const LogGeneration &log);
+// checksumAtRecorded: logFrameChecksum of the log at the record's logFrames, when the log
+// is of the record's generation.
+Verdict judge(const Record &record, const StoreFileContent &file, const LogGeneration &log,
+    const QByteArray &checksumAtRecorded);
 
 // The statement that writes the app's mark ("Brvo") into the file's header: run as a
 // transaction's first write, it starts a new log with the file's first page.

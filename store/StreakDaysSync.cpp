@@ -218,7 +218,7 @@ QList<QDateTime> StreakDaysSync::streakDates(
 }
 
 QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
-    std::function<void(int)> done, qint64 backgroundFromBytes, std::function<void()> beforeWorkerWrites)
+    std::function<void(int)> done, qint64 backgroundFromBytes, std::function<bool()> beforeWorkerWrites)
 {
     const QDate today = clock.date();
     const QTimeZone zone = clock.timeZone();
@@ -258,8 +258,8 @@ QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, cons
         return {};
     }
     QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone, beforeWorkerWrites] {
-        if (beforeWorkerWrites)
-            beforeWorkerWrites();
+        if (beforeWorkerWrites && !beforeWorkerWrites())
+            return std::optional<WrittenRows>();
         // A zone of the worker's own: zones share cached data between copies.
         return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
     });

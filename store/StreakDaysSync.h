@@ -33,10 +33,11 @@ public:
     // one when there is no worker): the owner of the store waits for it before the store's
     // connection closes, so that close is the file's last and copies the log into it.
     // beforeWorkerWrites, when given, runs on the worker thread before the worker's
-    // connection writes anything.
+    // connection writes anything; when it says no, the worker writes nothing and hands the
+    // work to context.
     static QFuture<void> syncStreakDays(ManagedObjectContext &context, const Clock &clock,
         std::function<void(int)> done = {}, qint64 backgroundFromBytes = 2 << 20,
-        std::function<void()> beforeWorkerWrites = {});
+        std::function<bool()> beforeWorkerWrites = {});
 
     // The dates of every dated food on connection, newest first, in milliseconds since the
     // epoch: the one column the rebuild needs. Throws StoreError.

@@ -1,12 +1,14 @@
 #include <QtTest>
 
 #include "ScratchMount.h"
+#include "StoreFailures.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "platform/Sandbox.h"
 #include "store/FoodActionsCoreData.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -18,43 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Thrown by the test's failure handler, so the test gets control back where the app
-// would end.
-struct StoreFailed
-{
-    QString message;
-};
-
-using StoreFailure = PersistenceController::Failure;
-
-// Installs a handler that records what went wrong and the message, and leaves by
-// throwing, for the life of a scope.
-class RecordingFailureHandler
-{
-public:
-    RecordingFailureHandler()
-        : m_previous(PersistenceController::setLoadFailureHandler(
-            [this](StoreFailure failure, const QString &message, const QString &explanation) {
-                m_failures.append(failure);
-                m_messages.append(message);
-                m_explanations.append(explanation);
-                throw StoreFailed { message };
-            }))
-    {
-    }
-    ~RecordingFailureHandler() { PersistenceController::setLoadFailureHandler(std::move(m_previous)); }
-    const QStringList &messages() const { return m_messages; }
-    const QList<StoreFailure> &failures() const { return m_failures; }
-    // What the user was given to read of each failure.
-    const QStringList &explanations() const { return m_explanations; }
-
-private:
-    QStringList m_messages;
-    QStringList m_explanations;
-    QList<StoreFailure> m_failures;
-    PersistenceController::LoadFailureHandler m_previous;
-};
 
 QString sharedPath()
 {
@@ -86,25 +51,6 @@ void runOn(const QString &path, const QStringList &statements, QVariant *firstVa
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-}
-
-// What a person reads of a failure: sentences that end as sentences, each path on a
-// line of its own, and none of the diagnostic line's form (its prefix, its braces, its
-// symbols). Empty when it reads so; otherwise what is wrong.
-QString personWordsFault(const QString &explanation, const QStringList &paths)
-{
-    if (explanation.contains(QStringLiteral("Unresolved")) || explanation.contains(QStringLiteral("{store")))
-        return QStringLiteral("the diagnostic line: ") + explanation;
-    for (const QChar c : explanation)
-        if (c.isSurrogate() || c.category() == QChar::Symbol_Other)
-            return QStringLiteral("a symbol: ") + explanation;
-    const QStringList lines = explanation.split(QLatin1Char('\n'));
-    if (!lines.constFirst().endsWith(QLatin1Char('.')) || lines.constFirst().size() < 40)
-        return QStringLiteral("no sentence first: ") + explanation;
-    for (const QString &path : paths)
-        if (!lines.contains(path))
-            return QStringLiteral("no line of its own for ") + path + QStringLiteral(": ") + explanation;
-    return {};
 }
 
 } // namespace
@@ -290,6 +236,78 @@ private slots:
             entriesBefore);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QCOMPARE(bytesOf(QFileInfo(path).path() + QLatin1Char('/') + it.key()), it.value());
+    }
+
+    // A data file, or a data folder, that is a symbolic link to nothing (its target moved
+    // while the app was closed, a disk not mounted) is refused with the window naming where
+    // it points: a new empty store made there would leave the user's data apart from what
+    // the app shows. Nothing is made where it points, nor beside the link.
+    void linkToNothingIsRefused_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("data file a link to a file moved away") << "file";
+        QTest::newRow("data file a link into a folder that is gone") << "file in gone folder";
+        QTest::newRow("data file a link to a link to nothing") << "file, chained";
+        QTest::newRow("data folder a link to a folder that is gone") << "root";
+        QTest::newRow("app group folder a link to a folder that is gone") << "group";
+    }
+    void linkToNothingIsRefused()
+    {
+        QFETCH(QString, link);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString root = home.path() + QStringLiteral("/data");
+        const QString group = root + QStringLiteral("/AppGroup/") + kTestAppGroup;
+        const QString path = group + QStringLiteral("/Model.sqlite");
+        // An unmounted disk leaves its mount point: the folder the target was in is there.
+        const QString disk = home.path() + QStringLiteral("/disk");
+        QVERIFY(QDir().mkpath(disk));
+        QString linkPath;
+        QString target;
+        if (link.startsWith(QLatin1String("file"))) {
+            QVERIFY(QDir().mkpath(group));
+            linkPath = path;
+            target = disk
+                + (link == QLatin1String("file in gone folder") ? QStringLiteral("/Brivo/Model.sqlite")
+                                                                : QStringLiteral("/Model.sqlite"));
+            if (link == QLatin1String("file, chained"))
+                QVERIFY(QFile::link(disk + QStringLiteral("/Moved.sqlite"), target));
+        } else if (link == QLatin1String("root")) {
+            linkPath = root;
+            target = disk + QStringLiteral("/Brivo");
+        } else {
+            QVERIFY(QDir().mkpath(root + QStringLiteral("/AppGroup")));
+            linkPath = group;
+            target = disk + QStringLiteral("/group");
+        }
+        QVERIFY(QFile::link(target, linkPath));
+        const QByteArray previousRoot = qgetenv("BRIVO_DATA_ROOT");
+        qputenv("BRIVO_DATA_ROOT", QFile::encodeName(root));
+        const auto restoreRoot = qScopeGuard([&] { qputenv("BRIVO_DATA_ROOT", previousRoot); });
+        // What lies where the link points, and the link itself.
+        const auto there = [&] {
+            QStringList found { QFile::decodeName(QFileInfo(linkPath).symLinkTarget().toUtf8()) };
+            QDirIterator it(disk, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found.append(it.next());
+            found.sort();
+            return found;
+        };
+        const QStringList before = there();
+
+        RecordingFailureHandler handler;
+        try {
+            PersistenceController controller(kTestAppGroup, false);
+            QFAIL("the store opened through a link to nothing");
+        } catch (const StoreFailed &) {
+        }
+        QCOMPARE(handler.failures(), QList { StoreFailure::cannotOpen });
+        const QString message = handler.messages().constFirst();
+        QVERIFY2(message.contains(linkPath) && message.contains(target), qPrintable(message));
+        const QString fault = personWordsFault(handler.explanations().constFirst(), { linkPath, target });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(there(), before);
     }
 
     // A store of an earlier version that cannot be moved into the app group (a folder in

@@ -1,3 +1,4 @@
+#include "ReadOnlyFolder.h"
 #include "StoreRuns.h"
 
 #include <QHash>
@@ -5,10 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 // What a start sets aside, and what it says of it: a log that damages the store is set
 // aside and the file kept as it was; logs set aside are never deleted, and each start that
 // sets one aside says how many earlier ones are kept; a stamp that cannot be written is
 // said once. The kills run this executable again as the writer (see runAndKill).
+Q_DECLARE_METATYPE(ReadOnlyFolder::Reach)
+
 class TestStoreSetAside : public QObject
 {
     Q_OBJECT
@@ -143,6 +148,145 @@ private slots:
                      .entryList({ QStringLiteral("Model.sqlite-stamp.unusable-*") })
                      .size(),
             1);
+    }
+
+    // The store's folder loses its write right while the app runs (a sync or backup tool,
+    // an administrator's chmod -R, a home folder's access rules): saves go on into the log
+    // SQLite already has open, and the stamp, which can no longer be replaced, is written
+    // in place. Where it cannot be written at all (its own file read-only too) and a save
+    // would need it, the saves stop with the store's failure, said. Either way, a kill or
+    // a quit afterwards, then a start with the folder writable again, keeps every food
+    // whose save returned, and sets nothing aside.
+    void readOnlyFolderWhileRunningLosesNoFood_data()
+    {
+        QTest::addColumn<ReadOnlyFolder::Reach>("reach");
+        QTest::addColumn<int>("pauseAfter");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("quit");
+        // Whether the saves after it are refused (the stamp can be neither kept nor removed,
+        // and a save must start the log anew).
+        QTest::addColumn<bool>("refused");
+        using Reach = ReadOnlyFolder::Reach;
+        QTest::newRow("folder read-only before the first save, then a kill")
+            << Reach::entries << 0 << false << false << false;
+        QTest::newRow("folder read-only after some saves, then a kill")
+            << Reach::entries << 10 << false << false << false;
+        QTest::newRow("folder read-only before the log is copied in, then a kill")
+            << Reach::entries << 100 << true << false << false;
+        QTest::newRow("folder read-only before the first save, then a quit")
+            << Reach::entries << 0 << false << true << false;
+        QTest::newRow("folder read-only before the log is copied in, then a quit")
+            << Reach::entries << 100 << true << true << false;
+        QTest::newRow("folder and files read-only before the first save")
+            << Reach::everything << 0 << false << false << true;
+        QTest::newRow("folder and files read-only after some saves, then a kill")
+            << Reach::everything << 10 << false << false << false;
+        QTest::newRow("folder and files read-only before the log is copied in")
+            << Reach::everything << 100 << true << false << true;
+        QTest::newRow("folder and files read-only after some saves, then a quit")
+            << Reach::everything << 10 << false << true << false;
+    }
+    void readOnlyFolderWhileRunningLosesNoFood()
+    {
+        QFETCH(ReadOnlyFolder::Reach, reach);
+        QFETCH(int, pauseAfter);
+        QFETCH(bool, large);
+        QFETCH(bool, quit);
+        QFETCH(bool, refused);
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        QStringList expected = runAndQuit(root, QStringLiteral("Before"), 3, 100);
+        const QString folder = QFileInfo(storeIn(root)).path();
+        std::optional<ReadOnlyFolder> readOnly;
+        WriterOrder order { QStringLiteral("During"), large ? 260 : 30, large ? 16000 : 2000 };
+        order.quit = quit;
+        order.pauseAfter = pauseAfter;
+        const WriterRun writer = runWriter(root, order, [&] { readOnly.emplace(folder, reach); });
+        QVERIFY(readOnly);
+        if (!readOnly->valid())
+            QSKIP(qPrintable(QStringLiteral("the folder cannot be made read-only here: ") + readOnly->why()));
+        readOnly->undo();
+        expected += writer.saved;
+        expected.sort();
+
+        for (int start = 1; start <= 2; ++start) {
+            const Start seen = startOn(root);
+            QCOMPARE(seen.contents.integrity, QStringLiteral("ok"));
+            QCOMPARE(seen.contents.foods, expected);
+            QVERIFY(seen.setAside.isEmpty());
+            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+        }
+        if (refused) {
+            QVERIFY2(!writer.refused.isEmpty(), "every save was taken");
+            QVERIFY2(writer.refused.contains(QStringLiteral("stamp")), qPrintable(writer.refused));
+            QVERIFY(writer.saved.size() < order.count);
+        } else {
+            QVERIFY2(writer.refused.isEmpty(), qPrintable(writer.refused));
+            QCOMPARE(writer.saved.size(), order.count);
+            QCOMPARE(writer.quit, quit);
+            QCOMPARE(writer.killed, !quit);
+        }
+    }
+
+    // A start removes the write-check files a start killed at that moment left beside the
+    // store (regular files of the store's own pattern only); anything else of that name is
+    // left as it is and named in the log.
+    void leftWriteChecksAreRemoved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a file left by a kill") << "file"
+                                               << ".Model.sqlite-write-check-a1B2c3" << true;
+        QTest::newRow("a folder of that name") << "folder"
+                                               << ".Model.sqlite-write-check-d4E5f6" << false;
+        QTest::newRow("a link of that name") << "link"
+                                             << ".Model.sqlite-write-check-g7H8i9" << false;
+        QTest::newRow("a file of another name") << "file"
+                                                << ".Model.sqlite-write-check-a1B2c3d" << false;
+        QTest::newRow("a file without the dot") << "file"
+                                                << "Model.sqlite-write-check-a1B2c3" << false;
+    }
+    void leftWriteChecksAreRemoved()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        const QStringList expected = runAndQuit(root, QStringLiteral("Kept"), 3, 100);
+        const QString folder = QFileInfo(storeIn(root)).path();
+        const QString left = folder + QLatin1Char('/') + name;
+        const QString target = home.path() + QStringLiteral("/target");
+        QVERIFY(writeFileBytes(target, "another file's bytes"));
+        if (kind == QLatin1String("file"))
+            QVERIFY(writeFileBytes(left, QByteArray()));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(left + QStringLiteral("/inside")));
+        else
+            QVERIFY(symlinkTo(target, left));
+
+        LogCapture log;
+        const Start seen = startOn(root);
+        QCOMPARE(seen.contents.foods, expected);
+        QCOMPARE(QFileInfo(left).exists() || QFileInfo(left).isSymLink(), !removed);
+        QCOMPARE(fileBytes(target), QByteArray("another file's bytes"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFileInfo(left + QStringLiteral("/inside")).isDir());
+        QStringList named;
+        for (const QString &line : log.lines())
+            if (line.contains(left))
+                named.append(line);
+        // Left as it is: said once. Removed, or not of the store's pattern: not said.
+        const bool ours = name.startsWith(QLatin1Char('.'))
+            && name.size() == QStringLiteral(".Model.sqlite-write-check-").size() + 6;
+        QCOMPARE(named.size(), ours && !removed ? 1 : 0);
+        // No write check of the store's pattern is left by this start either.
+        const QStringList checks = QDir(folder).entryList({ QStringLiteral(".Model.sqlite-write-check-*") },
+            QDir::AllEntries | QDir::Hidden | QDir::System);
+        QCOMPARE(checks.size(), removed ? 0 : int(name.startsWith(QLatin1Char('.'))));
     }
 
     // Run in a child process only (see runAndKill, which starts this executable again:

@@ -1,5 +1,7 @@
 #include "StoreRuns.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,8 +114,11 @@ private slots:
             QVERIFY(symlinkTo(home.path() + QStringLiteral("/elsewhere/data"), root));
         } else
             QVERIFY(QDir().mkpath(root));
-        if (journey.startsWith(QLatin1String("file link")))
+        if (journey.startsWith(QLatin1String("file link"))) {
+            // To a file made for it: a link that names nothing is refused.
             QVERIFY(symlinkTo(home.path() + QStringLiteral("/elsewhere/Linked.sqlite"), storeIn(root)));
+            QVERIFY(writeFileBytes(home.path() + QStringLiteral("/elsewhere/Linked.sqlite"), QByteArray()));
+        }
         const QStringList backupFoods = runAndQuit(root, QStringLiteral("Backup"), 3, 100);
         // The whole folder, at a clean close, and the file alone (through a link).
         const QString backup = home.path() + QStringLiteral("/backup");
@@ -219,7 +224,7 @@ private slots:
             // What the stamp says when the run ends while copying its log into the file: the
             // file is then complete only with the log.
             QList<QByteArray> fields = fileBytes(stamp).trimmed().split(' ');
-            QCOMPARE(fields.size(), 6);
+            QCOMPARE(fields.size(), 9);
             fields[2] = "checkpointing";
             fields[3] = QByteArray::number(fields.at(3).toLongLong() - 4096);
             QVERIFY(writeFileBytes(stamp, fields.join(' ') + '\n'));
@@ -264,6 +269,118 @@ private slots:
                 QVERIFY(writeFileBytes(store, backup));
             }
         }
+        checkTwoStarts(root, expected, true);
+    }
+
+    // A backup taken while the app runs holds its log as it was at that moment; a restore
+    // that only fills in missing files (cp -n, rsync --ignore-existing, a file manager's
+    // "skip existing") puts that log back beside a file that went further. The log never
+    // overwrites the file's newer pages: one that holds less of its generation than the
+    // file already does is set aside (every frame of it is in the file), said once, and
+    // every food stays; one that is the whole of what the file went through changes
+    // nothing and is not said. The backup's run ends with a quit, or with a kill and a
+    // start after it that quits (saving more foods into the same log, or not).
+    void logFromAHotBackupNeverOverwritesNewerPages_data()
+    {
+        QTest::addColumn<int>("copiedAfter");
+        // The run saves enough for the store to copy its log into the file and start it
+        // anew after the copy.
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("setAside");
+        const QString quit = QStringLiteral("quit");
+        const QString kill = QStringLiteral("kill, a start, a quit");
+        const QString more = QStringLiteral("kill, a start that saves more, a quit");
+        QTest::newRow("copied early, the run quits") << 5 << false << quit << true;
+        QTest::newRow("copied midway, the run quits") << 30 << false << quit << true;
+        QTest::newRow("copied at the end, the run quits") << 60 << false << quit << false;
+        QTest::newRow("copied early, a kill, the next run quits") << 5 << false << kill << true;
+        QTest::newRow("copied at the end, a kill, the next run quits") << 60 << false << kill << false;
+        QTest::newRow("copied midway, a kill, the next run saves more") << 30 << false << more << true;
+        QTest::newRow("copied at the end, a kill, the next run saves more") << 60 << false << more << true;
+        QTest::newRow("copied before the log started anew, the run quits") << 20 << true << quit << true;
+        QTest::newRow("copied before the log started anew, a kill, the next run saves more")
+            << 20 << true << more << true;
+    }
+    void logFromAHotBackupNeverOverwritesNewerPages()
+    {
+        QFETCH(int, copiedAfter);
+        QFETCH(bool, large);
+        QFETCH(QString, ending);
+        QFETCH(bool, setAside);
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        QStringList expected = runAndQuit(root, QStringLiteral("Before"), 3, 100);
+        const QString backup = home.path() + QStringLiteral("/hot");
+        QVERIFY(QDir().mkpath(backup));
+        WriterOrder order { QStringLiteral("Hot"), large ? 260 : 60, large ? 16000 : 2000 };
+        order.quit = ending == QLatin1String("quit");
+        order.hotCopiesAfter = { copiedAfter };
+        order.hotCopies = backup;
+        const WriterRun writer = runWriter(root, order);
+        QCOMPARE(writer.saved.size(), order.count);
+        QCOMPARE(writer.killed, !order.quit);
+        expected += writer.saved;
+        if (ending.startsWith(QLatin1String("kill"))) {
+            UseDataRoot use(root);
+            PersistenceController store(kTestAppGroup, false);
+            QVERIFY2(store.logNotice().isEmpty(), qPrintable(store.logNotice()));
+            if (ending.contains(QLatin1String("more")))
+                expected += addFoods(store, QStringLiteral("After"), 20, 2000, true);
+        }
+        expected.sort();
+        const QString store = storeIn(root);
+        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
+        // Only what is missing is put back.
+        for (const char *side : { "wal", "shm" }) {
+            const QString path = store + QLatin1Char('-') + QLatin1String(side);
+            if (!QFile::exists(path))
+                QVERIFY(QFile::copy(backup + QLatin1Char('/') + QLatin1String(side) + QLatin1Char('-')
+                        + QString::number(copiedAfter),
+                    path));
+        }
+        checkTwoStarts(root, expected, setAside);
+    }
+
+    // A file with the stamped size and header but other pages (a copy edited by an SQLite
+    // tool that left its first page alone, put in place while a kill's log waits beside it)
+    // is not taken for the stamped one: the log is read over it only with a copy kept and
+    // the whole store checked; it damages the store here, so the file is kept as it was put
+    // there and the log set aside, said once.
+    void fileWithTheStampedHeaderButOtherPagesIsNotTakenForIt()
+    {
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        QStringList expected = runAndQuit(root, QStringLiteral("Backup"), 3, 100);
+        expected += runAndQuit(root, QStringLiteral("Middle"), 40, 3000);
+        expected.sort();
+        const QString store = storeIn(root);
+        const QString edited = home.path() + QStringLiteral("/edited.sqlite");
+        QVERIFY(QFile::copy(store, edited));
+        QCOMPARE(runAndKill(root, QStringLiteral("Later"), 30, 2000).size(), 30);
+        QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() > 0);
+        {
+            // The tool moves one early food to the next day in the copy.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tool"));
+            db.setDatabaseName(edited);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(
+                QStringLiteral("UPDATE FoodEntity SET date = date + 86400000 WHERE name = 'Middle 001'")));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tool"));
+        QVERIFY(!QFile::exists(edited + QStringLiteral("-wal")));
+        const QByteArray file = fileBytes(store);
+        const QByteArray other = fileBytes(edited);
+        QCOMPARE(other.size(), file.size());
+        QCOMPARE(other.left(100), file.left(100));
+        QVERIFY(other != file);
+        QVERIFY(run(QStringLiteral("cp"), { edited, store })); // in place, as cp writes
+
         checkTwoStarts(root, expected, true);
     }
 

@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -80,6 +81,87 @@ inline QStringList runAndQuit(const QString &root, const QString &prefix, int co
     return addFoods(store, prefix, count, tipBytes, false);
 }
 
+// What a writer run (a run of the store in a process of its own) is asked to do besides
+// saving prefix 1 to count, each with a tip of tipBytes, one save at a time.
+struct WriterOrder
+{
+    QString prefix;
+    int count = 0;
+    int tipBytes = 0;
+    // The foods are written as versions before the stamp wrote them, on a plain connection
+    // in write-ahead-log mode.
+    bool asEarlierVersion = false;
+    // Ends as the app quits (the store closed) instead of being killed after the last save.
+    bool quit = false;
+    // After that many saves (0: right after the open) the writer waits until the caller's
+    // atPause has run.
+    int pauseAfter = -1;
+    // After each of these numbers of saves, the writer copies the store's log and its index
+    // into hotCopies as "wal-<n>" and "shm-<n>", as a backup taken while the app runs does.
+    QList<int> hotCopiesAfter;
+    QString hotCopies;
+};
+
+// What a writer run did: the foods whose save returned, how it ended, and the store's own
+// diagnostic when it refused a save (it then ends as the app does after its window).
+struct WriterRun
+{
+    QStringList saved;
+    bool killed = false;
+    bool quit = false;
+    QString refused;
+};
+
+inline WriterRun runWriter(
+    const QString &root, const WriterOrder &order, const std::function<void()> &atPause = {})
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"),
+        QStringLiteral("%1:%2:%3").arg(order.prefix).arg(order.count).arg(order.tipBytes)
+            + (order.asEarlierVersion ? QStringLiteral(":earlier") : QString()));
+    if (order.quit)
+        env.insert(QStringLiteral("BRIVO_TRAVEL_END"), QStringLiteral("quit"));
+    if (order.pauseAfter >= 0)
+        env.insert(QStringLiteral("BRIVO_TRAVEL_PAUSE"), QString::number(order.pauseAfter));
+    if (!order.hotCopiesAfter.isEmpty()) {
+        QStringList after;
+        for (const int n : order.hotCopiesAfter)
+            after.append(QString::number(n));
+        env.insert(QStringLiteral("BRIVO_TRAVEL_HOT"),
+            order.hotCopies + QLatin1Char(':') + after.join(QLatin1Char(',')));
+    }
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
+    QByteArray out;
+    if (order.pauseAfter >= 0) {
+        while (!out.contains("paused\n") && child.state() != QProcess::NotRunning
+            && child.waitForReadyRead(120000))
+            out += child.readAllStandardOutput();
+        if (out.contains("paused\n")) {
+            if (atPause)
+                atPause();
+            child.write("go\n");
+            child.waitForBytesWritten();
+        }
+    }
+    if (!child.waitForFinished(120000))
+        child.kill();
+    child.waitForFinished();
+    out += child.readAllStandardOutput();
+    WriterRun result;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("saved "))
+            result.saved.append(QString::fromUtf8(line.mid(6)));
+        else if (line.startsWith("refused "))
+            result.refused = QString::fromUtf8(line.mid(8));
+    }
+    result.killed = child.exitStatus() == QProcess::CrashExit;
+    result.quit = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return result;
+}
+
 // A run of the store on root, in a process of its own, that saves foods one save at a
 // time and is killed after the last: its log holds them. Gives the foods whose save
 // returned before the kill. asEarlierVersion: the foods are written as versions before
@@ -87,24 +169,8 @@ inline QStringList runAndQuit(const QString &root, const QString &prefix, int co
 inline QStringList runAndKill(
     const QString &root, const QString &prefix, int count, int tipBytes, bool asEarlierVersion = false)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
-    env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"),
-        QStringLiteral("%1:%2:%3").arg(prefix).arg(count).arg(tipBytes)
-            + (asEarlierVersion ? QStringLiteral(":earlier") : QString()));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
-    if (!child.waitForFinished(120000))
-        child.kill();
-    child.waitForFinished();
-    QStringList saved;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("saved "))
-            saved.append(QString::fromUtf8(line.mid(6)));
-    if (child.exitStatus() != QProcess::CrashExit)
-        return {};
-    return saved;
+    const WriterRun run = runWriter(root, { prefix, count, tipBytes, asEarlierVersion });
+    return run.killed ? run.saved : QStringList();
 }
 
 inline bool run(const QString &program, const QStringList &arguments)
@@ -218,16 +284,18 @@ inline void checkTwoStarts(const QString &root, const QStringList &expected, boo
 // file as the stamp at file's path does), as the app would have left it then.
 inline bool restamp(const QString &path, const QByteArray &state, const QString &file = {})
 {
+    // "brivo-stamp 3", the state, the file's size, header and time, the log's generation
+    // and how far into it the file went.
     QList<QByteArray> fields = fileBytes(path).trimmed().split(' ');
-    if (fields.size() != 6)
+    if (fields.size() != 9)
         return false;
     fields[2] = state;
     if (!file.isEmpty()) {
         const QList<QByteArray> described = fileBytes(file + QStringLiteral("-stamp")).trimmed().split(' ');
-        if (described.size() != 6)
+        if (described.size() != 9)
             return false;
-        fields[3] = described.at(3);
-        fields[4] = described.at(4);
+        for (const int field : { 3, 4, 6 })
+            fields[field] = described.at(field);
     }
     return writeFileBytes(path, fields.join(' ') + '\n');
 }
@@ -238,12 +306,44 @@ inline bool symlinkTo(const QString &target, const QString &link)
         && ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
-// The writer of runAndKill, in the child: order is "prefix:count:tipBytes" (":earlier" as
-// an earlier version wrote, or "rebuild:0:0" for a rebuild of the streak days). Saves
-// foods one at a time, says each once its save returned, and is killed without closing
-// the store.
+// The writer of runWriter, in the child: order is "prefix:count:tipBytes" (":earlier" as
+// an earlier version wrote, or "rebuild:0:0" for a rebuild of the streak days), the rest of
+// the order in BRIVO_TRAVEL_END, BRIVO_TRAVEL_PAUSE and BRIVO_TRAVEL_HOT. Saves foods one
+// at a time, says each once its save returned, and is killed without closing the store
+// (or closes it, as the app quits). A save the store refuses is said, and the writer ends
+// as the app does once its window is dismissed.
 inline void writeFoodsThenDie(const QStringList &order)
 {
+    const int pauseAfter = qEnvironmentVariableIsSet("BRIVO_TRAVEL_PAUSE")
+        ? qEnvironmentVariableIntValue("BRIVO_TRAVEL_PAUSE")
+        : -1;
+    const QStringList hot = qEnvironmentVariable("BRIVO_TRAVEL_HOT").split(QLatin1Char(':'));
+    QList<int> hotAfter;
+    if (hot.size() == 2)
+        for (const QString &n : hot.at(1).split(QLatin1Char(',')))
+            hotAfter.append(n.toInt());
+    const QString storePath = storeIn(qEnvironmentVariable("BRIVO_DATA_ROOT"));
+    const auto between = [&](int saved) {
+        if (saved == pauseAfter) {
+            std::printf("paused\n");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                ::_exit(3);
+        }
+        if (hotAfter.contains(saved)) {
+            for (const char *side : { "wal", "shm" })
+                QFile::copy(storePath + QLatin1Char('-') + QLatin1String(side),
+                    hot.at(0) + QLatin1Char('/') + QLatin1String(side) + QLatin1Char('-')
+                        + QString::number(saved));
+        }
+    };
+    PersistenceController::setLoadFailureHandler(
+        [](PersistenceController::Failure, const QString &message, const QString &) {
+            std::printf(
+                "refused %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::fflush(stdout);
+        });
     if (order.size() == 4) {
         // As an earlier version: a plain connection in write-ahead-log mode, no stamp.
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
@@ -276,15 +376,25 @@ inline void writeFoodsThenDie(const QStringList &order)
         ::kill(::getpid(), SIGKILL);
     }
     ManagedObjectContext &context = store.viewContext();
+    between(0);
     for (int i = 1; i <= order.at(1).toInt(); ++i) {
         auto food = context.insertNew<FoodEntity>();
         food->id = QUuid::createUuid();
         food->date = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC).addDays(i);
         food->name = nameOf(order.at(0), i);
         food->tip1 = QString(order.at(2).toInt(), QLatin1Char('y'));
-        context.save();
+        try {
+            context.save();
+        } catch (const StoreError &error) {
+            std::printf("failed %s\n", qPrintable(error.localizedDescription()));
+            std::fflush(stdout);
+            ::kill(::getpid(), SIGKILL);
+        }
         std::printf("saved %s\n", qPrintable(nameOf(order.at(0), i)));
         std::fflush(stdout);
+        between(i);
     }
+    if (qEnvironmentVariable("BRIVO_TRAVEL_END") == QLatin1String("quit"))
+        return;
     ::kill(::getpid(), SIGKILL);
 }
