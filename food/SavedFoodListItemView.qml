@@ -18,6 +18,8 @@ Item {
     signal deleteFood()
 
     property real imageOpacity: 0
+    // What a screen reader is told of the row's controls besides what they do themselves.
+    readonly property string deleteHint: "Delete removes it from the saved list."
     readonly property real revealWidth: 72
 
     implicitWidth: 374
@@ -76,7 +78,7 @@ Item {
         // The row is read as the food itself (its "+" is the one read as "Log …"), so no
         // two stops of the row share a name.
         Accessible.name: row.name !== "" ? row.name : "Unnamed food"
-        Accessible.description: "Saved at " + row.timeText
+        Accessible.description: "Saved at " + row.timeText + ". " + row.deleteHint
         width: row.width
         height: row.height
         // The row clips what slides under it, so the ring stays inside.
@@ -183,6 +185,7 @@ Item {
                             required property var modelData
                             objectName: modelData.action + "Button"
                             Accessible.name: modelData.label + (row.name !== "" ? row.name : "unnamed food")
+                            Accessible.description: row.deleteHint
                             width: 40
                             height: 40
                             ringRadius: 22
