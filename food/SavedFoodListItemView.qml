@@ -6,7 +6,9 @@ import Brivo.Food
 // plus button that logs it and a pencil that opens it for editing. A tap elsewhere on the
 // row logs it too. Swiping the row to the left shows the delete button; a full swipe, or
 // the Delete key, deletes at once.
-Item {
+// A scope: when the list makes this row its current one (the row before it was deleted),
+// the control inside that the keyboard was handed to keeps it, not the row as a whole.
+FocusScope {
     id: row
     required property string name
     required property string timeText

@@ -63,6 +63,9 @@ Item {
                     || it.objectName === "deleteButton")
                 control = it.objectName === "deleteButton" ? "rowButton" : it.objectName
         }
+        // Bringing the neighbour's control into view must not scroll the list: it takes
+        // the deleted row's place as the row goes.
+        const contentY = list.contentY
         if (control !== "") {
             const neighbour = list.itemAtIndex(index + 1) || list.itemAtIndex(index - 1)
             const target = neighbour ? findNamed(neighbour, control) : null
@@ -74,6 +77,10 @@ Item {
         }
         const before = vm.count
         vm.removeAt(index)
+        if (vm.count < before && vm.count > 0) {
+            list.contentY = Math.max(0, Math.min(contentY, list.contentHeight - list.height))
+            list.returnToBounds()
+        }
         // Refused (the page says why): the keyboard stays on the row that is still there.
         if (vm.count === before && focused && focused.visible)
             focused.forceActiveFocus(Qt.OtherFocusReason)

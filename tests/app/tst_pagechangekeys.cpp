@@ -104,6 +104,9 @@ private slots:
         // The food page's own pane has the keyboard: Return and Space press nothing there.
         QTest::newRow("push, Return") << false << QList<int> { Qt::Key_Return } << 2;
         QTest::newRow("push, Space") << false << QList<int> { Qt::Key_Space } << 2;
+        // Tab walks the food page's own controls, not the view behind it.
+        QTest::newRow("push, Tab") << false << QList<int> { Qt::Key_Tab } << 2;
+        QTest::newRow("push, Shift+Tab") << false << QList<int> { Qt::Key_Backtab } << 2;
         // The food's row has the keyboard again as the page goes: Return opens it again.
         QTest::newRow("pop, Tab") << true << QList<int> { Qt::Key_Tab } << 1;
         QTest::newRow("pop, Return") << true << QList<int> { Qt::Key_Return } << 2;
@@ -136,7 +139,8 @@ private slots:
         QQuickItem *coming = pop ? mainView() : topPage();
         QVERIFY2(insideOf(coming, m_window->activeFocusItem()), qPrintable(focusName()));
         for (const int key : keys)
-            QTest::keyClick(m_window, Qt::Key(key));
+            QTest::keyClick(m_window, Qt::Key(key == Qt::Key_Backtab ? Qt::Key_Tab : key),
+                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QVERIFY(waitForRest());
 
         QCOMPARE(depth(), expected);
