@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 #include "app/AccessibilityCheck.h"
 #include "food/FoodRoutes.h"
+#include "home/DailyLogsViewModel.h"
+#include "home/LogsListModel.h"
 #include "model/SavedFood.h"
 #include "store/SavedFoodActions.h"
 
@@ -121,6 +123,46 @@ private slots:
         if (count > 1)
             QCOMPARE(list()->property("contentY").toReal(), contentY);
         QCOMPARE(storedNames(), remaining);
+    }
+
+    // A saved food logged by keyboard from the log button's popup: the list closes and the
+    // keyboard is back on the log button, where the log began.
+    void loggingGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("its row, Return") << "rowButton" << int(Qt::Key_Return);
+        QTest::newRow("its row, Space") << "rowButton" << int(Qt::Key_Space);
+        QTest::newRow("its plus, Return") << "logButton" << int(Qt::Key_Return);
+    }
+    void loggingGivesTheKeyboardBack()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        SavedFood saved = SavedFood::fromFood(mealNow(QStringLiteral("Oat porridge"), 320), false);
+        SavedFoodActions::addSavedFood(m_context->store(), saved);
+        QVERIFY(waitForRest());
+        // Pages glide in and out as they do for a user.
+        mainView()->setProperty("animated", true);
+        QQuickItem *opener = child("logButton");
+        QVERIFY(opener && opener->isVisible());
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = child("popupCard_bookmarks")) && card->isVisible());
+        QVERIFY(waitForRest());
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(list() && list()->property("count").toInt() == 1);
+        QVERIFY(waitForRest());
+        QQuickItem *target = itemNamed(rowAt(0), control);
+        QVERIFY(target);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key(key));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(m_context->dailyLogs()->logsModel()->rowCount(), 1);
+        QVERIFY(waitForRest());
+        QVERIFY2(m_window->activeFocusItem() == opener, qPrintable(focusName()));
     }
 };
 
