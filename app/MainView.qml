@@ -70,6 +70,15 @@ Rectangle {
     Keys.onPressed: event => {
         if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
             return
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            // Tab from what is no stop itself (a page that has just come in holds the
+            // keyboard) would otherwise start again from the window's first control, which
+            // while a page slides in lies on the page it covers. It goes on from where the
+            // keyboard is, within the page on show.
+            if (root.tabWithinPage(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)))
+                event.accepted = true
+            return
+        }
         const area = navStack.depth > 1 ? navStack.currentItem
                                          : navStack.currentItem ? navStack.currentItem.currentTab : null
         if (area && Scrolling.scrollByKey(area, event.key, root.bottomCover))
@@ -242,6 +251,25 @@ Rectangle {
         keyBeforePush.length = index
         if (item)
             item.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+    }
+    // Moves the keyboard to the next (or previous) stop of the page on show after the
+    // one that has it; false when the page has none.
+    function tabWithinPage(forward) {
+        const page = navStack.currentItem
+        const start = root.Window.activeFocusItem
+        if (!page || !start)
+            return false
+        let item = start
+        for (let i = 0; i < 10000; ++i) {
+            item = item.nextItemInFocusChain(forward)
+            if (!item || item === start)
+                break
+            if (item !== page && isInside(page, item)) {
+                item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return true
+            }
+        }
+        return false
     }
     function isInside(ancestor, item) {
         for (let it = item; it; it = it.parent) {

@@ -6,7 +6,9 @@ import Brivo.Food
 // plus button that logs it and a pencil that opens it for editing. A tap elsewhere on the
 // row logs it too. Swiping the row to the left shows the delete button; a full swipe, or
 // the Delete key, deletes at once.
-Item {
+// A scope: when the list makes this row its current one (the row before it was deleted),
+// the control inside that the keyboard was handed to keeps it, not the row as a whole.
+FocusScope {
     id: row
     required property string name
     required property string timeText
@@ -18,6 +20,8 @@ Item {
     signal deleteFood()
 
     property real imageOpacity: 0
+    // What a screen reader is told of the row's controls besides what they do themselves.
+    readonly property string deleteHint: "Delete removes it from the saved list."
     readonly property real revealWidth: 72
 
     implicitWidth: 374
@@ -76,7 +80,7 @@ Item {
         // The row is read as the food itself (its "+" is the one read as "Log …"), so no
         // two stops of the row share a name.
         Accessible.name: row.name !== "" ? row.name : "Unnamed food"
-        Accessible.description: "Saved at " + row.timeText
+        Accessible.description: "Saved at " + row.timeText + ". " + row.deleteHint
         width: row.width
         height: row.height
         // The row clips what slides under it, so the ring stays inside.
@@ -183,6 +187,7 @@ Item {
                             required property var modelData
                             objectName: modelData.action + "Button"
                             Accessible.name: modelData.label + (row.name !== "" ? row.name : "unnamed food")
+                            Accessible.description: row.deleteHint
                             width: 40
                             height: 40
                             ringRadius: 22

@@ -49,6 +49,52 @@ Item {
             page.close()
         }
     }
+    // A delete from the keyboard leaves the keyboard in the list, where it was: on the same
+    // control of the row that takes the deleted one's place, else of the row before it,
+    // else on the page itself once the list is empty. It moves there before the row goes,
+    // so a screen reader hears one move, never the list or the page on the way.
+    function deleteAt(index) {
+        const focused = page.Window.activeFocusItem
+        let control = ""
+        for (let it = focused; it && control === ""; it = it.parent) {
+            if (it === list)
+                break
+            if (it.objectName === "rowButton" || it.objectName === "logButton" || it.objectName === "editButton"
+                    || it.objectName === "deleteButton")
+                control = it.objectName === "deleteButton" ? "rowButton" : it.objectName
+        }
+        // Bringing the neighbour's control into view must not scroll the list: it takes
+        // the deleted row's place as the row goes.
+        const contentY = list.contentY
+        if (control !== "") {
+            const neighbour = list.itemAtIndex(index + 1) || list.itemAtIndex(index - 1)
+            const target = neighbour ? findNamed(neighbour, control) : null
+            const reason = InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
+            if (target)
+                target.forceActiveFocus(reason)
+            else
+                page.forceActiveFocus(Qt.OtherFocusReason)
+        }
+        const before = vm.count
+        vm.removeAt(index)
+        if (vm.count < before && vm.count > 0) {
+            list.contentY = Math.max(0, Math.min(contentY, list.contentHeight - list.height))
+            list.returnToBounds()
+        }
+        // Refused (the page says why): the keyboard stays on the row that is still there.
+        if (vm.count === before && focused && focused.visible)
+            focused.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
     function editFood(food) {
         page.tap()
         if (typeof page.editSavedFoodAction === "function")
@@ -163,7 +209,7 @@ Item {
             width: list.width
             onLogFood: page.logFood(savedFood, name)
             onEditFood: page.editFood(savedFood)
-            onDeleteFood: vm.removeAt(index)
+            onDeleteFood: page.deleteAt(index)
         }
         removeDisplaced: Transition { NumberAnimation { properties: "y"; duration: 200 } }
     }

@@ -110,6 +110,46 @@ void SavedFoodListViewModel::fetch()
         return;
     }
     sortByTimeOfDay(fetched, FoodServices::clockOf(m_services).timeZone());
+    publish(std::move(fetched));
+}
+
+void SavedFoodListViewModel::publish(QList<SavedFood> fetched)
+{
+    // A list read again is told to the view as what changed in it, not as a new list: the
+    // rows that stay keep their place, the keyboard and the scrolling (the page reads the
+    // list each time it shows again, and after every delete).
+    const auto sameRow = [](const SavedFood &a, const SavedFood &b) { return a.id == b.id; };
+    if (fetched == m_foods)
+        return;
+    if (std::equal(fetched.cbegin(), fetched.cend(), m_foods.cbegin(), m_foods.cend(), sameRow)) {
+        for (qsizetype i = 0; i < m_foods.size(); ++i) {
+            if (m_foods.at(i) == fetched.at(i))
+                continue;
+            m_foods[i] = fetched.at(i);
+            emit dataChanged(index(int(i)), index(int(i)));
+        }
+        emit foodsChanged();
+        return;
+    }
+    // Some rows gone, the others in the same order: each leaves on its own.
+    QList<qsizetype> gone;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_foods.size(); ++i) {
+        if (kept < fetched.size() && sameRow(m_foods.at(i), fetched.at(kept)))
+            ++kept;
+        else
+            gone.append(i);
+    }
+    if (kept == fetched.size() && !gone.isEmpty()) {
+        for (auto it = gone.crbegin(); it != gone.crend(); ++it) {
+            beginRemoveRows({}, int(*it), int(*it));
+            m_foods.removeAt(*it);
+            endRemoveRows();
+        }
+        emit foodsChanged();
+        publish(std::move(fetched)); // the rows left may have changed too
+        return;
+    }
     beginResetModel();
     m_foods = std::move(fetched);
     endResetModel();

@@ -71,6 +71,7 @@ signals:
     void errorMessageChanged();
 
 private:
+    void publish(QList<SavedFood> fetched);
     void setErrorMessage(const QString &message);
 
     QPointer<PersistenceController> m_store;

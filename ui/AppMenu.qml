@@ -4,12 +4,27 @@ import QtQuick.Controls.Basic
 import Brivo.Ui
 
 // A page's menu in the app's own look: a white rounded panel with a soft shadow that
-// fades in under its button. Its entries are AppMenuItems. Opened by the keyboard it
-// marks no entry, so a key pressed twice never runs one: Down or Tab reaches them.
+// fades in under its button. Its entries are AppMenuItems. However it is opened (a key, a
+// click, a screen reader's Press), and however often, it marks no entry, so a key pressed
+// twice never runs one: Down or Tab reaches them, or the pointer moved onto one.
 Menu {
     id: menu
 
     padding: 6
+    // A screen reader meets the menu as one node, its list of entries under the menu's
+    // title (the name of the button it opens from): the panel around the list, an unnamed
+    // menu of its own that has the focus whenever the list has it, is left out.
+    Component.onCompleted: {
+        if (contentItem && contentItem.parent)
+            contentItem.parent.Accessible.ignored = true
+    }
+
+    // Whether the pointer has moved since the menu opened. A pointer resting where an entry
+    // comes to lie would otherwise hover it as the menu appears, and a hovered entry takes
+    // the keyboard: the next Return would run it unchosen. Entries follow the pointer only
+    // once it moves.
+    property double pointerMovesAtOpen: -1
+    readonly property bool pointerMoved: InputMode.pointerMoves !== pointerMovesAtOpen
 
     // The control that had the keyboard when the menu opened (its button) has it again when
     // the menu closes and the focus would fall back to the page behind: after Esc, a click
@@ -20,6 +35,15 @@ Menu {
     // and Down or Tab reaches the entries.
     onAboutToShow: {
         opener = parent ? parent.Window.activeFocusItem : null
+        pointerMovesAtOpen = InputMode.pointerMoves
+        // Nothing chosen from the last time it was open survives into this one: neither the
+        // entry it ended on nor the keyboard inside it.
+        currentIndex = -1
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i)
+            if (entry)
+                entry.focus = false
+        }
         contentItem.focus = true
     }
     onClosed: {

@@ -10,6 +10,9 @@ MenuItem {
 
     property bool destructive: false
 
+    // The pointer picks an entry only once it has moved in the open menu (see AppMenu).
+    hoverEnabled: menu && menu.pointerMoved !== undefined ? menu.pointerMoved : true
+
     Accessible.name: text
     implicitHeight: 44
     leftPadding: 12

@@ -8,11 +8,18 @@ InputMode::InputMode(QObject *parent)
     : QObject(parent)
     , m_router(InputRouter::of(QCoreApplication::instance()))
 {
-    if (m_router)
+    if (m_router) {
         connect(m_router, &InputRouter::keyboardChanged, this, &InputMode::keyboardChanged);
+        connect(m_router, &InputRouter::pointerMovesChanged, this, &InputMode::pointerMovesChanged);
+    }
 }
 
 bool InputMode::keyboard() const
 {
     return m_router && m_router->keyboard();
+}
+
+double InputMode::pointerMoves() const
+{
+    return m_router ? double(m_router->pointerMoves()) : 0.0;
 }

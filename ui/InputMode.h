@@ -17,14 +17,18 @@ class InputMode : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged)
+    // Changes each time the user moves a pointer over a window of the app (see InputRouter).
+    Q_PROPERTY(double pointerMoves READ pointerMoves NOTIFY pointerMovesChanged)
 
 public:
     explicit InputMode(QObject *parent = nullptr);
 
     bool keyboard() const;
+    double pointerMoves() const;
 
 signals:
     void keyboardChanged();
+    void pointerMovesChanged();
 
 private:
     QPointer<InputRouter> m_router;

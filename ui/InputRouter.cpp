@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -82,6 +83,18 @@ bool InputRouter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TabletPress:
     case QEvent::Wheel:
         setKeyboard(false);
+        break;
+    case QEvent::MouseMove:
+        // Only what reaches a window from the pointer itself counts; the hover Qt Quick
+        // makes up for an item that comes to lie under a pointer at rest goes to items.
+        if (watched->isWindowType()) {
+            const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+            if (at != m_pointerAt) {
+                m_pointerAt = at;
+                ++m_pointerMoves;
+                emit pointerMovesChanged();
+            }
+        }
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class FocusTrap;
@@ -27,6 +28,9 @@ public:
     static InputRouter *of(QCoreApplication *app);
 
     bool keyboard() const { return m_keyboard; }
+    // How many times a pointer has moved over a window of the app: a count that changes
+    // only when the user moves it, never when something moves under a pointer at rest.
+    quint64 pointerMoves() const { return m_pointerMoves; }
 
     // An engaged trap sees the window's keys and presses before the page does, the last
     // one added first.
@@ -37,6 +41,7 @@ public:
 
 signals:
     void keyboardChanged();
+    void pointerMovesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +52,8 @@ private:
     bool pressesButton(QQuickWindow *window, QKeyEvent *key);
 
     bool m_keyboard = false;
+    quint64 m_pointerMoves = 0;
+    QPointF m_pointerAt { -1, -1 };
     QList<QPointer<FocusTrap>> m_traps;
     // The button a Return press went to as Space; its release follows it there.
     QPointer<QQuickItem> m_returnPressed;

@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -30,6 +31,8 @@
 #include <QTextStream>
 
 #include "BrivoPlugins.h"
+
+#include <optional>
 
 namespace {
 // What a second launch hands to the running app: deep links and quick actions.
@@ -60,7 +63,40 @@ struct CommandLine
         parser.addPositionalArgument(
             QStringLiteral("url"), QStringLiteral("Deep links to open."), QStringLiteral("[url...]"));
     }
+
+    // Reads the arguments and checks every value, before the app sets anything going: what
+    // is wrong, in one line, or nothing. A render folder that does not exist yet is made.
+    // Links are not judged here: one the app cannot use is printed and changes nothing.
+    std::optional<QString> read(const QStringList &arguments)
+    {
+        if (!parser.parse(arguments))
+            return parser.errorText();
+        if (parser.isSet(render)) {
+            const QString folder = parser.value(render);
+            const QFileInfo info(folder);
+            if (folder.isEmpty())
+                return QStringLiteral("--render needs the folder to save the pages in");
+            if (info.exists() && !info.isDir())
+                return QStringLiteral("--render must name a folder, and %1 is a file").arg(folder);
+            if (!info.exists() && !QDir().mkpath(folder))
+                return QStringLiteral("--render cannot make the folder %1").arg(folder);
+            if (!QFileInfo(folder).isWritable())
+                return QStringLiteral("--render cannot write into the folder %1").arg(folder);
+        }
+        if (parser.isSet(action) && parser.value(action).trimmed().isEmpty())
+            return QStringLiteral("--quick-action needs the type of the action, such as %1")
+                .arg(QLatin1String(QuickActionsManager::feedbackShortcutType));
+        return std::nullopt;
+    }
 };
+
+// Ends a launch whose command line is wrong: the line that says why, and the status of a
+// usage error.
+int badCommandLine(const QString &why)
+{
+    QTextStream(stderr) << "brivo: " << why << Qt::endl;
+    return 2;
+}
 
 // Whether a window can be shown: a platform was chosen, or a display server is named.
 bool hasDisplay()
@@ -112,6 +148,8 @@ int main(int argc, char *argv[])
         QCoreApplication core(argc, argv);
         setIdentity();
         CommandLine line;
+        if (!line.parser.parse(QCoreApplication::arguments()))
+            return badCommandLine(line.parser.errorText());
         line.parser.process(core); // prints and exits
         return 0;
     }
@@ -123,7 +161,8 @@ int main(int argc, char *argv[])
             QCoreApplication core(argc, argv);
             setIdentity();
             CommandLine line;
-            line.parser.process(core);
+            if (const std::optional<QString> error = line.read(QCoreApplication::arguments()))
+                return badCommandLine(*error);
             QStringList messages;
             for (const QString &argument : line.parser.positionalArguments())
                 messages.append(urlPrefix + argument);
@@ -140,16 +179,17 @@ int main(int argc, char *argv[])
 
     QGuiApplication app(argc, argv);
     setIdentity();
-    // A logout, shutdown or `kill` ends the app as its own quit does.
-    QuitSignals quitSignals;
-    QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
-
+    // Every option is checked before anything of the app's own starts.
     CommandLine line;
+    if (const std::optional<QString> error = line.read(QCoreApplication::arguments()))
+        return badCommandLine(*error);
     QCommandLineParser &parser = line.parser;
     const QCommandLineOption &selfTestOption = line.selfTest;
     const QCommandLineOption &renderOption = line.render;
     const QCommandLineOption &actionOption = line.action;
-    parser.process(app);
+    // A logout, shutdown or `kill` ends the app as its own quit does.
+    QuitSignals quitSignals;
+    QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
 
     const bool selfTest = parser.isSet(selfTestOption);
     const QString renderFolder = parser.value(renderOption);

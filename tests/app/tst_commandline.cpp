@@ -119,6 +119,57 @@ private slots:
             QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0); // one line
     }
 
+    // Every option with each kind of bad value ends the launch at once, with a display or
+    // without one: one line saying what is wrong, the status of a usage error, never an
+    // abort, and nothing written to the data root. "%file" stands for a file that exists.
+    void badOptionsEndTheLaunch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("printed");
+
+        QTest::newRow("an option it does not have")
+            << QStringList { "--kind", "small" } << "Unknown option 'kind'";
+        QTest::newRow("a one-letter option it does not have") << QStringList { "-x" } << "'x'";
+        QTest::newRow("--self-test given a value") << QStringList { "--self-test=yes" } << "--self-test";
+        QTest::newRow("--first-frame given a value") << QStringList { "--first-frame=1" } << "--first-frame";
+        QTest::newRow("--render without its folder") << QStringList { "--render" } << "--render";
+        QTest::newRow("--render given no folder")
+            << QStringList { "--render=" } << "--render needs the folder";
+        QTest::newRow("--render onto a file") << QStringList { "--render", "%file" } << "is a file";
+        QTest::newRow("--render under a file")
+            << QStringList { "--render", "%file/pages" } << "--render cannot make the folder";
+        QTest::newRow("--quick-action without its type")
+            << QStringList { "--quick-action" } << "--quick-action";
+        QTest::newRow("--quick-action given no type")
+            << QStringList { "--quick-action=" } << "--quick-action needs the type";
+    }
+    void badOptionsEndTheLaunch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, printed);
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("a-file"));
+        {
+            QFile made(file);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+        }
+        arguments.replaceInStrings(QStringLiteral("%file"), file);
+        for (const bool display : { true, false }) {
+            QTemporaryDir root;
+            QProcessEnvironment env = display ? offscreenOn(root.path()) : headless();
+            env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+            const Run result = run(arguments, env);
+            const QString said
+                = QStringLiteral("%1 display: %2").arg(display ? "with a" : "without a", result.err);
+            QCOMPARE(result.status, QProcess::NormalExit);
+            QVERIFY2(result.exitCode == 2, qPrintable(said));
+            QVERIFY2(result.err.startsWith(QStringLiteral("brivo: ")) && result.err.contains(printed),
+                qPrintable(said));
+            QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
+            QVERIFY2(QDir(root.path()).isEmpty(), qPrintable(treeOf(root.path()).join(QLatin1Char('\n'))));
+        }
+    }
+
     // A store the app cannot open ends it with the message naming the file (shown in a
     // window where one can be seen; offscreen nobody could dismiss it, so it is skipped),
     // and the file keeps its bytes.

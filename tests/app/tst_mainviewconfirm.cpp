@@ -1,11 +1,15 @@
+#include "FocusStops.h"
 #include "MainWindowFixture.h"
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
 #include "services/UserAuthModel.h"
 #include "store/Entities.h"
 #include "store/ExerciseActions.h"
+#include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QTest>
 
 // What deletes, asked from the keyboard: the delete-account question starts on "Cancel",
@@ -71,6 +75,109 @@ private slots:
         QTRY_VERIFY(!shownItemNamed(m_window->contentItem(), QStringLiteral("Cancel")));
         QVERIFY(m_context->auth()->isSignedIn());
         QVERIFY(exerciseStored(run.id));
+    }
+
+    // The food and workout menus open on no entry whatever opens them (Return, Space, a
+    // screen reader's Press, a click), with the accessibility bridge on or off, and again
+    // after an entry was chosen and the menu closed, while the pointer rests where the
+    // entry comes to lie: the pointer picks it only once it moves, and Return or Space
+    // pressed after the opening one deletes nothing.
+    void menusOpenOnNoEntryWhateverOpensThem_data()
+    {
+        QTest::addColumn<bool>("exercise");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("bridge");
+        for (const bool exercise : { false, true })
+            for (const char *way : { "Return", "Space", "reader's Press", "click" })
+                for (const bool bridge : { false, true })
+                    QTest::addRow("%s, %s, bridge %s", exercise ? "Delete Exercise" : "Delete Food", way,
+                        bridge ? "on" : "off")
+                        << exercise << QString::fromLatin1(way) << bridge;
+    }
+    void menusOpenOnNoEntryWhateverOpensThem()
+    {
+        QFETCH(bool, exercise);
+        QFETCH(QString, way);
+        QFETCH(bool, bridge);
+        QAccessible::setActive(bridge);
+        const auto bridgeOff = qScopeGuard([] { QAccessible::setActive(false); });
+        const Exercise run = runNow();
+        const Food food = unsavedFood();
+        if (exercise) {
+            ExerciseActions::addExercise(m_context->store(), run);
+            path()->append(EditExerciseViewLink { run });
+        } else {
+            FoodActionsCoreData::addFood(m_context->store(), food);
+            path()->append(SetLogPageLink { .food = food });
+        }
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitForRest());
+        const auto stored = [&] {
+            return exercise ? exerciseStored(run.id)
+                            : FoodActionsCoreData::fetchFoodEntity(m_context->store(), food.id) != nullptr;
+        };
+        QVERIFY(stored());
+        auto *button = topPage()->findChild<QQuickItem *>(QStringLiteral("menuButton"));
+        QVERIFY(button);
+        auto *menu = topPage()->findChild<QObject *>(QLatin1String(exercise ? "exerciseMenu" : "foodMenu"));
+        QVERIFY(menu);
+        const auto open = [&] {
+            if (way == QLatin1String("click")) {
+                QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(button).toPoint());
+            } else if (way == QLatin1String("reader's Press")) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            } else {
+                button->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(m_window, way == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+            }
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QVERIFY(waitForRest());
+        };
+        QQuickItem *entry = child(exercise ? "deleteExerciseItem" : "deleteFoodItem");
+
+        for (int use = 1; use <= 2; ++use) {
+            open();
+            if (QTest::currentTestFailed())
+                return;
+            if (!entry)
+                entry = child(exercise ? "deleteExerciseItem" : "deleteFoodItem");
+            QVERIFY(entry);
+            const QString where
+                = QStringLiteral("use %1: the keyboard on %2")
+                      .arg(use)
+                      .arg(m_window->activeFocusItem() ? FocusStops::nameOf(m_window->activeFocusItem())
+                                                       : QStringLiteral("nothing"));
+            QVERIFY2(!entry->hasActiveFocus(), qPrintable(where));
+            QVERIFY2(!entry->property("highlighted").toBool(), qPrintable(where));
+            QCOMPARE(menu->property("currentIndex").toInt(), -1);
+            if (use == 1) {
+                // The entry chosen on purpose, then left: the menu closes with it current.
+                QTest::keyClick(m_window, Qt::Key_Down);
+                QTRY_VERIFY(entry->hasActiveFocus());
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                QTRY_VERIFY(!menu->property("visible").toBool());
+                QVERIFY(waitForRest());
+                // The pointer comes to rest where the entry will lie when the menu opens again.
+                QTest::mouseMove(m_window, centreOf(entry).toPoint());
+                QVERIFY(waitForRest());
+                continue;
+            }
+            // The opening key pressed again runs nothing.
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTest::keyClick(m_window, Qt::Key_Space);
+            QVERIFY(waitForRest());
+            QCOMPARE(depth(), 2);
+            QVERIFY(stored());
+        }
+        // The pointer moved onto the entry picks it.
+        QTest::mouseMove(m_window, centreOf(entry).toPoint() + QPoint(3, 1));
+        QTRY_VERIFY(entry->property("highlighted").toBool());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(depth(), 2);
+        QVERIFY(stored());
     }
 
     void menusOpenOnNoEntry_data()

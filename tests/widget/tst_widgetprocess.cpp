@@ -2,9 +2,11 @@
 
 #include "platform/WidgetCenter.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The widget program as its own process against a data root the test fills through the
@@ -81,6 +83,59 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(widget.caloriesLeft(), 1000, kProcessWait);
         const QByteArray errors = widget.process.readAllStandardError();
         QVERIFY2(!errors.contains(".qml:"), errors.constData());
+    }
+
+    // Every option with each kind of bad value ends the widget at once, before it starts
+    // any work of its own: one line saying what is wrong, the status of a usage error,
+    // never an abort. "%dir" stands for a folder that exists.
+    void badOptionsEndTheWidget_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("printed");
+
+        const QString at = QStringLiteral("--at must be a date and time");
+        QTest::newRow("--at not a date") << QStringList { "--at", "nonsense" } << at;
+        QTest::newRow("--at a month 13") << QStringList { "--at", "2026-13-01T10:00:00" } << at;
+        QTest::newRow("--at a date in words") << QStringList { "--at", "12 May 2026" } << at;
+        QTest::newRow("--at a 25th hour") << QStringList { "--at", "2026-05-12T25:00:00" } << at;
+        QTest::newRow("--at given nothing") << QStringList { "--at=" } << at;
+        QTest::newRow("--at without its time") << QStringList { "--at" } << "--at";
+        QTest::newRow("--at bad with a good kind")
+            << QStringList { "--kind", "medium", "--at", "nonsense" } << at;
+        const QString kind = QStringLiteral("--kind must be small or medium");
+        QTest::newRow("--kind large") << QStringList { "--kind", "large" } << kind;
+        QTest::newRow("--kind in capitals") << QStringList { "--kind", "Small" } << kind;
+        QTest::newRow("--kind given nothing") << QStringList { "--kind=" } << kind;
+        QTest::newRow("--kind without its name") << QStringList { "--kind" } << "--kind";
+        QTest::newRow("--render given nothing") << QStringList { "--render=" } << "--render needs the name";
+        QTest::newRow("--render without its file") << QStringList { "--render" } << "--render";
+        QTest::newRow("--render a folder") << QStringList { "--render", "%dir" } << "is a folder";
+        QTest::newRow("--render into no folder")
+            << QStringList { "--render", "%dir/none/widget.png" } << "its folder does not exist";
+        QTest::newRow("--render no image type")
+            << QStringList { "--render", "%dir/widget.txt" } << "--render must name an image file";
+        QTest::newRow("--report given a value") << QStringList { "--report=yes" } << "--report";
+        QTest::newRow("--first-frame given a value") << QStringList { "--first-frame=1" } << "--first-frame";
+        QTest::newRow("an option it does not have")
+            << QStringList { "--size", "2" } << "Unknown option 'size'";
+        QTest::newRow("an argument") << QStringList { "small" } << "unexpected argument small";
+    }
+    void badOptionsEndTheWidget()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, printed);
+        QTemporaryDir scratch;
+        arguments.replaceInStrings(QStringLiteral("%dir"), scratch.path());
+        QProcess process;
+        process.start(QStringLiteral(BRIVO_WIDGET_PATH), arguments);
+        QVERIFY(process.waitForFinished(kProcessWait));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 2, qPrintable(err));
+        QVERIFY2(err.startsWith(QStringLiteral("brivo-widget: ")) && err.contains(printed), qPrintable(err));
+        QCOMPARE(err.trimmed().count(QLatin1Char('\n')), 0);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QVERIFY(QDir(scratch.path()).isEmpty());
     }
 
     void setUpNoticeUntilOnboarded()

@@ -4,18 +4,23 @@
 #include "widget/WidgetViewModel.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFuture>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
+#include <variant>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(Brivo_PlatformPlugin)
@@ -26,16 +31,26 @@ Q_IMPORT_QML_PLUGIN(Brivo_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brivo_RingPlugin)
 Q_IMPORT_QML_PLUGIN(Brivo_WidgetPlugin)
 
-int main(int argc, char *argv[])
+namespace {
+// What the command line asks for, every value checked.
+struct Options
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("brivo-widget"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo"));
+    WidgetHost::Kind kind = WidgetHost::Kind::small;
+    QString kindName;
+    bool report = false;
+    QString renderFile;
+    bool firstFrame = false;
+    std::optional<QDateTime> at;
+};
 
-    QCommandLineParser parser;
+// Reads and checks every option before the program starts any work of its own (threads
+// included): a bad value ends it with one line saying what is wrong, and nothing is left
+// running that could outlive the application object. The error, or the options.
+std::variant<QString, Options> readOptions(QCommandLineParser &parser, const QStringList &arguments)
+{
     parser.setApplicationDescription(
         QStringLiteral("Brivo's home-screen widgets: today's calories and macronutrients."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption kindOption(QStringLiteral("kind"), QStringLiteral("small or medium."),
         QStringLiteral("kind"), QStringLiteral("small"));
     const QCommandLineOption reportOption(QStringLiteral("report"),
@@ -49,13 +64,67 @@ int main(int argc, char *argv[])
                        "offset) instead of now; for previews and reports of a given day."),
         QStringLiteral("time"));
     parser.addOptions({ kindOption, reportOption, renderOption, firstFrameOption, atOption });
-    parser.process(app);
 
-    const std::optional<WidgetHost::Kind> kind = WidgetHost::kindFromName(parser.value(kindOption));
-    if (!kind) {
-        QTextStream(stderr) << "brivo-widget: --kind must be small or medium\n";
+    if (!parser.parse(arguments))
+        return parser.errorText();
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        return Options {}; // the caller prints the help
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument %1 (brivo-widget takes options only; see --help)")
+            .arg(parser.positionalArguments().constFirst());
+
+    Options options;
+    options.kindName = parser.value(kindOption);
+    const std::optional<WidgetHost::Kind> kind = WidgetHost::kindFromName(options.kindName);
+    if (!kind)
+        return QStringLiteral("--kind must be small or medium");
+    options.kind = *kind;
+    options.report = parser.isSet(reportOption);
+    options.firstFrame = parser.isSet(firstFrameOption);
+
+    if (parser.isSet(renderOption)) {
+        options.renderFile = parser.value(renderOption);
+        const QFileInfo file(options.renderFile);
+        const QByteArray format = file.suffix().toLower().toLatin1();
+        if (options.renderFile.isEmpty())
+            return QStringLiteral("--render needs the name of the PNG file to write");
+        if (file.isDir())
+            return QStringLiteral("--render must name a file, and %1 is a folder").arg(options.renderFile);
+        if (!file.absoluteDir().exists())
+            return QStringLiteral("--render cannot write %1: its folder does not exist")
+                .arg(options.renderFile);
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            return QStringLiteral("--render must name an image file such as widget.png, not %1")
+                .arg(options.renderFile);
+    }
+
+    if (parser.isSet(atOption)) {
+        const QDateTime at = QDateTime::fromString(parser.value(atOption), Qt::ISODate);
+        if (!at.isValid())
+            return QStringLiteral("--at must be a date and time such as 2026-05-12T12:00:00");
+        options.at = at;
+    }
+    return options;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brivo-widget"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo"));
+
+    QCommandLineParser parser;
+    const std::variant<QString, Options> read = readOptions(parser, QCoreApplication::arguments());
+    if (const QString *error = std::get_if<QString>(&read)) {
+        QTextStream(stderr) << "brivo-widget: " << *error << Qt::endl;
         return 2;
     }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    const Options &options = std::get<Options>(read);
 
     Fonts::install();
     QGuiApplication::setFont(QFont(Fonts::family()));
@@ -67,28 +136,26 @@ int main(int argc, char *argv[])
         // Qt Quick asks every image decoder what it reads before the first image.
         QImageReader::supportedImageFormats();
     });
+    // Whichever way main ends, the thread is done before the application object goes: a
+    // font look-up still running then is a fatal error of Qt's.
+    const auto joinWarmUp = qScopeGuard([&warmedUp] { warmedUp.waitForFinished(); });
 
     WidgetSources sources = WidgetSources::defaults();
     std::optional<FixedClock> fixedClock;
-    if (parser.isSet(atOption)) {
-        const QDateTime at = QDateTime::fromString(parser.value(atOption), Qt::ISODate);
-        if (!at.isValid()) {
-            QTextStream(stderr) << "brivo-widget: --at must be a date and time such as 2026-05-12T12:00:00\n";
-            return 2;
-        }
-        fixedClock.emplace(at);
+    if (options.at) {
+        fixedClock.emplace(*options.at);
         sources.clock = &*fixedClock;
     }
 
     WidgetViewModel model;
     model.setLauncher(WidgetLinks::launchApp);
-    WidgetHost host(*kind, sources, &model);
+    WidgetHost host(options.kind, sources, &model);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({ { QStringLiteral("widget"), QVariant::fromValue(&model) },
-        { QStringLiteral("kind"), parser.value(kindOption) },
-        { QStringLiteral("title"), WidgetHost::displayName(*kind) } });
+        { QStringLiteral("kind"), options.kindName },
+        { QStringLiteral("title"), WidgetHost::displayName(options.kind) } });
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Widget/WidgetWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
@@ -96,8 +163,8 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
 
-    const bool report = parser.isSet(reportOption);
-    const QString renderFile = parser.value(renderOption);
+    const bool report = options.report;
+    const QString renderFile = options.renderFile;
     QObject::connect(&host, &WidgetHost::published, &app, [&] {
         if (report) {
             QTextStream out(stdout);
@@ -111,7 +178,7 @@ int main(int argc, char *argv[])
             });
         }
     });
-    if (parser.isSet(firstFrameOption)) {
+    if (options.firstFrame) {
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [] {
