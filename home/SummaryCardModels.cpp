@@ -1,5 +1,6 @@
 #include "home/SummaryCardModels.h"
 
+#include "model/DayFigures.h"
 #include "model/Numbers.h"
 
 #include <QtGlobal>
@@ -7,10 +8,14 @@
 CaloriesCardFigures CaloriesCardFigures::compute(
     qint64 burned, qint64 eaten, qint64 goal, bool addBurnedCalories)
 {
+    SummaryData totals;
+    totals.burnedCalories = burned;
+    totals.totalCalories = eaten;
+    const DayFigures day
+        = DayFigures::of({ .calories = goal }, totals, burnedCaloriesAsPreferenceSays(addBurnedCalories));
     CaloriesCardFigures f;
-    // Held at the 64-bit limits, in the widget's order: a health file may report any energy.
-    f.caloriesLeft = Numbers::subtract(goal, Numbers::subtract(eaten, addBurnedCalories ? burned : 0));
-    f.over = f.caloriesLeft < 0;
+    f.caloriesLeft = day.left;
+    f.over = day.over();
     f.badgeVisible = burned >= 1 && addBurnedCalories;
     f.badgeText = QStringLiteral("+") + QString::number(burned);
     // A goal that is not set has nothing to measure against: an empty ring and no figure.
@@ -30,8 +35,9 @@ MacroCardFigures MacroCardFigures::compute(qint64 eaten, qint64 goal)
     MacroCardFigures f;
     if (goal <= 0)
         return f;
-    f.figureText = QString::number(qAbs(goal - eaten)) + QStringLiteral("g");
-    f.over = eaten > goal;
+    const DayFigures::Nutrient nutrient = DayFigures::nutrient(eaten, goal);
+    f.figureText = QString::number(Numbers::magnitude(nutrient.left)) + QStringLiteral("g");
+    f.over = nutrient.over();
     f.ringFraction = double(eaten) / double(goal);
     return f;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/WeightLog.h"
-#include "onboarding/NutritionGoals.h"
+#include "services/NutritionGoals.h"
 
 #include <QFuture>
 #include <QObject>

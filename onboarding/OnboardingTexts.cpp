@@ -41,14 +41,6 @@ QString goalDateText(const QDateTime &goal, const QDateTime &now, const QLocale 
     return locale.toString(goal.date(), pattern);
 }
 
-int age(const QDate &birth, const QDate &today)
-{
-    int years = today.year() - birth.year();
-    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
-        --years;
-    return years;
-}
-
 int daysInMonth(int month, int year)
 {
     return QDate(year, month + 1, 1).daysInMonth();

@@ -17,8 +17,6 @@ namespace OnboardingTexts {
 QString unitText(MeasurementType unit);
 // "MMMM d" in the current year, "MMMM d, yyyy" otherwise, in the given locale.
 QString goalDateText(const QDateTime &goal, const QDateTime &now, const QLocale &locale);
-// Whole calendar years from birth to now.
-int age(const QDate &birth, const QDate &today);
 // Days of the month (0 = January) in the Gregorian calendar.
 int daysInMonth(int month, int year);
 

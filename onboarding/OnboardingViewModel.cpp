@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingViewModel.h"
 
 #include "engagement/NotificationManager.h"
+#include "model/Age.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingService.h"
 #include "platform/AttributionClient.h"
@@ -490,7 +491,7 @@ std::optional<QDateTime> OnboardingViewModel::birthDate() const
 int OnboardingViewModel::age() const
 {
     const std::optional<QDateTime> birth = birthDate();
-    return birth ? OnboardingTexts::age(birth->date(), now().date()) : 0;
+    return birth ? int(Age::inWholeYears(*birth, now(), birth->timeZone())) : 0;
 }
 
 void OnboardingViewModel::setCalories(int value)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "onboarding/NutritionGoals.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/OnboardingTexts.h"
 #include "platform/AuthClient.h"
+#include "services/NutritionGoals.h"
 #include "services/SegmentService.h"
 #include "services/SignInError.h"
 

@@ -1,5 +1,6 @@
 #include "services/Preferences.h"
 
+#include "model/Age.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
@@ -326,19 +327,7 @@ BRIVO_PREFERENCES(BRIVO_FORM)
 
 qint64 Preferences::age() const
 {
-    // Whole calendar years between the two moments in local time, toward zero.
-    const QTimeZone zone = clock().timeZone();
-    const QDateTime from = birthday().toTimeZone(zone);
-    const QDateTime to = clock().now().toTimeZone(zone);
-    if (!from.isValid() || !to.isValid())
-        return 0;
-    const bool forward = from <= to;
-    const QDateTime &early = forward ? from : to;
-    const QDateTime &late = forward ? to : from;
-    qint64 years = late.date().year() - early.date().year();
-    if (years > 0 && early.addYears(int(years)) > late)
-        --years;
-    return forward ? years : -years;
+    return Age::inWholeYears(birthday(), clock().now(), clock().timeZone());
 }
 
 void Preferences::setRemoteProperty(const QString &key, const QVariant &value)

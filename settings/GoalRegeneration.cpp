@@ -1,7 +1,7 @@
 #include "settings/GoalRegeneration.h"
 
+#include "model/Age.h"
 #include "model/Numbers.h"
-#include "settings/ProfileTexts.h"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ NutritionGoals atLeast(const NutritionGoals &goals, qint64 minimum)
 NutritionGoals goals(
     const RegenerationProfile &profile, const NewGoalData &data, const QDateTime &now, const QTimeZone &zone)
 {
-    const qint64 age = std::max<qint64>(0, ProfileTexts::wholeYears(profile.birthday, now, zone));
+    const qint64 age = std::max<qint64>(0, Age::inWholeYears(profile.birthday, now, zone));
     const GivenValue weight = given(data.weight);
     const double weightPounds = pounds(weight);
     const bool keepsWeight = !data.goalWeight

@@ -2,8 +2,8 @@
 
 #include "model/MeasurementType.h"
 #include "model/UnitWeight.h"
-#include "onboarding/NutritionGoals.h"
 #include "services/BodyMeasures.h"
+#include "services/NutritionGoals.h"
 #include "services/OnboardingAnswers.h"
 
 #include <QDateTime>

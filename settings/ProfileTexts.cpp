@@ -6,21 +6,6 @@
 
 namespace ProfileTexts {
 
-qint64 wholeYears(const QDateTime &from, const QDateTime &to, const QTimeZone &zone)
-{
-    const QDateTime a = from.toTimeZone(zone);
-    const QDateTime b = to.toTimeZone(zone);
-    if (!a.isValid() || !b.isValid())
-        return 0;
-    const bool forward = a <= b;
-    const QDateTime &early = forward ? a : b;
-    const QDateTime &late = forward ? b : a;
-    qint64 years = late.date().year() - early.date().year();
-    if (years > 0 && early.addYears(int(years)) > late)
-        --years;
-    return forward ? years : -years;
-}
-
 QString weightUnit(MeasurementType type)
 {
     return type == MeasurementType::metric ? QStringLiteral("kg") : QStringLiteral("lbs");

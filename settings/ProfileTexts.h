@@ -7,13 +7,10 @@
 #include <QString>
 #include <QTimeZone>
 
-// The small calculations and texts the settings pages share: ages, weight texts, the
-// goal headline, the calories-left figure and the guarded ring progress.
+// The small calculations and texts the settings pages share: weight texts, the goal
+// headline, the calories-left figure and the guarded ring progress. (A person's age is
+// model/Age's.)
 namespace ProfileTexts {
-
-// Whole calendar years from `from` to `to` in zone (negative when `from` is later);
-// 0 for an invalid moment.
-qint64 wholeYears(const QDateTime &from, const QDateTime &to, const QTimeZone &zone);
 
 // "kg" for metric, "lbs" for imperial.
 QString weightUnit(MeasurementType type);

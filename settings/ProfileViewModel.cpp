@@ -1,5 +1,7 @@
 #include "settings/ProfileViewModel.h"
 
+#include "model/Age.h"
+
 #include "model/SummaryData.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
@@ -46,7 +48,7 @@ QString ProfileViewModel::ageText() const
     if (!p)
         return QStringLiteral("0");
     const QTimeZone zone = m_services->timeZone();
-    return QString::number(ProfileTexts::wholeYears(p->birthday(), m_services->now(), zone));
+    return QString::number(Age::inWholeYears(p->birthday(), m_services->now(), zone));
 }
 
 QString ProfileViewModel::heightText() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/DetailInfoWidgetData.h"
+#include "model/DetailInfoWidgetData.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>

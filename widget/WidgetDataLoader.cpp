@@ -1,9 +1,9 @@
 #include "widget/WidgetDataLoader.h"
 
+#include "model/DayFigures.h"
 #include "model/WalkingCalories.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
-#include "platform/Numbers.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
 #include "services/BodyMeasures.h"
@@ -89,12 +89,11 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
         return State::makeNotOnboarded();
 
     const bool addBurned = preferences.isBurnedCalories();
-    DetailInfoWidgetData data;
-    data.totalCaloriesGoal = preferences.calorieGoal();
+    DayGoals goals { .calories = preferences.calorieGoal() };
     if (withMacros) {
-        data.proteinGoal = preferences.proteinGoal();
-        data.carbGoal = preferences.carbsGoal();
-        data.fatGoal = preferences.fatsGoal();
+        goals.protein = preferences.proteinGoal();
+        goals.carbs = preferences.carbsGoal();
+        goals.fats = preferences.fatsGoal();
     }
 
     const std::optional<CoreDataManager::TodayRows> rows
@@ -107,24 +106,11 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
     // changes no figure.
     const qint64 stepsCalories
         = WalkingCalories::fromSteps(health.steps, BodyMeasures::body(preferences).walking());
-    // Figures from outside (a workout's energy, a day's steps) can be as large as a file
-    // says: every sum is held at the 64-bit limits instead of wrapping around.
-    qint64 exerciseCalories = 0;
-    for (const Exercise &exercise : rows->exercises)
-        exerciseCalories = Numbers::add(exerciseCalories, exercise.calories());
-    for (const Exercise &exercise : health.workouts)
-        exerciseCalories = Numbers::add(exerciseCalories, exercise.calories());
-    const qint64 burned = addBurned ? Numbers::add(exerciseCalories, stepsCalories) : 0;
-
-    qint64 consumed = 0;
-    for (const Food &food : rows->foods) {
-        consumed = Numbers::add(consumed, food.totalCalories());
-        if (withMacros) {
-            data.proteinConsumed = Numbers::add(data.proteinConsumed, food.totalProtein());
-            data.carbConsumed = Numbers::add(data.carbConsumed, food.totalCarbs());
-            data.fatConsumed = Numbers::add(data.fatConsumed, food.totalFats());
-        }
-    }
-    data.caloriesLeft = Numbers::subtract(data.totalCaloriesGoal, Numbers::subtract(consumed, burned));
+    // The day's figures as home counts them, the stored exercises before the health data's
+    // workouts; burned calories go back into the budget as the preference says.
+    const SummaryData totals
+        = DayFigures::totals(rows->foods, rows->exercises + health.workouts, stepsCalories);
+    const DetailInfoWidgetData data = DetailInfoWidgetData::from(
+        DayFigures::of(goals, totals, burnedCaloriesAsPreferenceSays(addBurned)));
     return State::makeActive(data);
 }

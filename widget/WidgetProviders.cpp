@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 template<class T>
@@ -31,24 +33,32 @@ template<class T> typename WidgetProvider<T>::Entry WidgetProvider<T>::loadEntry
 template<class T>
 void WidgetProvider<T>::getSnapshot(QObject *context, std::function<void(Entry)> completion) const
 {
-    // The loader and clock are copied into the task, which never outlives its data; the
-    // answer goes to the context's thread and is dropped if the context went meanwhile.
-    QtConcurrent::run([provider = *this] {
-        return provider.loadEntryNow();
-    }).then(context, [context = QPointer<QObject>(context), completion = std::move(completion)](Entry entry) {
-        // A load that finished before this continuation was attached runs it at once, inside
-        // the request: the answer is posted instead, so it always arrives later and never to
-        // a requester that went in between.
-        if (!context)
-            return;
+    if (!context)
+        return; // nobody to answer
+    // The loader and clock are copied into the task, which never outlives its data.
+    const QFuture<Entry> load = QtConcurrent::run([provider = *this] { return provider.loadEntryNow(); });
+    // A child of the context watches the load from the context's thread: the answer comes as
+    // an event, so always after this request returned (also when the load was done first),
+    // exactly once, and never once the context is gone (its children go with it). Qt 6.4's
+    // continuation with a context (QFuture::then) may not be used here: it runs with a
+    // context destroyed meanwhile, which Qt asserts against.
+    auto watch = [load, completion = std::move(completion)](QObject *owner) mutable {
+        auto *watcher = new QFutureWatcher<Entry>(owner);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+            [watcher, completion = std::move(completion)]() mutable {
+                Entry entry = watcher->result();
+                // The completion may end the context, and with it the watcher.
+                const std::function<void(Entry)> done = std::move(completion);
+                watcher->deleteLater();
+                done(std::move(entry));
+            });
+        watcher->setFuture(load);
+    };
+    if (context->thread() == QThread::currentThread())
+        watch(context);
+    else
         QMetaObject::invokeMethod(
-            context.data(),
-            [context, completion, entry = std::move(entry)]() mutable {
-                if (context)
-                    completion(std::move(entry));
-            },
-            Qt::QueuedConnection);
-    });
+            context, [context, watch = std::move(watch)]() mutable { watch(context); }, Qt::QueuedConnection);
 }
 
 template<class T>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/DetailInfoWidgetData.h"
+#include "model/DetailInfoWidgetData.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,11 +49,3 @@ template<class T> struct WidgetTimeline
     QList<WidgetEntry<T>> entries;
     Policy policy = Policy::atEnd;
 };
-
-inline bool operator==(const DetailInfoWidgetData &a, const DetailInfoWidgetData &b)
-{
-    return a.totalCaloriesGoal == b.totalCaloriesGoal && a.caloriesLeft == b.caloriesLeft
-        && a.proteinConsumed == b.proteinConsumed && a.proteinGoal == b.proteinGoal
-        && a.carbConsumed == b.carbConsumed && a.carbGoal == b.carbGoal && a.fatConsumed == b.fatConsumed
-        && a.fatGoal == b.fatGoal;
-}

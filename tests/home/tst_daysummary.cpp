@@ -1,5 +1,5 @@
 #include "home/DaySummary.h"
-#include "home/DetailInfoWidgetData.h"
+#include "model/DetailInfoWidgetData.h"
 
 #include <QTest>
 

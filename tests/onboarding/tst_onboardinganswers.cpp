@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "OnboardingFixture.h"
+#include "model/Age.h"
 
 // The answers and what follows from them: the goal offset, the unit switch, the clamps,
 // the texts of the pages and the plan computed from the answers.
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(OnboardingTexts::goalDateText(
                      QDateTime(goal, QTime(9, 0), Qt::UTC), now, QLocale(QLocale::English)),
             text);
-        QCOMPARE(OnboardingTexts::age(birth, now.date()), age);
+        QCOMPARE(Age::inWholeYears(QDateTime(birth, QTime(0, 0), Qt::UTC), now, QTimeZone::utc()), age);
     }
 
     void speedBands_data()

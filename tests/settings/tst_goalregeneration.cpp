@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "onboarding/NutritionGoals.h"
+#include "services/NutritionGoals.h"
 
 using namespace std::chrono_literals;
 

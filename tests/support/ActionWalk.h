@@ -299,7 +299,8 @@ protected:
                      .arg(store.fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()).size());
         for (const QUrl &url : m_opener.requestedUrls())
             lines << QStringLiteral("opened ") + url.toString();
-        lines << QStringLiteral("clipboard ") + QGuiApplication::clipboard()->text();
+        lines << QStringLiteral("clipboard ")
+                + QGuiApplication::clipboard()->text().replace(root, QStringLiteral("<root>"));
         for (const NotificationRequest &request :
             m_context->notificationCenter().pendingNotificationRequests())
             lines << QStringLiteral("reminder ") + request.identifier;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Numbers.h"
+#include "model/DayFigures.h"
 #include "model/SummaryData.h"
 
 #include <QString>
@@ -10,8 +10,8 @@
 #include <optional>
 
 // The eight figures of the calories-and-macronutrients card: the goals and what the day
-// has eaten and left. One definition for the app's widget preview and the widget program;
-// it depends on the records only.
+// has eaten and left. The settings page's widget preview and the widget program fill it
+// from a day's figures (model/DayFigures), each with its own burned-calories choice.
 struct DetailInfoWidgetData
 {
     qint64 totalCaloriesGoal = 0;
@@ -23,30 +23,27 @@ struct DetailInfoWidgetData
     qint64 fatConsumed = 0;
     qint64 fatGoal = 0;
 
-    struct Goals
+    // The card of a day's figures.
+    static DetailInfoWidgetData from(const DayFigures &day)
     {
-        qint64 calories = 0;
-        qint64 protein = 0;
-        qint64 carbs = 0;
-        qint64 fats = 0;
-    };
-
-    // From the goals and a day's totals (none yet counts as zero everywhere). Calories left
-    // add what was burned, whatever the burned-calories preference says; held at the 64-bit
-    // limits and taken in the widget's order (goal less eaten-less-burned), so both agree.
-    static DetailInfoWidgetData make(const Goals &goals, const std::optional<SummaryData> &day)
-    {
-        const SummaryData totals = day.value_or(SummaryData {});
         return {
-            goals.calories,
-            Numbers::subtract(goals.calories, Numbers::subtract(totals.totalCalories, totals.burnedCalories)),
-            totals.totalProtein,
-            goals.protein,
-            totals.totalCarbs,
-            goals.carbs,
-            totals.totalFats,
-            goals.fats,
+            day.goal,
+            day.left,
+            day.protein.eaten,
+            day.protein.goal,
+            day.carbs.eaten,
+            day.carbs.goal,
+            day.fats.eaten,
+            day.fats.goal,
         };
+    }
+
+    // The settings page's preview: from the goals and a day's totals (none yet counts as
+    // zero everywhere), calories left adding what was burned, whatever the burned-calories
+    // preference says.
+    static DetailInfoWidgetData make(const DayGoals &goals, const std::optional<SummaryData> &day)
+    {
+        return from(DayFigures::of(goals, day.value_or(SummaryData {}), BurnedCalories::added));
     }
 
     // The figures for QML, under the field names. The ring's two calorie figures go as
@@ -64,4 +61,6 @@ struct DetailInfoWidgetData
             { QStringLiteral("fatGoal"), fatGoal },
         };
     }
+
+    bool operator==(const DetailInfoWidgetData &) const = default;
 };

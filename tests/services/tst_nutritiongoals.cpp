@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "onboarding/NutritionGoals.h"
+#include "services/NutritionGoals.h"
 
 // The plan formula: maintenance calories, the daily plan, the days to the goal and the
 // floors that keep a steep loss from giving a plan of zero or negative numbers.

@@ -1,4 +1,4 @@
-#include "onboarding/NutritionGoals.h"
+#include "services/NutritionGoals.h"
 
 #include <algorithm>
 #include <cmath>
