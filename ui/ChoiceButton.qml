@@ -10,6 +10,9 @@ import QtQuick.Templates as T
 // The choices beside it (its siblings) are its group: the arrow keys move the keyboard to
 // the previous or next one and choose it, as in a group of radio buttons, and a screen
 // reader hears where it stands in the group ("2 of 3") after what `detail` says of it.
+// Tab enters the group once, at the chosen choice (the first where none is chosen yet), and
+// leaves it with the next Tab; the others are reached by the arrows, by a click and by a
+// reader, which still finds each of them focusable.
 T.RadioButton {
     id: choice
     required property bool selected
@@ -23,6 +26,12 @@ T.RadioButton {
     readonly property int position: group.indexOf(choice) + 1
     readonly property string positionText: position > 0 && group.length > 1
                                            ? qsTr("%1 of %2").arg(position).arg(group.length) : ""
+    // Whether Tab stops here: the group's one stop.
+    readonly property bool tabStop: {
+        const enabled = group.filter(c => c.enabled)
+        const chosen = enabled.find(c => c.selected)
+        return (chosen || enabled[0]) === choice
+    }
 
     // Never checked by the button's own press: `checked` follows the page alone.
     checkable: false
@@ -31,7 +40,8 @@ T.RadioButton {
     padding: 0
     spacing: 0
     hoverEnabled: false
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: tabStop ? Qt.StrongFocus : Qt.ClickFocus
+    Accessible.focusable: true
     indicator: null
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
