@@ -91,7 +91,8 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     // A ruler or slider is read as the figure the page shows: its value and unit, and the
-    // ends it reaches; the goal ruler never as the offset from the current weight.
+    // ends it reaches; the goal ruler never as the offset from the current weight, and with
+    // the direction its page's headline gives.
     void slidersReadAsTheFigureShown_data()
     {
         QTest::addColumn<QString>("where");
@@ -146,8 +147,13 @@ private slots:
         QCOMPARE(value->currentValue().toDouble(), figure);
         QCOMPARE(value->minimumValue().toDouble(), lowest);
         QCOMPARE(value->maximumValue().toDouble(), highest);
+        // The goal is read with whether it means losing or gaining weight, as the page says.
+        const double weight = rate ? 0 : itemOf(control)->property("base").toDouble();
+        const QString direction = figure > weight ? QStringLiteral("Gain weight")
+            : figure < weight                     ? QStringLiteral("Lose weight")
+                                                  : QStringLiteral("Maintain weight");
         const QString said = rate ? QStringLiteral("%1 %2 per week").arg(figure, 0, 'f', 1).arg(unit)
-                                  : QStringLiteral("%1 %2").arg(figure).arg(unit);
+                                  : QStringLiteral("%1, %2 %3").arg(direction).arg(figure).arg(unit);
         QCOMPARE(control->text(QAccessible::Description), said);
     }
 

@@ -180,21 +180,26 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("inside"); // a control the dialog shows
+        QTest::addColumn<QString>("beneath"); // one on the page under it
         QTest::newRow("the log-food popup") << "log food"
-                                            << "Log exercise";
+                                            << "Log exercise"
+                                            << "Home";
         QTest::newRow("Auto Generate Goals") << "auto generate"
-                                             << "Male";
+                                             << "Progress"
+                                             << "Auto Generate Goals";
         QTest::newRow("Delete account?") << "delete account"
-                                         << "Cancel";
+                                         << "Cancel"
+                                         << "Home";
         QTest::newRow("the streak popup") << "streak"
-                                          << "Continue";
+                                          << "Continue"
+                                          << "Home";
     }
     void dialogsHideWhatLiesBeneath()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, inside);
-        const QString beneath = QStringLiteral("Home");
-        QTRY_VERIFY(read(beneath));
+        QFETCH(QString, beneath);
+        QTRY_VERIFY(read(QStringLiteral("Home")));
         for (int time = 0; time < 2; ++time) {
             const QString use = QStringLiteral(" (use %1)").arg(time + 1);
             if (dialog == QLatin1String("log food")) {
@@ -214,6 +219,13 @@ private slots:
             }
             QTRY_VERIFY2(read(inside), qPrintable(inside + use));
             QVERIFY(waitForRest());
+            if (dialog == QLatin1String("auto generate")) {
+                // What it hides is on show beneath it.
+                QQuickItem *generate = child("autoGenerateButton");
+                QVERIFY(generate && generate->isVisible());
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(generate);
+                QVERIFY(iface && AccessibilityCheck::readerName(iface) == beneath);
+            }
             QVERIFY2(!read(beneath), qPrintable(beneath + QStringLiteral(" read under the dialog") + use));
             QStringList focused;
             for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
@@ -226,14 +238,12 @@ private slots:
                 clickOn(inside);
             else
                 QTest::keyClick(m_window, Qt::Key_Escape);
-            if (dialog == QLatin1String("auto generate")) {
-                QTRY_VERIFY(!read(inside));
-                if (depth() > 1)
-                    path()->clear();
-                QTRY_COMPARE(depth(), 1);
-            }
             QTRY_VERIFY2(!read(inside), qPrintable(inside + use));
             QTRY_VERIFY2(read(beneath), qPrintable(beneath + QStringLiteral(" not read again") + use));
+            if (dialog == QLatin1String("auto generate")) {
+                path()->clear();
+                QTRY_COMPARE(depth(), 1);
+            }
         }
     }
 

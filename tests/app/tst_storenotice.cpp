@@ -289,7 +289,8 @@ private slots:
             << QStringList { "object:state-changed:showing|alert|Recent changes were set aside|1",
                    "focus:|push button|OK|0" };
         QTest::newRow("a new user's first start")
-            << "new user" << QStringList { "window:activate|frame|Brivo|0", "focus:|push button|Next|0" };
+            << "new user"
+            << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Calorie tracking made easy|0" };
         QTest::newRow("a signed-in start")
             << "signed in" << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Home page|0" };
     }
@@ -303,9 +304,11 @@ private slots:
             QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
             || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
             || !probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/install-deps.sh)");
+            QSKIP("needs Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi "
+                  "(scripts/install-deps.sh)");
 
         ScopedDataRoot root;
         if (start == QLatin1String("set-aside log")) {
@@ -320,7 +323,7 @@ private slots:
             QTRY_VERIFY(context.auth()->property("signedIn").toBool());
         }
         QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
-            QStringLiteral("60") };
+            QStringLiteral("60"), QStringLiteral("--activate") };
         for (const QString &line : std::as_const(heard))
             arguments << QStringLiteral("--until") << line;
         arguments << QStringLiteral("--") << QStringLiteral(BRIVO_APP_PATH);
