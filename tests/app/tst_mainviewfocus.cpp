@@ -78,7 +78,9 @@ private:
         std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
             if (!item->isVisible() || item->opacity() <= 0)
                 return nullptr;
-            if (item->activeFocusOnTab() && accessibleName(item).startsWith(prefix))
+            // A choice of a group is reached by the arrows when it is not the chosen one.
+            const bool reached = item->activeFocusOnTab() || item->property("isChoice").toBool();
+            if (reached && accessibleName(item).startsWith(prefix))
                 return item;
             for (QQuickItem *child : item->childItems())
                 if (QQuickItem *found = find(child))

@@ -167,8 +167,8 @@ private slots:
             QQuickItem *page = tabPage(type);
             if (!page || QLatin1String(type) == onShow)
                 continue;
-            const QStringList shown = shownUnder(page);
-            QVERIFY2(shown.isEmpty(), qPrintable(QLatin1String(type) + ": " + shown.join(QLatin1Char('\n'))));
+            QTRY_VERIFY2(shownUnder(page).isEmpty(),
+                qPrintable(QLatin1String(type) + ": " + shownUnder(page).join(QLatin1Char('\n'))));
         }
     }
 
@@ -199,6 +199,16 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, inside);
         QFETCH(QString, beneath);
+        // Whether the control beneath is read as shown (the questionnaire bears the name of
+        // the button that opens it: the button itself is asked).
+        const auto beneathRead = [&] {
+            if (dialog != QLatin1String("auto generate"))
+                return read(beneath) != nullptr;
+            QQuickItem *button = child("autoGenerateButton");
+            QAccessibleInterface *iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+            return iface && button->isVisible() && !iface->state().invisible
+                && AccessibilityCheck::readerName(iface) == beneath;
+        };
         QTRY_VERIFY(read(QStringLiteral("Home")));
         for (int time = 0; time < 2; ++time) {
             const QString use = QStringLiteral(" (use %1)").arg(time + 1);
@@ -219,14 +229,7 @@ private slots:
             }
             QTRY_VERIFY2(read(inside), qPrintable(inside + use));
             QVERIFY(waitForRest());
-            if (dialog == QLatin1String("auto generate")) {
-                // What it hides is on show beneath it.
-                QQuickItem *generate = child("autoGenerateButton");
-                QVERIFY(generate && generate->isVisible());
-                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(generate);
-                QVERIFY(iface && AccessibilityCheck::readerName(iface) == beneath);
-            }
-            QVERIFY2(!read(beneath), qPrintable(beneath + QStringLiteral(" read under the dialog") + use));
+            QVERIFY2(!beneathRead(), qPrintable(beneath + QStringLiteral(" read under the dialog") + use));
             QStringList focused;
             for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
                 if (iface->state().focused)
@@ -239,7 +242,7 @@ private slots:
             else
                 QTest::keyClick(m_window, Qt::Key_Escape);
             QTRY_VERIFY2(!read(inside), qPrintable(inside + use));
-            QTRY_VERIFY2(read(beneath), qPrintable(beneath + QStringLiteral(" not read again") + use));
+            QTRY_VERIFY2(beneathRead(), qPrintable(beneath + QStringLiteral(" not read again") + use));
             if (dialog == QLatin1String("auto generate")) {
                 path()->clear();
                 QTRY_COMPARE(depth(), 1);
