@@ -51,7 +51,25 @@ T.RadioButton {
                                                                  : detail + positionText
 
     Keys.onPressed: event => {
-        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier))
+        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
+            return
+        // A choice that is not the group's stop has the keyboard when a reader moved it there
+        // (or the page chose another under it). Tab and Shift+Tab leave the group from it as
+        // from the stop: the item does not take part in the window's Tab order, so the
+        // window would otherwise send the keyboard to its first or last stop.
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            const stop = choice.group.find(c => c.tabStop)
+            if (!stop || stop === choice)
+                return
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const next = stop.nextItemInFocusChain(forward)
+            if (!next || next === choice)
+                return
+            event.accepted = true
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return
+        }
+        if (event.modifiers & Qt.ShiftModifier)
             return
         const step = event.key === Qt.Key_Down || event.key === Qt.Key_Right ? 1
                    : event.key === Qt.Key_Up || event.key === Qt.Key_Left ? -1 : 0

@@ -160,8 +160,19 @@ private:
         QQuickItem *item = nullptr;
         QTRY_VERIFY(
             (item = control(acted == IntensityLevel ? QStringLiteral("High") : QStringLiteral("60 mins"))));
+        // The choice has the keyboard as a reader gives it, not being the chosen one. Tab
+        // leaves its group from there; Shift+Tab comes back into the group at its chosen
+        // option, the group's one stop, and not at the choice left.
         focusOn(item);
-        expectHere(expected);
+        QVERIFY(!item->property("selected").toBool());
+        expected.landing = focusName();
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        expected.next = focusName();
+        QVERIFY(focused() && !focused()->property("isChoice").toBool());
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QVERIFY(focused() && focused() != item && focused()->property("selected").toBool());
+        QCOMPARE(focused()->parentItem(), item->parentItem());
+        focusOn(item);
         listen();
         QTest::keyClick(m_window, Qt::Key_Space);
     }
