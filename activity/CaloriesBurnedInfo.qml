@@ -206,7 +206,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 80
                     height: 32
-                    Accessible.name: "Done"
+                    // Says what it is done with (the panel above it), beginning with
+                    // the word on show so a user who says it finds it.
+                    Accessible.name: qsTr("Done with adding burned calories")
+                    Accessible.description: qsTr("Closes this panel for good")
                     onClicked: {
                         const byKeyboard = done.activeFocus
                         // A panel whose closing the file could not take stays, so that

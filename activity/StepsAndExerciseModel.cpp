@@ -8,58 +8,75 @@
 
 #include <algorithm>
 
+void StepsAndExerciseModel::changed()
+{
+    // Posted before the change is told, so it comes ahead of whatever the change itself
+    // sets off for later (the keyboard leaving a control the change hid).
+    if (!m_settlePending) {
+        m_settlePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_settlePending = false;
+                emit inputsSettled();
+            },
+            Qt::QueuedConnection);
+    }
+    emit inputsChanged();
+}
+
 void StepsAndExerciseModel::setPermissionStatus(const QString &status)
 {
     m_status = status;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setSelectedDaySteps(qint64 steps)
 {
     m_steps = steps;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setWeekSteps(const QVariantList &steps)
 {
     m_weekSteps = steps;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setSelectedWeekdayIndex(const QVariant &index)
 {
     m_weekday = index;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setSummary(const QVariantMap &summary)
 {
     m_summary = summary;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setExercises(const QVariantList &exercises)
 {
     m_exercises = exercises;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setUrlOpener(UrlOpener *opener)
 {
     m_opener = opener;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setHealthFilePath(const QString &path)
 {
     m_healthFile = path;
-    emit inputsChanged();
+    changed();
 }
 
 void StepsAndExerciseModel::setLocale(const QLocale &locale)
 {
     m_locale = locale;
-    emit inputsChanged();
+    changed();
 }
 
 QVariantList StepsAndExerciseModel::barFractions() const

@@ -103,9 +103,14 @@ public:
 
 signals:
     void inputsChanged();
+    // Once the inputs set together (the steps' permission, count and week, which arrive
+    // one after the other) have all come: what is read out then reads them all.
+    void inputsSettled();
     void requestStepsAccess();
 
 private:
+    void changed();
+    bool m_settlePending = false;
     // The selected weekday, none when it is not a number.
     std::optional<int> weekdayIndex() const;
 

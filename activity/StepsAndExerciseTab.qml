@@ -67,10 +67,11 @@ Item {
                 model: figures
             }
             // The steps arriving take the cover away under the keyboard: the card, which
-            // now shows them, keeps it (and says the count), rather than the page.
+            // now shows them, keeps it (and says the count), rather than the page. Once
+            // every figure that came with them is in, so the card is heard with its count.
             Connections {
                 target: figures
-                function onInputsChanged() {
+                function onInputsSettled() {
                     if (figures.coverShown)
                         return
                     for (let it = stepsCard.Window.activeFocusItem; it; it = it.parent) {

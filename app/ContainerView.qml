@@ -33,12 +33,9 @@ Item {
                 setSource("qrc:/qt/qml/Brivo/App/MainView.qml", { auth: root.auth })
         }
     }
-    // Between one screen and the next the keyboard rests on the loader a moment: a screen
-    // reader meets it under the app's name, never as an unnamed pane. Named once the first
-    // frame is up, which shows a screen and never the pane.
-    FrameShown { id: frame }
-    Binding { target: frame.shown ? loader : null; property: "Accessible.role"; value: Accessible.Pane }
-    Binding { target: frame.shown ? loader : null; property: "Accessible.name"; value: "Brivo" }
+    // Between one screen (or onboarding step) and the next the keyboard rests on the loader
+    // a moment. Nothing around it is known to a screen reader, so the moment is not heard:
+    // the reader goes from what had the keyboard straight to the new screen.
 
     Connections {
         target: root.container

@@ -146,7 +146,11 @@ Item {
                     Column {
                         required property var modelData
                         spacing: 6
-                        Accessible.name: modelData.name + (modelData.logged ? " logged" : " not logged")
+                        // Read by the day's whole name: a reader would spell the letter out.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: [qsTr("Sunday"), qsTr("Monday"), qsTr("Tuesday"), qsTr("Wednesday"),
+                                          qsTr("Thursday"), qsTr("Friday"), qsTr("Saturday")][modelData.id - 1]
+                                         + (modelData.logged ? qsTr(", logged") : qsTr(", not logged"))
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: parent.modelData.name

@@ -223,7 +223,14 @@ FocusScope {
                 editorTrap.giveBack()
                 root.editing = null
             }
-            FocusTrap { id: editorTrap; active: editor.visible; onEscapePressed: editor.close() }
+            // The keyboard arrives in the figure's field, as the editor gives it: a reader
+            // hears the field, not the Back button before it.
+            FocusTrap {
+                id: editorTrap
+                active: editor.visible
+                initialItem: editor.valueField
+                onEscapePressed: editor.close()
+            }
         }
     }
 

@@ -15,7 +15,7 @@ PKGS=(
   libzxing-dev libjpeg-dev fonts-inter libbenchmark-dev imagemagick libsqlite3-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   dbus-daemon  # the desktop file-chooser tests run a session bus of their own
-  xvfb at-spi2-core python3-pyatspi  # the screen-reader test listens to the app on a display of its own
+  xvfb at-spi2-core python3-pyatspi xdotool  # the screen-reader test listens to the app on a display of its own
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -137,6 +137,8 @@ Rectangle {
         }
     }
 
-    // The keyboard comes up as soon as the page is shown.
+    // The keyboard comes up as soon as the page is shown; what holds the page in a popup
+    // gives the field the keyboard as it opens.
+    readonly property Item valueField: box.field
     Component.onCompleted: Qt.callLater(box.takeFocus)
 }

@@ -10,6 +10,9 @@ import QtQuick.Templates as T
 // The choices beside it (its siblings) are its group: the arrow keys move the keyboard to
 // the previous or next one and choose it, as in a group of radio buttons, and a screen
 // reader hears where it stands in the group ("2 of 3") after what `detail` says of it.
+// Tab enters the group once, at the chosen choice (the first where none is chosen yet), and
+// leaves it with the next Tab; the others are reached by the arrows, by a click and by a
+// reader, which still finds each of them focusable.
 T.RadioButton {
     id: choice
     required property bool selected
@@ -23,6 +26,12 @@ T.RadioButton {
     readonly property int position: group.indexOf(choice) + 1
     readonly property string positionText: position > 0 && group.length > 1
                                            ? qsTr("%1 of %2").arg(position).arg(group.length) : ""
+    // Whether Tab stops here: the group's one stop.
+    readonly property bool tabStop: {
+        const enabled = group.filter(c => c.enabled)
+        const chosen = enabled.find(c => c.selected)
+        return (chosen || enabled[0]) === choice
+    }
 
     // Never checked by the button's own press: `checked` follows the page alone.
     checkable: false
@@ -31,7 +40,8 @@ T.RadioButton {
     padding: 0
     spacing: 0
     hoverEnabled: false
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: tabStop ? Qt.StrongFocus : Qt.ClickFocus
+    Accessible.focusable: true
     indicator: null
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -41,7 +51,25 @@ T.RadioButton {
                                                                  : detail + positionText
 
     Keys.onPressed: event => {
-        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier))
+        if (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier))
+            return
+        // A choice that is not the group's stop has the keyboard when a reader moved it there
+        // (or the page chose another under it). Tab and Shift+Tab leave the group from it as
+        // from the stop: the item does not take part in the window's Tab order, so the
+        // window would otherwise send the keyboard to its first or last stop.
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            const stop = choice.group.find(c => c.tabStop)
+            if (!stop || stop === choice)
+                return
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const next = stop.nextItemInFocusChain(forward)
+            if (!next || next === choice)
+                return
+            event.accepted = true
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return
+        }
+        if (event.modifiers & Qt.ShiftModifier)
             return
         const step = event.key === Qt.Key_Down || event.key === Qt.Key_Right ? 1
                    : event.key === Qt.Key_Up || event.key === Qt.Key_Left ? -1 : 0

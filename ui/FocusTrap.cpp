@@ -71,6 +71,25 @@ QQuickItem *popupAround(QQuickItem *item)
 
 } // namespace
 
+bool FocusTrap::beneathActivePopup(const QQuickItem *item)
+{
+    InputRouter *router = item && item->window() ? InputRouter::of(qApp) : nullptr;
+    if (!router)
+        return false;
+    const QList<QPointer<FocusTrap>> &traps = router->traps();
+    for (auto it = traps.crbegin(); it != traps.crend(); ++it) {
+        const FocusTrap *trap = *it;
+        QQuickItem *guarded = trap && trap->m_engaged ? trap->parentItem() : nullptr;
+        if (!guarded || guarded->window() != item->window() || !guarded->isVisible())
+            continue;
+        // The newest popup on show in the window: what it holds and what holds it stay.
+        if (guarded == item || guarded->isAncestorOf(item) || item->isAncestorOf(guarded))
+            return false;
+        return paintsAbove(guarded, const_cast<QQuickItem *>(item));
+    }
+    return false;
+}
+
 FocusTrap::FocusTrap(QQuickItem *parent)
     : QQuickItem(parent)
 {

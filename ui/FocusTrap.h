@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE QList<QQuickItem *> controls() const;
     // The page or dialog around item that a screen reader names, on show, or null.
     static QQuickItem *namedPageAround(QQuickItem *item);
+    // Whether item lies beneath the popup that has the keyboard now: a screen reader is
+    // told it is not on show, as a modal dialog hides the page under it.
+    static bool beneathActivePopup(const QQuickItem *item);
     // Hands the keyboard back now, before the popup goes, and lets it go: to the control
     // that opened the popup, or, while that control is busy (disabled), to the page that
     // holds it until it can take it.

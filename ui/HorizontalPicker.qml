@@ -8,8 +8,10 @@ import Brivo.Ui
 // it, one to the right lowers it; a mouse-wheel notch, Left/Right or Down/Up (a screen
 // reader's Decrease and Increase) move it by one unit, Page Up and Page Down by ten, Home
 // and End go to the lowest and highest goal. Every unit crossed is reported through
-// `picked` with one light haptic, never beyond `lowest` and `highest`: the ruler reaches
-// every goal between them from any current weight, and its ticks end there. The ruler
+// `picked` with one light haptic, never beyond `lowest` and `highest` (or the current weight
+// and the goal on show, where those lie outside them): the ruler reaches every goal between
+// them from any current weight, and its ticks end there. A click gives it the keyboard, and
+// a screen reader hears the goal with whether it means losing or gaining weight. The ruler
 // shows only what its page holds: a page that clamps the offset stops the ruler at the
 // clamp, and turning back moves it again at once.
 Item {
@@ -32,17 +34,23 @@ Item {
     property real offsetX: -offset * step
 
     // What a screen reader reads (its value interface reads these names): the goal itself,
-    // with its unit, between the lowest and highest goal the ruler reaches.
+    // with its unit, between the lowest and highest goal the ruler reaches. The current
+    // weight is always among them, and so is the goal on show: a weight outside the unit's
+    // goals (340 kg shown in pounds after a switch of units) keeps its own goal, and a move
+    // starts from the goal shown, never from the nearest end of the unit's goals.
     readonly property int value: base + offset
-    readonly property int minimumValue: lowest
-    readonly property int maximumValue: highest
+    readonly property int minimumValue: Math.min(lowest, base, value)
+    readonly property int maximumValue: Math.max(highest, base, value)
     readonly property int stepSize: 1
+    // Whether the goal means gaining, keeping or losing weight, as the page's headline says.
+    readonly property string direction: offset > 0 ? qsTr("Gain weight")
+                                                   : offset < 0 ? qsTr("Lose weight") : qsTr("Maintain weight")
 
     implicitHeight: 150
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Goal weight")
-    Accessible.description: unit === "" ? String(value) : value + " " + unit
+    Accessible.description: direction + ", " + (unit === "" ? String(value) : value + " " + unit)
 
     // The whole number under the centre for a shift: halves go away from zero.
     function valueAt(x) {
@@ -51,6 +59,7 @@ Item {
     }
     // Reports `v` (within the ruler's goals) when it differs from the offset, then rests
     // on whatever the page holds.
+    // A move never goes against its own way: the bounds always hold the offset on show.
     function report(v) {
         v = Math.max(minimumValue - base, Math.min(maximumValue - base, v))
         if (v === offset)
@@ -202,8 +211,15 @@ Item {
             }
         }
     }
+    // A press on the ruler gives it the keyboard, as a drag does: the keys and a screen
+    // reader then carry on from what the pointer set.
     TapHandler {
-        onPressedChanged: if (pressed) drag.pressedAt = point.scenePressPosition
+        onPressedChanged: {
+            if (!pressed)
+                return
+            drag.pressedAt = point.scenePressPosition
+            ruler.forceActiveFocus(Qt.MouseFocusReason)
+        }
     }
     WheelHandler {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad

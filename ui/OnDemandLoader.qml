@@ -39,6 +39,11 @@ Loader {
                 setSource(page, inputs)
             }
         } else if (!wanted && !keep && status !== Loader.Null) {
+            // Hidden first, in place: the loader lets go of the item before destroying it,
+            // and an item without a parent that is still visible itself would be told to
+            // a screen reader as shown again (an alert heard once more as it closes).
+            if (item)
+                item.visible = false
             if (component)
                 sourceComponent = null
             else

@@ -23,7 +23,8 @@ ChoiceButton {
     property bool haptic: true
     signal chosen()
 
-    focusPolicy: Qt.TabFocus
+    // A click chooses without moving the keyboard; Tab stops at the group's one stop.
+    focusPolicy: tabStop ? Qt.TabFocus : Qt.NoFocus
     Accessible.name: option
     implicitWidth: 300
     implicitHeight: rowHeight + gapAbove + gapBelow

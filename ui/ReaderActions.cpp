@@ -1,9 +1,12 @@
 #include "ui/ReaderActions.h"
 
+#include "ui/FocusTrap.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 
@@ -70,7 +73,20 @@ public:
     void setText(QAccessible::Text t, const QString &text) override { m_quick->setText(t, text); }
     QRect rect() const override { return m_quick->rect(); }
     QAccessible::Role role() const override { return m_quick->role(); }
-    QAccessible::State state() const override { return m_quick->state(); }
+    // Focused is the item with the keyboard alone: Qt Quick marks every focus scope around
+    // it too (the page, the popup, the stack), and a reader walking the tree would meet two
+    // or three nodes that each claim the focus.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_quick->state();
+        if (state.focused && m_item && m_item->window() && m_item->window()->activeFocusItem() != m_item)
+            state.focused = false;
+        // Under a popup that keeps the keyboard (a dialog, a sheet, an alert) the page is
+        // out of a reader's reach, as it is out of the keyboard's.
+        if (m_item && !state.invisible && FocusTrap::beneathActivePopup(m_item))
+            state.invisible = true;
+        return state;
+    }
     QColor foregroundColor() const override { return m_quick->foregroundColor(); }
     QColor backgroundColor() const override { return m_quick->backgroundColor(); }
     void virtual_hook(int id, void *data) override { m_quick->virtual_hook(id, data); }

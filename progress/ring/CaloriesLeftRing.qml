@@ -26,6 +26,10 @@ Item {
     implicitWidth: 100
     implicitHeight: 100
     Accessible.role: Accessible.ProgressBar
+    // The ring's fill as a reader's value: the share of the goal eaten, in percent.
+    readonly property int value: Math.round(Math.max(0, Math.min(1, figures.progress)) * 100)
+    readonly property int minimumValue: 0
+    readonly property int maximumValue: 100
     Accessible.name: figures.caloriesText + " Calories " + figures.stateWord
     Accessible.description: figures.summary
 

@@ -91,7 +91,8 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     // A ruler or slider is read as the figure the page shows: its value and unit, and the
-    // ends it reaches; the goal ruler never as the offset from the current weight.
+    // ends it reaches; the goal ruler never as the offset from the current weight, and with
+    // the direction its page's headline gives.
     void slidersReadAsTheFigureShown_data()
     {
         QTest::addColumn<QString>("where");
@@ -146,8 +147,13 @@ private slots:
         QCOMPARE(value->currentValue().toDouble(), figure);
         QCOMPARE(value->minimumValue().toDouble(), lowest);
         QCOMPARE(value->maximumValue().toDouble(), highest);
+        // The goal is read with whether it means losing or gaining weight, as the page says.
+        const double weight = rate ? 0 : itemOf(control)->property("base").toDouble();
+        const QString direction = figure > weight ? QStringLiteral("Gain weight")
+            : figure < weight                     ? QStringLiteral("Lose weight")
+                                                  : QStringLiteral("Maintain weight");
         const QString said = rate ? QStringLiteral("%1 %2 per week").arg(figure, 0, 'f', 1).arg(unit)
-                                  : QStringLiteral("%1 %2").arg(figure).arg(unit);
+                                  : QStringLiteral("%1, %2 %3").arg(direction).arg(figure).arg(unit);
         QCOMPARE(control->text(QAccessible::Description), said);
     }
 
@@ -212,7 +218,8 @@ private slots:
     }
 
     // Every one-of-several choice is a radio button, and the one checked is the one the
-    // page holds.
+    // page holds. Tab enters the group once, at the chosen one (the first where none is
+    // chosen), and the next Tab leaves it; each choice is still focusable to a reader.
     void choicesAreRadioButtons_data()
     {
         QTest::addColumn<QString>("where");
@@ -226,6 +233,10 @@ private slots:
             << "run page" << QStringList { "15 mins", "30 mins", "60 mins", "90 mins" } << "30 mins";
         QTest::newRow("the weight chart's range")
             << "analytics" << QStringList { "90 Days", "6 Months", "1 Year", "All time" } << "90 Days";
+        QTest::newRow("an onboarding question answered")
+            << "onboarding gender Female" << QStringList { "Male", "Female", "Other" } << "Female";
+        QTest::newRow("the settings' gender")
+            << "settings gender" << QStringList { "Male", "Female", "Other" } << "Female";
     }
     void choicesAreRadioButtons()
     {
@@ -233,7 +244,14 @@ private slots:
         QFETCH(QStringList, choices);
         QFETCH(QString, chosen);
         if (where.startsWith(QLatin1String("onboarding"))) {
-            QVERIFY(onboardingShownAt(where.section(QLatin1Char(' '), 1)));
+            OnboardingViewModel *vm = onboardingShownAt(where.section(QLatin1Char(' '), 1, 1));
+            QVERIFY(vm);
+            if (!chosen.isEmpty())
+                vm->setProperty("gender", chosen);
+        } else if (where == QLatin1String("settings gender")) {
+            m_context->preferences().setGender(Gender::female);
+            path()->append(GenderDetailsPageLink {});
+            QVERIFY(waitForRest());
         } else if (where == QLatin1String("analytics")) {
             // The goal's progress, with its range, shows once a weight is logged.
             WeightLog log { QUuid::createUuid(), Clock::current().now().addDays(-3), 120,
@@ -252,7 +270,38 @@ private slots:
                 option->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()),
                 qPrintable(choice));
             QCOMPARE(option->state().checked, choice == chosen);
+            QVERIFY2(option->state().focusable, qPrintable(choice));
         }
+
+        // Tab round the screen: the group is one stop, at the chosen choice.
+        QList<QQuickItem *> group;
+        for (const QString &choice : std::as_const(choices))
+            group << itemOf(read(choice));
+        QQuickItem *stop = chosen.isEmpty() ? group.constFirst() : group.at(choices.indexOf(chosen));
+        QStringList reached;
+        QQuickItem *first = nullptr;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (!focused || focused == first)
+                break;
+            if (!first)
+                first = focused;
+            if (const qsizetype at = group.indexOf(focused); at >= 0)
+                reached << choices.at(at);
+        }
+        QCOMPARE(reached, QStringList { choices.at(group.indexOf(stop)) });
+        // The arrows move within the group and choose; Tab then leaves it.
+        stop->forceActiveFocus(Qt::TabFocusReason);
+        const qsizetype at = group.indexOf(stop);
+        QTest::keyClick(m_window, at + 1 < group.size() ? Qt::Key_Down : Qt::Key_Up);
+        QQuickItem *moved = group.at(at + 1 < group.size() ? at + 1 : at - 1);
+        QTRY_VERIFY(moved->hasActiveFocus());
+        QTRY_VERIFY(moved->property("selected").toBool());
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY(!group.contains(m_window->activeFocusItem()));
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QTRY_COMPARE(m_window->activeFocusItem(), moved);
     }
 
     // The goal ruler's ring, reached by Tab, is the outermost thing the ruler draws: along

@@ -78,7 +78,9 @@ private:
         std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
             if (!item->isVisible() || item->opacity() <= 0)
                 return nullptr;
-            if (item->activeFocusOnTab() && accessibleName(item).startsWith(prefix))
+            // A choice of a group is reached by the arrows when it is not the chosen one.
+            const bool reached = item->activeFocusOnTab() || item->property("isChoice").toBool();
+            if (reached && accessibleName(item).startsWith(prefix))
                 return item;
             for (QQuickItem *child : item->childItems())
                 if (QQuickItem *found = find(child))
@@ -158,8 +160,19 @@ private:
         QQuickItem *item = nullptr;
         QTRY_VERIFY(
             (item = control(acted == IntensityLevel ? QStringLiteral("High") : QStringLiteral("60 mins"))));
+        // The choice has the keyboard as a reader gives it, not being the chosen one. Tab
+        // leaves its group from there; Shift+Tab comes back into the group at its chosen
+        // option, the group's one stop, and not at the choice left.
         focusOn(item);
-        expectHere(expected);
+        QVERIFY(!item->property("selected").toBool());
+        expected.landing = focusName();
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        expected.next = focusName();
+        QVERIFY(focused() && !focused()->property("isChoice").toBool());
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QVERIFY(focused() && focused() != item && focused()->property("selected").toBool());
+        QCOMPARE(focused()->parentItem(), item->parentItem());
+        focusOn(item);
         listen();
         QTest::keyClick(m_window, Qt::Key_Space);
     }

@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
+#include "engagement/StreakViewModel.h"
 #include "home/HomePreviewData.h"
 #include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "services/Preferences.h"
+#include "settings/SettingsRoutes.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/WeightLogActions.h"
 #include "ui/RouteTable.h"
@@ -140,8 +142,9 @@ private slots:
         QTest::newRow("Analytics again")
             << true << QStringList { "Analytics", "Settings", "Analytics" } << "InfoPage";
         QTest::newRow("home again") << true << QStringList { "Analytics", "Settings", "Home" } << "HomePage";
+        // The popup hides every page beneath it from a reader (below).
         QTest::newRow("the log-food popup")
-            << true << QStringList { "Settings", "Log food" } << "ProfilePage";
+            << true << QStringList { "Settings", "Log food" } << "LogFoodPopup";
         QTest::newRow("a food page pushed") << true << QStringList { "Analytics", "Home", "Pasta" } << "";
     }
     void pagesReadAsShown()
@@ -164,8 +167,86 @@ private slots:
             QQuickItem *page = tabPage(type);
             if (!page || QLatin1String(type) == onShow)
                 continue;
-            const QStringList shown = shownUnder(page);
-            QVERIFY2(shown.isEmpty(), qPrintable(QLatin1String(type) + ": " + shown.join(QLatin1Char('\n'))));
+            QTRY_VERIFY2(shownUnder(page).isEmpty(),
+                qPrintable(QLatin1String(type) + ": " + shownUnder(page).join(QLatin1Char('\n'))));
+        }
+    }
+
+    // A dialog that keeps the keyboard hides what lies beneath it from a reader, as a modal
+    // dialog does: the tab bar and the page under it are not read as shown while it is up,
+    // its own controls are, and one node alone is focused. Closed, the page is read again;
+    // opened a second time, it hides it again.
+    void dialogsHideWhatLiesBeneath_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("inside"); // a control the dialog shows
+        QTest::addColumn<QString>("beneath"); // one on the page under it
+        QTest::newRow("the log-food popup") << "log food"
+                                            << "Log exercise"
+                                            << "Home";
+        QTest::newRow("Auto Generate Goals") << "auto generate"
+                                             << "Progress"
+                                             << "Auto Generate Goals";
+        QTest::newRow("Delete account?") << "delete account"
+                                         << "Cancel"
+                                         << "Home";
+        QTest::newRow("the streak popup") << "streak"
+                                          << "Continue"
+                                          << "Home";
+    }
+    void dialogsHideWhatLiesBeneath()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, inside);
+        QFETCH(QString, beneath);
+        // Whether the control beneath is read as shown (the questionnaire bears the name of
+        // the button that opens it: the button itself is asked).
+        const auto beneathRead = [&] {
+            if (dialog != QLatin1String("auto generate"))
+                return read(beneath) != nullptr;
+            QQuickItem *button = child("autoGenerateButton");
+            QAccessibleInterface *iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+            return iface && button->isVisible() && !iface->state().invisible
+                && AccessibilityCheck::readerName(iface) == beneath;
+        };
+        QTRY_VERIFY(read(QStringLiteral("Home")));
+        for (int time = 0; time < 2; ++time) {
+            const QString use = QStringLiteral(" (use %1)").arg(time + 1);
+            if (dialog == QLatin1String("log food")) {
+                clickAt(child("logButton"));
+            } else if (dialog == QLatin1String("auto generate")) {
+                path()->append(AdjustGoalsPageLink {});
+                QQuickItem *generate = nullptr;
+                QTRY_VERIFY((generate = child("autoGenerateButton")) && generate->isVisible());
+                QVERIFY(waitForRest());
+                clickAt(generate);
+            } else if (dialog == QLatin1String("delete account")) {
+                if (time == 0)
+                    clickOn(QStringLiteral("Settings"));
+                clickOn(QStringLiteral("Delete Account"));
+            } else {
+                m_context->streak()->setShowPopup(true);
+            }
+            QTRY_VERIFY2(read(inside), qPrintable(inside + use));
+            QVERIFY(waitForRest());
+            QVERIFY2(!beneathRead(), qPrintable(beneath + QStringLiteral(" read under the dialog") + use));
+            QStringList focused;
+            for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
+                if (iface->state().focused)
+                    focused << AccessibilityCheck::describe(iface);
+            }
+            QVERIFY2(focused.size() == 1, qPrintable(focused.join(QLatin1Char('\n')) + use));
+
+            if (dialog == QLatin1String("streak"))
+                clickOn(inside);
+            else
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY2(!read(inside), qPrintable(inside + use));
+            QTRY_VERIFY2(beneathRead(), qPrintable(beneath + QStringLiteral(" not read again") + use));
+            if (dialog == QLatin1String("auto generate")) {
+                path()->clear();
+                QTRY_COMPARE(depth(), 1);
+            }
         }
     }
 

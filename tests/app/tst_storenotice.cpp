@@ -3,6 +3,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "app/AccessibilityCheck.h"
+#include "app/AppContext.h"
 #include "app/PathBreaks.h"
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
@@ -276,39 +277,70 @@ private slots:
     }
 
     // Through the desktop's accessibility bus (AT-SPI), as a screen reader meets the real
-    // app: the notice is heard as an alert under its title as it opens, then its OK.
-    void readerHearsTheNoticeAsAnAlert()
+    // app as it starts, before any key: where the keyboard is, heard once the window is up.
+    // A set-aside log's notice is heard as an alert under its title as it opens, then its
+    // OK; a new user's first start and a signed-in start are heard at their first page.
+    void readerHearsTheStart_data()
     {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("heard"); // in this order, after the window came up
+        QTest::newRow("a set-aside log")
+            << "set-aside log"
+            << QStringList { "object:state-changed:showing|alert|Recent changes were set aside|1",
+                   "focus:|push button|OK|0" };
+        QTest::newRow("a new user's first start")
+            << "new user"
+            << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Calorie tracking made easy|0" };
+        QTest::newRow("a signed-in start")
+            << "signed in" << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Home page|0" };
+    }
+    void readerHearsTheStart()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, heard);
         const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
         QProcess probe;
         probe.start(
             QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
             || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
             || !probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/install-deps.sh)");
+            QSKIP("needs Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi "
+                  "(scripts/install-deps.sh)");
 
         ScopedDataRoot root;
-        leaveALogToSetAside(QStringLiteral("put back"));
-        if (QTest::currentTestFailed())
-            return;
-        const QString shown
-            = QStringLiteral("object:state-changed:showing|alert|Recent changes were set aside|1");
-        const QString focused = QStringLiteral("focus:|push button|OK|0");
+        if (start == QLatin1String("set-aside log")) {
+            leaveALogToSetAside(QStringLiteral("put back"));
+            if (QTest::currentTestFailed())
+                return;
+        } else if (start == QLatin1String("signed in")) {
+            // Onboarded and signed in on this device, in the data root the app starts on.
+            AppContext context(AppContext::Options { .startServices = false });
+            context.preferences().setOnboarded(true);
+            context.auth()->signInWithGoogle();
+            QTRY_VERIFY(context.auth()->property("signedIn").toBool());
+        }
+        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
+            QStringLiteral("60"), QStringLiteral("--activate") };
+        for (const QString &line : std::as_const(heard))
+            arguments << QStringLiteral("--until") << line;
+        arguments << QStringLiteral("--") << QStringLiteral(BRIVO_APP_PATH);
         QProcess reader;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
         reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"),
-            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener, QStringLiteral("60"),
-                QStringLiteral("--until"), shown, QStringLiteral("--until"), focused, QStringLiteral("--"),
-                QStringLiteral(BRIVO_APP_PATH) });
+        reader.start(QStringLiteral("dbus-run-session"), arguments);
         QVERIFY(reader.waitForFinished(120000));
-        const QStringList heard = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString said = heard.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
-        QVERIFY2(heard.contains(shown), qPrintable(said));
-        QVERIFY2(heard.lastIndexOf(focused) > heard.indexOf(shown), qPrintable(said));
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        qsizetype at = -1;
+        for (const QString &line : std::as_const(heard)) {
+            const qsizetype next = lines.indexOf(line, at + 1);
+            QVERIFY2(next > at, qPrintable(line + QStringLiteral(" not heard in order in:\n") + said));
+            at = next;
+        }
     }
 };
 

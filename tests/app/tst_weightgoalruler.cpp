@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "app/AccessibilityCheck.h"
+#include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 
 #include <QAccessible>
@@ -65,7 +66,9 @@ class TestWeightGoalRuler : public QObject, protected MainWindowFixture
 
     // The goal page of `place` for a current weight of `weight` in the unit: onboarding's
     // desired weight, or Settings' "Update goal weight" opened from the Analytics tab.
-    void openGoalPage(const QString &place, bool metric, int weight)
+    // `givenIn`: the unit the weight and the goal were given in, when the user then switched
+    // the display to `metric`'s (340 kg shown as 750 lb).
+    void openGoalPage(const QString &place, bool metric, int weight, std::optional<bool> givenMetric = {})
     {
         if (place == QLatin1String("onboarding")) {
             OnboardingViewModel *vm = onboardingAt(QStringLiteral("goalType"));
@@ -76,12 +79,15 @@ class TestWeightGoalRuler : public QObject, protected MainWindowFixture
                 vm->nextPage();
             QCOMPARE(vm->pageName(), QStringLiteral("goalWeight"));
         } else {
-            openMainWindow(true, true, [metric, weight](AppContext &context) {
+            openMainWindow(true, true, [metric, weight, givenMetric](AppContext &context) {
                 Preferences &p = context.preferences();
                 p.removeValues({ QStringLiteral("unitsGiven") });
-                p.setMeasurementType(metric ? MeasurementType::metric : MeasurementType::imperial);
+                p.setMeasurementType(
+                    givenMetric.value_or(metric) ? MeasurementType::metric : MeasurementType::imperial);
                 p.setWeight(weight);
                 p.setGoal(weight);
+                if (givenMetric)
+                    BodyMeasures::setUnit(p, metric ? MeasurementType::metric : MeasurementType::imperial);
             });
             clickSettled(child("tabAnalytics"));
             QQuickItem *update = nullptr;
@@ -90,7 +96,8 @@ class TestWeightGoalRuler : public QObject, protected MainWindowFixture
             QTRY_COMPARE(depth(), 2);
         }
         QTRY_VERIFY(ruler() && ruler()->width() > 0);
-        QTRY_COMPARE(ruler()->property("base").toInt(), weight);
+        if (!givenMetric)
+            QTRY_COMPARE(ruler()->property("base").toInt(), weight);
     }
     // The goal the page would keep.
     int pageGoal(const QString &place) const
@@ -144,8 +151,9 @@ private slots:
         }
         QCOMPARE(goalOnRuler(), end);
         QCOMPARE(pageGoal(place), end);
+        // Read with whether it means losing or gaining weight, as the page's headline says.
         QCOMPARE(AccessibilityCheck::accessible(on, "description").toString(),
-            QStringLiteral("%1 %2").arg(end).arg(unit));
+            QStringLiteral("%1 weight, %2 %3").arg(down ? "Lose" : "Gain").arg(end).arg(unit));
 
         // The ticks run up to the centre line on the side of the goals it reaches, and none
         // are drawn beyond the end.
@@ -195,6 +203,105 @@ private slots:
             clickSettled(itemNamed(topPage(), QStringLiteral("doneButton")));
             QTRY_COMPARE(depth(), 1);
             QCOMPARE(m_context->preferences().goal(), qint64(end));
+        }
+    }
+
+    // The keys move the goal from the one on show, a unit at a time, a raise never lowers it
+    // and a lowering never raises it, and the goal can come back to the weight: with a
+    // weight the wheels take and with one outside the unit's goals after a switch of units
+    // (340 kg shown as 750 lb, 20 kg as 44 lb). A click gives the ruler the keyboard and
+    // leaves the goal; a drag that raises never lowers either.
+    void keysMoveFromTheGoalOnShow_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<int>("weight"); // as given
+        QTest::addColumn<int>("givenIn"); // -1: the display unit; 0 pounds, 1 kilograms
+        QTest::addColumn<int>("shown"); // the weight as the page shows it
+        // The goals after Up, Down, Down, Up, Up, from a goal at the weight.
+        QTest::addColumn<QList<int>>("goals");
+        QTest::newRow("settings, 80 kg")
+            << "settings" << true << 80 << -1 << 80 << QList<int> { 81, 80, 79, 80, 81 };
+        QTest::newRow("settings, 165 lb")
+            << "settings" << false << 165 << -1 << 165 << QList<int> { 166, 165, 164, 165, 166 };
+        QTest::newRow("settings, 700 lb, the highest")
+            << "settings" << false << 700 << -1 << 700 << QList<int> { 700, 699, 698, 699, 700 };
+        QTest::newRow("settings, 340 kg shown in pounds")
+            << "settings" << false << 340 << 1 << 750 << QList<int> { 750, 749, 748, 749, 750 };
+        QTest::newRow("settings, 20 kg shown in pounds")
+            << "settings" << false << 20 << 1 << 44 << QList<int> { 45, 44, 44, 45, 46 };
+        QTest::newRow("settings, 750 lb given, shown in kilograms")
+            << "settings" << true << 750 << 0 << 340 << QList<int> { 341, 340, 339, 340, 341 };
+        QTest::newRow("onboarding, 80 kg")
+            << "onboarding" << true << 80 << -1 << 80 << QList<int> { 81, 80, 79, 80, 81 };
+        QTest::newRow("onboarding, 50 lb, the lowest")
+            << "onboarding" << false << 50 << -1 << 50 << QList<int> { 51, 50, 50, 51, 52 };
+    }
+    void keysMoveFromTheGoalOnShow()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, metric);
+        QFETCH(int, weight);
+        QFETCH(int, givenIn);
+        QFETCH(int, shown);
+        QFETCH(QList<int>, goals);
+        openGoalPage(place, metric, weight, givenIn < 0 ? std::nullopt : std::optional<bool>(givenIn == 1));
+        QQuickItem *on = ruler();
+        QTRY_COMPARE(on->property("base").toInt(), shown);
+        if (place == QLatin1String("onboarding")) {
+            // The goal at the weight.
+            const int start = goalOnRuler();
+            on->forceActiveFocus(Qt::TabFocusReason);
+            for (int i = 0; i < qAbs(start - shown); ++i)
+                QTest::keyClick(m_window, start > shown ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTRY_VERIFY(!on->hasActiveFocus());
+        }
+        QCOMPARE(goalOnRuler(), shown);
+
+        // A click, without a drag, gives it the keyboard and leaves the goal where it was.
+        QVERIFY(!on->hasActiveFocus());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+            on->mapToScene(QPointF(on->width() / 2 + 37, 25)).toPoint());
+        QTRY_VERIFY(on->hasActiveFocus());
+        QCOMPARE(goalOnRuler(), shown);
+
+        const QList<Qt::Key> keys { Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up };
+        QList<int> seen;
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(m_window, key);
+            seen << goalOnRuler();
+        }
+        QCOMPARE(seen, goals);
+        QCOMPARE(pageGoal(place), goals.constLast());
+
+        // A drag to the left raises the goal, from where it is.
+        const int beforeDrag = goalOnRuler();
+        stroke(on, false);
+        QVERIFY2(goalOnRuler() >= beforeDrag, qPrintable(QString::number(goalOnRuler())));
+        QCOMPARE(pageGoal(place), goalOnRuler());
+
+        // Back to the weight, by the keys: the goal stays there.
+        while (goalOnRuler() > shown) {
+            const int before = goalOnRuler();
+            QTest::keyClick(m_window, Qt::Key_PageDown);
+            QVERIFY(goalOnRuler() < before);
+            if (goalOnRuler() < shown) {
+                for (int i = goalOnRuler(); i < shown; ++i)
+                    QTest::keyClick(m_window, Qt::Key_Up);
+            }
+        }
+        QCOMPARE(goalOnRuler(), shown);
+        QCOMPARE(pageGoal(place), shown);
+        if (place == QLatin1String("settings")) {
+            QCOMPARE(AccessibilityCheck::accessible(on, "description").toString(),
+                QStringLiteral("Maintain weight, %1 %2").arg(shown).arg(metric ? "kg" : "lbs"));
+            clickSettled(itemNamed(topPage(), QStringLiteral("doneButton")));
+            QTRY_COMPARE(depth(), 1);
+            QCOMPARE(m_context->preferences().goal(), qint64(shown));
+            // The goal left at the weight keeps the unit it was given in.
+            const BodyMeasures::Body body = BodyMeasures::body(m_context->preferences());
+            QCOMPARE(body.goal, body.weight);
         }
     }
 };

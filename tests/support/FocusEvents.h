@@ -2,7 +2,8 @@
 
 // What a screen reader hears of the focus: Qt hands a focus event to the desktop's
 // accessibility bus each time the window's active focus item changes, for the item that
-// took it. A recorder notes each of them, in order, with the role and name a reader gets
+// took it, or the nearest item around it that a reader knows; none when nothing around it
+// is known to a reader. A recorder notes each of them, in order, with the role and name a reader gets
 // (the offscreen platform runs no bridge, so the changes are watched on the window
 // itself). A reader asks for the name as it handles the event, once the change is done:
 // an item still there is read again when the events are looked at; one gone since keeps
@@ -49,9 +50,11 @@ public:
         m_connection
             = QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [this, window] {
                   QQuickItem *item = window->activeFocusItem();
+                  QAccessibleInterface *iface = nullptr;
+                  while (item && !(iface = QAccessible::queryAccessibleInterface(item)))
+                      item = item->parentItem();
                   if (!item)
                       return;
-                  QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
                   m_heard.append(Heard { item, iface ? iface->role() : QAccessible::NoRole,
                       iface ? AccessibilityCheck::readerName(iface) : QString() });
               });

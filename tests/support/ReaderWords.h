@@ -74,6 +74,10 @@ inline QStringList unreadTexts(QWindow *window, QQuickItem *root)
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         if (!item->isVisible() || item->opacity() <= 0.0)
             return;
+        // What a reader is told is not on show (the page beneath a dialog) is not read.
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            iface && iface->state().invisible)
+            return;
         if (isTextItem(item) && !AccessibilityCheck::accessible(item, "ignored").toBool()) {
             const QString words = wordsOf(item);
             bool read = !saysSomething(words);

@@ -7,9 +7,10 @@ accessibility on, and prints each event heard as one line:
     <event type>|<role of its source>|<name of its source>|<detail1>
 
 It ends the program (SIGTERM) once every line given with --until was heard, or after the
-given seconds.
+given seconds. With --activate, the program's window is given the keyboard once it shows,
+as a window manager does (the display runs none).
 
-Usage: atspi_events.py SECONDS [--until LINE]... -- PROGRAM [ARGUMENT]...
+Usage: atspi_events.py SECONDS [--activate] [--until LINE]... -- PROGRAM [ARGUMENT]...
 """
 import os
 import signal
@@ -40,9 +41,12 @@ def main():
     arguments = sys.argv[1:]
     seconds = float(arguments.pop(0))
     wanted = set()
-    while arguments and arguments[0] == "--until":
-        arguments.pop(0)
-        wanted.add(arguments.pop(0))
+    activate = False
+    while arguments and arguments[0] in ("--until", "--activate"):
+        if arguments.pop(0) == "--activate":
+            activate = True
+        else:
+            wanted.add(arguments.pop(0))
     if arguments and arguments[0] == "--":
         arguments.pop(0)
 
@@ -70,7 +74,21 @@ def main():
     def start_program():
         nonlocal program
         program = subprocess.Popen(arguments, env=environment)
+        if activate:
+            GLib.timeout_add(300, focus_window)
         return False
+
+    # Gives the program's window the input focus once it has told of what it shows (a window
+    # focused before it is ready never hears of it), trying again until it says it is active.
+    def focus_window():
+        if any(line.startswith("window:activate|") for line in heard):
+            return False
+        if heard:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
+                                   env=environment, capture_output=True, text=True)
+            for window in found.stdout.split():
+                subprocess.run(["xdotool", "windowfocus", window], env=environment, capture_output=True)
+        return True
 
     pyatspi.Registry.registerEventListener(
         on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:", "window:activate")

@@ -65,6 +65,8 @@ Item {
             const done = findChild(holder.page, "burnedDone")
             const toggle = findChild(holder.page, "burnedSwitch")
             verify(done.visible)
+            // Named by what it is done with, starting with the word on show.
+            compare(done.Accessible.name, "Done with adding burned calories")
             mouseClick(toggle)
             compare(Preferences.isBurnedCalories, true)
             if (data.hold > 0) {

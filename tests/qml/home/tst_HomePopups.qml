@@ -96,6 +96,41 @@ Item {
             compare(focused(screen), chip)
         }
 
+        // The popup's week is read day by day under each day's whole name with whether it
+        // was logged, never the single letter on show ("S" is Sunday and Saturday alike).
+        function test_streakWeekReadsWholeDays_data() {
+            return [
+                { tag: "kept", award: true },
+                { tag: "lost", award: false },
+            ]
+        }
+        function test_streakWeekReadsWholeDays(data) {
+            const screen = loaded()
+            const streak = screen.preview.streak
+            streak.updateStreak()
+            streak.awardOrLost = data.award
+            streak.showPopup = true
+            const days = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
+            const read = []
+            const walk = item => {
+                if (item.modelData && item.modelData.id !== undefined
+                        && item.Accessible.role === Accessible.StaticText)
+                    read.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            tryVerify(() => { read.length = 0; walk(screen.streakPopup); return read.length === 7 })
+            const named = []
+            for (const day of read) {
+                const name = day.Accessible.name
+                const expected = days[day.modelData.id - 1] + (day.modelData.logged ? ", logged" : ", not logged")
+                compare(name, expected)
+                verify(!name.startsWith(day.modelData.name + " "))
+                named.push(name.split(",")[0])
+            }
+            compare(named.slice().sort(), days.slice().sort())
+        }
+
         // The log-food popup: the first card has the focus, Tab goes round the four
         // cards only (Space behind it never reaches the week strip), Esc closes it.
         function test_logFoodPopupKeepsTheKeyboard() {

@@ -239,9 +239,12 @@ Item {
             }
             compare(vm.goalOffset, data.expected)
             compare(ruler.offset, data.expected)
-            // A screen reader is told the goal weight itself, within the goals taken.
+            // A screen reader is told the goal weight itself, after whether it means losing
+            // or gaining weight, within the goals taken.
             compare(ruler.value, 120 + data.expected)
-            compare(ruler.Accessible.description, (120 + data.expected) + " lbs")
+            compare(ruler.Accessible.description,
+                    (data.expected > 0 ? "Gain weight, " : data.expected < 0 ? "Lose weight, " : "Maintain weight, ")
+                    + (120 + data.expected) + " lbs")
             compare(ruler.minimumValue, 50)
             compare(ruler.maximumValue, 700)
             // The ruler shows the stored offset: the tick under its centre is that value.

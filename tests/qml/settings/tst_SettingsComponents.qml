@@ -100,8 +100,8 @@ Item {
 
         function test_previewOver_data() {
             return [
-                { tag: "over", left: -50, figure: "50", label: "Calories <b>over</b>" },
-                { tag: "left", left: 1400, figure: "1400", label: "Calories left" },
+                { tag: "over", left: -50, figure: "50", label: "Calories <b>over</b>", eaten: 100 },
+                { tag: "left", left: 1400, figure: "1400", label: "Calories left", eaten: 30 },
             ]
         }
 
@@ -113,6 +113,20 @@ Item {
             verify(findText(preview, data.figure))
             verify(findText(preview, data.label))
             verify(findText(preview, "Log your food"))
+            // The ring is a progress bar to a screen reader: the share of the goal eaten, in
+            // percent, from 0 to 100 (never a range of 0 to 0).
+            let ring = null
+            const walk = item => {
+                if (!ring && item.Accessible.role === Accessible.ProgressBar)
+                    ring = item
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(preview)
+            verify(ring)
+            compare(ring.minimumValue, 0)
+            compare(ring.maximumValue, 100)
+            compare(ring.value, data.eaten)
         }
 
         function test_sheetStepsAndDone() {

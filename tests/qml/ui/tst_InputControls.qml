@@ -248,9 +248,12 @@ Item {
                 compare(page.reports, data.reports)
             compare(ruler.offsetX, data.offsetX)
             compare(ruler.valueAt(ruler.offsetX), page.value)
-            // A screen reader reads the goal itself, with its unit, within the ruler's goals.
+            // A screen reader reads whether the goal means losing or gaining weight, then the
+            // goal itself with its unit, within the ruler's goals.
             compare(ruler.value, 120 + page.value)
-            compare(ruler.Accessible.description, (120 + page.value) + " lbs")
+            compare(ruler.Accessible.description,
+                    (page.value > 0 ? "Gain weight, " : page.value < 0 ? "Lose weight, " : "Maintain weight, ")
+                    + (120 + page.value) + " lbs")
             compare(ruler.minimumValue, 50)
             compare(ruler.maximumValue, 700)
         }
