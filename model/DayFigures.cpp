@@ -21,7 +21,8 @@ DayFigures DayFigures::of(const DayGoals &goals, const SummaryData &totals, Burn
     return day;
 }
 
-SummaryData DayFigures::totals(const QList<Food> &foods, const QList<Exercise> &exercises, qint64 walkingCalories)
+SummaryData DayFigures::totals(
+    const QList<Food> &foods, const QList<Exercise> &exercises, qint64 walkingCalories)
 {
     SummaryData summary;
     qint64 exerciseCalories = 0;

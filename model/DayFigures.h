@@ -10,8 +10,7 @@
 // Whether the calories burned on a day go back into its budget. Home's calories card and
 // the widgets do as the user's burned-calories preference says; the settings page's widget
 // previews always add them.
-enum class BurnedCalories
-{
+enum class BurnedCalories {
     notAdded,
     added,
 };
@@ -67,7 +66,8 @@ struct DayFigures
     // A day's totals from its rows: each food's calories and nutrients as its row shows
     // them, each exercise's calories (by running and by lifting apart as well) plus the
     // calories burned by walking, and the average health score of the foods that have one.
-    static SummaryData totals(const QList<Food> &foods, const QList<Exercise> &exercises, qint64 walkingCalories);
+    static SummaryData totals(
+        const QList<Food> &foods, const QList<Exercise> &exercises, qint64 walkingCalories);
 
     bool operator==(const DayFigures &) const = default;
 };

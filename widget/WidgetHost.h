@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widget/WidgetLinks.h"
 #include "platform/Scheduler.h"
+#include "widget/WidgetLinks.h"
 #include "widget/WidgetProviders.h"
 
 #include <QObject>

@@ -21,9 +21,10 @@ private slots:
         QTest::newRow("11 months") << noon.addMonths(-11) << noon << utc << 0LL;
         QTest::newRow("exactly a year") << noon.addYears(-1) << noon << utc << 1LL;
         QTest::newRow("a year less a second") << noon.addYears(-1).addSecs(1) << noon << utc << 0LL;
-        QTest::newRow("birthday tomorrow") << QDateTime(QDate(1990, 3, 11), QTime(0, 0), utc) << noon << utc
-                                           << 35LL;
-        QTest::newRow("birthday today") << QDateTime(QDate(1990, 3, 10), QTime(0, 0), utc) << noon << utc << 36LL;
+        QTest::newRow("birthday tomorrow")
+            << QDateTime(QDate(1990, 3, 11), QTime(0, 0), utc) << noon << utc << 35LL;
+        QTest::newRow("birthday today")
+            << QDateTime(QDate(1990, 3, 10), QTime(0, 0), utc) << noon << utc << 36LL;
         // Born on 29 February: the anniversary falls on 28 February in other years.
         const QDateTime leapDay(QDate(1992, 2, 29), QTime(0, 0), utc);
         QTest::newRow("29 February, on 28 February")

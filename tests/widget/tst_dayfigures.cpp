@@ -183,7 +183,8 @@ private slots:
             .pastMonthSteps = { { 34, day.steps } },
             .stepsGranted = true,
             .dayOffset = 0 };
-        const SummaryData summary = DaySummary::daySummary(rows->foods, rows->exercises + health.workouts, inputs);
+        const SummaryData summary
+            = DaySummary::daySummary(rows->foods, rows->exercises + health.workouts, inputs);
         QCOMPARE(summary.totalCalories, day.eaten);
         QCOMPARE(summary.burnedCalories, day.burned);
 
@@ -211,7 +212,8 @@ private slots:
                 const MacroCardFigures macro = MacroCardFigures::compute(eaten, goal);
                 QCOMPARE(macro.over, goal > 0 && nutrientLeft < 0);
                 QCOMPARE(macro.figureText,
-                    goal > 0 ? QString::number(Numbers::magnitude(nutrientLeft)) + QStringLiteral("g") : QString());
+                    goal > 0 ? QString::number(Numbers::magnitude(nutrientLeft)) + QStringLiteral("g")
+                             : QString());
             }
 
             // The settings page's previews add what was burned whatever the preference says.
