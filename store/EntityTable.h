@@ -177,12 +177,13 @@ template<class Field> QVariant schemaDefault(const Field &fresh)
 } // namespace EntityTableDetail
 
 // The column of Row named name, held by the field Member.
-template<class Row, auto Member> Column<Row> storedColumn(const QString &name)
+// since: the store version that added the column (see AttributeDescription::since).
+template<class Row, auto Member> Column<Row> storedColumn(const QString &name, int since = 1)
 {
     using Field = std::remove_cvref_t<decltype(std::declval<Row &>().*Member)>;
     using Traits = ColumnTraits<Field>;
-    return { { name, Traits::type,
-                 EntityTableDetail::schemaDefault(EntityTableDetail::fresh<Row, Member>()) },
+    return { { name, Traits::type, EntityTableDetail::schemaDefault(EntityTableDetail::fresh<Row, Member>()),
+                 since },
         [](const Row &row) { return Traits::toColumn(row.*Member); },
         [](Row &row, const QVariant &column) {
             row.*Member = Traits::fromColumn(column, EntityTableDetail::fresh<Row, Member>());
@@ -194,12 +195,17 @@ template<class Row, auto Member> Column<Row> storedColumn(const QString &name)
 
 // A column whose name is its field's name.
 #define BRIVO_COLUMN(Row, field) storedColumn<Row, &Row::field>(QStringLiteral(#field))
+// A column added by store version `version`: optional, stores of earlier versions get it
+// when opened.
+#define BRIVO_COLUMN_ADDED_IN(Row, field, version)                                                           \
+    storedColumn<Row, &Row::field>(QStringLiteral(#field), version)
 
 // The table of one entity: its columns in stored order, each declared once with its field.
 template<class Row> class EntityTable
 {
 public:
-    EntityTable(EntityKind kind, const QString &name, QList<Column<Row>> columns)
+    // since: the store version that added the table (see EntityDescription::since).
+    EntityTable(EntityKind kind, const QString &name, QList<Column<Row>> columns, int since = 1)
         : m_columns(std::move(columns))
     {
         QList<AttributeDescription> attributes;
@@ -207,6 +213,7 @@ public:
         for (const auto &column : std::as_const(m_columns))
             attributes.append(column.attribute);
         m_description = EntityDescription(name, kind, std::move(attributes));
+        m_description.since = since;
     }
 
     const EntityDescription &description() const { return m_description; }

@@ -23,6 +23,10 @@ struct AttributeDescription
     // What a new row holds (numbers and flags only): the column's default, and what a
     // stored value that is not a number reads as. Invalid for columns without one.
     QVariant defaultValue;
+    // The store version that first had this column. A column added after the first is
+    // optional: a store of an earlier version lacks it, and opening that store adds it,
+    // empty (or at its default) in every row it already holds.
+    int since = 1;
 };
 
 // A table or column name as SQL writes an identifier: in double quotes. Names come from
@@ -42,6 +46,9 @@ struct EntityDescription
     QList<AttributeDescription> attributes;
     int idColumn = -1;
     int dateColumn = -1;
+    // The store version that first had this table; a store of an earlier version gets it
+    // when it is opened.
+    int since = 1;
 
     EntityDescription() = default;
     EntityDescription(QString name, EntityKind kind, QList<AttributeDescription> attributes);

@@ -7,6 +7,7 @@
 #include "store/FoodActionsFirebase.h"
 #include "store/OrphanPhotos.h"
 #include "store/StoreLog.h"
+#include "store/StoreSchema.h"
 #include "store/StreakDaysSync.h"
 
 #include <QDateTime>
@@ -28,48 +29,11 @@
 
 namespace {
 
-QString columnType(AttributeType type)
+// The schema stores are opened with: this build's, unless a test stood in another.
+const StoreSchema *&installedSchema()
 {
-    switch (type) {
-    case AttributeType::Text:
-    case AttributeType::Uuid:
-        return QStringLiteral("TEXT");
-    case AttributeType::Date:
-    case AttributeType::Int32:
-    case AttributeType::Boolean:
-        return QStringLiteral("INTEGER");
-    case AttributeType::Double:
-        return QStringLiteral("REAL");
-    case AttributeType::Binary:
-        return QStringLiteral("BLOB");
-    }
-    return QStringLiteral("BLOB");
-}
-
-// Numbers and flags hold their new-row value as the column default.
-QString columnDefault(const AttributeDescription &attribute)
-{
-    if (!attribute.defaultValue.isValid())
-        return QString();
-    return QStringLiteral(" NOT NULL DEFAULT ") + attribute.defaultValue.toString();
-}
-
-// What lookups and day fetches filter on.
-const QList<std::pair<QString, QString>> &indexedAttributes()
-{
-    static const QList<std::pair<QString, QString>> list {
-        { QStringLiteral("FoodEntity"), QStringLiteral("date") },
-        { QStringLiteral("FoodEntity"), QStringLiteral("id") },
-        { QStringLiteral("FoodEntity"), QStringLiteral("originalId") },
-        { QStringLiteral("SavedFoodEntity"), QStringLiteral("id") },
-        { QStringLiteral("SavedFoodEntity"), QStringLiteral("originalId") },
-        { QStringLiteral("SavedFoodEntity"), QStringLiteral("bookmarkedDate") },
-        { QStringLiteral("ExerciseEntity"), QStringLiteral("date") },
-        { QStringLiteral("ExerciseEntity"), QStringLiteral("id") },
-        { QStringLiteral("WeightLogEntity"), QStringLiteral("date") },
-        { QStringLiteral("StreaksDayEnity"), QStringLiteral("date") },
-    };
-    return list;
+    static const StoreSchema *schema = nullptr;
+    return schema;
 }
 
 void log(const QString &line)
@@ -346,53 +310,39 @@ void PersistenceController::open(const QString &path)
         vetLog();
     }
     // Before anything could write: switching to the write-ahead log rewrites the header
-    // of a store made by a newer version, and a store of this version that lacks a table
-    // or column would take entries and then fail on them.
+    // of a store made by a newer version, and a store that lacks a table or column its own
+    // version had would take entries and then fail on them.
     refuseNewerSchema();
-    // A store already at this version is checked whole here, and the upgrade below leaves
-    // it as it is.
-    const bool checkedWhole = refuseIncompleteSchema(false);
+    refuseIncompleteSchema();
     if (!m_inMemory)
         Sandbox::restrictFile(path);
     configureConnection();
     createOrUpgradeSchema();
-    if (!checkedWhole)
-        refuseIncompleteSchema(true);
     recordStoreFile();
 }
 
-bool PersistenceController::refuseIncompleteSchema(bool tablesRequired)
+const StoreSchema &PersistenceController::schema()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        fatalLoadError(query.lastError().text());
-    // A store not made yet (version 0 and no tables) gets its tables next.
-    const bool complete = tablesRequired || query.value(0).toInt() == schemaVersion;
-    const QString incomplete = QStringLiteral(
-        "Brivo's data file lacks part of what Brivo keeps in it, so it is not a whole Brivo data "
-        "file. It is left as it is.");
-    query.finish();
-    for (const auto *entity : entities()) {
-        QSet<QString> columns;
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(entity->name))))
-            fatalLoadError(query.lastError().text());
-        while (query.next())
-            columns.insert(query.value(1).toString());
-        query.finish();
-        if (columns.isEmpty()) {
-            if (complete)
-                fatalLoadError(QStringLiteral("The store has no table %1").arg(entity->name),
-                    Failure::cannotOpen, incomplete);
-            continue;
-        }
-        for (const auto &attribute : entity->attributes)
-            if (!columns.contains(attribute.name))
-                fatalLoadError(QStringLiteral("The store's table %1 has no column named %2")
-                                   .arg(entity->name, attribute.name),
-                    Failure::cannotOpen, incomplete);
-    }
-    return complete;
+    const StoreSchema *installed = installedSchema();
+    return installed ? *installed : StoreSchema::current();
+}
+
+const StoreSchema *PersistenceController::setSchema(const StoreSchema *schema)
+{
+    return std::exchange(installedSchema(), schema);
+}
+
+StoreSchema::Standing PersistenceController::refuseIncompleteSchema()
+{
+    const StoreSchema::Standing standing
+        = schema().standingOf(QSqlDatabase::database(m_connectionName, false));
+    if (!standing.read)
+        fatalLoadError(standing.error);
+    if (!standing.missing.isEmpty())
+        fatalLoadError(standing.missing, Failure::cannotOpen,
+            QStringLiteral("Brivo's data file lacks part of what Brivo keeps in it, so it is not a whole "
+                           "Brivo data file. It is left as it is."));
+    return standing;
 }
 
 void PersistenceController::configureConnection()
@@ -412,11 +362,11 @@ void PersistenceController::refuseNewerSchema()
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         fatalLoadError(query.lastError().text());
     const int version = query.value(0).toInt();
-    if (version > schemaVersion)
+    if (version > schema().version)
         fatalLoadError(
             QStringLiteral("The model used to open the store (version %1) is incompatible with the "
                            "one used to create the store (version %2)")
-                .arg(schemaVersion)
+                .arg(schema().version)
                 .arg(version),
             Failure::cannotOpen,
             QStringLiteral("Brivo's data file was written by a newer version of Brivo. Start that "
@@ -426,31 +376,15 @@ void PersistenceController::refuseNewerSchema()
 void PersistenceController::createOrUpgradeSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        fatalLoadError(query.lastError().text());
-    const int version = query.value(0).toInt();
-    query.finish();
-    if (version == schemaVersion)
+    if (refuseIncompleteSchema().upToDate(schema().version))
         return;
-
+    // One transaction: a store either stays at its version or reaches this one whole, the
+    // rows it held kept and the added columns empty (or at their defaults) in them.
     if (!db.transaction())
         fatalLoadError(db.lastError().text());
-    QStringList statements;
-    for (const auto *entity : entities()) {
-        QStringList columns { QStringLiteral("\"pk\" INTEGER PRIMARY KEY") };
-        for (const auto &attribute : entity->attributes)
-            columns.append(quotedIdentifier(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)
-                + columnDefault(attribute));
-        statements.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                              .arg(quotedIdentifier(entity->name), columns.join(QLatin1String(", "))));
-    }
-    for (const auto &[entity, attribute] : indexedAttributes())
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(quotedIdentifier(entity + QLatin1Char('_') + attribute),
-                                  quotedIdentifier(entity), quotedIdentifier(attribute)));
-    statements.append(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
-    for (const QString &statement : std::as_const(statements)) {
+    const StoreSchema::Standing standing = refuseIncompleteSchema();
+    QSqlQuery query(db);
+    for (const QString &statement : schema().upgradeStatements(standing)) {
         if (!query.exec(statement)) {
             const QString error = query.lastError().text();
             db.rollback();
@@ -459,6 +393,8 @@ void PersistenceController::createOrUpgradeSchema()
     }
     if (!db.commit())
         fatalLoadError(db.lastError().text());
+    if (!refuseIncompleteSchema().upToDate(schema().version))
+        fatalLoadError(QStringLiteral("The store did not reach version %1").arg(schema().version));
 }
 
 void PersistenceController::migrateStores()

@@ -3,6 +3,7 @@
 #include "store/ManagedObjectContext.h"
 #include "store/PersistenceStamp.h"
 #include "store/StoreChanges.h"
+#include "store/StoreSchema.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -86,6 +87,11 @@ public:
     // Entity names in model order.
     static QStringList entityNames();
     static QList<const EntityDescription *> entities();
+    // The schema stores are opened with and upgraded to: StoreSchema::current() unless a
+    // test stood in one of another version (not owned; null puts this build's back).
+    // Returns the previous one.
+    static const StoreSchema &schema();
+    static const StoreSchema *setSchema(const StoreSchema *schema);
 
     // Removes every row of every entity in one transaction; failures are logged. True when
     // the transaction was committed.
@@ -128,9 +134,9 @@ private:
     void open(const QString &path);
     void configureConnection();
     void refuseNewerSchema();
-    // Ends with the store-failure path when a table or column is missing; says whether the
-    // store was checked whole (at this version every table must be there).
-    bool refuseIncompleteSchema(bool tablesRequired);
+    // Ends with the store-failure path when a table or column the store's own version had
+    // is missing; gives what a newer version adds to it.
+    StoreSchema::Standing refuseIncompleteSchema();
     // Why a start set a log aside unread, for what the user and the log are told.
     enum class SetAside {
         emptyFile, // beside an empty file, which SQLite would not read it over

@@ -172,22 +172,22 @@ bool PersistenceController::readsWhole()
         verdict.append(query.value(0).toString());
     if (verdict != QStringList { QStringLiteral("ok") })
         return false;
-    for (const auto *entity : entities()) {
-        QSet<QString> columns;
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(entity->name))))
-            return false;
-        while (query.next())
-            columns.insert(query.value(1).toString());
-        if (columns.isEmpty())
-            continue; // a store not made yet; the open makes it, or says what is missing
+    // The same check the open makes: a store of an earlier version lacks what later ones
+    // added, and reads whole without it.
+    const StoreSchema &tables = schema();
+    const StoreSchema::Standing standing = tables.standingOf(QSqlDatabase::database(m_connectionName, false));
+    if (!standing.read || !standing.missing.isEmpty())
+        return false;
+    for (qsizetype t = 0; t < tables.tables.size(); ++t) {
+        const QStringList &present = standing.present.at(t);
+        if (present.isEmpty())
+            continue; // a table the open makes
         QStringList names;
-        for (const auto &attribute : entity->attributes) {
-            if (!columns.contains(attribute.name))
-                return false;
-            names.append(quotedIdentifier(attribute.name));
-        }
-        if (!query.exec(QStringLiteral("SELECT %1 FROM %2")
-                            .arg(names.join(QLatin1String(", ")), quotedIdentifier(entity->name))))
+        for (const QString &name : present)
+            names.append(quotedIdentifier(name));
+        if (!query.exec(
+                QStringLiteral("SELECT %1 FROM %2")
+                    .arg(names.join(QLatin1String(", ")), quotedIdentifier(tables.tables.at(t).name))))
             return false;
         while (query.next())
             for (int i = 0; i < names.size(); ++i)
