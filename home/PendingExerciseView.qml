@@ -21,9 +21,8 @@ HomeCardButton {
 
     enabled: !loading
     implicitHeight: 135
-    // While analysed the name stays put; the message is there when asked.
-    Accessible.name: loading ? "Analysing workout" : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
-    Accessible.description: loading ? message : ""
+    Accessible.name: loading ? "Analysing workout" + (message !== "" ? ", " + message : "")
+                             : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
     onClicked: root.retryRequested()
     Keys.onDeletePressed: if (!root.loading) root.remove()
     function remove() {
@@ -63,7 +62,6 @@ HomeCardButton {
             Text {
                 width: parent.width
                 height: 40
-                Accessible.ignored: true
                 text: root.message
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
