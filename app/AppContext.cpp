@@ -30,6 +30,7 @@
 #include "platform/AuthClient.h"
 #include "platform/CameraPermission.h"
 #include "platform/Clock.h"
+#include "platform/DayTurnWatch.h"
 #include "platform/DocumentStore.h"
 #include "platform/Haptics.h"
 #include "platform/HealthFileWatcher.h"
@@ -208,6 +209,15 @@ AppContext::AppContext(Options options, QObject *parent)
     m_homeServices->scheduler = &Scheduler::shared();
     m_homeServices->opener = &UrlOpener::shared();
     m_homeServices->healthFile = options.inMemoryStore ? QString() : HealthStore::defaultFilePath();
+    m_dayWatch = std::make_unique<DayTurnWatch>(Clock::current(), Scheduler::shared());
+    // A laptop woken on a later day is usually brought back to the front: the date is
+    // looked at then, before the watch's own next look.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, m_dayWatch.get(),
+            [watch = m_dayWatch.get()](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    watch->check();
+            });
     m_streak = std::make_unique<StreakViewModel>();
     m_streak->setClock(&Clock::current());
     m_streak->setStore(m_store.get());
@@ -341,6 +351,8 @@ MainViewModel::Dependencies AppContext::mainViewDependencies() const
     deps.analytics = m_analytics.get();
     deps.clock = &Clock::current();
     deps.dailyLogs = m_dailyLogs.get();
+    deps.dayWatch = m_dayWatch.get();
+    deps.pendingLogs = m_pendingLogs.get();
     return deps;
 }
 

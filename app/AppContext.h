@@ -38,6 +38,7 @@ class QuickActionsManager;
 class AppTermination;
 class AuthClient;
 class CameraOpenStatusViewModel;
+class DayTurnWatch;
 class ContainerViewModel;
 class CaptureServices;
 class DailyLogsViewModel;
@@ -146,6 +147,8 @@ public:
     // The one door to the health data.
     HKHealthDataRepository &healthRepository() const { return *m_healthRepository; }
     HomeServices *homeServices() const { return m_homeServices.get(); }
+    // Tells when the local date changes while the app runs; the main view's day follows it.
+    DayTurnWatch &dayWatch() const { return *m_dayWatch; }
     WidgetCenter &widgetCenter() const { return *m_widgets; }
     SDRepository &streakRepository() const { return *m_streaks; }
     DailyLogsViewModel *dailyLogs() const { return m_dailyLogs.get(); }
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<HomeServices> m_homeServices;
+    std::unique_ptr<DayTurnWatch> m_dayWatch;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
     std::unique_ptr<HealthFileWatcher> m_healthWatcher;
     std::unique_ptr<StreakViewModel> m_streak;

@@ -1,6 +1,7 @@
 #include "app/MainViewModel.h"
 #include "app/AppLog.h"
 
+#include "app/AnalysisHeard.h"
 #include "app/AppContext.h"
 #include "app/CalorieGoalCheck.h"
 #include "app/FoodAnalysisQueue.h"
@@ -12,6 +13,7 @@
 #include "model/SavedFood.h"
 #include "platform/AppSettings.h"
 #include "platform/ConsoleLine.h"
+#include "platform/DayTurnWatch.h"
 #include "platform/Haptics.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Scheduler.h"
@@ -41,6 +43,8 @@ MainViewModel::MainViewModel(const Dependencies &dependencies, QObject *parent)
     setDependencies(dependencies);
 }
 
+MainViewModel::~MainViewModel() = default;
+
 void MainViewModel::setContext(AppContext *context)
 {
     if (m_context == context)
@@ -55,8 +59,15 @@ void MainViewModel::setDependencies(const Dependencies &dependencies)
 {
     if (m_deps.camera)
         disconnect(m_deps.camera, nullptr, this, nullptr);
+    if (m_deps.dayWatch)
+        disconnect(m_deps.dayWatch, nullptr, &m_selectedDay, nullptr);
     m_deps = dependencies;
     m_selectedDay.setClock(m_deps.clock);
+    if (m_deps.dayWatch)
+        connect(m_deps.dayWatch, &DayTurnWatch::dayTurned, &m_selectedDay, &SelectedDayModel::followDate);
+    m_analysisHeard.reset();
+    if (m_deps.pendingLogs)
+        m_analysisHeard = std::make_unique<AnalysisHeard>(*m_deps.pendingLogs, m_path);
     if (m_deps.camera)
         followCamera();
 }

@@ -8,12 +8,16 @@
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <memory>
 #include <optional>
 
 class AnalyticsClient;
 class AppContext;
 class Clock;
 class DailyLogsViewModel;
+class DayTurnWatch;
+class AnalysisHeard;
+class PendingLogsViewModel;
 class Haptics;
 class HealthStore;
 class PersistenceController;
@@ -63,11 +67,16 @@ public:
         const Clock *clock = nullptr;
         // The selected day's log: a page that corrects an entry hides it there.
         DailyLogsViewModel *dailyLogs = nullptr;
+        // Tells when the local date changes: the selected day follows it.
+        DayTurnWatch *dayWatch = nullptr;
+        // The analyses in flight: their start and end are said to a screen reader.
+        PendingLogsViewModel *pendingLogs = nullptr;
     };
 
     // Made by the main view, which then sets its context.
     explicit MainViewModel(QObject *parent = nullptr);
     explicit MainViewModel(const Dependencies &dependencies, QObject *parent = nullptr);
+    ~MainViewModel() override;
 
     AppContext *context() const { return m_context; }
     void setContext(AppContext *context);
@@ -143,6 +152,7 @@ private:
     Dependencies m_deps;
     PathModel m_path;
     SelectedDayModel m_selectedDay;
+    std::unique_ptr<AnalysisHeard> m_analysisHeard;
     int m_tab = 0;
     bool m_showingUpdateAlert = false;
     std::optional<QImage> m_image;

@@ -314,7 +314,7 @@ void DailyLogsViewModel::loadDay(const QDateTime &date)
             [self, generation, apply, external](const QHash<int, qint64> &steps) {
                 if (!self || generation != self->m_generation)
                     return;
-                self->m_pastMonthSteps = steps;
+                self->setPastMonthSteps(steps);
                 apply(external);
             });
     });
@@ -352,15 +352,37 @@ void DailyLogsViewModel::applyStoredDay(const QList<Food> &foods, const QList<Ex
     setLoading(false);
 }
 
-void DailyLogsViewModel::publish()
+void DailyLogsViewModel::setPastMonthSteps(const QHash<int, qint64> &steps)
+{
+    m_pastMonthSteps = steps;
+    m_stepsToday = m_clock.date();
+}
+
+DayFigureInputs DailyLogsViewModel::figureInputs() const
 {
     DayFigureInputs inputs;
     if (m_preferences)
         inputs.body = BodyMeasures::body(*m_preferences).walking();
-    inputs.pastMonthSteps = m_pastMonthSteps;
+    const qint64 moved = m_stepsToday.isValid() ? m_stepsToday.daysTo(m_clock.date()) : 0;
+    if (moved == 0) {
+        inputs.pastMonthSteps = m_pastMonthSteps;
+    } else {
+        // Read before the day turned: yesterday's count was today's.
+        for (auto it = m_pastMonthSteps.cbegin(); it != m_pastMonthSteps.cend(); ++it) {
+            const qint64 index = it.key() - moved;
+            if (index >= 0 && index <= 34)
+                inputs.pastMonthSteps.insert(int(index), it.value());
+        }
+    }
     inputs.stepsGranted = stepsGranted();
     if (m_selectedDay)
         inputs.dayOffset = m_selectedDay->dayOffset();
+    return inputs;
+}
+
+void DailyLogsViewModel::publish()
+{
+    const DayFigureInputs inputs = figureInputs();
     m_summary = DaySummary::daySummary(m_foods, m_exercises, inputs);
     emit summaryDataChanged();
     emit stepsChanged();
@@ -411,7 +433,7 @@ void DailyLogsViewModel::refreshHealthData()
                 // A day load started since then brings its own health data.
                 if (!self || generation != self->m_generation)
                     return;
-                self->m_pastMonthSteps = steps;
+                self->setPastMonthSteps(steps);
                 self->m_externalExercises = workouts;
                 self->m_exercises = mergeExercises(self->m_nativeExercises, workouts);
                 self->m_logs.setEntries(mergeLogs(self->m_foods, self->m_exercises));
@@ -477,22 +499,12 @@ QVariantMap DailyLogsViewModel::summaryVariant() const
 
 qint64 DailyLogsViewModel::selectedDaySteps() const
 {
-    DayFigureInputs inputs;
-    inputs.pastMonthSteps = m_pastMonthSteps;
-    inputs.stepsGranted = stepsGranted();
-    if (m_selectedDay)
-        inputs.dayOffset = m_selectedDay->dayOffset();
-    return DaySummary::selectedDaySteps(inputs);
+    return DaySummary::selectedDaySteps(figureInputs());
 }
 
 QList<qint64> DailyLogsViewModel::weekSteps() const
 {
-    DayFigureInputs inputs;
-    inputs.pastMonthSteps = m_pastMonthSteps;
-    inputs.stepsGranted = stepsGranted();
-    if (m_selectedDay)
-        inputs.dayOffset = m_selectedDay->dayOffset();
-    return DaySummary::weekSteps(inputs);
+    return DaySummary::weekSteps(figureInputs());
 }
 
 QVariantList DailyLogsViewModel::weekStepsVariant() const

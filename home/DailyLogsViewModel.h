@@ -2,6 +2,7 @@
 
 #include "backend/PendingLogsViewModel.h"
 #include "home/DayHealthSource.h"
+#include "home/DaySummary.h"
 #include "home/LogsListModel.h"
 #include "model/SummaryData.h"
 #include "services/Preferences.h"
@@ -143,6 +144,10 @@ private:
     void watchCorrections();
     int selectedOffset() const;
     QDateTime selectedDate() const;
+    void setPastMonthSteps(const QHash<int, qint64> &steps);
+    // What the day's figures are made from: the steps indexed from today as the clock has
+    // it now, also when they were read on an earlier date (the day turned since).
+    DayFigureInputs figureInputs() const;
 
     QPointer<PersistenceController> m_store;
     QPointer<Preferences> m_preferences;
@@ -164,6 +169,8 @@ private:
     bool m_loading = true;
     StepsPermission m_stepsStatus = StepsPermission::notRequested;
     QHash<int, qint64> m_pastMonthSteps;
+    // The date the steps above count their index from (34 is that day).
+    QDate m_stepsToday;
     QDateTime m_lastDate;
     int m_lastOffset = 0;
     bool m_started = false;

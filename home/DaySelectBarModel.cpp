@@ -20,6 +20,7 @@ void DaySelectBarModel::setSelectedDay(SelectedDayModel *model)
     if (model) {
         connect(model, &SelectedDayModel::dayChanged, this, &DaySelectBarModel::dayChanged);
         connect(model, &SelectedDayModel::dayNumberChanged, this, &DaySelectBarModel::bump);
+        connect(model, &SelectedDayModel::todayChanged, this, &DaySelectBarModel::todayChanged);
     }
     emit selectedDayChanged();
     bump();
@@ -70,6 +71,15 @@ void DaySelectBarModel::dayChanged()
     if (m_selectedDay && m_selectedDay->dayOffset() == 0)
         setCurrentPage(3);
     bump();
+}
+
+void DaySelectBarModel::todayChanged()
+{
+    // Every cell moved one day or more: the page shows the selected day where it now is,
+    // or today's page when that day has left the strip.
+    bump();
+    const int page = selectedPage();
+    setCurrentPage(page >= 0 ? page : pageCount - 1);
 }
 
 int DaySelectBarModel::dayNumber(int page, int index) const

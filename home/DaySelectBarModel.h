@@ -67,6 +67,7 @@ signals:
 
 private:
     void dayChanged();
+    void todayChanged();
     void bump();
     // The cell's date: today plus the offset in days; invalid without a clock.
     QDate cellDate(int offset) const;

@@ -41,9 +41,12 @@ void HomeViewModel::followCounts()
         m_connections.append(connect(
             m_pendingLogs->pendingExercisesModel(), &PendingExercisesModel::countChanged, this, changed));
     }
-    if (m_selectedDay)
+    if (m_selectedDay) {
         m_connections.append(connect(
             m_selectedDay, &SelectedDayModel::dayChanged, this, &HomeViewModel::emptyStateTextChanged));
+        m_connections.append(
+            connect(m_selectedDay, &SelectedDayModel::todayChanged, this, &HomeViewModel::dateTurned));
+    }
     if (m_streak) {
         m_connections.append(connect(
             m_streak, &StreakViewModel::streakCountChanged, this, &HomeViewModel::streakChipCountChanged));
@@ -321,6 +324,15 @@ void HomeViewModel::appBecameActive()
     }
     if (m_dailyLogs)
         m_dailyLogs->refreshHealthData();
+    if (m_streak) {
+        m_streak->updateStreak();
+        m_streak->checkLostStreak();
+    }
+}
+
+void HomeViewModel::dateTurned()
+{
+    // The streak counts up to today: a new day may have begun it again or broken it.
     if (m_streak) {
         m_streak->updateStreak();
         m_streak->checkLostStreak();

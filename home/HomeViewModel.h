@@ -22,8 +22,9 @@ class StreakViewModel;
 class WidgetCenter;
 
 // The home page's logic: what the "Recently logged" section shows, the recoveries of
-// failed analysis cards, the rows' pages, the streak chip, the app-became-active rule and
-// the widget reload on every published day summary.
+// failed analysis cards, the rows' pages, the streak chip, the app-became-active rule, the
+// streak's new look when the date turns, and the widget reload on every published day
+// summary.
 class HomeViewModel : public QObject
 {
     Q_OBJECT
@@ -103,6 +104,7 @@ signals:
 private:
     void reloadWidgets();
     void followCounts();
+    void dateTurned();
     // The logging date of the selected day; invalid without a clock.
     QDateTime selectedDate() const;
 

@@ -45,6 +45,19 @@ void SelectedDayModel::setDayNumber(int dayNumber)
     emit dayNumberChanged();
 }
 
+void SelectedDayModel::followDate(const QDate &from, const QDate &to)
+{
+    const qint64 days = from.daysTo(to);
+    if (!from.isValid() || !to.isValid() || days == 0)
+        return;
+    if (m_day.value != 0)
+        m_day.value = int(m_day.value - days);
+    emit todayChanged();
+    if (m_day.value == 0)
+        setDayNumber(to.day());
+    setDay(m_day);
+}
+
 QDateTime firstLocalMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
 {
     const QDateTime wall(date, time, Qt::UTC);

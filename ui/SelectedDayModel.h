@@ -57,9 +57,18 @@ public:
     // The time stamp for the currently selected day.
     Q_INVOKABLE QDateTime selectedDate() const { return date(m_day.value); }
 
+    // The local date moved from `from` to `to` while the model lived. Today stays today
+    // (offset 0 now names the new date); a day the user had picked stays that calendar day,
+    // its offset moved by the days that passed, so the week strip's mark and the day's log
+    // keep showing the same day.
+    void followDate(const QDate &from, const QDate &to);
+
 signals:
     void dayChanged();
     void dayNumberChanged();
+    // "Today" is another date than before: what reads today (the strip, the steps, the
+    // streak) reads again. Comes before the day's own change.
+    void todayChanged();
 
 private:
     const Clock &readClock() const;

@@ -392,6 +392,53 @@ private slots:
         QCOMPARE(exercises.at(0).value<Exercise>().id, workout.id);
     }
 
+    // The date turns while the day is shown: the day's log and steps are those of the day
+    // now named by the selection (today, or the same picked day), both while the new steps
+    // are on their way and once they are in.
+    void followsTheDateAcrossMidnight_data()
+    {
+        QTest::addColumn<int>("offset"); // picked before midnight
+        QTest::addColumn<int>("daysOn");
+        QTest::addColumn<qint64>("stepsShown"); // of the day shown after the turn
+        QTest::addColumn<QString>("food"); // the entry shown after the turn
+        // Steps by day index, 34 today: 9000 today, 4000 yesterday, 2500 the day before.
+        QTest::newRow("today, at midnight") << 0 << 1 << qint64(0) << "";
+        QTest::newRow("yesterday picked, at midnight") << -1 << 1 << qint64(4000) << "Yesterday's";
+        QTest::newRow("today, two days on") << 0 << 2 << qint64(0) << "";
+    }
+    void followsTheDateAcrossMidnight()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, daysOn);
+        QFETCH(qint64, stepsShown);
+        QFETCH(QString, food);
+        m_health->permission = StepsPermission::granted;
+        m_health->steps = { { 34, 9000 }, { 33, 4000 }, { 32, 2500 } };
+        storeFood(sampleFood(QStringLiteral("Today's"), kNow.addSecs(-60)));
+        storeFood(sampleFood(QStringLiteral("Yesterday's"), kNow.addDays(-1)));
+        m_day->setDayOffset(offset);
+        startModel();
+        const QDate before = m_clock->date();
+        m_clock->setNow(kNow.addDays(daysOn));
+        // The health data read after the turn counts from the new today.
+        QHash<int, qint64> after;
+        for (auto it = m_health->steps.cbegin(); it != m_health->steps.cend(); ++it)
+            after.insert(it.key() - daysOn, it.value());
+        m_health->steps = { { 34, 0 } };
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            m_health->steps.insert(it.key(), it.value());
+        m_day->followDate(before, m_clock->date());
+        // At once, before the reload has answered.
+        QCOMPARE(m_model->selectedDaySteps(), stepsShown);
+        QVERIFY(drainUntil([this] { return !m_model->loading(); }));
+        QCOMPARE(m_model->selectedDaySteps(), stepsShown);
+        QCOMPARE(m_model->logs().size(), food.isEmpty() ? 0 : 1);
+        if (!food.isEmpty())
+            QCOMPARE(m_model->foods().constFirst().name, food);
+        QCOMPARE(m_model->lastDate().toTimeZone(kZone).date(),
+            offset == 0 ? m_clock->date() : before.addDays(offset));
+    }
+
     void noSelectedDayHasNoWeekday()
     {
         m_model->setSelectedDay(nullptr);

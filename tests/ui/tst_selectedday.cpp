@@ -118,6 +118,44 @@ private slots:
         QCOMPARE(day.count(), 2);
         QCOMPARE(model.selectedDate().toTimeZone(clock.timeZone()).date(), QDate(2026, 6, 28));
     }
+
+    // The date moves on (or back) while the model lives: today stays today with the new
+    // day's number; a picked day stays that calendar day, its offset moved by the days.
+    void followsTheDate_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("expectedOffset");
+        QTest::addColumn<bool>("numberFollows");
+        QTest::newRow("today, one day on") << 0 << 1 << 0 << true;
+        QTest::newRow("today, three days on") << 0 << 3 << 0 << true;
+        QTest::newRow("yesterday, one day on") << -1 << 1 << -2 << false;
+        QTest::newRow("a week ago, two days on") << -7 << 2 << -9 << false;
+        QTest::newRow("yesterday, the clock set back a day") << -1 << -1 << 0 << false;
+        QTest::newRow("today, the clock set back a day") << 0 << -1 << 0 << true;
+    }
+    void followsTheDate()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, days);
+        QFETCH(int, expectedOffset);
+        QFETCH(bool, numberFollows);
+        const QDate from(2026, 3, 31);
+        const QDate to = from.addDays(days);
+        SelectedDayModel model;
+        model.setDayOffset(offset);
+        model.setDayNumber(from.addDays(offset).day());
+        QSignalSpy today(&model, &SelectedDayModel::todayChanged);
+        QSignalSpy day(&model, &SelectedDayModel::dayChanged);
+        model.followDate(from, to);
+        QCOMPARE(model.dayOffset(), expectedOffset);
+        QCOMPARE(model.dayNumber(), numberFollows ? to.day() : from.addDays(offset).day());
+        QCOMPARE(today.size(), 1);
+        QCOMPARE(day.size(), 1);
+        // The same date again is no turn.
+        model.followDate(to, to);
+        QCOMPARE(today.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSelectedDay)
