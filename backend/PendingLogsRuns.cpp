@@ -199,6 +199,7 @@ public:
             self->m_initialData.insert(food.id, data);
             trackFoodLogged(*self->m_deps.analytics, kind, food, isToday(*self->m_deps.clock, food.date));
             self->m_deps.foodsLogged->increment();
+            emit self->foodLogged(food);
             self->applyFoodResult(itemId, nullptr);
             done();
         };
@@ -363,6 +364,7 @@ private:
             queue.applyExerciseResult(m_item.id, storeRefusal(StoreRefusal::Subject::exercise, *storeError));
             return;
         }
+        emit queue.exerciseLogged(exercise);
         queue.applyExerciseResult(m_item.id, nullptr);
     }
 
@@ -443,6 +445,7 @@ public:
             }
             queue->m_initialData.insert(corrected.id, fixChangeFigures(m_existingFood, corrected));
             queue->m_deps.analytics->track(QStringLiteral("fix_food"));
+            emit queue->foodLogged(corrected);
             queue->applyFoodResult(m_item.id, nullptr);
         }
         done();

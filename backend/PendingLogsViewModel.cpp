@@ -231,6 +231,8 @@ void PendingLogsViewModel::applyFoodResult(const QUuid &itemId, const LogErrorPo
         failureFeedback(failureEvent, failure);
         m_foods->update(
             row, [&](PendingFoodItem &item) { item.state = FoodAnalysisState::error(failure, fixInfo); });
+        const LogErrorTexts texts = failure->displayTexts();
+        emit analysisFailed(texts.title, texts.message);
     } else {
         m_deps.haptics->notify(Haptics::Success);
         m_foods->removeAt(row);
@@ -248,6 +250,8 @@ void PendingLogsViewModel::applyExerciseResult(const QUuid &itemId, const LogErr
         failureFeedback(QStringLiteral("exercise_errored"), failure);
         m_exercises->update(row,
             [&failure](PendingExerciseItem &item) { item.state = PendingExerciseState::error(failure); });
+        const LogErrorTexts texts = failure->displayTexts();
+        emit analysisFailed(texts.title, texts.message);
     } else {
         m_deps.haptics->notify(Haptics::Success);
         m_exercises->removeAt(row);

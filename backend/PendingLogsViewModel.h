@@ -108,6 +108,13 @@ public:
 public slots:
     void applicationWillTerminate();
 
+signals:
+    // The end of an analysis, for what the user is told of it: the entry it stored (a
+    // correction's food included), or the failure its card now shows.
+    void foodLogged(const Food &food);
+    void exerciseLogged(const Exercise &exercise);
+    void analysisFailed(const QString &title, const QString &message);
+
 private:
     // The three kinds of analysis, each a job of the shared run (PendingLogsRuns.cpp).
     class FoodJob;

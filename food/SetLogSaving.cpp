@@ -119,6 +119,11 @@ void SetLogViewModel::deleteFood()
             return;
         }
         clearStoreError();
+        // Said as the page goes: the list it leaves for no longer shows the food.
+        if (m_path) {
+            const QString name = m_original->name.trimmed();
+            m_path->say(name.isEmpty() ? QStringLiteral("Food deleted") : name + QStringLiteral(" deleted"));
+        }
     }
     if (m_path)
         m_path->popTop();

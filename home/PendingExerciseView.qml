@@ -21,8 +21,9 @@ HomeCardButton {
 
     enabled: !loading
     implicitHeight: 135
-    Accessible.name: loading ? "Analysing workout" + (message !== "" ? ", " + message : "")
-                             : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
+    // While analysed the name stays put; the message is there when asked.
+    Accessible.name: loading ? "Analysing workout" : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
+    Accessible.description: loading ? message : ""
     onClicked: root.retryRequested()
     Keys.onDeletePressed: if (!root.loading) root.remove()
     function remove() {
@@ -62,6 +63,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 height: 40
+                Accessible.ignored: true
                 text: root.message
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap

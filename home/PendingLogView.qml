@@ -27,8 +27,10 @@ HomeCardButton {
 
     enabled: !loading
     implicitHeight: 135
-    Accessible.name: loading ? "Analysing food, " + progress + "%" + (message !== "" ? ", " + message : "")
-                             : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
+    // While analysed the name stays put, so a reader is not told of every step: the figure
+    // and the message are there when asked. The start and the end are said by the app.
+    Accessible.name: loading ? "Analysing food" : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
+    Accessible.description: loading ? progress + "%" + (message !== "" ? ", " + message : "") : ""
     onClicked: root.retryRequested()
     Keys.onDeletePressed: if (!root.loading) root.remove()
     function remove() {
@@ -77,6 +79,8 @@ HomeCardButton {
             Text {
                 anchors.centerIn: parent
                 visible: root.loading
+                // Read as the card's description, not as a name that changes every step.
+                Accessible.ignored: true
                 text: root.progress + "%"
                 color: "white"
                 font.family: Fonts.family
@@ -94,6 +98,7 @@ HomeCardButton {
             Text {
                 width: parent.width
                 height: 40
+                Accessible.ignored: true
                 text: root.message
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
@@ -186,32 +191,5 @@ HomeCardButton {
         y: 20
         accessibleName: "Remove failed food"
         onActivated: root.remove()
-    }
-
-    // The analysis failing is said to a screen reader wherever the keyboard is: a notice
-    // that comes on as the card turns to its failure (not when a failed card is only shown
-    // again), and goes a little later.
-    onLoadingChanged: {
-        failedNotice.visible = false
-        // Once the failure's texts have come with it.
-        if (!loading)
-            Qt.callLater(() => {
-                if (!root.loading) {
-                    failedNotice.visible = true
-                    failedNoticeEnd.restart()
-                }
-            })
-    }
-    Item {
-        id: failedNotice
-        objectName: "failedNotice"
-        visible: false
-        Accessible.role: Accessible.Notification
-        Accessible.name: root.errorTitle + ". " + root.errorMessage
-        Timer {
-            id: failedNoticeEnd
-            interval: 5000
-            onTriggered: failedNotice.visible = false
-        }
     }
 }

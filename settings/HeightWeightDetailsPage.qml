@@ -147,6 +147,12 @@ Rectangle {
             Layout.fillWidth: true
             onActivated: {
                 vm.saveChanges()
+                // Said as the page goes, wherever the keyboard lands.
+                if (page.pathModel) {
+                    const weight = vm.isMetric ? vm.kg + " kg" : vm.lb + " lb"
+                    page.pathModel.say(page.showHeight ? qsTr("Height and weight saved")
+                                                       : qsTr("Weight saved, %1").arg(weight))
+                }
                 page.dismissAction()
             }
         }

@@ -81,6 +81,9 @@ Rectangle {
             Layout.fillWidth: true
             onDone: {
                 vm.done()
+                // Said as the page goes, wherever the keyboard lands.
+                if (page.pathModel)
+                    page.pathModel.say(qsTr("Goal weight saved, %1").arg(vm.valueText))
                 page.dismissAction()
             }
         }

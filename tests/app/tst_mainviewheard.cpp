@@ -1,15 +1,19 @@
+#include "FakeBackend.h"
 #include "FocusEvents.h"
 #include "MainWindowFixture.h"
 #include "ReaderWords.h"
 #include "app/AccessibilityCheck.h"
+#include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomePreviewData.h"
 #include "model/SavedFood.h"
 #include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
+#include "services/Preferences.h"
 #include "settings/SettingsRoutes.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/SDRepository.h"
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 
@@ -28,7 +32,22 @@ class TestMainViewHeard : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
+    FakeBackend m_backend;
+
 private:
+    // A meal described on its page, as a user types it, and sent with "Add".
+    void describeMeal(const QString &text)
+    {
+        m_context->camera().setShowLogWithText(true);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = child("descriptionEditor")) && editor->isVisible());
+        editor->forceActiveFocus();
+        typeText(text);
+        QQuickItem *add = nullptr;
+        QTRY_VERIFY((add = child("addFoodButton")) && add->isEnabled());
+        clickSettled(add);
+        QTRY_VERIFY(!m_context->camera().showLogWithText());
+    }
     // The first node on show of that role whose name starts with `name`; null when none.
     QAccessibleInterface *node(QAccessible::Role role, const QString &name) const
     {
@@ -115,8 +134,19 @@ private:
     }
 
 private slots:
-    void init() { openMainWindow(true); }
-    void cleanup() { closeMainWindow(); }
+    void initTestCase() { QVERIFY(m_backend.start()); }
+    void init()
+    {
+        qputenv("BRIVO_BACKEND_BASE_URL", m_backend.baseUrl().toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+        openMainWindow(true);
+    }
+    void cleanup()
+    {
+        closeMainWindow();
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
 
     // Texts that were drawn but never read, each now read by a node of its own, and
     // nothing else of their page left unread.
@@ -209,8 +239,10 @@ private slots:
         QTRY_COMPARE(focused(), card(thenTab));
     }
 
-    // A meal, a run, new goals saved and a saved food logged are said as they are done,
-    // as a notice that leaves the focus where the page put it.
+    // A meal, a run, new goals saved and a saved food logged are said as they are done, and
+    // what arrives later (an analysis's end, logged or failed, the second one too) or closes
+    // its page (a weigh-in, a goal weight, a deleted food) likewise: once, as a notice that
+    // leaves the focus where the page put it.
     void aSaveIsSaidPolitely_data()
     {
         QTest::addColumn<QString>("what");
@@ -225,6 +257,18 @@ private slots:
                                    << "Goals saved";
         QTest::newRow("a saved food logged") << "saved"
                                              << "Oat porridge logged";
+        QTest::newRow("a weigh-in") << "weigh-in"
+                                    << "Weight saved, %1";
+        QTest::newRow("a goal weight") << "goal weight"
+                                       << "Goal weight saved, %1";
+        QTest::newRow("a deleted food") << "delete"
+                                        << "Oat porridge deleted";
+        QTest::newRow("a described meal's result") << "described"
+                                                   << "Two eggs logged, 150 calories";
+        QTest::newRow("a failed analysis") << "failed"
+                                           << "%1";
+        QTest::newRow("a second analysis") << "described twice"
+                                           << "Two eggs logged, 150 calories";
     }
     void aSaveIsSaidPolitely()
     {
@@ -257,6 +301,110 @@ private slots:
             QTRY_VERIFY((done = itemNamed(topPage(), QStringLiteral("doneButton"))) && done->isVisible()
                 && done->opacity() == 1.0);
             clickSettled(done);
+        } else if (what == QLatin1String("weigh-in")) {
+            storeWeight(80, 3);
+            viewModel()->setTab(1);
+            QQuickItem *update = nullptr;
+            QTRY_VERIFY(
+                (update = itemNamed(mainView(), QStringLiteral("updateWeightButton"))) && reachable(update));
+            clickSettled(update);
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *save = nullptr;
+            QTRY_VERIFY(
+                (save = itemNamed(topPage(), QStringLiteral("saveChangesButton"))) && save->isVisible());
+            clickSettled(save);
+            QTRY_COMPARE(depth(), 1);
+            const Preferences &p = m_context->preferences();
+            said = said.arg(QString::number(p.weight())
+                + (p.measurementType() == MeasurementType::metric ? QStringLiteral(" kg")
+                                                                  : QStringLiteral(" lb")));
+        } else if (what == QLatin1String("goal weight")) {
+            path()->append(PersonalDetailsPageLink {});
+            QTRY_COMPARE(depth(), 2);
+            clickSettled(itemNamed(topPage(), QStringLiteral("changeGoalButton")));
+            QTRY_COMPARE(depth(), 3);
+            QQuickItem *value = nullptr;
+            QTRY_VERIFY((value = itemNamed(topPage(), QStringLiteral("goalValue"))));
+            said = said.arg(value->property("text").toString());
+            clickSettled(itemNamed(topPage(), QStringLiteral("doneButton")));
+            QTRY_COMPARE(depth(), 2);
+        } else if (what == QLatin1String("delete")) {
+            const Food food = mealNow(QStringLiteral("Oat porridge"), 320);
+            FoodActionsCoreData::addFood(m_context->store(), food);
+            path()->append(SetLogPageLink { .food = food });
+            QTRY_COMPARE(depth(), 2);
+            QQuickItem *more = nullptr;
+            QTRY_VERIFY((more = itemOf(named(QStringLiteral("More actions")))) && reachable(more));
+            clickSettled(more);
+            QQuickItem *remove = nullptr;
+            QTRY_VERIFY((remove = child("deleteFoodItem")) && remove->isVisible());
+            clickSettled(remove);
+            QTRY_COMPARE(depth(), 1);
+            QTRY_VERIFY(m_context->dailyLogs()->logs().isEmpty());
+        } else if (what.startsWith(QLatin1String("described")) || what == QLatin1String("failed")) {
+            if (what == QLatin1String("failed"))
+                m_backend.setReply(
+                    "/v2/describeMeal", FakeBackend::failure(QStringLiteral("noFoodDetectedText")));
+            else
+                m_backend.setReply("/v2/describeMeal",
+                    FakeBackend::success({ { "name", "Two eggs" }, { "calories", 150 }, { "protein", 12 },
+                        { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
+            // Today is a streak day already, so the meal opens no streak award over the page.
+            m_context->streakRepository().recordLoggedDay(Clock::current().now());
+            QTRY_VERIFY(m_context->streak()->showPopup());
+            m_context->streak()->dismissPopup();
+            // What a reader is told, in order, each as the notice comes on.
+            QQuickItem *noticeItem = child("readerNotice");
+            QVERIFY(noticeItem);
+            QStringList heard;
+            const QMetaObject::Connection watch = connect(noticeItem, &QQuickItem::visibleChanged, this, [&] {
+                if (noticeItem->isVisible())
+                    heard.append(accessibleName(noticeItem));
+            });
+            const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+            const int rounds = what == QLatin1String("described twice") ? 2 : 1;
+            for (int round = 0; round < rounds; ++round) {
+                describeMeal(QStringLiteral("two eggs"));
+                // Its start is said once its card is queued; the focus is wherever the page
+                // that closed left it.
+                QTRY_VERIFY(node(QAccessible::Notification, QStringLiteral("Analysing food")));
+                QQuickItem *focusBefore = focused();
+                // While analysed the card keeps its name; the figure is in its description.
+                QStringList names;
+                QStringList descriptions;
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    [&] {
+                        for (QQuickItem *card : itemsNamed(mainView(), QStringLiteral("pendingFoodCard"))) {
+                            if (!card->property("loading").toBool())
+                                continue;
+                            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+                            names.append(iface->text(QAccessible::Name));
+                            descriptions.append(iface->text(QAccessible::Description));
+                        }
+                        return !node(QAccessible::Notification, QStringLiteral("Analysing food"));
+                    }(),
+                    10000);
+                names.removeDuplicates();
+                QVERIFY2(names.size() <= 1, qPrintable(names.join(QLatin1Char('|'))));
+                for (const QString &name : std::as_const(names))
+                    QCOMPARE(name, QStringLiteral("Analysing food"));
+                for (const QString &description : std::as_const(descriptions))
+                    QVERIFY2(description.contains(QLatin1Char('%')), qPrintable(description));
+                if (what == QLatin1String("failed")) {
+                    QQuickItem *card = nullptr;
+                    QTRY_VERIFY((card = itemNamed(mainView(), QStringLiteral("pendingFoodCard")))
+                        && !card->property("loading").toBool());
+                    said = said.arg(card->property("errorTitle").toString() + QStringLiteral(". ")
+                        + card->property("errorMessage").toString());
+                }
+                QTRY_VERIFY2(node(QAccessible::Notification, said), qPrintable(said));
+                QCOMPARE(focused(), focusBefore);
+            }
+            // Each analysis is heard at its start and its end, once each, the second as the first.
+            QStringList expected;
+            for (int round = 0; round < rounds; ++round)
+                expected << QStringLiteral("Analysing food") << said;
+            QCOMPARE(heard, expected);
         } else {
             SavedFoodActions::addSavedFood(
                 m_context->store(), SavedFood::fromFood(mealNow(QStringLiteral("Oat porridge"), 320), false));
@@ -269,6 +417,11 @@ private slots:
         QAccessibleInterface *notice = nullptr;
         QTRY_VERIFY2((notice = node(QAccessible::Notification, said)), qPrintable(said));
         QCOMPARE(AccessibilityCheck::readerName(notice), said);
+        // Heard once: no other notice says it too.
+        int saying = 0;
+        for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window))
+            saying += iface->role() == QAccessible::Notification;
+        QCOMPARE(saying, 1);
         // Said, not shouted: no alert, and the keyboard is not on the notice.
         QVERIFY(!node(QAccessible::AlertMessage, QString()));
         QVERIFY(focused() != itemOf(notice));

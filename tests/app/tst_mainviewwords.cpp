@@ -316,10 +316,12 @@ private slots:
         HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
         QList<QQuickItem *> cards;
         QTRY_VERIFY(!(cards = itemsNamed(mainView(), QStringLiteral("pendingFoodCard"))).isEmpty());
-        QVERIFY(!node(QAccessible::Notification, QString()));
+        // The preview's own analysis in flight may be said as it starts; nothing of a failure.
+        if (QAccessibleInterface *said = node(QAccessible::Notification, QString()))
+            QCOMPARE(AccessibilityCheck::readerName(said), QStringLiteral("Analysing food"));
         child("streakChip")->forceActiveFocus(Qt::TabFocusReason);
         m_context->pendingLogs()->addTextFood(QStringLiteral("a bowl of soup"), Clock::current().now());
-        // The new card's notice, and what a reader gets the moment it comes on.
+        // The new card, and what a reader gets the moment its failure comes on.
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = [&]() -> QQuickItem * {
             for (QQuickItem *each : itemsNamed(mainView(), QStringLiteral("pendingFoodCard")))
@@ -327,23 +329,23 @@ private slots:
                     return each;
             return nullptr;
         }()));
-        QQuickItem *noticeItem = itemNamed(card, QStringLiteral("failedNotice"));
-        QVERIFY(noticeItem && !noticeItem->isVisible());
-        QString saidOnShow;
+        QQuickItem *noticeItem = child("readerNotice");
+        QVERIFY(noticeItem);
+        QStringList saidOnShow;
         const QMetaObject::Connection watch = connect(noticeItem, &QQuickItem::visibleChanged, this, [&] {
             if (noticeItem->isVisible())
-                saidOnShow = AccessibilityCheck::accessible(noticeItem, "name").toString();
+                saidOnShow.append(AccessibilityCheck::accessible(noticeItem, "name").toString());
         });
         const auto unwatch = qScopeGuard([&] { disconnect(watch); });
-        QAccessibleInterface *notice = nullptr;
-        QTRY_VERIFY((notice = node(QAccessible::Notification, QString())));
-        QCOMPARE(itemOf(notice), noticeItem);
-        QVERIFY(!card->property("loading").toBool());
+        QTRY_VERIFY(!card->property("loading").toBool());
         const QString failure
             = card->property("errorTitle").toString() + ". " + card->property("errorMessage").toString();
         QVERIFY(!card->property("errorTitle").toString().isEmpty());
+        QAccessibleInterface *notice = nullptr;
+        QTRY_VERIFY((notice = node(QAccessible::Notification, failure)));
+        QCOMPARE(itemOf(notice), noticeItem);
         QCOMPARE(AccessibilityCheck::readerName(notice), failure);
-        QCOMPARE(saidOnShow, failure);
+        QCOMPARE(saidOnShow.count(failure), 1);
         QCOMPARE(focused(), child("streakChip"));
     }
 };
