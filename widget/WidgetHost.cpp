@@ -1,6 +1,7 @@
 #include "widget/WidgetHost.h"
 
 #include "platform/Clock.h"
+#include "platform/DayTurnWatch.h"
 #include "platform/HealthFileWatcher.h"
 #include "platform/WidgetCenter.h"
 #include "widget/WidgetViewModel.h"
@@ -59,6 +60,13 @@ bool WidgetHost::start()
     if (!m_healthWatcher && !m_sources.healthPath.isEmpty()) {
         m_healthWatcher = std::make_unique<HealthFileWatcher>(m_sources.healthPath);
         connect(m_healthWatcher.get(), &HealthFileWatcher::changed, this, &WidgetHost::reload);
+    }
+    // The day timer below is held back by a suspend and misses a set clock or a new zone;
+    // the watch sees the date turn in those cases too.
+    if (!m_dayWatch) {
+        m_dayWatch = std::make_unique<DayTurnWatch>(
+            m_sources.clock ? *m_sources.clock : Clock::system(), m_scheduler);
+        connect(m_dayWatch.get(), &DayTurnWatch::dayTurned, this, &WidgetHost::reload);
     }
     reload();
     return listening;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Scheduler.h"
 #include "widget/WidgetLinks.h"
 #include "widget/WidgetProviders.h"
 
@@ -9,13 +10,15 @@
 #include <memory>
 
 class Clock;
+class DayTurnWatch;
 class HealthFileWatcher;
 class WidgetTimelineListener;
 class WidgetViewModel;
 
 // Stands in for the phone's widget system for one widget kind: asks the provider for a
-// timeline at start, on every reload request of the app, when the health data changes
-// and when the shown entry's day is over, and publishes each entry to the view model.
+// timeline at start, on every reload request of the app, when the health data changes,
+// when the shown entry's day is over and when the local date turns (a wake from sleep or a
+// set clock included), and publishes each entry to the view model.
 class WidgetHost : public QObject
 {
     Q_OBJECT
@@ -61,6 +64,8 @@ private:
     WidgetViewModel *m_model;
     std::unique_ptr<WidgetTimelineListener> m_listener;
     std::unique_ptr<HealthFileWatcher> m_healthWatcher;
+    Scheduler m_scheduler;
+    std::unique_ptr<DayTurnWatch> m_dayWatch;
     QTimer m_dayTimer;
     bool m_loading = false;
     bool m_reloadAgain = false;
