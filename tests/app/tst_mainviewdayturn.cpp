@@ -114,11 +114,12 @@ private slots:
         const QDate newDay = m_day.addDays(daysOn);
         const QDate shownDay = picked ? yesterday : newDay;
 
-        QTRY_VERIFY(shown(QStringLiteral("Late supper,")));
-        QCOMPARE(shownName(QStringLiteral("Day streak")), QStringLiteral("Day streak 2"));
-        // The day logged just now opened the streak's award: closed, as a user closes it.
+        // The day logged just now opened the streak's award: closed, as a user closes it (while
+        // it is open, the page beneath is not on show to a reader).
         QTRY_VERIFY(m_context->streak()->showPopup());
         m_context->streak()->dismissPopup();
+        QTRY_VERIFY(shown(QStringLiteral("Late supper,")));
+        QCOMPARE(shownName(QStringLiteral("Day streak")), QStringLiteral("Day streak 2"));
         if (picked) {
             QQuickItem *cell = nullptr;
             QTRY_VERIFY((cell = qobject_cast<QQuickItem *>(shown(cellName(yesterday))->object())));
@@ -135,6 +136,13 @@ private slots:
         } else {
             m_scheduler.advance(31s);
             m_scheduler.advance(std::chrono::hours(24) * (daysOn - 1));
+        }
+
+        // Days without a log since break the streak, which its popup says: closed as a user
+        // closes it (while it is open, the page beneath is not on show to a reader).
+        if (daysOn > 1) {
+            QTRY_VERIFY(m_context->streak()->showPopup());
+            m_context->streak()->dismissPopup();
         }
 
         // The strip: today is the new date, marked selected unless a day was picked, which
