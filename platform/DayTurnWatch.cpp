@@ -24,6 +24,8 @@ DayTurnWatch::DayTurnWatch(const Clock &clock, Scheduler &scheduler, QObject *pa
 
 DayTurnWatch::~DayTurnWatch()
 {
+    if (m_pending)
+        m_scheduler.cancel(m_pending);
     m_clockSetNotifier.reset();
 #ifdef Q_OS_LINUX
     if (m_clockSetFd >= 0)
@@ -50,7 +52,8 @@ void DayTurnWatch::check()
 
 void DayTurnWatch::arm()
 {
-    const quint64 armed = ++m_armed;
+    if (m_pending)
+        m_scheduler.cancel(m_pending);
     const QDateTime now = m_clock.now();
     auto wait = kLongestWait;
     // A clock that does not move (a test's, or a clock read before it was set) is only
@@ -62,9 +65,10 @@ void DayTurnWatch::arm()
     }
     m_lastNow = now;
     QPointer<DayTurnWatch> self(this);
-    m_scheduler.schedule(wait, [self, armed] {
-        if (!self || armed != self->m_armed)
+    m_pending = m_scheduler.schedule(wait, [self] {
+        if (!self)
             return;
+        self->m_pending = 0;
         self->compare();
         if (self)
             self->arm();

@@ -41,9 +41,9 @@ signals:
     void dayTurned(const QDate &from, const QDate &to);
 
 private:
-    // Times the next look: the next local midnight, or sooner. An earlier timing is not
-    // cancelled (the scheduler may be a test's that is gone by then): it finds itself
-    // outdated and does nothing.
+    // Times the next look: the next local midnight, or sooner, in place of the one pending.
+    // A look left behind would stay with the scheduler up to a minute after the watch is
+    // gone, and a scheduler with work due is one that is not at rest.
     void arm();
     bool compare();
     void watchClockSets();
@@ -52,7 +52,7 @@ private:
     Scheduler &m_scheduler;
     QDate m_today;
     QDateTime m_lastNow;
-    quint64 m_armed = 0;
+    Scheduler::TaskId m_pending = 0;
     int m_clockSetFd = -1;
     std::unique_ptr<QSocketNotifier> m_clockSetNotifier;
 };

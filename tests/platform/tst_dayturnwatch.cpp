@@ -98,6 +98,37 @@ private slots:
         QCOMPARE(seen.size(), turns.size());
     }
 
+    // The watch keeps one look pending, whatever re-arms it, and takes it along when it goes:
+    // a look left behind would keep a scheduler that a window shares busy for a minute after
+    // the window is gone.
+    void oneLookIsPendingAndNoneAfterTheWatch_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("midnight passes") << QStringLiteral("advance");
+        QTest::newRow("a wake on a later day, then a check") << QStringLiteral("sleep");
+        QTest::newRow("checks with no change") << QStringLiteral("check");
+    }
+    void oneLookIsPendingAndNoneAfterTheWatch()
+    {
+        QFETCH(QString, what);
+        MovingClock clock(QDateTime(QDate(2026, 5, 12), QTime(23, 59, 30), QTimeZone::utc()));
+        ManualScheduler scheduler(&clock);
+        {
+            DayTurnWatch watch(clock, scheduler);
+            QCOMPARE(scheduler.pendingCount(), 1);
+            if (what == QLatin1String("advance"))
+                scheduler.advance(90s);
+            else if (what == QLatin1String("sleep"))
+                clock.setNow(clock.now().addDays(2));
+            for (int i = 0; i < 3; ++i)
+                watch.check();
+            QCOMPARE(scheduler.pendingCount(), 1);
+            QCOMPARE(watch.today(), clock.date());
+        }
+        QCOMPARE(scheduler.pendingCount(), 0);
+    }
+
     // A clock that stands still (a test's) is looked at now and then, not at every turn
     // of the event loop as its midnight would otherwise come due again and again.
     void aClockThatStandsStillIsNotPolled()
