@@ -82,8 +82,11 @@ public:
         if (state.focused && m_item && m_item->window() && m_item->window()->activeFocusItem() != m_item)
             state.focused = false;
         // Under a popup that keeps the keyboard (a dialog, a sheet, an alert) the page is
-        // out of a reader's reach, as it is out of the keyboard's.
-        if (m_item && !state.invisible && FocusTrap::beneathActivePopup(m_item))
+        // out of a reader's reach, as it is out of the keyboard's. A notice is not the page:
+        // what arrives while a popup is up (a meal analysed under the streak's award) is
+        // still told.
+        if (m_item && !state.invisible && m_quick->role() != QAccessible::Notification
+            && FocusTrap::beneathActivePopup(m_item))
             state.invisible = true;
         return state;
     }

@@ -269,6 +269,12 @@ private slots:
                                            << "%1";
         QTest::newRow("a second analysis") << "described twice"
                                            << "Two eggs logged, 150 calories";
+        // A result that comes while a popup is up is told under it: the streak's award that
+        // the day's first meal opens, the log-food chooser opened meanwhile.
+        QTest::newRow("the day's first meal") << "described first"
+                                              << "Two eggs logged, 150 calories";
+        QTest::newRow("under the log-food chooser") << "described, chooser open"
+                                                    << "Two eggs logged, 150 calories";
     }
     void aSaveIsSaidPolitely()
     {
@@ -349,10 +355,14 @@ private slots:
                 m_backend.setReply("/v2/describeMeal",
                     FakeBackend::success({ { "name", "Two eggs" }, { "calories", 150 }, { "protein", 12 },
                         { "carbs", 1 }, { "fats", 10 }, { "servings", 1 } }));
+            const bool first = what == QLatin1String("described first");
+            const bool chooser = what == QLatin1String("described, chooser open");
             // Today is a streak day already, so the meal opens no streak award over the page.
-            m_context->streakRepository().recordLoggedDay(Clock::current().now());
-            QTRY_VERIFY(m_context->streak()->showPopup());
-            m_context->streak()->dismissPopup();
+            if (!first) {
+                m_context->streakRepository().recordLoggedDay(Clock::current().now());
+                QTRY_VERIFY(m_context->streak()->showPopup());
+                m_context->streak()->dismissPopup();
+            }
             // What a reader is told, in order, each as the notice comes on.
             QQuickItem *noticeItem = child("readerNotice");
             QVERIFY(noticeItem);
@@ -368,6 +378,12 @@ private slots:
                 // Its start is said once its card is queued; the focus is wherever the page
                 // that closed left it.
                 QTRY_VERIFY(node(QAccessible::Notification, QStringLiteral("Analysing food")));
+                if (chooser) {
+                    m_context->camera().setShowPopup(true);
+                    QQuickItem *grid = nullptr;
+                    QTRY_VERIFY((grid = child("popupGrid")) && grid->isVisible() && focused()
+                        && grid->isAncestorOf(focused()));
+                }
                 QQuickItem *focusBefore = focused();
                 // While analysed the card keeps its name; the figure is in its description.
                 QStringList names;
@@ -398,7 +414,11 @@ private slots:
                         + card->property("errorMessage").toString());
                 }
                 QTRY_VERIFY2(node(QAccessible::Notification, said), qPrintable(said));
-                QCOMPARE(focused(), focusBefore);
+                // The award takes the keyboard as it opens; nothing else moves it.
+                if (first)
+                    QTRY_VERIFY(m_context->streak()->showPopup());
+                else
+                    QCOMPARE(focused(), focusBefore);
             }
             // Each analysis is heard at its start and its end, once each, the second as the first.
             QStringList expected;
