@@ -145,6 +145,8 @@ private:
     };
     // The recorder of what a screen reader hears, started just before the action.
     std::unique_ptr<FocusEvents::Recorder> m_heard;
+    // A scheduler a row moves by hand; the windows made while it is installed outlive none of it.
+    std::unique_ptr<ManualScheduler> m_timeByHand;
     void listen() { m_heard = std::make_unique<FocusEvents::Recorder>(m_window); }
     // Where the focus is now, and the stop Tab reaches from it.
     void expectHere(Expected &expected)
@@ -412,9 +414,10 @@ private:
         case OnboardingRating: {
             // The rating page has nothing to answer: its page has the focus, and Next takes
             // it once it lets the user go on.
-            ManualScheduler scheduler;
+            // The window made next is given this scheduler, which outlives it (cleanup()).
+            m_timeByHand = std::make_unique<ManualScheduler>();
+            ManualScheduler &scheduler = *m_timeByHand;
             Shared<Scheduler>::set(&scheduler);
-            const auto restore = qScopeGuard([] { Shared<Scheduler>::set(nullptr); });
             QVERIFY(onboardingAt(QStringLiteral("encourageUserAboutGoal")));
             focusOn(onboardingNext());
             QTest::keyClick(m_window, Qt::Key_Return);
@@ -486,6 +489,10 @@ private slots:
     {
         m_heard.reset();
         closeMainWindow();
+        if (m_timeByHand) {
+            Shared<Scheduler>::set(nullptr);
+            m_timeByHand.reset();
+        }
     }
 
     // After the keyboard acts, the focus stays on the control that acted, or goes back to
