@@ -28,9 +28,10 @@ HomeCardButton {
     enabled: !loading
     implicitHeight: 135
     // While analysed the name stays put, so a reader is not told of every step: the figure
-    // and the message are there when asked. The start and the end are said by the app.
+    // and the message are there when asked, the figure in tens, so the bus does not carry a
+    // change for every percent. The start and the end are said by the app.
     Accessible.name: loading ? "Analysing food" : errorTitle + ". " + errorMessage + ". " + errorButtonLabel
-    Accessible.description: loading ? progress + "%" + (message !== "" ? ", " + message : "") : ""
+    Accessible.description: loading ? Math.floor(progress / 10) * 10 + "%" + (message !== "" ? ", " + message : "") : ""
     onClicked: root.retryRequested()
     Keys.onDeletePressed: if (!root.loading) root.remove()
     function remove() {

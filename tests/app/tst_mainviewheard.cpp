@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 // What a screen reader hears in the main window beyond names and stops: every text drawn
@@ -404,8 +405,10 @@ private slots:
                 QVERIFY2(names.size() <= 1, qPrintable(names.join(QLatin1Char('|'))));
                 for (const QString &name : std::as_const(names))
                     QCOMPARE(name, QStringLiteral("Analysing food"));
+                // The figure moves in tens: a change on the bus every tenth, not every percent.
+                static const QRegularExpression tens(QStringLiteral("^(0|[1-9]0|100)%"));
                 for (const QString &description : std::as_const(descriptions))
-                    QVERIFY2(description.contains(QLatin1Char('%')), qPrintable(description));
+                    QVERIFY2(tens.match(description).hasMatch(), qPrintable(description));
                 if (what == QLatin1String("failed")) {
                     QQuickItem *card = nullptr;
                     QTRY_VERIFY((card = itemNamed(mainView(), QStringLiteral("pendingFoodCard")))
