@@ -33,8 +33,12 @@ FocusScope {
         function onChanged() {
             const page = vm.page === "lossPerWeek" && vm.withImages ? "lossPerWeekWithImages" : vm.page
             const samePage = page === root.shownPage
-            if (!samePage)
+            // The page going is hidden for good first: the loader lets go of it before it is
+            // destroyed, and its pictured alert would be told to a reader as shown again.
+            if (!samePage) {
+                Unloading.hide(pageArea.item)
                 root.shownPage = page
+            }
             // A step whose page has no answer to give (the rating page) lets the user go on
             // after a while: Next takes the focus from the page then, so a screen reader
             // says that it can be pressed.

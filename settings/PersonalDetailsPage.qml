@@ -6,7 +6,9 @@ import Brivo.Settings
 // The stored body profile: the goal weight in its own card, then current weight, height,
 // date of birth and gender. Each value opens its edit page, whose choice this page's
 // model saves.
-Rectangle {
+// A scope: the stack's focus on the page as it comes back on top keeps the row that opened
+// the page above, so a reader hears that row once, not the page in between.
+FocusScope {
     id: page
     // Named for a screen reader: the page itself has the keyboard when it opens.
     Accessible.role: Accessible.Pane
@@ -17,9 +19,10 @@ Rectangle {
     required property var pathModel
     required property var dismissAction
 
-    color: "white"
     implicitWidth: 390
     implicitHeight: 844
+
+    Rectangle { anchors.fill: parent; color: "white" }
 
     PersonalDetailsViewModel {
         id: vm

@@ -1,4 +1,5 @@
 import QtQuick
+import Brivo.Ui
 
 // A tab, popup, sheet or overlay built from its file the first time it is wanted, so the
 // first frame compiles and creates only what it shows. Once built it stays (a tab keeps
@@ -39,11 +40,11 @@ Loader {
                 setSource(page, inputs)
             }
         } else if (!wanted && !keep && status !== Loader.Null) {
-            // Hidden first, in place: the loader lets go of the item before destroying it,
-            // and an item without a parent that is still visible itself would be told to
-            // a screen reader as shown again (an alert heard once more as it closes).
-            if (item)
-                item.visible = false
+            // Hidden first, in place, everything in it: the loader lets go of the item
+            // before destroying it, and the item of its children, and an item without a
+            // parent that is still visible itself would be told to a screen reader as
+            // shown again (an alert heard once more as it closes).
+            Unloading.hide(item)
             if (component)
                 sourceComponent = null
             else

@@ -8,14 +8,19 @@ accessibility on, and prints each event heard as one line:
 
 It ends the program (SIGTERM) once every line given with --until was heard, or after the
 given seconds. With --activate, the program's window is given the keyboard once it shows,
-as a window manager does (the display runs none).
+as a window manager does (the display runs none). Each --then LINE KEYS is a step a user
+takes: once LINE is heard (after the step before it was taken), KEYS (xdotool's key names,
+separated by spaces) are pressed on the display, one after the other. With --times, each
+line starts with the milliseconds since the listener started and a "|".
 
-Usage: atspi_events.py SECONDS [--activate] [--until LINE]... -- PROGRAM [ARGUMENT]...
+Usage: atspi_events.py SECONDS [--activate] [--times] [--until LINE]... [--then LINE KEYS]...
+       -- PROGRAM [ARGUMENT]...
 """
 import os
 import signal
 import subprocess
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -42,9 +47,16 @@ def main():
     seconds = float(arguments.pop(0))
     wanted = set()
     activate = False
-    while arguments and arguments[0] in ("--until", "--activate"):
-        if arguments.pop(0) == "--activate":
+    times = False
+    steps = []
+    while arguments and arguments[0] in ("--until", "--activate", "--times", "--then"):
+        option = arguments.pop(0)
+        if option == "--activate":
             activate = True
+        elif option == "--times":
+            times = True
+        elif option == "--then":
+            steps.append((arguments.pop(0), arguments.pop(0).split()))
         else:
             wanted.add(arguments.pop(0))
     if arguments and arguments[0] == "--":
@@ -54,6 +66,7 @@ def main():
     environment = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = None
     heard = set()
+    started = time.monotonic()
 
     def stop():
         pyatspi.Registry.stop()
@@ -66,10 +79,21 @@ def main():
         except Exception:  # the object went away meanwhile
             role, source = "", ""
         line = "%s|%s|%s|%d" % (event.type, role, source, event.detail1)
-        print(line, flush=True)
+        if times:
+            print("%d|%s" % ((time.monotonic() - started) * 1000, line), flush=True)
+        else:
+            print(line, flush=True)
         heard.add(line)
+        if steps and line == steps[0][0]:
+            # Pressed once the event has been handled, as a user answers what was said.
+            GLib.idle_add(press, steps.pop(0)[1])
         if wanted and wanted <= heard:
             GLib.idle_add(stop)
+
+    def press(keys):
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], env=environment, capture_output=True)
+        return False
 
     def start_program():
         nonlocal program
