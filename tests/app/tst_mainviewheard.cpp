@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "ReaderWords.h"
 #include "app/AccessibilityCheck.h"
+#include "capture/CameraOpenStatusViewModel.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
