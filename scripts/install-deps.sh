@@ -16,6 +16,7 @@ PKGS=(
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   dbus-daemon  # the desktop file-chooser tests run a session bus of their own
   xvfb at-spi2-core python3-pyatspi xdotool  # the screen-reader test listens to the app on a display of its own
+  libfaketime  # and runs it on a fixed clock
 )
 missing=()
 for p in "${PKGS[@]}"; do

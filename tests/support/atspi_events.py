@@ -6,15 +6,27 @@ accessibility on, and prints each event heard as one line:
 
     <event type>|<role of its source>|<name of its source>|<detail1>
 
-It ends the program (SIGTERM) once every line given with --until was heard, or after the
-given seconds. With --activate, the program's window is given the keyboard once it shows,
-as a window manager does (the display runs none). Each --then LINE KEYS is a step a user
-takes: once LINE is heard (after the step before it was taken), KEYS (xdotool's key names,
-separated by spaces) are pressed on the display, one after the other. With --times, each
-line starts with the milliseconds since the listener started and a "|".
+With --activate, the program's window is given the keyboard once it shows, as a window
+manager does (the display runs none). Each --then LINE ACTION acts as a user or a reader
+would, in the order given, once LINE is heard after the step before it acted (the first:
+since the start; a LINE ending in "*" stands for the lines that begin with the rest, an
+empty LINE for the step before it having acted); it prints "step|ACTION" as it acts. Keys
+and the pointer reach the program in the order they were given. An ACTION is one of
 
-Usage: atspi_events.py SECONDS [--activate] [--times] [--until LINE]... [--then LINE KEYS]...
-       -- PROGRAM [ARGUMENT]...
+    keys:KEY[ KEY]...   keys pressed on the display (xdotool's names: Return, space, Tab)
+    pointer:ROLE|NAME   the pointer moved onto the middle of the program's first node with
+                        that role and name, as drawn
+    WHAT:ROLE|NAME      the action named WHAT (Press, SetFocus, Toggle...) of the program's
+                        first node with that role and name, a NAME ending in "*" standing
+                        for the names that begin with the rest
+
+It ends the program (SIGTERM) once every line given with --until was heard after the last
+step acted, or after the given seconds. With --times, each line printed starts with the
+milliseconds since the listener started and a "|" (what --until and --then match is the
+line without it).
+
+Usage: atspi_events.py SECONDS [--activate] [--times] [--then LINE ACTION]... [--until LINE]...
+                       -- PROGRAM [ARGUMENT]...
 """
 import os
 import signal
@@ -46,9 +58,9 @@ def main():
     arguments = sys.argv[1:]
     seconds = float(arguments.pop(0))
     wanted = set()
+    steps = []
     activate = False
     times = False
-    steps = []
     while arguments and arguments[0] in ("--until", "--activate", "--times", "--then"):
         option = arguments.pop(0)
         if option == "--activate":
@@ -56,7 +68,7 @@ def main():
         elif option == "--times":
             times = True
         elif option == "--then":
-            steps.append((arguments.pop(0), arguments.pop(0).split()))
+            steps.append((arguments.pop(0), arguments.pop(0)))
         else:
             wanted.add(arguments.pop(0))
     if arguments and arguments[0] == "--":
@@ -65,7 +77,9 @@ def main():
     display, name = start_display()
     environment = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = None
-    heard = set()
+    heard = set()  # every line heard
+    since = set()  # the lines heard since the last step acted
+    acting = False
     started = time.monotonic()
 
     def stop():
@@ -84,16 +98,81 @@ def main():
         else:
             print(line, flush=True)
         heard.add(line)
-        if steps and line == steps[0][0]:
-            # Pressed once the event has been handled, as a user answers what was said.
-            GLib.idle_add(press, steps.pop(0)[1])
-        if wanted and wanted <= heard:
+        since.add(line)
+        check()
+
+    def heard_since(line):
+        if not line:
+            return True
+        if line.endswith("*"):
+            return any(each.startswith(line[:-1]) for each in since)
+        return line in since
+
+    def check():
+        nonlocal acting
+        if acting:
+            return
+        if steps and heard_since(steps[0][0]):
+            acting = True
+            GLib.idle_add(act)
+        elif not steps and wanted and wanted <= since:
             GLib.idle_add(stop)
 
-    def press(keys):
-        for key in keys:
-            subprocess.run(["xdotool", "key", key], env=environment, capture_output=True)
+    # Runs the next step outside the event's own call: its calls to the program wait for
+    # answers, and the events they cause are heard after it.
+    def act():
+        nonlocal acting
+        action = steps.pop(0)[1]
+        print("step|" + action, flush=True)
+        since.clear()
+        kind, _, what = action.partition(":")
+        if kind == "keys":
+            subprocess.run(["xdotool", "key", "--delay", "50"] + what.split(), env=environment,
+                           capture_output=True)
+        elif kind == "pointer":
+            node = find(*what.split("|", 1))
+            if node:
+                x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)],
+                               env=environment, capture_output=True)
+        else:
+            do(kind, *what.split("|", 1))
+        acting = False
+        check()
         return False
+
+    # The program's first node with the role and name (a name ending in "*": that begins with
+    # the rest), or None.
+    def find(role, name=""):
+        def matches(node):
+            try:
+                if node.getRoleName() != role:
+                    return False
+                return node.name.startswith(name[:-1]) if name.endswith("*") else node.name == name
+            except Exception:
+                return False
+        for application in pyatspi.Registry.getDesktop(0):
+            try:
+                if application is not None and application.get_process_id() == program.pid:
+                    node = pyatspi.utils.findDescendant(application, matches)
+                    if node:
+                        return node
+            except Exception as error:
+                print("%s|%s: %s" % (role, name, error), file=sys.stderr, flush=True)
+        print("no such node: %s|%s" % (role, name), file=sys.stderr, flush=True)
+        return None
+
+    def do(what, role, name=""):
+        node = find(role, name)
+        try:
+            actions = node.queryAction() if node else None
+            for i in range(actions.nActions if actions else 0):
+                if actions.getName(i) == what:
+                    actions.doAction(i)
+                    return
+        except Exception as error:
+            print("%s %s|%s: %s" % (what, role, name, error), file=sys.stderr, flush=True)
+        print("no action %s on %s|%s" % (what, role, name), file=sys.stderr, flush=True)
 
     def start_program():
         nonlocal program
@@ -115,7 +194,8 @@ def main():
         return True
 
     pyatspi.Registry.registerEventListener(
-        on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:", "window:activate")
+        on_event, "object:state-changed:showing", "object:state-changed:focused",
+        "object:state-changed:selected", "focus:", "window:activate")
     GLib.timeout_add(500, start_program)
     GLib.timeout_add(int(seconds * 1000), stop)
     pyatspi.Registry.start()

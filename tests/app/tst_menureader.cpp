@@ -1,0 +1,152 @@
+#include "TestSupport.h"
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "services/AppConfig.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/Entities.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+// What a screen reader meets in the food page's "More actions" menu, through the desktop's
+// accessibility bus (AT-SPI): the real app on a display of its own with its accessibility
+// bridge on, driven by keys on that display and by the reader's own Press.
+class TestMenuReader : public QObject
+{
+    Q_OBJECT
+
+    // The app's clock and zone for the whole run: a food logged an hour before it starts
+    // is on the day home opens on, whatever the hour the test runs at.
+    static QDateTime startTime() { return QDateTime(QDate(2026, 5, 12), QTime(10, 0), QTimeZone::utc()); }
+    static constexpr const char *kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+private slots:
+    // The menu opens on no entry, heard as the menu itself under its title, whichever way it
+    // is opened (Return or Space on its button, the reader's Press), the second time too:
+    // the key pressed again right after the opening one runs nothing, Esc gives the keyboard
+    // back to the button and the food is still there. Only Down reaches "Delete Food".
+    void menuOpensOnNoEntryWithTheBridgeOn_data()
+    {
+        QTest::addColumn<QString>("opening"); // the step that opens the menu
+        QTest::addColumn<QString>("again"); // the key pressed again once it is open
+        QTest::newRow("Return") << "keys:Return"
+                                << "Return";
+        QTest::newRow("Space") << "keys:space"
+                               << "space";
+        QTest::newRow("reader's Press") << "Press:push button|More actions"
+                                        << "Return";
+    }
+    void menuOpensOnNoEntryWithTheBridgeOn()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, again);
+        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
+        QProcess probe;
+        probe.start(
+            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
+            || !QFileInfo::exists(QLatin1String(kFakeTime)) || !probe.waitForFinished(20000)
+            || probe.exitCode() != 0)
+            QSKIP("needs Xvfb, xdotool, dbus-run-session, at-spi2-core, python3-pyatspi and faketime "
+                  "(scripts/install-deps.sh)");
+
+        // Signed in on this device, one food logged today.
+        ScopedDataRoot root;
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = QStringLiteral("Oat porridge");
+        food.date = startTime().addSecs(-3600);
+        food.servingCalories = 320;
+        food.quantity = 1;
+        {
+            FixedClock clock(startTime(), QTimeZone::utc());
+            ScopedClock installed(&clock);
+            AppContext context(AppContext::Options { .startServices = false });
+            context.preferences().setOnboarded(true);
+            context.auth()->signInWithGoogle();
+            QTRY_VERIFY(context.auth()->property("signedIn").toBool());
+            FoodActionsCoreData::addFood(context.store(), food);
+        }
+
+        // Home, the food's card, its page, the menu's button by Tab. The menu opened, the key
+        // pressed again, Down to its entry; the pointer moved onto the entry and Esc. The menu
+        // opened again with the pointer resting where the entry comes to lie, the key pressed
+        // again, and Esc.
+        const QString button = QStringLiteral("focus:|push button|More actions|0");
+        const QString menu = QStringLiteral("focus:|popup menu|More actions|0");
+        const QList<QPair<QString, QString>> steps {
+            { QStringLiteral("focus:|panel|Home page|0"),
+                QStringLiteral("SetFocus:push button|Oat porridge*") },
+            { QStringLiteral("focus:|push button|Oat porridge*"), QStringLiteral("keys:Return") },
+            { QStringLiteral("focus:|panel|Food details: Oat porridge|0"), QStringLiteral("keys:Tab Tab") },
+            { button, opening },
+            { menu, QStringLiteral("keys:%1 Down").arg(again) },
+            { QStringLiteral("focus:|menu item|Delete Food|0"),
+                QStringLiteral("pointer:menu item|Delete Food") },
+            { QString(), QStringLiteral("keys:Escape") },
+            { button, opening },
+            { menu, QStringLiteral("keys:%1 Escape").arg(again) },
+        };
+        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
+            QStringLiteral("80"), QStringLiteral("--activate") };
+        for (const auto &[line, action] : steps)
+            arguments << QStringLiteral("--then") << line << action;
+        arguments
+            << QStringLiteral("--until") << button << QStringLiteral("--") << QStringLiteral("env")
+            << QStringLiteral("LD_PRELOAD=%1").arg(QLatin1String(kFakeTime))
+            << QStringLiteral("FAKETIME=@%1").arg(startTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+            << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
+            << QStringLiteral(BRIVO_APP_PATH);
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("dbus-run-session"), arguments);
+        QVERIFY(reader.waitForFinished(240000));
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+
+        const auto dump = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << "Heard:\n" << said;
+        });
+        // Every step acted, and the keyboard came back to the button at the end.
+        QList<qsizetype> acted;
+        for (const auto &[line, action] : steps) {
+            acted << lines.indexOf(QStringLiteral("step|") + action, acted.isEmpty() ? 0 : acted.last() + 1);
+            QVERIFY2(acted.last() >= 0, qPrintable(action + QStringLiteral(" never acted")));
+        }
+        QVERIFY(lines.indexOf(button, acted.last()) > acted.last());
+        // No entry was chosen, neither focused nor selected, while the menu was open before
+        // Down, nor any time after it opened the second time.
+        const auto chosen = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                const QStringList fields = lines.at(i).split(QLatin1Char('|'));
+                if (fields.size() == 4 && fields.at(1) == QLatin1String("menu item")
+                    && (fields.at(0) == QLatin1String("focus:")
+                        || (fields.at(0).startsWith(QLatin1String("object:state-changed:"))
+                            && !fields.at(0).endsWith(QLatin1String(":showing"))
+                            && fields.at(3) == QLatin1String("1"))))
+                    return lines.at(i);
+            }
+            return QString();
+        };
+        QCOMPARE(chosen(acted.at(3), acted.at(4)), QString());
+        QCOMPARE(chosen(acted.at(7), lines.size()), QString());
+        // The food is still there.
+        PersistenceController store(AppConfig::appGroupIdentifier(), false);
+        QVERIFY(FoodActionsCoreData::fetchFoodEntity(store, food.id) != nullptr);
+    }
+};
+
+QTEST_MAIN(TestMenuReader)
+#include "tst_menureader.moc"
