@@ -1,3 +1,4 @@
+#include "ReaderBus.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
 #include "platform/Clock.h"
@@ -24,7 +25,6 @@ class TestMenuReader : public QObject
     // The app's clock and zone for the whole run: a food logged an hour before it starts
     // is on the day home opens on, whatever the hour the test runs at.
     static QDateTime startTime() { return QDateTime(QDate(2026, 5, 12), QTime(10, 0), QTimeZone::utc()); }
-    static constexpr const char *kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 private slots:
     // The menu opens on no entry, heard as the menu itself under its title, whichever way it
@@ -46,18 +46,9 @@ private slots:
     {
         QFETCH(QString, opening);
         QFETCH(QString, again);
-        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
-        QProcess probe;
-        probe.start(
-            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
-            || !QFileInfo::exists(QLatin1String(kFakeTime)) || !probe.waitForFinished(20000)
-            || probe.exitCode() != 0)
-            QSKIP("needs Xvfb, xdotool, dbus-run-session, at-spi2-core, python3-pyatspi and faketime "
-                  "(scripts/install-deps.sh)");
+        const QString listener = ReaderBus::listener();
+        if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
 
         // Signed in on this device, one food logged today.
         ScopedDataRoot root;
@@ -102,7 +93,7 @@ private slots:
             arguments << QStringLiteral("--then") << line << action;
         arguments
             << QStringLiteral("--until") << button << QStringLiteral("--") << QStringLiteral("env")
-            << QStringLiteral("LD_PRELOAD=%1").arg(QLatin1String(kFakeTime))
+            << QStringLiteral("LD_PRELOAD=%1").arg(ReaderBus::fakeTimeLibrary())
             << QStringLiteral("FAKETIME=@%1").arg(startTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
             << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
             << QStringLiteral(BRIVO_APP_PATH);

@@ -1,3 +1,4 @@
+#include "ReaderBus.h"
 #include "app/QuitSignals.h"
 #include "app/StoreFailureWindow.h"
 
@@ -107,15 +108,9 @@ private slots:
     // data where it cannot be reached.
     void readerHearsTheInUseAlert()
     {
-        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
-        QProcess probe;
-        probe.start(
-            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
-            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
-            || !probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/install-deps.sh)");
+        const QString listener = ReaderBus::listener();
+        if (const QString lack = ReaderBus::lacking(false, false); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
 
         QTemporaryDir root;
         SingleInstance holder(root.path());

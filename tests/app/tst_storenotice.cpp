@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ReaderBus.h"
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
@@ -298,17 +299,9 @@ private slots:
     {
         QFETCH(QString, start);
         QFETCH(QStringList, heard);
-        const QString listener = QStringLiteral(BRIVO_TEST_DATA_DIR "/../support/atspi_events.py");
-        QProcess probe;
-        probe.start(
-            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import pyatspi") });
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-            || !QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
-            || !probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("needs Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi "
-                  "(scripts/install-deps.sh)");
+        const QString listener = ReaderBus::listener();
+        if (const QString lack = ReaderBus::lacking(true, false); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
 
         ScopedDataRoot root;
         if (start == QLatin1String("set-aside log")) {
