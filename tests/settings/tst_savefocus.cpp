@@ -22,18 +22,23 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("way");
-        QTest::newRow("Set Height & Weight, Return") << "weightRow" << int(Return);
-        QTest::newRow("Set Height & Weight, Tab then Space") << "weightRow" << int(Space);
-        QTest::newRow("Set Height & Weight, clicked") << "weightRow" << int(Click);
-        QTest::newRow("Set Height & Weight, the reader's press") << "weightRow" << int(Press);
-        QTest::newRow("height, Return") << "heightRow" << int(Return);
-        QTest::newRow("birthday, Return") << "birthdayRow" << int(Return);
-        QTest::newRow("gender, Space") << "genderRow" << int(Space);
+        QTest::addColumn<QString>("closer");
+        const QString save = QStringLiteral("saveChangesButton");
+        QTest::newRow("Set Height & Weight, Return") << "weightRow" << int(Return) << save;
+        QTest::newRow("Set Height & Weight, Tab then Space") << "weightRow" << int(Space) << save;
+        QTest::newRow("Set Height & Weight, clicked") << "weightRow" << int(Click) << save;
+        QTest::newRow("Set Height & Weight, the reader's press") << "weightRow" << int(Press) << save;
+        QTest::newRow("height, Return") << "heightRow" << int(Return) << save;
+        QTest::newRow("birthday, Return") << "birthdayRow" << int(Return) << save;
+        QTest::newRow("gender, Space") << "genderRow" << int(Space) << save;
+        QTest::newRow("the goal weight's Done, Return") << "changeGoalButton" << int(Return) << "doneButton";
+        QTest::newRow("the goal weight's Done, clicked") << "changeGoalButton" << int(Click) << "doneButton";
     }
     void savingLandsOnceOnTheRow()
     {
         QFETCH(QString, row);
         QFETCH(int, way);
+        QFETCH(QString, closer);
         path()->append(PersonalDetailsPageLink {});
         QTRY_COMPARE(depth(), 2);
         QVERIFY(waitForRest());
@@ -44,11 +49,12 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(depth(), 3);
         QVERIFY(waitForRest());
-        QQuickItem *save = itemNamed(topPage(), QStringLiteral("saveChangesButton"));
+        QQuickItem *save = itemNamed(topPage(), closer);
         QVERIFY(save);
         if (way == Space || way == Return)
             save->forceActiveFocus(Qt::TabFocusReason);
         QVERIFY(waitForRest());
+        const QString closerName = QAccessible::queryAccessibleInterface(save)->text(QAccessible::Name);
         FocusEvents::Recorder recorder(m_window);
         switch (Way(way)) {
         case Click:
@@ -70,7 +76,7 @@ private slots:
         QCOMPARE(m_window->activeFocusItem(), opener);
         // A click gives the button the focus as it presses it; from there on, one event.
         QList<FocusEvents::Heard> heard = recorder.heard();
-        if (way == Click && !heard.isEmpty() && heard.constFirst().name == QLatin1String("Save changes"))
+        if (way == Click && !heard.isEmpty() && heard.constFirst().name == closerName)
             heard.removeFirst();
         QVERIFY2(heard.size() == 1 && heard.constFirst().item == opener, qPrintable(recorder.all()));
     }
