@@ -16,7 +16,7 @@ Item {
     required property var auth
     required property var deleteAccount
     required property var pathModel
-    // The selected day's totals (SummaryData's fields), or null: every figure counts 0.
+    // The selected day's totals (a SummaryData), or null: every total counts 0.
     property var summaryData: null
     required property SettingsServices services
 
@@ -26,11 +26,7 @@ Item {
     ProfileViewModel {
         id: vm
         services: page.services
-        consumedCalories: page.summaryData ? page.summaryData.totalCalories : 0
-        burnedCalories: page.summaryData ? page.summaryData.burnedCalories : 0
-        consumedProtein: page.summaryData ? page.summaryData.totalProtein : 0
-        consumedCarbs: page.summaryData ? page.summaryData.totalCarbs : 0
-        consumedFats: page.summaryData ? page.summaryData.totalFats : 0
+        summary: page.summaryData
     }
     readonly property ProfileViewModel viewModel: vm
     // The main view enables the tab while it is the one shown.
@@ -190,7 +186,7 @@ Item {
                             pressedScale: 0.95
                             focusRadius: 22
                             text: qsTr("Small widget preview: %1 calories %2").arg(vm.caloriesLeftText)
-                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                                      .arg(vm.figures.over ? qsTr("over") : qsTr("left"))
                             onClicked: page.showWidgetInfoSheet = true
                             Rectangle {
                                 width: 143
@@ -202,8 +198,7 @@ Item {
                                 SettingsGeneralInfoWidgetView {
                                     anchors.fill: parent
                                     anchors.margins: 6
-                                    caloriesLeft: vm.widgetData.caloriesLeft
-                                    caloriesGoal: vm.widgetData.totalCaloriesGoal
+                                    figures: vm.figures
                                 }
                             }
                         }
@@ -213,7 +208,7 @@ Item {
                             pressedScale: 0.95
                             focusRadius: 22
                             text: qsTr("Medium widget preview: %1 calories %2").arg(vm.caloriesLeftText)
-                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                                      .arg(vm.figures.over ? qsTr("over") : qsTr("left"))
                             onClicked: page.showWidgetInfoSheet = true
                             Rectangle {
                                 width: 338
@@ -226,7 +221,7 @@ Item {
                                     x: 12
                                     anchors.verticalCenter: parent.verticalCenter
                                     circleSize: 100
-                                    widgetData: vm.widgetData
+                                    widgetData: vm.figures
                                     availableWidth: tiles.x - x - 8
                                 }
                                 Column {

@@ -224,7 +224,7 @@ private slots:
         const QSignalSpy &smallPublished = widgets.smallPublished;
         const QSignalSpy &mediumPublished = widgets.mediumPublished;
         QCOMPARE(small.caloriesLeft(), 1500);
-        QCOMPARE(medium.detailData().proteinConsumed, 10);
+        QCOMPARE(medium.figures().proteinConsumed, 10);
 
         // Bytes that are not the request are dropped.
         QLocalSocket stranger;
@@ -242,7 +242,7 @@ private slots:
         QTRY_COMPARE(mediumPublished.size(), 2);
         QCOMPARE(small.caloriesLeft(), 1200);
         QCOMPARE(medium.caloriesLeft(), 1200);
-        QCOMPARE(medium.detailData().proteinConsumed, 15);
+        QCOMPARE(medium.figures().proteinConsumed, 15);
         QCOMPARE(smallHost.entryJson(),
             QByteArray(R"({"caloriesGoal":2000,"caloriesLeft":1200,"state":"active"})"));
     }
