@@ -47,8 +47,8 @@ struct Day
     qint64 fatsEaten = 0;
 };
 
-// What a card draws, as a reader of the screen takes it in: its shown texts in order.
-QStringList drawn(QQuickItem *item)
+// What a card draws: its shown texts in order.
+QStringList shownTexts(QQuickItem *item)
 {
     QStringList texts;
     if (!item || !item->isVisible() || item->opacity() <= 0)
@@ -56,8 +56,20 @@ QStringList drawn(QQuickItem *item)
     if (item->inherits("QQuickText"))
         texts.append(item->property("text").toString());
     for (QQuickItem *child : item->childItems())
-        texts += drawn(child);
+        texts += shownTexts(child);
     return texts;
+}
+
+// The same as one line, as a reader of the screen takes it in, so a failed comparison
+// shows what each page drew against what it should have.
+QString drawn(QQuickItem *item)
+{
+    return shownTexts(item).join(QStringLiteral(" | "));
+}
+
+QString line(const QStringList &texts)
+{
+    return texts.join(QStringLiteral(" | "));
 }
 
 QString magnitude(qint64 figure)
@@ -160,7 +172,7 @@ class TestDayFigures : public QObject, protected MainWindowFixture
         return widget;
     }
     // What a widget window draws: the small one's ring and pill, the medium one's calories card.
-    static QStringList widgetDraws(const Widget &widget, const char *card)
+    static QString widgetDraws(const Widget &widget, const char *card)
     {
         return drawn(itemNamed(widget.window->contentItem(), QLatin1String(card)));
     }
@@ -345,17 +357,18 @@ private slots:
         calories << (left < 0 ? QStringList { "Calories", " over" } : QStringList { "Calories left" });
         if (addBurned && day.burned >= 1)
             calories << QStringLiteral("+") + QString::number(day.burned);
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(child("caloriesCard")), calories, 5000);
-        QCOMPARE(drawn(child("totalProteinCard")), macroCard("Protein", day.proteinEaten, day.goals.protein));
-        QCOMPARE(drawn(child("totalCarbsCard")), macroCard("Carbs", day.carbsEaten, day.goals.carbs));
-        QCOMPARE(drawn(child("totalFatsCard")), macroCard("Fat", day.fatsEaten, day.goals.fats));
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(child("caloriesCard")), line(calories), 5000);
+        QCOMPARE(drawn(child("totalProteinCard")),
+            line(macroCard("Protein", day.proteinEaten, day.goals.protein)));
+        QCOMPARE(drawn(child("totalCarbsCard")), line(macroCard("Carbs", day.carbsEaten, day.goals.carbs)));
+        QCOMPARE(drawn(child("totalFatsCard")), line(macroCard("Fat", day.fatsEaten, day.goals.fats)));
 
         // The widget windows follow the preference too, in both sizes.
         m_small = openWidget(WidgetHost::Kind::small);
         m_medium = openWidget(WidgetHost::Kind::medium);
         QVERIFY(m_small && m_medium);
-        QTRY_COMPARE(widgetDraws(*m_small, "calorieRing"), ring(left));
-        QTRY_COMPARE(widgetDraws(*m_medium, "caloriesCard"), ring(left) + nutrientRows(day));
+        QTRY_COMPARE(widgetDraws(*m_small, "calorieRing"), line(ring(left)));
+        QTRY_COMPARE(widgetDraws(*m_medium, "caloriesCard"), line(ring(left) + nutrientRows(day)));
 
         // The Settings tab's previews add what was burned whatever the preference says.
         openTab("tabSettings");
@@ -363,8 +376,8 @@ private slots:
         QTRY_VERIFY((small = child("smallWidgetPreview")) && small->isVisible());
         const QStringList pill { "+", "Log your food" };
         const QStringList tiles { "Scan Food", "Barcode" };
-        QTRY_COMPARE(drawn(small), ring(day.leftAdded) + pill);
-        QCOMPARE(drawn(child("mediumWidgetPreview")), ring(day.leftAdded) + nutrientRows(day) + tiles);
+        QTRY_COMPARE(drawn(small), line(ring(day.leftAdded) + pill));
+        QCOMPARE(drawn(child("mediumWidgetPreview")), line(ring(day.leftAdded) + nutrientRows(day) + tiles));
     }
 };
 
