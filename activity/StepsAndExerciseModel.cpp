@@ -3,7 +3,6 @@
 #include "activity/ExerciseKinds.h"
 #include "activity/ExerciseVariant.h"
 #include "activity/HealthDataRepository.h"
-#include "platform/Numbers.h"
 #include "platform/UrlOpener.h"
 
 #include <algorithm>
@@ -49,9 +48,9 @@ void StepsAndExerciseModel::setSelectedWeekdayIndex(const QVariant &index)
     changed();
 }
 
-void StepsAndExerciseModel::setSummary(const QVariantMap &summary)
+void StepsAndExerciseModel::setSummaryValue(const QVariant &summary)
 {
-    m_summary = summary;
+    m_summary = SummaryData::fromQml(summary);
     changed();
 }
 
@@ -136,21 +135,9 @@ QString StepsAndExerciseModel::weekSummary() const
     return QStringLiteral("Steps per day: ") + days.join(QStringLiteral(", "));
 }
 
-namespace {
-// A whole figure of the summary. The summary comes through QML, which hands its figures on
-// as doubles: one as large as the largest whole number is read as that number, never
-// wrapped round to the lowest (a sign the user would read as calories taken away).
-qint64 summaryFigure(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return Numbers::truncateToInt64(value.toDouble());
-    return value.toLongLong();
-}
-} // namespace
-
 qint64 StepsAndExerciseModel::burnedCalories() const
 {
-    return summaryFigure(m_summary.value(QStringLiteral("burnedCalories")));
+    return m_summary ? m_summary->burnedCalories : 0;
 }
 
 QVariantMap StepsAndExerciseModel::exerciseRow(const Exercise &exercise)
@@ -169,8 +156,7 @@ QVariantMap StepsAndExerciseModel::exerciseRow(const Exercise &exercise)
 QVariantList StepsAndExerciseModel::burnedRows() const
 {
     QVariantList rows { QVariantMap { { QStringLiteral("name"), QStringLiteral("Steps") },
-        { QStringLiteral("calories"),
-            QString::number(summaryFigure(m_summary.value(QStringLiteral("burnedCaloriesByWalking")))) },
+        { QStringLiteral("calories"), QString::number(m_summary ? m_summary->burnedCaloriesByWalking : 0) },
         { QStringLiteral("icon"), QStringLiteral("RunningIcon") }, { QStringLiteral("ownColors"), false } } };
     for (const QVariant &value : m_exercises) {
         if (rows.size() == 3)
@@ -183,12 +169,9 @@ QVariantList StepsAndExerciseModel::burnedRows() const
 
 QVariant StepsAndExerciseModel::healthScore() const
 {
-    const QVariant score = m_summary.value(QStringLiteral("averageHealthScore"));
-    bool ok = false;
-    const qint64 value = score.toLongLong(&ok);
-    if (!score.isValid() || score.isNull() || !ok)
+    if (!m_summary || !m_summary->averageHealthScore)
         return QVariant::fromValue(nullptr);
-    return value;
+    return *m_summary->averageHealthScore;
 }
 
 QString StepsAndExerciseModel::coverText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Exercise.h"
+#include "model/SummaryData.h"
 #include "platform/UrlOpener.h"
 
 #include <QLocale>
@@ -30,9 +31,8 @@ class StepsAndExerciseModel : public QObject
     // 0 (Sunday) to 6 (Saturday); null or undefined without a selected day.
     Q_PROPERTY(QVariant selectedWeekdayIndex READ selectedWeekdayIndex WRITE setSelectedWeekdayIndex NOTIFY
             inputsChanged)
-    // The day's summary: burnedCalories, burnedCaloriesByWalking, averageHealthScore (may
-    // be absent); an empty map before the first summary.
-    Q_PROPERTY(QVariantMap summary READ summary WRITE setSummary NOTIFY inputsChanged)
+    // The day's totals (a SummaryData, or a map of them by name); null before the first.
+    Q_PROPERTY(QVariant summary READ summary WRITE setSummaryValue NOTIFY inputsChanged)
     // The day's exercises (Exercise values), in the day's order.
     Q_PROPERTY(QVariantList exercises READ exercises WRITE setExercises NOTIFY inputsChanged)
     Q_PROPERTY(UrlOpener *urlOpener READ urlOpener WRITE setUrlOpener NOTIFY inputsChanged)
@@ -62,8 +62,9 @@ public:
     void setWeekSteps(const QVariantList &steps);
     QVariant selectedWeekdayIndex() const { return m_weekday; }
     void setSelectedWeekdayIndex(const QVariant &index);
-    QVariantMap summary() const { return m_summary; }
-    void setSummary(const QVariantMap &summary);
+    QVariant summary() const { return m_summary ? QVariant::fromValue(*m_summary) : QVariant(); }
+    void setSummaryValue(const QVariant &summary);
+    void setSummary(const QVariantMap &summary) { setSummaryValue(summary); }
     QVariantList exercises() const { return m_exercises; }
     void setExercises(const QVariantList &exercises);
     UrlOpener *urlOpener() const { return m_opener; }
@@ -118,7 +119,7 @@ private:
     qint64 m_steps = 0;
     QVariantList m_weekSteps;
     QVariant m_weekday;
-    QVariantMap m_summary;
+    std::optional<SummaryData> m_summary;
     QVariantList m_exercises;
     QPointer<UrlOpener> m_opener;
     QString m_healthFile;

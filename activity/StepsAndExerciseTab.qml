@@ -16,8 +16,9 @@ Item {
     property var weekSteps: [0, 0, 0, 0, 0, 0, 0]
     // 0 (Sunday) to 6 (Saturday), or null.
     property var selectedWeekdayIndex: null
-    // burnedCalories, burnedCaloriesByWalking, averageHealthScore; empty before the first.
-    property var summaryData: ({})
+    // The day's totals (SummaryData: burnedCalories, burnedCaloriesByWalking,
+    // averageHealthScore); null before the first.
+    property var summaryData: null
     // The day's exercises (Exercise values).
     property var exercises: []
     property var preferences: null

@@ -21,6 +21,7 @@
 #include "food/FoodServices.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeServices.h"
+#include "home/WidgetReloads.h"
 #include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
@@ -120,6 +121,8 @@ AppContext::AppContext(Options options, QObject *parent)
     m_healthRepository = std::make_unique<HKHealthDataRepository>(m_health.get(), &Clock::current());
     m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
+    m_widgetReloads
+        = std::make_unique<WidgetReloads>(m_store.get(), *m_preferences, *m_widgets, Clock::current());
     m_streaks = std::make_unique<SDRepository>(*m_store);
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
@@ -231,7 +234,6 @@ AppContext::AppContext(Options options, QObject *parent)
     m_weightLogs->setAnalytics(m_events.get());
     m_settings = std::make_unique<SettingsServices>();
     m_settings->setPreferences(m_preferences.get());
-    m_settings->widgetCenter = m_widgets.get();
     m_settings->analytics = m_analytics.get();
     m_settings->urlOpener = &UrlOpener::shared();
     m_settings->haptics = &Haptics::shared();

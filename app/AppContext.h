@@ -73,6 +73,7 @@ class RemoteConfigClient;
 class SDRepository;
 class UserAuthModel;
 class WidgetCenter;
+class WidgetReloads;
 
 // The composition root: builds the app's single instances once, in order, installs them
 // as the shared ones, and hands the app-wide ones to QML. A test builds its own context
@@ -188,6 +189,8 @@ private:
     std::unique_ptr<HealthStore> m_health;
     std::unique_ptr<HKHealthDataRepository> m_healthRepository;
     std::unique_ptr<WidgetCenter> m_widgets;
+    // Asks the widgets to read the day again after each change of their figures.
+    std::unique_ptr<WidgetReloads> m_widgetReloads;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<PortalFileChooser> m_fileChooser;

@@ -151,7 +151,7 @@ Rectangle {
                     deleteAccount: deleteAccountModel,
                     pathModel: vm.pathModel,
                     services: AppContext.settings,
-                    summaryData: AppContext.dailyLogs.summary
+                    summaryData: AppContext.dailyLogs.summaryData
                 })
                 wanted: vm.tab === 2
                 opacity: vm.tab === 2 ? 1 : 0

@@ -7,18 +7,14 @@ import Brivo.Ui
 Rectangle {
     id: root
 
-    required property real burned
-    required property real eaten
-    required property real goal
+    // The day's figures (DayFigures) as the day's log computed them: what was eaten and
+    // burned, the goal, what is left, and whether the burned calories count.
+    required property var figures
     required property bool loading
-    required property bool isAddBurnedCalories
 
     CaloriesCardModel {
         id: figures
-        burned: root.burned
-        eaten: root.eaten
-        goal: root.goal
-        addBurnedCalories: root.isAddBurnedCalories
+        figures: root.figures
     }
 
     implicitHeight: 130

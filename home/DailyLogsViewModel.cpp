@@ -75,7 +75,13 @@ void DailyLogsViewModel::setPreferences(Preferences *preferences)
         for (const auto changed : { &Preferences::weightChanged, &Preferences::heightChanged,
                  &Preferences::measurementTypeChanged, &Preferences::unitsGivenChanged })
             connect(preferences, changed, this, &DailyLogsViewModel::bodyChanged);
+        // The goals and whether burned calories count move the figures, not the totals.
+        for (const auto changed : { &Preferences::calorieGoalChanged, &Preferences::proteinGoalChanged,
+                 &Preferences::carbsGoalChanged, &Preferences::fatsGoalChanged,
+                 &Preferences::isBurnedCaloriesChanged })
+            connect(preferences, changed, this, &DailyLogsViewModel::updateFigures);
     }
+    updateFigures();
     emit collaboratorsChanged();
 }
 
@@ -384,6 +390,7 @@ void DailyLogsViewModel::publish()
 {
     const DayFigureInputs inputs = figureInputs();
     m_summary = DaySummary::daySummary(m_foods, m_exercises, inputs);
+    updateFigures();
     emit summaryDataChanged();
     emit stepsChanged();
 }
@@ -480,21 +487,16 @@ void DailyLogsViewModel::removeExercise(const QUuid &id)
         emit exercisesChanged();
 }
 
-QVariantMap DailyLogsViewModel::summaryVariant() const
+void DailyLogsViewModel::updateFigures()
 {
-    const SummaryData s = m_summary.value_or(SummaryData {});
-    return {
-        { QStringLiteral("burnedCalories"), s.burnedCalories },
-        { QStringLiteral("burnedCaloriesByWalking"), s.burnedCaloriesByWalking },
-        { QStringLiteral("burnedCaloriesByRunning"), s.burnedCaloriesByRunning },
-        { QStringLiteral("burnedCaloriesByWorkingout"), s.burnedCaloriesByWorkingout },
-        { QStringLiteral("totalCalories"), s.totalCalories },
-        { QStringLiteral("totalProtein"), s.totalProtein },
-        { QStringLiteral("totalCarbs"), s.totalCarbs },
-        { QStringLiteral("totalFats"), s.totalFats },
-        { QStringLiteral("averageHealthScore"),
-            s.averageHealthScore ? QVariant(*s.averageHealthScore) : QVariant() },
-    };
+    const DayGoals goals = m_preferences ? m_preferences->dayGoals() : DayGoals {};
+    const bool addBurned = m_preferences && m_preferences->isBurnedCalories();
+    const DayFigures figures = DayFigures::of(
+        goals, m_summary.value_or(SummaryData {}), burnedCaloriesAsPreferenceSays(addBurned));
+    if (figures == m_figures)
+        return;
+    m_figures = figures;
+    emit figuresChanged();
 }
 
 qint64 DailyLogsViewModel::selectedDaySteps() const

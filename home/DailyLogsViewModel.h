@@ -4,6 +4,7 @@
 #include "home/DayHealthSource.h"
 #include "home/DaySummary.h"
 #include "home/LogsListModel.h"
+#include "model/DayFigures.h"
 #include "model/SummaryData.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
@@ -45,7 +46,11 @@ class DailyLogsViewModel : public QObject
     Q_PROPERTY(LogsListModel *logs READ logsModel CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasSummary READ hasSummary NOTIFY summaryDataChanged)
-    Q_PROPERTY(QVariantMap summary READ summaryVariant NOTIFY summaryDataChanged)
+    // The day's totals (every one 0 before the first).
+    Q_PROPERTY(SummaryData summaryData READ summaryValue NOTIFY summaryDataChanged)
+    // The day's figures against the goals, burned calories added as the preference says:
+    // what home's cards draw.
+    Q_PROPERTY(DayFigures figures READ figures NOTIFY figuresChanged)
     Q_PROPERTY(bool stepsGranted READ stepsGranted NOTIFY stepsChanged)
     Q_PROPERTY(qint64 selectedDaySteps READ selectedDaySteps NOTIFY stepsChanged)
     Q_PROPERTY(QVariantList weekSteps READ weekStepsVariant NOTIFY stepsChanged)
@@ -98,7 +103,8 @@ public:
     const QList<LogEntry> &logs() const { return m_logs.entries(); }
     const std::optional<SummaryData> &summaryData() const { return m_summary; }
     bool hasSummary() const { return m_summary.has_value(); }
-    QVariantMap summaryVariant() const;
+    SummaryData summaryValue() const { return m_summary.value_or(SummaryData {}); }
+    const DayFigures &figures() const { return m_figures; }
     bool loading() const { return m_loading; }
     StepsPermission stepsPermissionStatus() const { return m_stepsStatus; }
     bool stepsGranted() const { return m_stepsStatus == StepsPermission::granted; }
@@ -126,6 +132,8 @@ signals:
     void loadingChanged();
     // Each time the day's totals are published (also when they did not change).
     void summaryDataChanged();
+    // When the day's figures changed: new totals, goals or burned-calories preference.
+    void figuresChanged();
     void stepsChanged();
     void exercisesChanged();
 
@@ -139,6 +147,7 @@ private:
     void applyStoredDay(const QList<Food> &foods, const QList<Exercise> &native);
     void publish();
     void bodyChanged();
+    void updateFigures();
     void storeChanged(const QStringList &entities);
     void refetchDay();
     void watchCorrections();
@@ -166,6 +175,7 @@ private:
     QList<Exercise> m_nativeExercises;
     QList<Exercise> m_externalExercises;
     std::optional<SummaryData> m_summary;
+    DayFigures m_figures;
     bool m_loading = true;
     StepsPermission m_stepsStatus = StepsPermission::notRequested;
     QHash<int, qint64> m_pastMonthSteps;

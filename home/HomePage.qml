@@ -78,7 +78,8 @@ Rectangle {
         GradientStop { position: 0.45; color: "white" }
     }
 
-    readonly property var summary: dailyLogs ? dailyLogs.summary : ({})
+    // The selected day's figures, computed once by the day's log and read by name here.
+    readonly property var figures: dailyLogs ? dailyLogs.figures : null
     readonly property bool summaryLoading: !dailyLogs || !dailyLogs.hasSummary
 
     Flickable {
@@ -197,11 +198,8 @@ Rectangle {
                             CaloriesTab {
                                 id: calories
                                 width: parent.width
-                                burned: page.summary.burnedCalories || 0
-                                eaten: page.summary.totalCalories || 0
-                                goal: Preferences.calorieGoal
+                                figures: page.figures
                                 loading: page.summaryLoading
-                                isAddBurnedCalories: Preferences.isBurnedCalories
                             }
                         }
                         Row {
@@ -209,9 +207,9 @@ Rectangle {
                             spacing: 10
                             Repeater {
                                 model: [
-                                    { name: "Protein", image: "Protein", color: Colors.proteinColor, key: "totalProtein", goal: Preferences.proteinGoal },
-                                    { name: "Carbs", image: "Carbs", color: Colors.carbsColor, key: "totalCarbs", goal: Preferences.carbsGoal },
-                                    { name: "Fat", image: "Fat", color: Colors.fatColor, key: "totalFats", goal: Preferences.fatsGoal }
+                                    { name: "Protein", image: "Protein", color: Colors.proteinColor, key: "totalProtein", nutrient: "protein" },
+                                    { name: "Carbs", image: "Carbs", color: Colors.carbsColor, key: "totalCarbs", nutrient: "carb" },
+                                    { name: "Fat", image: "Fat", color: Colors.fatColor, key: "totalFats", nutrient: "fat" }
                                 ]
                                 HomeCardButton {
                                     id: macroCard
@@ -226,8 +224,8 @@ Rectangle {
                                         id: macro
                                         width: parent.width
                                         height: 150
-                                        eaten: page.summary[macroCard.modelData.key] || 0
-                                        goal: macroCard.modelData.goal
+                                        figures: page.figures
+                                        nutrient: macroCard.modelData.nutrient
                                         name: macroCard.modelData.name
                                         ringColor: macroCard.modelData.color
                                         imageName: macroCard.modelData.image
@@ -257,7 +255,7 @@ Rectangle {
                             selectedDaySteps: page.dailyLogs ? page.dailyLogs.selectedDaySteps : 0,
                             weekSteps: page.dailyLogs ? page.dailyLogs.weekSteps : [0, 0, 0, 0, 0, 0, 0],
                             selectedWeekdayIndex: page.dailyLogs ? page.dailyLogs.selectedWeekdayIndex : null,
-                            summaryData: page.summary,
+                            summaryData: page.dailyLogs ? page.dailyLogs.summaryData : null,
                             exercises: page.dailyLogs ? page.dailyLogs.exercises : [],
                             preferences: Preferences,
                             urlOpener: page.services ? page.services.urlOpener : null,

@@ -1,5 +1,7 @@
 #include "home/HomePreviewData.h"
 
+#include "services/Preferences.h"
+
 #include "activity/HealthDataRepository.h"
 
 #include "backend/APIClientHTTP.h"
@@ -14,6 +16,7 @@
 #include "platform/KeyValueSuite.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
+#include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
@@ -176,6 +179,8 @@ HomePreview::HomePreview(QObject *parent)
 {
     Shared<PersistenceController>::set(m_store.get());
     m_dailyLogs->setStore(m_store.get());
+    // The goals and switches QML's Preferences shows, as the app's page counts with.
+    m_dailyLogs->setPreferences(&Preferences::shared());
     m_dailyLogs->setSelectedDay(m_selectedDay.get());
     m_dailyLogs->setPendingLogs(m_queue.get());
     m_dailyLogs->setHealthRepository(m_healthRepository.get());

@@ -32,8 +32,6 @@ void HomeViewModel::followCounts()
     if (m_dailyLogs) {
         m_connections.append(connect(m_dailyLogs, &DailyLogsViewModel::loadingChanged, this, changed));
         m_connections.append(connect(m_dailyLogs->logsModel(), &LogsListModel::countChanged, this, changed));
-        m_connections.append(connect(
-            m_dailyLogs, &DailyLogsViewModel::summaryDataChanged, this, &HomeViewModel::reloadWidgets));
     }
     if (m_pendingLogs) {
         m_connections.append(

@@ -23,8 +23,8 @@ class WidgetCenter;
 
 // The home page's logic: what the "Recently logged" section shows, the recoveries of
 // failed analysis cards, the rows' pages, the streak chip, the app-became-active rule, the
-// streak's new look when the date turns, and the widget reload on every published day
-// summary.
+// streak's new look when the date turns, and the widgets' first reload when the page comes
+// on screen (each later change asks them through WidgetReloads).
 class HomeViewModel : public QObject
 {
     Q_OBJECT

@@ -6,16 +6,18 @@ import Brivo.Ui
 Rectangle {
     id: root
 
-    required property int eaten
-    required property int goal
+    // The day's figures (DayFigures), and which nutrient's: the prefix of its figures'
+    // names ("protein", "carb" or "fat").
+    required property var figures
+    required property string nutrient
     required property string name
     required property color ringColor
     required property string imageName
 
     MacroCardModel {
         id: figures
-        eaten: root.eaten
-        goal: root.goal
+        figures: root.figures
+        nutrient: root.nutrient
     }
 
     implicitHeight: 150
@@ -44,6 +46,7 @@ Rectangle {
         anchors.bottomMargin: 15
 
         Text {
+            objectName: "macroFigure"
             text: figures.figureText === "" ? "–" : figures.figureText
             width: parent.width
             font.family: Fonts.family

@@ -1,43 +1,67 @@
 #include "home/SummaryCardModels.h"
 
-#include "model/DayFigures.h"
 #include "model/Numbers.h"
 
 #include <QtGlobal>
 
-CaloriesCardFigures CaloriesCardFigures::compute(
-    qint64 burned, qint64 eaten, qint64 goal, bool addBurnedCalories)
+CaloriesCardFigures CaloriesCardFigures::compute(const DayFigures &day)
 {
-    SummaryData totals;
-    totals.burnedCalories = burned;
-    totals.totalCalories = eaten;
-    const DayFigures day
-        = DayFigures::of({ .calories = goal }, totals, burnedCaloriesAsPreferenceSays(addBurnedCalories));
     CaloriesCardFigures f;
-    f.caloriesLeft = day.left;
     f.over = day.over();
-    f.badgeVisible = burned >= 1 && addBurnedCalories;
-    f.badgeText = QStringLiteral("+") + QString::number(burned);
+    f.badgeVisible = day.burnedCalories >= 1 && day.burnedCaloriesAdded;
+    f.badgeText = QStringLiteral("+") + QString::number(day.burnedCalories);
     // A goal that is not set has nothing to measure against: an empty ring and no figure.
-    if (goal <= 0) {
-        f.figureText.clear();
+    if (day.totalCaloriesGoal <= 0) {
         f.over = false;
-        f.ringFraction = 0;
         return f;
     }
-    f.figureText = QString::number(Numbers::magnitude(f.caloriesLeft));
-    f.ringFraction = double(qMax<qint64>(0, Numbers::subtract(eaten, burned))) / double(goal);
+    f.figureText = QString::number(Numbers::magnitude(day.caloriesLeft));
+    // The ring counts what was burned against what was eaten whatever the preference says.
+    f.ringFraction = double(qMax<qint64>(0, Numbers::subtract(day.totalCalories, day.burnedCalories)))
+        / double(day.totalCaloriesGoal);
     return f;
 }
 
-MacroCardFigures MacroCardFigures::compute(qint64 eaten, qint64 goal)
+MacroCardFigures MacroCardFigures::compute(const DayFigures::Nutrient &nutrient)
 {
     MacroCardFigures f;
-    if (goal <= 0)
+    if (nutrient.goal <= 0)
         return f;
-    const DayFigures::Nutrient nutrient = DayFigures::nutrient(eaten, goal);
     f.figureText = QString::number(Numbers::magnitude(nutrient.left)) + QStringLiteral("g");
     f.over = nutrient.over();
-    f.ringFraction = double(eaten) / double(goal);
+    f.ringFraction = double(nutrient.eaten) / double(nutrient.goal);
     return f;
+}
+
+void CaloriesCardModel::setFigures(const QVariant &figures)
+{
+    const DayFigures day = DayFigures::fromQml(figures);
+    if (day == m_day)
+        return;
+    m_day = day;
+    m_card = CaloriesCardFigures::compute(m_day);
+    emit changed();
+}
+
+void MacroCardModel::setFigures(const QVariant &figures)
+{
+    const DayFigures day = DayFigures::fromQml(figures);
+    if (day == m_day)
+        return;
+    m_day = day;
+    update();
+}
+
+void MacroCardModel::setNutrient(const QString &nutrient)
+{
+    if (nutrient == m_nutrient)
+        return;
+    m_nutrient = nutrient;
+    update();
+}
+
+void MacroCardModel::update()
+{
+    m_card = MacroCardFigures::compute(m_day.nutrient(m_nutrient).value_or(DayFigures::Nutrient {}));
+    emit changed();
 }

@@ -1,45 +1,41 @@
 #pragma once
 
-#include "platform/Numbers.h"
+#include "model/DayFigures.h"
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-// What the calories card shows for a day's eaten and burned calories against the goal.
+// What the calories card shows of a day's figures.
 struct CaloriesCardFigures
 {
-    qint64 caloriesLeft = 0; // negative when over
-    QString figureText; // magnitude, plain digits; empty when the goal is not set
+    QString figureText; // magnitude of the calories left, plain digits; empty when the goal is not set
     bool over = false;
     bool badgeVisible = false;
     QString badgeText; // "+" and the burned calories
     double ringFraction = 0; // eaten less burned over the goal, never below 0
 
-    static CaloriesCardFigures compute(qint64 burned, qint64 eaten, qint64 goal, bool addBurnedCalories);
+    static CaloriesCardFigures compute(const DayFigures &day);
 };
 
-// What a macronutrient card shows for the grams eaten against the goal.
+// What a macronutrient card shows of one nutrient's figures.
 struct MacroCardFigures
 {
     QString figureText; // magnitude of grams left with "g"; empty when the goal is not set
     bool over = false;
     double ringFraction = 0; // eaten over goal, not clamped
 
-    static MacroCardFigures compute(qint64 eaten, qint64 goal);
+    static MacroCardFigures compute(const DayFigures::Nutrient &nutrient);
 };
 
-// The calories card's figures for QML: set the inputs, read the outputs.
+// The calories card's figures for QML: given the day's figures whole, read the outputs.
 class CaloriesCardModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // QML numbers: whole figures up to the 64-bit limits arrive as doubles, and are taken
-    // back toward zero and held at those limits (a QML int would wrap them around).
-    Q_PROPERTY(double burned READ burned WRITE setBurned NOTIFY changed)
-    Q_PROPERTY(double eaten READ eaten WRITE setEaten NOTIFY changed)
-    Q_PROPERTY(double goal READ goal WRITE setGoal NOTIFY changed)
-    Q_PROPERTY(bool addBurnedCalories READ addBurnedCalories WRITE setAddBurnedCalories NOTIFY changed)
+    // A DayFigures (or a map of its figures by name); null counts every figure 0.
+    Q_PROPERTY(QVariant figures READ figuresValue WRITE setFigures NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(bool over READ over NOTIFY changed)
     Q_PROPERTY(bool badgeVisible READ badgeVisible NOTIFY changed)
@@ -48,78 +44,52 @@ class CaloriesCardModel : public QObject
 
 public:
     using QObject::QObject;
-    qint64 burned() const { return m_burned; }
-    void setBurned(double v) { set(m_burned, Numbers::truncateToInt64(v)); }
-    qint64 eaten() const { return m_eaten; }
-    void setEaten(double v) { set(m_eaten, Numbers::truncateToInt64(v)); }
-    qint64 goal() const { return m_goal; }
-    void setGoal(double v) { set(m_goal, Numbers::truncateToInt64(v)); }
-    bool addBurnedCalories() const { return m_add; }
-    void setAddBurnedCalories(bool v) { set(m_add, v); }
-    QString figureText() const { return figures().figureText; }
-    bool over() const { return figures().over; }
-    bool badgeVisible() const { return figures().badgeVisible; }
-    QString badgeText() const { return figures().badgeText; }
-    double ringFraction() const { return figures().ringFraction; }
+    const DayFigures &figures() const { return m_day; }
+    QVariant figuresValue() const { return QVariant::fromValue(m_day); }
+    void setFigures(const QVariant &figures);
+    QString figureText() const { return m_card.figureText; }
+    bool over() const { return m_card.over; }
+    bool badgeVisible() const { return m_card.badgeVisible; }
+    QString badgeText() const { return m_card.badgeText; }
+    double ringFraction() const { return m_card.ringFraction; }
 
 signals:
     void changed();
 
 private:
-    CaloriesCardFigures figures() const
-    {
-        return CaloriesCardFigures::compute(m_burned, m_eaten, m_goal, m_add);
-    }
-    template<class T> void set(T &field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit changed();
-    }
-    qint64 m_burned = 0;
-    qint64 m_eaten = 0;
-    qint64 m_goal = 0;
-    bool m_add = false;
+    DayFigures m_day;
+    CaloriesCardFigures m_card = CaloriesCardFigures::compute({});
 };
 
-// A macronutrient card's figures for QML.
+// A macronutrient card's figures for QML: the day's figures whole and which nutrient
+// ("protein", "carb" or "fat": the prefix of its figures' names).
 class MacroCardModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 eaten READ eaten WRITE setEaten NOTIFY changed)
-    Q_PROPERTY(qint64 goal READ goal WRITE setGoal NOTIFY changed)
+    Q_PROPERTY(QVariant figures READ figuresValue WRITE setFigures NOTIFY changed)
+    Q_PROPERTY(QString nutrient READ nutrient WRITE setNutrient NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(bool over READ over NOTIFY changed)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
 
 public:
     using QObject::QObject;
-    qint64 eaten() const { return m_eaten; }
-    void setEaten(qint64 v)
-    {
-        if (m_eaten != v) {
-            m_eaten = v;
-            emit changed();
-        }
-    }
-    qint64 goal() const { return m_goal; }
-    void setGoal(qint64 v)
-    {
-        if (m_goal != v) {
-            m_goal = v;
-            emit changed();
-        }
-    }
-    QString figureText() const { return MacroCardFigures::compute(m_eaten, m_goal).figureText; }
-    bool over() const { return MacroCardFigures::compute(m_eaten, m_goal).over; }
-    double ringFraction() const { return MacroCardFigures::compute(m_eaten, m_goal).ringFraction; }
+    QVariant figuresValue() const { return QVariant::fromValue(m_day); }
+    void setFigures(const QVariant &figures);
+    QString nutrient() const { return m_nutrient; }
+    void setNutrient(const QString &nutrient);
+    QString figureText() const { return m_card.figureText; }
+    bool over() const { return m_card.over; }
+    double ringFraction() const { return m_card.ringFraction; }
 
 signals:
     void changed();
 
 private:
-    qint64 m_eaten = 0;
-    qint64 m_goal = 0;
+    void update();
+
+    DayFigures m_day;
+    QString m_nutrient;
+    MacroCardFigures m_card;
 };

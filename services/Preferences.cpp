@@ -1,6 +1,7 @@
 #include "services/Preferences.h"
 
 #include "model/Age.h"
+#include "model/DayFigures.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
@@ -324,6 +325,11 @@ BRIVO_PREFERENCES(BRIVO_FORM)
 #undef BRIVO_FORM_Text
 #undef BRIVO_FORM_Plain
 #undef BRIVO_FORM_Hidden
+
+DayGoals Preferences::dayGoals() const
+{
+    return { .calories = calorieGoal(), .protein = proteinGoal(), .carbs = carbsGoal(), .fats = fatsGoal() };
+}
 
 qint64 Preferences::age() const
 {

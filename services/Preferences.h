@@ -17,6 +17,7 @@
 #include <optional>
 
 class AnalyticsClient;
+struct DayGoals;
 class Clock;
 class KeyValueSuite;
 class QJSEngine;
@@ -96,6 +97,8 @@ public:
     BRIVO_PREFERENCES(BRIVO_PREFERENCE_ACCESSORS)
 
     qint64 age() const;
+    // The day's goals (calories, protein, carbs, fats) that a day's figures count against.
+    DayGoals dayGoals() const;
 
 // QML forms of the enumerated and optional values. An unknown text is ignored.
 #define BRIVO_PREFERENCE_FORM_Plain(Type, name, Name)

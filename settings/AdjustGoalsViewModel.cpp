@@ -2,7 +2,6 @@
 
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
-#include "platform/WidgetCenter.h"
 #include "services/Preferences.h"
 #include "settings/AutoGeneratePlanViewModel.h"
 #include "ui/Formatting.h"
@@ -113,8 +112,6 @@ bool AdjustGoalsViewModel::saveGoals()
         return false;
     }
     setError({});
-    if (m_services->widgetCenter)
-        m_services->widgetCenter->reloadAllTimelines();
     if (m_manualEdit && m_services->analytics)
         m_services->analytics->track(QStringLiteral("goals_manually_edited"));
     emit saved();

@@ -16,7 +16,7 @@ Item {
     required property var auth
     required property var deleteAccount
     required property var pathModel
-    // The selected day's totals (SummaryData's fields), or null: every figure counts 0.
+    // The selected day's totals (a SummaryData), or null: every total counts 0.
     property var summaryData: null
     required property SettingsServices services
 
@@ -26,11 +26,7 @@ Item {
     ProfileViewModel {
         id: vm
         services: page.services
-        consumedCalories: page.summaryData ? page.summaryData.totalCalories : 0
-        burnedCalories: page.summaryData ? page.summaryData.burnedCalories : 0
-        consumedProtein: page.summaryData ? page.summaryData.totalProtein : 0
-        consumedCarbs: page.summaryData ? page.summaryData.totalCarbs : 0
-        consumedFats: page.summaryData ? page.summaryData.totalFats : 0
+        summary: page.summaryData
     }
     readonly property ProfileViewModel viewModel: vm
     // The main view enables the tab while it is the one shown.
@@ -167,22 +163,22 @@ Item {
                     }
                 }
 
-                Flickable {
+                // The two previews, from the window's edge 20 in: side by side where both fit,
+                // else the medium one under the small one, drawn smaller where the window is
+                // narrower than it, so neither runs past the window's edge.
+                Item {
                     id: strip
                     Layout.fillWidth: true
                     Layout.leftMargin: -30
                     Layout.rightMargin: -30
-                    Layout.preferredHeight: 150 + 16
-                    contentWidth: cards.width + 30
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
+                    Layout.preferredHeight: cards.height + 16
 
-                    Row {
+                    Flow {
                         id: cards
+                        objectName: "widgetPreviews"
                         x: 30 - 10
                         y: 8
+                        width: Math.max(0, strip.width - 2 * x)
                         spacing: 8
 
                         TapButton {
@@ -190,7 +186,7 @@ Item {
                             pressedScale: 0.95
                             focusRadius: 22
                             text: qsTr("Small widget preview: %1 calories %2").arg(vm.caloriesLeftText)
-                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                                      .arg(vm.figures.over ? qsTr("over") : qsTr("left"))
                             onClicked: page.showWidgetInfoSheet = true
                             Rectangle {
                                 width: 143
@@ -202,41 +198,50 @@ Item {
                                 SettingsGeneralInfoWidgetView {
                                     anchors.fill: parent
                                     anchors.margins: 6
-                                    caloriesLeft: vm.widgetData.caloriesLeft
-                                    caloriesGoal: vm.widgetData.totalCaloriesGoal
+                                    figures: vm.figures
                                 }
                             }
                         }
 
                         TapButton {
+                            id: mediumPreview
                             objectName: "mediumWidgetPreview"
+                            // The card's own 338 points, or as much of them as the row has.
+                            readonly property real fit: Math.min(1, cards.width / 338)
                             pressedScale: 0.95
-                            focusRadius: 22
+                            focusRadius: 22 * fit
                             text: qsTr("Medium widget preview: %1 calories %2").arg(vm.caloriesLeftText)
-                                      .arg(vm.caloriesLeft >= 0 ? qsTr("left") : qsTr("over"))
+                                      .arg(vm.figures.over ? qsTr("over") : qsTr("left"))
                             onClicked: page.showWidgetInfoSheet = true
-                            Rectangle {
-                                width: 338
-                                height: 150
-                                radius: 22
-                                color: Colors.widgetBackground
-                                border.width: 1
-                                border.color: Qt.rgba(0, 0, 0, 0.08)
-                                DetailInfoCaloriesView {
-                                    x: 12
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    circleSize: 100
-                                    widgetData: vm.widgetData
-                                    availableWidth: tiles.x - x - 8
-                                }
-                                Column {
-                                    id: tiles
-                                    anchors.right: parent.right
-                                    anchors.rightMargin: 8
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 6
-                                    WidgetShortcutTile { label: qsTr("Scan Food"); icon: "ScanFoodIcon"; shadowRadius: 0.5 }
-                                    WidgetShortcutTile { label: qsTr("Barcode"); icon: "BarcodeIcon"; shadowRadius: 1.0 }
+                            Item {
+                                width: 338 * mediumPreview.fit
+                                height: 150 * mediumPreview.fit
+                                Rectangle {
+                                    objectName: "mediumWidgetCard"
+                                    width: 338
+                                    height: 150
+                                    scale: mediumPreview.fit
+                                    transformOrigin: Item.TopLeft
+                                    radius: 22
+                                    color: Colors.widgetBackground
+                                    border.width: 1
+                                    border.color: Qt.rgba(0, 0, 0, 0.08)
+                                    DetailInfoCaloriesView {
+                                        x: 12
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        circleSize: 100
+                                        widgetData: vm.figures
+                                        availableWidth: tiles.x - x - 8
+                                    }
+                                    Column {
+                                        id: tiles
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 6
+                                        WidgetShortcutTile { label: qsTr("Scan Food"); icon: "ScanFoodIcon"; shadowRadius: 0.5 }
+                                        WidgetShortcutTile { label: qsTr("Barcode"); icon: "BarcodeIcon"; shadowRadius: 1.0 }
+                                    }
                                 }
                             }
                         }

@@ -1,11 +1,8 @@
 #include "settings/ProfileViewModel.h"
 
 #include "model/Age.h"
-
-#include "model/SummaryData.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
-#include "platform/Numbers.h"
 #include "platform/UrlOpener.h"
 #include "progress/ring/DetailInfoCaloriesModel.h"
 #include "services/AppVersion.h"
@@ -27,12 +24,12 @@ void ProfileViewModel::setServices(SettingsServices *services)
     if (services && services->preferences()) {
         m_connection = connect(services->preferences(), &Preferences::preferenceChanged, this, [this] {
             emit profileChanged();
-            emit figuresChanged();
+            updateFigures();
         });
     }
     emit servicesChanged();
     emit profileChanged();
-    emit figuresChanged();
+    updateFigures();
 }
 
 namespace {
@@ -94,77 +91,39 @@ void ProfileViewModel::setRemindersEnabled(bool on)
     emit profileChanged();
 }
 
-void ProfileViewModel::setConsumedCalories(double value)
+void ProfileViewModel::setSummary(const std::optional<SummaryData> &summary)
 {
-    const qint64 calories = Numbers::truncateToInt64(value);
-    if (calories == m_consumedCalories)
+    if (summary == m_summary)
         return;
-    m_consumedCalories = calories;
-    emit figuresChanged();
+    m_summary = summary;
+    updateFigures();
 }
 
-void ProfileViewModel::setBurnedCalories(double value)
+QVariant ProfileViewModel::summaryValue() const
 {
-    const qint64 calories = Numbers::truncateToInt64(value);
-    if (calories == m_burnedCalories)
+    return m_summary ? QVariant::fromValue(*m_summary) : QVariant();
+}
+
+void ProfileViewModel::setSummaryValue(const QVariant &summary)
+{
+    setSummary(SummaryData::fromQml(summary));
+}
+
+void ProfileViewModel::updateFigures()
+{
+    Preferences *p = prefs(m_services);
+    const DayGoals goals = p ? p->dayGoals() : DayGoals {};
+    const DayFigures figures
+        = DayFigures::of(goals, m_summary.value_or(SummaryData {}), BurnedCalories::added);
+    if (figures == m_figures)
         return;
-    m_burnedCalories = calories;
+    m_figures = figures;
     emit figuresChanged();
-}
-
-void ProfileViewModel::setSummary(const SummaryData *summary)
-{
-    m_consumedCalories = summary ? summary->totalCalories : 0;
-    m_burnedCalories = summary ? summary->burnedCalories : 0;
-    m_consumedProtein = summary ? summary->totalProtein : 0;
-    m_consumedCarbs = summary ? summary->totalCarbs : 0;
-    m_consumedFats = summary ? summary->totalFats : 0;
-    emit figuresChanged();
-}
-
-qint64 ProfileViewModel::caloriesGoal() const
-{
-    Preferences *p = prefs(m_services);
-    return p ? p->calorieGoal() : 0;
-}
-
-qint64 ProfileViewModel::proteinGoal() const
-{
-    Preferences *p = prefs(m_services);
-    return p ? p->proteinGoal() : 0;
-}
-
-qint64 ProfileViewModel::carbsGoal() const
-{
-    Preferences *p = prefs(m_services);
-    return p ? p->carbsGoal() : 0;
-}
-
-qint64 ProfileViewModel::fatsGoal() const
-{
-    Preferences *p = prefs(m_services);
-    return p ? p->fatsGoal() : 0;
-}
-
-DetailInfoWidgetData ProfileViewModel::widgetData() const
-{
-    SummaryData day;
-    day.totalCalories = m_consumedCalories;
-    day.burnedCalories = m_burnedCalories;
-    day.totalProtein = m_consumedProtein;
-    day.totalCarbs = m_consumedCarbs;
-    day.totalFats = m_consumedFats;
-    return DetailInfoWidgetData::make({ caloriesGoal(), proteinGoal(), carbsGoal(), fatsGoal() }, day);
 }
 
 QString ProfileViewModel::caloriesLeftText() const
 {
-    return DetailInfoCaloriesModel::caloriesText(caloriesLeft());
-}
-
-QVariantMap ProfileViewModel::widgetDataVariant() const
-{
-    return widgetData().toVariantMap();
+    return DetailInfoCaloriesModel::caloriesText(m_figures.caloriesLeft);
 }
 
 QString ProfileViewModel::versionText() const

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "model/DetailInfoWidgetData.h"
+#include "model/DayFigures.h"
+#include "model/SummaryData.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqml.h>
+
+#include <optional>
 
 // The settings tab: the profile summary texts, the burned-calories and reminders switches,
 // the figures of the two widget previews, the legal links and the version footer. The
@@ -23,24 +26,15 @@ class ProfileViewModel : public QObject
     Q_PROPERTY(bool isBurnedCalories READ isBurnedCalories WRITE setIsBurnedCalories NOTIFY profileChanged)
     // The reminders switch: off until the user allows notices.
     Q_PROPERTY(bool remindersEnabled READ remindersEnabled WRITE setRemindersEnabled NOTIFY profileChanged)
-    // The selected day's totals (0 without a summary).
-    // Set from QML numbers: taken back toward zero and held at the 64-bit limits, where a
-    // plain conversion of a figure past them would turn it into the other sign.
-    Q_PROPERTY(double consumedCalories READ consumedCalories WRITE setConsumedCalories NOTIFY figuresChanged)
-    Q_PROPERTY(double burnedCalories READ burnedCalories WRITE setBurnedCalories NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 consumedProtein MEMBER m_consumedProtein NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 consumedCarbs MEMBER m_consumedCarbs NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 consumedFats MEMBER m_consumedFats NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 caloriesGoal READ caloriesGoal NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 proteinGoal READ proteinGoal NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 carbsGoal READ carbsGoal NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 fatsGoal READ fatsGoal NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY figuresChanged)
+    // The selected day's totals: a SummaryData (or a map of them by name); null counts
+    // every total 0.
+    Q_PROPERTY(QVariant summary READ summaryValue WRITE setSummaryValue NOTIFY figuresChanged)
+    // Both previews' figures, from the goals and the day's totals. Burned calories always
+    // count here, whatever the switch says.
+    Q_PROPERTY(DayFigures figures READ figures NOTIFY figuresChanged)
     // The calories left as the widget cards draw them (their size, no sign), for what a
     // reader hears of them.
     Q_PROPERTY(QString caloriesLeftText READ caloriesLeftText NOTIFY figuresChanged)
-    // The medium card's eight figures (DetailInfoWidgetData's fields).
-    Q_PROPERTY(QVariantMap widgetData READ widgetDataVariant NOTIFY figuresChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QUrl termsUrl READ termsUrl CONSTANT)
     Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
@@ -57,28 +51,18 @@ public:
     QString ageText() const;
     QString heightText() const;
     QString weightText() const;
-    qint64 consumedCalories() const { return m_consumedCalories; }
-    void setConsumedCalories(double value);
-    qint64 burnedCalories() const { return m_burnedCalories; }
-    void setBurnedCalories(double value);
     bool isBurnedCalories() const;
     void setIsBurnedCalories(bool on);
     bool remindersEnabled() const;
     void setRemindersEnabled(bool on);
 
-    // The day's totals in one step; none counts every figure as 0.
-    void setSummary(const SummaryData *summary);
+    // The day's totals; none counts every total as 0.
+    void setSummary(const std::optional<SummaryData> &summary);
+    QVariant summaryValue() const;
+    void setSummaryValue(const QVariant &summary);
 
-    qint64 caloriesGoal() const;
-    qint64 proteinGoal() const;
-    qint64 carbsGoal() const;
-    qint64 fatsGoal() const;
-    // Both cards' figures, from the goals and the day's totals. Burned calories always
-    // count here, whatever the switch says.
-    DetailInfoWidgetData widgetData() const;
-    qint64 caloriesLeft() const { return widgetData().caloriesLeft; }
+    const DayFigures &figures() const { return m_figures; }
     QString caloriesLeftText() const;
-    QVariantMap widgetDataVariant() const;
 
     QString versionText() const;
     QUrl termsUrl() const;
@@ -103,13 +87,11 @@ signals:
 
 private:
     void setLinkError(const QString &error);
+    void updateFigures();
 
     QPointer<SettingsServices> m_services;
     QMetaObject::Connection m_connection;
-    qint64 m_consumedCalories = 0;
-    qint64 m_burnedCalories = 0;
-    qint64 m_consumedProtein = 0;
-    qint64 m_consumedCarbs = 0;
-    qint64 m_consumedFats = 0;
+    std::optional<SummaryData> m_summary;
+    DayFigures m_figures;
     QString m_linkError;
 };

@@ -9,9 +9,8 @@ import Brivo.Ring
 Item {
     id: root
 
-    // GeneralInfoData's two figures, as decimal text (every digit) or numbers.
-    required property var caloriesLeft
-    required property var caloriesGoal
+    // The day's figures (DayFigures): the ring draws the calorie goal and what is left.
+    required property var figures
 
     implicitWidth: 131
     implicitHeight: 138
@@ -30,8 +29,8 @@ Item {
 
             CaloriesLeftRing {
                 anchors.fill: parent
-                totalCaloriesGoal: root.caloriesGoal
-                caloriesLeft: root.caloriesLeft
+                totalCaloriesGoal: root.figures.totalCaloriesGoal
+                caloriesLeft: root.figures.caloriesLeft
             }
         }
 

@@ -18,7 +18,6 @@ class Haptics;
 class Preferences;
 class Scheduler;
 class UrlOpener;
-class WidgetCenter;
 
 // What the settings pages work with: the preferences, the widget reload channel,
 // analytics, the URL opener, haptics, a scheduler and a clock, and the weight-log
@@ -42,7 +41,6 @@ public:
     void setPreferences(Preferences *preferences);
 
     Preferences *m_preferences = nullptr;
-    WidgetCenter *widgetCenter = nullptr;
     AnalyticsClient *analytics = nullptr;
     UrlOpener *urlOpener = nullptr;
     Haptics *haptics = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/NutritionDetailModel.h"
 
+#include "model/DayFigures.h"
+
 #include <limits>
 
 NutritionDetailModel::NutritionDetailModel(QObject *parent)
@@ -21,6 +23,16 @@ void NutritionDetailModel::setGoal(qint64 goal)
         return;
     m_goal = goal;
     emit changed();
+}
+
+void NutritionDetailModel::setConsumedValue(const QVariant &consumed)
+{
+    setConsumed(DayFigures::figureFromQml(consumed));
+}
+
+void NutritionDetailModel::setGoalValue(const QVariant &goal)
+{
+    setGoal(DayFigures::figureFromQml(goal));
 }
 
 void NutritionDetailModel::setName(const QString &name)

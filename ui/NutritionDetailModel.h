@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // What one nutrient row of the calories-and-macronutrients card says: the grams left
@@ -10,8 +11,10 @@ class NutritionDetailModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 consumed READ consumed WRITE setConsumed NOTIFY changed)
-    Q_PROPERTY(qint64 goal READ goal WRITE setGoal NOTIFY changed)
+    // The grams as decimal text (every digit of a 64-bit figure, as a day's figures hand
+    // them to QML) or as a number.
+    Q_PROPERTY(QVariant consumed READ consumedValue WRITE setConsumedValue NOTIFY changed)
+    Q_PROPERTY(QVariant goal READ goalValue WRITE setGoalValue NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(bool isOver READ isOver NOTIFY changed)
     Q_PROPERTY(QString amountText READ amountText NOTIFY changed)
@@ -26,6 +29,10 @@ public:
     void setConsumed(qint64 consumed);
     qint64 goal() const { return m_goal; }
     void setGoal(qint64 goal);
+    QVariant consumedValue() const { return QString::number(m_consumed); }
+    void setConsumedValue(const QVariant &consumed);
+    QVariant goalValue() const { return QString::number(m_goal); }
+    void setGoalValue(const QVariant &goal);
     QString name() const { return m_name; }
     void setName(const QString &name);
 

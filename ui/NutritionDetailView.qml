@@ -6,8 +6,9 @@ import Brivo.Ui
 Row {
     id: root
 
-    required property int consumed
-    required property int goal
+    // Grams: decimal text keeps every digit of a 64-bit figure; a number works up to 2^53.
+    required property var consumed
+    required property var goal
     required property string name
     required property color color
     required property string imaage

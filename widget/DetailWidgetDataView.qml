@@ -34,7 +34,7 @@ Row {
         DetailInfoCaloriesView {
             id: caloriesView
             anchors.centerIn: parent
-            widgetData: root.widget.detail
+            widgetData: root.widget.figures
             circleSize: 0.274 * root.width
             availableWidth: card.width - 16
         }

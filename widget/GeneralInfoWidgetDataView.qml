@@ -40,8 +40,8 @@ Item {
             Layout.topMargin: 6
             Layout.preferredWidth: Math.max(0, Math.min(root.width - 16, root.height - 62))
             Layout.preferredHeight: Layout.preferredWidth
-            totalCaloriesGoal: root.widget.detail.totalCaloriesGoal
-            caloriesLeft: root.widget.detail.caloriesLeft
+            totalCaloriesGoal: root.widget.figures.totalCaloriesGoal
+            caloriesLeft: root.widget.figures.caloriesLeft
             numberPixelSize: Fonts.title1 * 0.8
             // The whole tile is the button and says what the ring shows.
             Accessible.ignored: true

@@ -62,21 +62,17 @@ bool suiteIsCorrupt(const QString &path)
 
 WidgetState<GeneralInfoData> WidgetDataLoader::loadGeneralInfo() const
 {
-    const WidgetState<DetailInfoWidgetData> detail = load(false);
-    WidgetState<GeneralInfoData> state;
-    state.kind = WidgetState<GeneralInfoData>::Kind(detail.kind);
-    state.figures = { detail.figures.caloriesLeft, detail.figures.totalCaloriesGoal };
-    return state;
+    return load();
 }
 
 WidgetState<DetailInfoWidgetData> WidgetDataLoader::loadDetailInfo() const
 {
-    return load(true);
+    return load();
 }
 
-WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
+WidgetState<DayFigures> WidgetDataLoader::load() const
 {
-    using State = WidgetState<DetailInfoWidgetData>;
+    using State = WidgetState<DayFigures>;
     // The suite is never written here: a read-only handle of the app's file, which is
     // parsed again whenever the app replaced it.
     if (suiteIsCorrupt(m_sources.suitePath)) {
@@ -89,12 +85,7 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
         return State::makeNotOnboarded();
 
     const bool addBurned = preferences.isBurnedCalories();
-    DayGoals goals { .calories = preferences.calorieGoal() };
-    if (withMacros) {
-        goals.protein = preferences.proteinGoal();
-        goals.carbs = preferences.carbsGoal();
-        goals.fats = preferences.fatsGoal();
-    }
+    const DayGoals goals = preferences.dayGoals();
 
     const std::optional<CoreDataManager::TodayRows> rows
         = CoreDataManager(m_sources.storePath).fetchToday(clock());
@@ -110,7 +101,5 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::load(bool withMacros) const
     // workouts; burned calories go back into the budget as the preference says.
     const SummaryData totals
         = DayFigures::totals(rows->foods, rows->exercises + health.workouts, stepsCalories);
-    const DetailInfoWidgetData data = DetailInfoWidgetData::from(
-        DayFigures::of(goals, totals, burnedCaloriesAsPreferenceSays(addBurned)));
-    return State::makeActive(data);
+    return State::makeActive(DayFigures::of(goals, totals, burnedCaloriesAsPreferenceSays(addBurned)));
 }

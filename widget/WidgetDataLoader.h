@@ -25,10 +25,10 @@ struct WidgetSources
     static WidgetSources defaults();
 };
 
-// Turns the sources into the figures of the two widgets. A user who has not finished
-// onboarding gets the set-up notice without the store or health data being read; a
-// missing or unreadable store, or a preferences suite that cannot be parsed, gives the
-// placeholder.
+// Turns the sources into the day's figures the two widgets draw, as home counts them for
+// today. A user who has not finished onboarding gets the set-up notice without the store
+// or health data being read; a missing or unreadable store, or a preferences suite that
+// cannot be parsed, gives the placeholder.
 class WidgetDataLoader
 {
 public:
@@ -43,7 +43,7 @@ public:
     static qint64 burnedCalories(qint64 steps, MeasurementType unit, qint64 weight, qint64 height);
 
 private:
-    WidgetState<DetailInfoWidgetData> load(bool withMacros) const;
+    WidgetState<DayFigures> load() const;
     const Clock &clock() const;
 
     WidgetSources m_sources;

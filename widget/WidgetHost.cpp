@@ -10,8 +10,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
-WidgetHost::WidgetHost(
-    Kind kind, WidgetSources sources, WidgetViewModel *model, const QString &socketName, QObject *parent)
+WidgetHost::WidgetHost(Kind kind, WidgetSources sources, WidgetViewModel *model, const QString &socketName,
+    Scheduler *scheduler, QObject *parent)
     : QObject(parent)
     , m_kind(kind)
     , m_sources(sources)
@@ -20,13 +20,17 @@ WidgetHost::WidgetHost(
     , m_listener(std::make_unique<WidgetTimelineListener>(
           (socketName.isEmpty() ? WidgetCenter::defaultSocketName() : socketName)
           + (kind == Kind::small ? QStringLiteral("-small") : QStringLiteral("-medium"))))
+    , m_ownScheduler(scheduler ? nullptr : std::make_unique<Scheduler>())
+    , m_scheduler(scheduler ? scheduler : m_ownScheduler.get())
 {
-    m_dayTimer.setSingleShot(true);
-    connect(&m_dayTimer, &QTimer::timeout, this, &WidgetHost::reload);
     connect(m_listener.get(), &WidgetTimelineListener::reloadRequested, this, &WidgetHost::reload);
 }
 
-WidgetHost::~WidgetHost() = default;
+WidgetHost::~WidgetHost()
+{
+    if (m_dayOver)
+        m_scheduler->cancel(m_dayOver);
+}
 
 std::optional<WidgetHost::Kind> WidgetHost::kindFromName(const QString &name)
 {
@@ -61,11 +65,12 @@ bool WidgetHost::start()
         m_healthWatcher = std::make_unique<HealthFileWatcher>(m_sources.healthPath);
         connect(m_healthWatcher.get(), &HealthFileWatcher::changed, this, &WidgetHost::reload);
     }
-    // The day timer below is held back by a suspend and misses a set clock or a new zone;
-    // the watch sees the date turn in those cases too.
+    // The end of the shown entry's day is held back by a suspend and misses a set clock or a
+    // new zone; the watch sees the date turn in those cases too. Both come at midnight, and
+    // the day is loaded once: the end of the day asks the watch, which tells a turn once.
     if (!m_dayWatch) {
         m_dayWatch = std::make_unique<DayTurnWatch>(
-            m_sources.clock ? *m_sources.clock : Clock::system(), m_scheduler);
+            m_sources.clock ? *m_sources.clock : Clock::system(), *m_scheduler);
         connect(m_dayWatch.get(), &DayTurnWatch::dayTurned, this, &WidgetHost::reload);
     }
     reload();
@@ -83,18 +88,14 @@ void WidgetHost::reload()
     m_loading = true;
     // The host is the answer's context: a load still running when the host goes away finds
     // nobody to publish to.
-    if (m_kind == Kind::small) {
-        GeneralInfoWidgetProvider(m_loader, m_sources.clock)
-            .getTimeline(
-                this, [this](const WidgetTimeline<GeneralInfoData> &timeline) { publish(timeline); });
-    } else {
-        DetailInfoWidgetProvider(m_loader, m_sources.clock)
-            .getTimeline(
-                this, [this](const WidgetTimeline<DetailInfoWidgetData> &timeline) { publish(timeline); });
-    }
+    const auto answer = [this](const WidgetTimeline<DayFigures> &timeline) { publish(timeline); };
+    if (m_kind == Kind::small)
+        GeneralInfoWidgetProvider(m_loader, m_sources.clock).getTimeline(this, answer);
+    else
+        DetailInfoWidgetProvider(m_loader, m_sources.clock).getTimeline(this, answer);
 }
 
-template<class T> void WidgetHost::publish(const WidgetTimeline<T> &timeline)
+void WidgetHost::publish(const WidgetTimeline<DayFigures> &timeline)
 {
     m_loading = false;
     if (!timeline.entries.isEmpty()) {
@@ -102,7 +103,13 @@ template<class T> void WidgetHost::publish(const WidgetTimeline<T> &timeline)
         m_model->showEntry(entry);
         const Clock &clock = m_sources.clock ? *m_sources.clock : Clock::system();
         const qint64 wait = clock.now().msecsTo(nextTimelineRequest(entry.date, clock));
-        m_dayTimer.start(std::chrono::milliseconds(qBound<qint64>(1000, wait, 24LL * 3600 * 1000)));
+        if (m_dayOver)
+            m_scheduler->cancel(m_dayOver);
+        m_dayOver = m_scheduler->schedule(
+            std::chrono::milliseconds(qBound<qint64>(1000, wait, 24LL * 3600 * 1000)), [this] {
+                m_dayOver = 0;
+                dayOver();
+            });
         emit published();
     }
     if (m_reloadAgain) {
@@ -111,21 +118,21 @@ template<class T> void WidgetHost::publish(const WidgetTimeline<T> &timeline)
     }
 }
 
+void WidgetHost::dayOver()
+{
+    if (m_dayWatch)
+        m_dayWatch->check();
+}
+
+DayFigureCard::Card WidgetHost::card() const
+{
+    return m_kind == Kind::small ? DayFigureCard::general : DayFigureCard::detail;
+}
+
 QByteArray WidgetHost::entryJson() const
 {
-    const DetailInfoWidgetData data = m_model->detailData();
-    QJsonObject object { { QStringLiteral("state"), m_model->state() } };
-    if (m_model->state() == QLatin1String("active")) {
-        object.insert(QStringLiteral("caloriesLeft"), data.caloriesLeft);
-        object.insert(QStringLiteral("caloriesGoal"), data.totalCaloriesGoal);
-        if (m_kind == Kind::medium) {
-            object.insert(QStringLiteral("proteinConsumed"), data.proteinConsumed);
-            object.insert(QStringLiteral("proteinGoal"), data.proteinGoal);
-            object.insert(QStringLiteral("carbConsumed"), data.carbConsumed);
-            object.insert(QStringLiteral("carbGoal"), data.carbGoal);
-            object.insert(QStringLiteral("fatConsumed"), data.fatConsumed);
-            object.insert(QStringLiteral("fatGoal"), data.fatGoal);
-        }
-    }
+    const bool active = m_model->state() == QLatin1String("active");
+    QJsonObject object = active ? m_model->figures().report(card()) : QJsonObject();
+    object.insert(QStringLiteral("state"), m_model->state());
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }

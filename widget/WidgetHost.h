@@ -5,7 +5,6 @@
 #include "widget/WidgetProviders.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 
@@ -17,8 +16,8 @@ class WidgetViewModel;
 
 // Stands in for the phone's widget system for one widget kind: asks the provider for a
 // timeline at start, on every reload request of the app, when the health data changes,
-// when the shown entry's day is over and when the local date turns (a wake from sleep or a
-// set clock included), and publishes each entry to the view model.
+// and once when the local date turns (when the shown entry's day is over, after a wake
+// from sleep or a set clock), and publishes each entry to the view model.
 class WidgetHost : public QObject
 {
     Q_OBJECT
@@ -27,9 +26,10 @@ public:
     enum class Kind { small, medium };
 
     // socketName: the app's reload channel (its default when empty); this widget listens
-    // on it followed by "-small" or "-medium".
+    // on it followed by "-small" or "-medium". scheduler: the timers of the day's end (not
+    // owned; real timers of the host's own when null).
     WidgetHost(Kind kind, WidgetSources sources, WidgetViewModel *model, const QString &socketName = {},
-        QObject *parent = nullptr);
+        Scheduler *scheduler = nullptr, QObject *parent = nullptr);
     ~WidgetHost() override;
 
     static std::optional<Kind> kindFromName(const QString &name);
@@ -48,15 +48,21 @@ public:
     // Asks for a new timeline now.
     void reload();
 
-    // The published entry as one line of JSON (state and figures).
+    // The published entry as one line of JSON: its state and, with figures, those its
+    // card draws under their report keys.
     QByteArray entryJson() const;
+    // The card this kind draws.
+    DayFigureCard::Card card() const;
 
 signals:
     // After every entry handed to the view model.
     void published();
 
 private:
-    template<class T> void publish(const WidgetTimeline<T> &timeline);
+    void publish(const WidgetTimeline<DayFigures> &timeline);
+    // The shown entry's day is over: the watch says whether the date turned since it last
+    // looked, so a turn it already reported does not load the day twice.
+    void dayOver();
 
     Kind m_kind;
     WidgetSources m_sources;
@@ -64,9 +70,10 @@ private:
     WidgetViewModel *m_model;
     std::unique_ptr<WidgetTimelineListener> m_listener;
     std::unique_ptr<HealthFileWatcher> m_healthWatcher;
-    Scheduler m_scheduler;
+    std::unique_ptr<Scheduler> m_ownScheduler;
+    Scheduler *m_scheduler;
     std::unique_ptr<DayTurnWatch> m_dayWatch;
-    QTimer m_dayTimer;
+    Scheduler::TaskId m_dayOver = 0;
     bool m_loading = false;
     bool m_reloadAgain = false;
 };

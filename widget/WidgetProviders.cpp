@@ -71,8 +71,7 @@ void WidgetProvider<T>::getTimeline(QObject *context, std::function<void(Timelin
     });
 }
 
-template class WidgetProvider<GeneralInfoData>;
-template class WidgetProvider<DetailInfoWidgetData>;
+template class WidgetProvider<DayFigures>;
 
 GeneralInfoWidgetProvider::GeneralInfoWidgetProvider(const WidgetDataLoader &loader, const Clock *clock)
     : WidgetProvider<GeneralInfoData>([loader] { return loader.loadGeneralInfo(); }, clock)

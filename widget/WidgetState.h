@@ -5,15 +5,10 @@
 #include <QDateTime>
 #include <QList>
 
-// The figures of the small widget: the calorie goal and what is left of it (negative
-// when the day is over budget).
-struct GeneralInfoData
-{
-    qint64 caloriesLeft = 0;
-    qint64 caloriesGoal = 0;
-
-    bool operator==(const GeneralInfoData &) const = default;
-};
+// The small widget's record is a day's figures too: it draws the calorie goal and what is
+// left of it (negative when the day is over budget). Both widgets load, hold and publish
+// the one value; each draws and reports the figures of its card.
+using GeneralInfoData = DayFigures;
 
 // What a widget entry shows: the figures, the set-up notice, or a neutral skeleton.
 template<class T> struct WidgetState
@@ -38,8 +33,9 @@ template<class T> struct WidgetEntry
     WidgetState<T> state;
 };
 
-using GeneralInfoEntry = WidgetEntry<GeneralInfoData>;
-using DetailInfoEntry = WidgetEntry<DetailInfoWidgetData>;
+using DayFiguresEntry = WidgetEntry<DayFigures>;
+using GeneralInfoEntry = DayFiguresEntry;
+using DetailInfoEntry = DayFiguresEntry;
 
 // A timeline of entries. Its only policy is "at end": the host asks for a new timeline
 // once the last entry's day is over (and whenever the app asks for a reload).

@@ -11,20 +11,18 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // What a widget view draws: the state of its current entry ("active", "notOnboarded",
-// "placeholder"), the ring's figures, the medium card's eight figures, and the links its
-// tiles open.
+// "placeholder"), the day's figures (each kind draws those of its card), the ring's share
+// and words, and the links its tiles open.
 class WidgetViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString state READ state NOTIFY entryChanged)
     Q_PROPERTY(QDateTime entryDate READ entryDate NOTIFY entryChanged)
-    Q_PROPERTY(qint64 caloriesLeft READ caloriesLeft NOTIFY entryChanged)
-    Q_PROPERTY(qint64 caloriesGoal READ caloriesGoal NOTIFY entryChanged)
+    Q_PROPERTY(DayFigures figures READ figures NOTIFY entryChanged)
     Q_PROPERTY(double progress READ progress NOTIFY entryChanged)
     Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY entryChanged)
     Q_PROPERTY(bool isOver READ isOver NOTIFY entryChanged)
-    Q_PROPERTY(QVariantMap detail READ detail NOTIFY entryChanged)
     Q_PROPERTY(QUrl logCaloriesLink READ logCaloriesLink CONSTANT)
     Q_PROPERTY(QUrl scanFoodLink READ scanFoodLink CONSTANT)
     Q_PROPERTY(QUrl scanBarcodeLink READ scanBarcodeLink CONSTANT)
@@ -35,22 +33,20 @@ public:
 
     void setLauncher(WidgetLinks::Launcher launcher) { m_launcher = std::move(launcher); }
 
-    void showEntry(const GeneralInfoEntry &entry);
-    void showEntry(const DetailInfoEntry &entry);
+    void showEntry(const DayFiguresEntry &entry);
 
-    // For previews and view tests: an entry of the given state with these figures.
+    // For previews and view tests: an entry of the given state with these figures (by
+    // name, as decimal text or numbers; what is missing counts 0).
     Q_INVOKABLE void showGeneral(const QString &state, qint64 caloriesLeft, qint64 caloriesGoal);
     Q_INVOKABLE void showDetail(const QString &state, const QVariantMap &figures);
 
     QString state() const { return m_state; }
     QDateTime entryDate() const { return m_date; }
-    qint64 caloriesLeft() const { return m_detail.caloriesLeft; }
-    qint64 caloriesGoal() const { return m_detail.totalCaloriesGoal; }
+    const DayFigures &figures() const { return m_figures; }
+    qint64 caloriesLeft() const { return m_figures.caloriesLeft; }
     double progress() const;
     QString caloriesText() const;
-    bool isOver() const { return m_detail.caloriesLeft < 0; }
-    QVariantMap detail() const;
-    DetailInfoWidgetData detailData() const { return m_detail; }
+    bool isOver() const { return m_figures.over(); }
 
     QUrl logCaloriesLink() const { return WidgetLinks::logCalories(); }
     QUrl scanFoodLink() const { return WidgetLinks::scanFood(); }
@@ -68,11 +64,11 @@ signals:
     void opened(const QUrl &link);
 
 private:
-    void set(const QString &state, const QDateTime &date, const DetailInfoWidgetData &data);
+    void set(const QString &state, const QDateTime &date, const DayFigures &figures);
 
     QString m_state = QStringLiteral("placeholder");
     QDateTime m_date;
-    DetailInfoWidgetData m_detail;
+    DayFigures m_figures;
     QUrl m_lastOpened;
     WidgetLinks::Launcher m_launcher;
 };

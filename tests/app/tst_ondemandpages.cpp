@@ -69,9 +69,7 @@ private slots:
         food.servingCalories = 500;
         food.quantity = 1;
         FoodActionsCoreData::addFood(m_context->store(), food);
-        QTRY_COMPARE(
-            m_context->dailyLogs()->summaryVariant().value(QStringLiteral("totalCalories")).toLongLong(),
-            500);
+        QTRY_COMPARE(m_context->dailyLogs()->summaryValue().totalCalories, 500);
         QTRY_VERIFY2(shownTexts(preview).contains(QString::number(goal - 500)),
             qPrintable(shownTexts(preview).join(QLatin1Char('|'))));
     }

@@ -42,14 +42,7 @@ private:
         QTRY_VERIFY(row->isVisible() && reachable(row));
     }
     int logCount() const { return m_context->dailyLogs()->logsModel()->rowCount(); }
-    qint64 eaten() const
-    {
-        return m_context->dailyLogs()
-            ->property("summary")
-            .toMap()
-            .value(QStringLiteral("totalCalories"))
-            .toLongLong();
-    }
+    qint64 eaten() const { return m_context->dailyLogs()->summaryValue().totalCalories; }
     void drag(QQuickItem *row, qreal by) const
     {
         const QPoint start = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();

@@ -4,9 +4,7 @@
 #include "InertQueue.h"
 #include "backend/PendingLogsViewModel.h"
 #include "home/DailyLogsViewModel.h"
-#include "home/HomeViewModel.h"
 #include "platform/Clock.h"
-#include "platform/WidgetCenter.h"
 #include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
@@ -301,30 +299,6 @@ private slots:
         QCOMPARE(ids(m_model->logs()), QList<QUuid> { workout.id });
         QCOMPARE(m_model->exercises().size(), 1);
         QCOMPARE(m_model->exercises().first().duration, workout.duration);
-    }
-
-    // Every published day summary asks the widgets to reload: a new food, a deleted one,
-    // another day.
-    void widgetsReloadOnEverySummary()
-    {
-        const QString socket = QStringLiteral("brivo-widget-test-%1").arg(QCoreApplication::applicationPid());
-        WidgetTimelineListener listener(socket);
-        QVERIFY(listener.listen());
-        WidgetCenter center(socket);
-        QSignalSpy reloads(&listener, &WidgetTimelineListener::reloadRequested);
-        HomeViewModel home;
-        home.setDailyLogs(m_model.get());
-        home.setWidgets(&center);
-        startModel();
-        QTRY_COMPARE(reloads.size(), 1);
-
-        const Food food = sampleFood(QStringLiteral("Toast"), kNow.addSecs(-60));
-        storeFood(food);
-        QTRY_COMPARE(reloads.size(), 2);
-        FoodActionsCoreData::deleteFood(*m_store, food.id);
-        QTRY_COMPARE(reloads.size(), 3);
-        m_day->setDayOffset(-1);
-        QTRY_COMPARE(reloads.size(), 4);
     }
 
     // Entries that stay keep their rows: a new food is one inserted row, not a new list.

@@ -1,7 +1,9 @@
 #include "home/DaySummary.h"
-#include "model/DetailInfoWidgetData.h"
+#include "model/DayFigures.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(BurnedCalories)
 
 namespace {
 Food food(qint64 calories, double quantity = 1, std::optional<qint64> rating = std::nullopt)
@@ -133,24 +135,50 @@ private slots:
         QVERIFY(!DaySummary::daySummary({ food(10) }, {}, {}).averageHealthScore.has_value());
     }
 
-    void widgetCardData()
+    // The rule over one day, both ways of counting what was burned: every figure by name.
+    void dayFiguresOfTheTotals_data()
     {
+        QTest::addColumn<BurnedCalories>("burned");
+        QTest::addColumn<DayFigures>("expected");
+        // 2400 eaten, 100 burned; goals 2000 kcal, 60 g, 90 g, 30 g.
+        const DayFigures common { .totalCaloriesGoal = 2000,
+            .totalCalories = 2400,
+            .burnedCalories = 100,
+            .proteinConsumed = 70,
+            .proteinGoal = 60,
+            .proteinLeft = -10,
+            .carbConsumed = 200,
+            .carbGoal = 90,
+            .carbLeft = -110,
+            .fatConsumed = 25,
+            .fatGoal = 30,
+            .fatLeft = 5 };
+        DayFigures added = common;
+        added.caloriesLeft = -300;
+        added.burnedCaloriesAdded = true;
+        DayFigures notAdded = common;
+        notAdded.caloriesLeft = -400;
+        QTest::newRow("burned calories added") << BurnedCalories::added << added;
+        QTest::newRow("burned calories not added") << BurnedCalories::notAdded << notAdded;
+    }
+    void dayFiguresOfTheTotals()
+    {
+        QFETCH(BurnedCalories, burned);
+        QFETCH(DayFigures, expected);
         SummaryData day;
         day.totalCalories = 2400;
         day.burnedCalories = 100;
         day.totalProtein = 70;
         day.totalCarbs = 200;
-        day.totalFats = 50;
-        const DetailInfoWidgetData over = DetailInfoWidgetData::make({ 2000, 60, 90, 30 }, day);
-        QCOMPARE(over.caloriesLeft, -300);
-        QCOMPARE(over.proteinConsumed, 70);
-        QCOMPARE(over.carbConsumed, 200);
-        QCOMPARE(over.fatConsumed, 50);
-        QCOMPARE(over.carbGoal, 90);
-
-        const DetailInfoWidgetData none = DetailInfoWidgetData::make({ 2000, 60, 90, 30 }, std::nullopt);
+        day.totalFats = 25;
+        QCOMPARE(DayFigures::of({ .calories = 2000, .protein = 60, .carbs = 90, .fats = 30 }, day, burned),
+            expected);
+        // No totals yet: nothing eaten, the goals whole.
+        const DayFigures none
+            = DayFigures::of({ .calories = 2000, .protein = 60, .carbs = 90, .fats = 30 }, {}, burned);
         QCOMPARE(none.caloriesLeft, 2000);
         QCOMPARE(none.proteinConsumed + none.carbConsumed + none.fatConsumed, 0);
+        QCOMPARE(none.fatLeft, 30);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "home/SummaryCardModels.h"
+#include "model/DayFigures.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -56,7 +57,8 @@ private slots:
         QFETCH(bool, badge);
         QFETCH(double, ring);
 
-        const CaloriesCardFigures f = CaloriesCardFigures::compute(burned, eaten, goal, addBurned);
+        const CaloriesCardFigures f = CaloriesCardFigures::compute(DayFigures::of({ .calories = goal },
+            { .burnedCalories = burned, .totalCalories = eaten }, burnedCaloriesAsPreferenceSays(addBurned)));
         QCOMPARE(f.figureText, figure);
         QCOMPARE(f.over, over);
         QCOMPARE(f.badgeVisible, badge);
@@ -88,29 +90,53 @@ private slots:
         QFETCH(bool, over);
         QFETCH(double, ring);
 
-        MacroCardModel model;
-        QSignalSpy changed(&model, &MacroCardModel::changed);
-        model.setGoal(goal);
-        model.setEaten(eaten);
-        QCOMPARE(model.figureText(), figure);
-        QCOMPARE(model.over(), over);
-        QVERIFY(std::isfinite(model.ringFraction()));
-        QVERIFY(qAbs(model.ringFraction() - ring) < 1e-9);
-        QVERIFY(!changed.isEmpty());
+        // Each nutrient's card reads its own figures of the day's, by name.
+        const QList<std::pair<QString, DayGoals>> nutrients {
+            { QStringLiteral("protein"), { .protein = goal } },
+            { QStringLiteral("carb"), { .carbs = goal } },
+            { QStringLiteral("fat"), { .fats = goal } },
+        };
+        for (const auto &[nutrient, goals] : nutrients) {
+            const DayFigures day = DayFigures::of(goals,
+                { .totalProtein = nutrient == "protein" ? eaten : 0,
+                    .totalCarbs = nutrient == "carb" ? eaten : 0,
+                    .totalFats = nutrient == "fat" ? eaten : 0 },
+                BurnedCalories::added);
+            MacroCardModel model;
+            QSignalSpy changed(&model, &MacroCardModel::changed);
+            model.setNutrient(nutrient);
+            model.setFigures(QVariant::fromValue(day));
+            QCOMPARE(model.figureText(), figure);
+            QCOMPARE(model.over(), over);
+            QVERIFY(std::isfinite(model.ringFraction()));
+            QVERIFY(qAbs(model.ringFraction() - ring) < 1e-9);
+            QVERIFY(!changed.isEmpty());
+        }
     }
 
-    // The QML-facing model follows its inputs.
-    void caloriesModelFollowsInputs()
+    // The QML-facing model follows the figures it is handed, as the value or by name.
+    void caloriesModelFollowsTheFigures()
     {
         CaloriesCardModel model;
-        model.setGoal(2000);
-        model.setEaten(1500);
-        model.setBurned(300);
-        model.setAddBurnedCalories(true);
+        QSignalSpy changed(&model, &CaloriesCardModel::changed);
+        const SummaryData totals { .burnedCalories = 300, .totalCalories = 1500 };
+        model.setFigures(
+            QVariant::fromValue(DayFigures::of({ .calories = 2000 }, totals, BurnedCalories::added)));
         QCOMPARE(model.figureText(), QStringLiteral("800"));
         QVERIFY(model.badgeVisible());
-        model.setAddBurnedCalories(false);
+        model.setFigures(
+            QVariant::fromValue(DayFigures::of({ .calories = 2000 }, totals, BurnedCalories::notAdded)));
         QCOMPARE(model.figureText(), QStringLiteral("500"));
+        QVERIFY(!model.badgeVisible());
+        QCOMPARE(changed.size(), 2);
+        // A map of the figures as QML would hand them: decimal text, every digit kept.
+        model.setFigures(QVariantMap { { "totalCaloriesGoal", "2000" },
+            { "caloriesLeft", "-9223372036854775807" }, { "totalCalories", "9223372036854775807" } });
+        QCOMPARE(model.figureText(), QStringLiteral("9223372036854775807"));
+        QVERIFY(model.over());
+        // None at all: nothing to draw against.
+        model.setFigures(QVariant());
+        QCOMPARE(model.figureText(), QString());
         QVERIFY(!model.badgeVisible());
     }
 };

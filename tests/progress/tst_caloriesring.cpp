@@ -36,7 +36,14 @@ private slots:
         QFETCH(QString, figure);
         QFETCH(QString, word);
         DetailInfoCaloriesModel model;
-        model.setData(DetailInfoWidgetData { goal, left, 10, 100, 20, 200, 5, 50 });
+        model.setData(DetailInfoWidgetData { .totalCaloriesGoal = goal,
+            .caloriesLeft = left,
+            .proteinConsumed = 10,
+            .proteinGoal = 100,
+            .carbConsumed = 20,
+            .carbGoal = 200,
+            .fatConsumed = 5,
+            .fatGoal = 50 });
         QVERIFY(std::isfinite(model.progress()));
         QCOMPARE(model.progress(), progress);
         QCOMPARE(model.caloriesText(), figure);

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "home/WidgetReloads.h"
 #include "platform/WidgetCenter.h"
 #include "settings/AdjustGoalsViewModel.h"
 
@@ -51,7 +52,9 @@ private slots:
         QVERIFY(widget.listen());
         QSignalSpy reloads(&widget, &WidgetTimelineListener::reloadRequested);
         WidgetCenter center(socketName(), &f.scheduler);
-        f.services.widgetCenter = &center;
+        // An onboarded user's widgets show figures, which the goals move.
+        f.prefs->setOnboarded(true);
+        const WidgetReloads changes(nullptr, *f.prefs, center, f.clock);
 
         AdjustGoalsViewModel vm;
         vm.setServices(&f.services);

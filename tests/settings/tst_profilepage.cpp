@@ -114,16 +114,20 @@ private slots:
         day.totalCalories = 900;
         day.burnedCalories = 300;
         day.totalProtein = 40;
-        vm.setSummary(withSummary ? &day : nullptr);
-        QCOMPARE(vm.caloriesLeft(), left);
-        const DetailInfoWidgetData card = vm.widgetData();
+        vm.setSummary(withSummary ? std::optional(day) : std::nullopt);
+        const DayFigures card = vm.figures();
         QCOMPARE(card.totalCaloriesGoal, goal);
         QCOMPARE(card.caloriesLeft, left);
         QCOMPARE(card.proteinConsumed, withSummary ? 40 : 0);
         QCOMPARE(card.proteinGoal, qint64(60));
+        QVERIFY(card.burnedCaloriesAdded);
         QVERIFY(qAbs(DetailInfoCaloriesModel::progress(card.totalCaloriesGoal, card.caloriesLeft) - progress)
             < 1e-9);
-        QCOMPARE(vm.widgetDataVariant().value("caloriesLeft").toLongLong(), left);
+        // What QML reads, by name: the figure as decimal text.
+        const DayFigures shown = vm.property("figures").value<DayFigures>();
+        const QMetaProperty leftForQml = DayFigures::staticMetaObject.property(
+            DayFigures::staticMetaObject.indexOfProperty("caloriesLeft"));
+        QCOMPARE(leftForQml.readOnGadget(&shown).toString(), QString::number(left));
         QCOMPARE(ProfileTexts::shareOf(40, 0), 0.0);
     }
 

@@ -1,18 +1,16 @@
-#include "WidgetFixture.h"
+#include "MainWindowFixture.h"
 
-#include "home/DaySummary.h"
-#include "home/SummaryCardModels.h"
-#include "model/DayFigures.h"
-#include "model/DetailInfoWidgetData.h"
 #include "model/Numbers.h"
-#include "platform/KeyValueSuite.h"
-#include "services/Preferences.h"
-#include "settings/ProfileViewModel.h"
-#include "settings/SettingsServices.h"
+#include "platform/HealthStore.h"
+#include "platform/WidgetCenter.h"
+#include "store/ExerciseActions.h"
+#include "store/FoodActionsCoreData.h"
 #include "widget/DataManager.h"
-#include "widget/WidgetDataLoader.h"
-#include "widget/WidgetHealth.h"
+#include "widget/WidgetHost.h"
+#include "widget/WidgetViewModel.h"
 
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
@@ -44,33 +42,228 @@ struct Day
     qint64 burned = 0;
     qint64 leftAdded = 0; // burned calories added to the budget
     qint64 leftNotAdded = 0;
-    qint64 proteinLeft = 0;
-    qint64 carbsLeft = 0;
-    qint64 fatsLeft = 0;
+    qint64 proteinEaten = 0;
+    qint64 carbsEaten = 0;
+    qint64 fatsEaten = 0;
 };
+
+// What a card draws: its shown texts in order.
+QStringList shownTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts.append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        texts += shownTexts(child);
+    return texts;
+}
+
+// The same as one line, as a reader of the screen takes it in, so a failed comparison
+// shows what each page drew against what it should have.
+QString drawn(QQuickItem *item)
+{
+    return shownTexts(item).join(QStringLiteral(" | "));
+}
+
+QString line(const QStringList &texts)
+{
+    return texts.join(QStringLiteral(" | "));
+}
+
+QString magnitude(qint64 figure)
+{
+    return QString::number(Numbers::magnitude(figure));
+}
+
+// What the widget cards' calories ring draws of a day: the calories left or over.
+QStringList ring(qint64 left)
+{
+    return { magnitude(left),
+        left < 0 ? QStringLiteral("Calories <b>over</b>") : QStringLiteral("Calories left") };
+}
+
+// What a nutrient row of the widget cards draws: the grams left or over, and the words.
+QStringList nutrientRow(const QString &name, qint64 eaten, qint64 goal)
+{
+    const qint64 left = Numbers::subtract(goal, eaten);
+    QStringList row { magnitude(left) + QLatin1Char('g') };
+    if (eaten > goal)
+        row << name << QStringLiteral("over");
+    else
+        row << name + QStringLiteral(" left");
+    return row;
+}
+
+QStringList nutrientRows(const Day &day)
+{
+    return nutrientRow(QStringLiteral("Protein"), day.proteinEaten, day.goals.protein)
+        + nutrientRow(QStringLiteral("Carbs"), day.carbsEaten, day.goals.carbs)
+        + nutrientRow(QStringLiteral("Fats"), day.fatsEaten, day.goals.fats);
+}
+
+// What home's macronutrient card draws: grams left or over ("–" without a goal).
+QStringList macroCard(const QString &name, qint64 eaten, qint64 goal)
+{
+    if (goal <= 0)
+        return { QStringLiteral("–"), name + QStringLiteral(" left") };
+    const qint64 left = Numbers::subtract(goal, eaten);
+    if (left < 0)
+        return { magnitude(left) + QLatin1Char('g'), name, QStringLiteral(" over") };
+    return { magnitude(left) + QLatin1Char('g'), name + QStringLiteral(" left") };
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Day)
 
-// The day's figures wherever the user reads them agree: the food rows of the log, home's
-// calories and macronutrient cards, the settings page's widget previews and the widget
-// program's report, on days with fractional servings, over budget, and at the 64-bit
-// limits, with the burned-calories preference on and off. Each place's figures come from
-// that place's own code over the same stored day.
-class TestDayFigures : public QObject
+// The day's figures wherever the user reads them agree, read from what each page draws:
+// home's calories and macronutrient cards on the real home page in the real main window,
+// the Settings tab's two widget previews, and the two widget windows over the same app
+// group, on days with fractional servings, over budget, and at the 64-bit limits, with the
+// burned-calories preference off and on. The app keeps its data in the data root's files as
+// it does when run, so the widgets read what the app wrote.
+class TestDayFigures : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    const QTimeZone m_zone { QByteArray("Europe/Berlin") };
-    FixedClock m_clock { QDateTime(QDate(2026, 3, 10), QTime(15, 0), m_zone), m_zone };
+    // The two widgets, each in its window, over the app's data root.
+    struct Widget
+    {
+        WidgetViewModel model;
+        std::unique_ptr<WidgetHost> host;
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = nullptr;
+    };
+    std::unique_ptr<Widget> m_small;
+    std::unique_ptr<Widget> m_medium;
 
-    QDateTime at(QTime time) const { return QDateTime(QDate(2026, 3, 10), time, m_zone); }
+    QDateTime at(QTime time) const { return QDateTime(Clock::today(), time); }
+
+    // The widget program's window of that kind, showing what its host loads.
+    std::unique_ptr<Widget> openWidget(WidgetHost::Kind kind)
+    {
+        auto widget = std::make_unique<Widget>();
+        WidgetSources sources = WidgetSources::defaults();
+        sources.clock = &Clock::current();
+        const QString kindName
+            = kind == WidgetHost::Kind::small ? QStringLiteral("small") : QStringLiteral("medium");
+        widget->host = std::make_unique<WidgetHost>(kind, sources, &widget->model,
+            QStringLiteral("brivo-dayfigures-%1").arg(QCoreApplication::applicationPid()));
+        widget->engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        widget->engine.setInitialProperties(
+            { { QStringLiteral("widget"), QVariant::fromValue(&widget->model) },
+                { QStringLiteral("kind"), kindName },
+                { QStringLiteral("title"), WidgetHost::displayName(kind) } });
+        widget->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/Widget/WidgetWindow.qml")));
+        if (widget->engine.rootObjects().isEmpty())
+            return nullptr;
+        widget->window = qobject_cast<QQuickWindow *>(widget->engine.rootObjects().constFirst());
+        if (!widget->window)
+            return nullptr;
+        widget->window->show();
+        if (!QTest::qWaitForWindowExposed(widget->window))
+            return nullptr;
+        QSignalSpy published(widget->host.get(), &WidgetHost::published);
+        widget->host->start();
+        if (!published.wait(5000) && published.isEmpty())
+            return nullptr;
+        return widget;
+    }
+    // What a widget window draws: the small one's ring and pill, the medium one's calories card.
+    static QString widgetDraws(const Widget &widget, const char *card)
+    {
+        return drawn(itemNamed(widget.window->contentItem(), QLatin1String(card)));
+    }
+
+    void openTab(const char *name) { clickSettled(child(name)); }
+
+    // The window on that day: the store, the health data and the profile written as the
+    // app writes them, before the window opens, with the preference as given.
+    void openDay(const Day &day, bool addBurned)
+    {
+        closeWidgets();
+        closeMainWindow();
+        const WidgetSources files = WidgetSources::defaults();
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(files.storePath + suffix);
+        removeHealthFile();
+        if (day.workoutEnergy || day.steps > 0) {
+            HealthStore health(HealthStore::defaultFilePath());
+            health.setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
+            const QDateTime morning = at(QTime(6, 0));
+            const qint64 steps = day.workoutEnergy ? qMax<qint64>(day.steps, 1) : day.steps;
+            QVERIFY(health.recordSteps(morning, morning.addSecs(60), steps));
+            if (day.workoutEnergy) {
+                HealthWorkout workout;
+                workout.id = QUuid::createUuid();
+                workout.activityType = QStringLiteral("cycling");
+                workout.start = morning;
+                workout.end = morning.addSecs(1800);
+                workout.totalEnergyBurned = day.workoutEnergy;
+                QVERIFY(health.recordWorkout(workout));
+            }
+        }
+        openMainWindow(false, false, [&](AppContext &context) {
+            Preferences &p = context.preferences();
+            p.removeValues({ QStringLiteral("unitsGiven") });
+            p.setMeasurementType(MeasurementType::metric);
+            p.setHeight(180);
+            p.setWeight(80);
+            p.setCalorieGoal(day.goals.calories);
+            p.setProteinGoal(day.goals.protein);
+            p.setCarbsGoal(day.goals.carbs);
+            p.setFatsGoal(day.goals.fats);
+            p.setIsBurnedCalories(addBurned);
+            for (const LoggedFood &logged : day.foods) {
+                Food food;
+                food.id = QUuid::createUuid();
+                food.date = at(QTime(9, 0));
+                food.name = QStringLiteral("Food");
+                food.servingCalories = logged.calories;
+                food.quantity = logged.quantity;
+                food.protein = logged.protein;
+                food.carbs = logged.carbs;
+                food.fats = logged.fats;
+                FoodActionsCoreData::addFood(context.store(), food);
+            }
+            for (const qint64 minutes : day.runMinutes) {
+                Exercise run;
+                run.id = QUuid::createUuid();
+                run.date = at(QTime(7, 0));
+                run.met = 9.5;
+                run.weight = 70;
+                run.duration = minutes;
+                run.name = QStringLiteral("Run");
+                run.type = ExerciseType::running;
+                ExerciseActions::addExercise(context.store(), run);
+            }
+        });
+    }
+    void closeWidgets()
+    {
+        m_small.reset();
+        m_medium.reset();
+    }
 
 private slots:
-    void figuresAgreeEverywhere_data()
+    void cleanup()
+    {
+        closeWidgets();
+        closeMainWindow();
+        removeHealthFile();
+    }
+
+    void figuresAgreeOnEveryPage_data()
     {
         QTest::addColumn<Day>("day");
+        QTest::addColumn<bool>("addBurned");
+        // Each day with the burned calories left out of the budget, then added to it.
+        const auto newRows = [](const char *name, const Day &day) {
+            QTest::addRow("%s, burned calories not added", name) << day << false;
+            QTest::addRow("%s, burned calories added", name) << day << true;
+        };
 
         // 3 x 1.5 = 4.5 counts 5; 333 x 0.5 = 166.5 counts 167 (7.5 g, 4.5 g and 3.5 g of
         // nutrients count 8, 5 and 4); 200 x 2.25 = 450 (22.5 g, 45 g, 11.25 g count 23, 45, 11).
@@ -81,10 +274,10 @@ private slots:
         fractional.burned = 349;
         fractional.leftAdded = 2000 - (622 - 349);
         fractional.leftNotAdded = 2000 - 622;
-        fractional.proteinLeft = 60 - 31;
-        fractional.carbsLeft = 90 - 50;
-        fractional.fatsLeft = 30 - 15;
-        QTest::newRow("fractional servings") << fractional;
+        fractional.proteinEaten = 31;
+        fractional.carbsEaten = 50;
+        fractional.fatsEaten = 15;
+        newRows("fractional servings", fractional);
 
         Day over;
         over.foods = { { 1300, 1, 20, 30, 10 }, { 500, 2, 5, 6, 7 } };
@@ -94,10 +287,10 @@ private slots:
         over.burned = 250;
         over.leftAdded = -50;
         over.leftNotAdded = -300;
-        over.proteinLeft = -10;
-        over.carbsLeft = -2;
-        over.fatsLeft = 6;
-        QTest::newRow("over budget, and over on two nutrients") << over;
+        over.proteinEaten = 30;
+        over.carbsEaten = 42;
+        over.fatsEaten = 24;
+        newRows("over budget, and over on two nutrients", over);
 
         Day burnedMore;
         burnedMore.foods = { { 100, 1, 5, 10, 2 } };
@@ -107,18 +300,16 @@ private slots:
         burnedMore.burned = 349 + 454;
         burnedMore.leftAdded = 2000 - (100 - 803);
         burnedMore.leftNotAdded = 1900;
-        burnedMore.proteinLeft = 55;
-        burnedMore.carbsLeft = 80;
-        burnedMore.fatsLeft = 28;
-        QTest::newRow("more burned than eaten, by a run and by steps") << burnedMore;
+        burnedMore.proteinEaten = 5;
+        burnedMore.carbsEaten = 10;
+        burnedMore.fatsEaten = 2;
+        newRows("more burned than eaten, by a run and by steps", burnedMore);
 
         Day empty;
         empty.goals = { 1800, 0, 90, 30 };
         empty.leftAdded = 1800;
         empty.leftNotAdded = 1800;
-        empty.carbsLeft = 90;
-        empty.fatsLeft = 30;
-        QTest::newRow("nothing logged, a nutrient goal of 0") << empty;
+        newRows("nothing logged, a nutrient goal of 0", empty);
 
         // A serving's figures are stored in 32 bits, but its servings are not: a food whose
         // totals pass the 64-bit range counts at the limit, and so does the day's sum; what
@@ -129,10 +320,8 @@ private slots:
         eatenAtLimit.eaten = kTop;
         eatenAtLimit.leftAdded = 2000 - kTop;
         eatenAtLimit.leftNotAdded = 2000 - kTop;
-        eatenAtLimit.proteinLeft = 60 - kTop;
-        eatenAtLimit.carbsLeft = 90;
-        eatenAtLimit.fatsLeft = 30;
-        QTest::newRow("eaten at the 64-bit limit") << eatenAtLimit;
+        eatenAtLimit.proteinEaten = kTop;
+        newRows("eaten at the 64-bit limit", eatenAtLimit);
 
         // A workout a health file reports as 1e300 kcal counts at the limit; added back to
         // the budget, what is left is held there too instead of turning negative.
@@ -143,109 +332,54 @@ private slots:
         burnedAtLimit.burned = kTop;
         burnedAtLimit.leftAdded = kTop;
         burnedAtLimit.leftNotAdded = 1500;
-        burnedAtLimit.proteinLeft = 60;
-        burnedAtLimit.carbsLeft = 90;
-        burnedAtLimit.fatsLeft = 30;
-        QTest::newRow("burned at the 64-bit limit") << burnedAtLimit;
+        newRows("burned at the 64-bit limit", burnedAtLimit);
     }
 
-    void figuresAgreeEverywhere()
+    void figuresAgreeOnEveryPage()
     {
         QFETCH(Day, day);
+        QFETCH(bool, addBurned);
+        openDay(day, addBurned);
 
-        WidgetAppGroup group(&m_clock);
-        group.store();
-        for (const LoggedFood &food : day.foods)
-            group.addFood(at(QTime(9, 0)), food.calories, food.quantity, food.protein, food.carbs, food.fats);
-        for (const qint64 minutes : day.runMinutes)
-            group.addExercise(at(QTime(7, 0)), 9.5, 70, minutes);
-        if (day.workoutEnergy || day.steps > 0)
-            group.addHealth(day.workoutEnergy ? qMax<qint64>(day.steps, 1) : day.steps, at(QTime(6, 0)),
-                day.workoutEnergy);
-
-        // The food rows: each row's figures as the log shows them, summed.
+        // The widget's reader of the log finds the rows home lists, figure for figure.
         const std::optional<CoreDataManager::TodayRows> rows
-            = CoreDataManager(group.sources().storePath).fetchToday(m_clock);
+            = CoreDataManager(WidgetSources::defaults().storePath).fetchToday(Clock::current());
         QVERIFY(rows);
         QCOMPARE(rows->foods.size(), day.foods.size());
         qint64 rowCalories = 0;
-        qint64 rowProtein = 0;
-        for (const Food &food : rows->foods) {
+        for (const Food &food : rows->foods)
             rowCalories = Numbers::add(rowCalories, food.totalCalories());
-            rowProtein = Numbers::add(rowProtein, food.totalProtein());
-        }
         QCOMPARE(rowCalories, day.eaten);
-        QCOMPARE(rowProtein, Numbers::subtract(day.goals.protein, day.proteinLeft));
 
-        // Home's day summary of the same rows, the health data's workouts and the steps.
-        const WidgetHealth::Today health = WidgetHealth(group.sources().healthPath).readToday(m_clock);
-        const DayFigureInputs inputs { .body = WalkingCalories::Body::in(MeasurementType::metric, 80, 180),
-            .pastMonthSteps = { { 34, day.steps } },
-            .stepsGranted = true,
-            .dayOffset = 0 };
-        const SummaryData summary
-            = DaySummary::daySummary(rows->foods, rows->exercises + health.workouts, inputs);
-        QCOMPARE(summary.totalCalories, day.eaten);
-        QCOMPARE(summary.burnedCalories, day.burned);
+        // Home: the calories card follows the preference; the macronutrient cards.
+        const qint64 left = addBurned ? day.leftAdded : day.leftNotAdded;
+        QStringList calories { magnitude(left) };
+        calories << (left < 0 ? QStringList { "Calories", " over" } : QStringList { "Calories left" });
+        if (addBurned && day.burned >= 1)
+            calories << QStringLiteral("+") + QString::number(day.burned);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(child("caloriesCard")), line(calories), 5000);
+        QCOMPARE(drawn(child("totalProteinCard")),
+            line(macroCard("Protein", day.proteinEaten, day.goals.protein)));
+        QCOMPARE(drawn(child("totalCarbsCard")), line(macroCard("Carbs", day.carbsEaten, day.goals.carbs)));
+        QCOMPARE(drawn(child("totalFatsCard")), line(macroCard("Fat", day.fatsEaten, day.goals.fats)));
 
-        for (const bool addBurned : { false, true }) {
-            const QString preference = addBurned ? QStringLiteral("on") : QStringLiteral("off");
-            const qint64 left = addBurned ? day.leftAdded : day.leftNotAdded;
-            group.writePreferences(onboardedPreferences({ { "isBurnedCalories", addBurned },
-                { "calorieGoal", day.goals.calories }, { "proteinGoal", day.goals.protein },
-                { "carbsGoal", day.goals.carbs }, { "fatsGoal", day.goals.fats },
-                { "measurementType", QJsonObject { { "metric", QJsonObject {} } } }, { "height", 180 },
-                { "weight", 80 } }));
+        // The widget windows follow the preference too, in both sizes.
+        m_small = openWidget(WidgetHost::Kind::small);
+        m_medium = openWidget(WidgetHost::Kind::medium);
+        QVERIFY(m_small && m_medium);
+        QTRY_COMPARE(widgetDraws(*m_small, "calorieRing"), line(ring(left)));
+        QTRY_COMPARE(widgetDraws(*m_medium, "caloriesCard"), line(ring(left) + nutrientRows(day)));
 
-            // Home's cards follow the preference.
-            const CaloriesCardFigures card = CaloriesCardFigures::compute(
-                summary.burnedCalories, summary.totalCalories, day.goals.calories, addBurned);
-            QVERIFY2(card.caloriesLeft == left, qPrintable(preference));
-            QCOMPARE(card.over, left < 0);
-            QCOMPARE(card.figureText, QString::number(Numbers::magnitude(left)));
-            const QList<std::tuple<qint64, qint64, qint64>> nutrients {
-                { summary.totalProtein, day.goals.protein, day.proteinLeft },
-                { summary.totalCarbs, day.goals.carbs, day.carbsLeft },
-                { summary.totalFats, day.goals.fats, day.fatsLeft },
-            };
-            for (const auto &[eaten, goal, nutrientLeft] : nutrients) {
-                const MacroCardFigures macro = MacroCardFigures::compute(eaten, goal);
-                QCOMPARE(macro.over, goal > 0 && nutrientLeft < 0);
-                QCOMPARE(macro.figureText,
-                    goal > 0 ? QString::number(Numbers::magnitude(nutrientLeft)) + QStringLiteral("g")
-                             : QString());
-            }
-
-            // The settings page's previews add what was burned whatever the preference says.
-            Preferences preferences(KeyValueSuite::atPath(group.sources().suitePath));
-            SettingsServices services;
-            services.m_preferences = &preferences;
-            services.clock = &m_clock;
-            ProfileViewModel profile;
-            profile.setServices(&services);
-            profile.setSummary(&summary);
-            const DetailInfoWidgetData preview = profile.widgetData();
-            QVERIFY2(preview.caloriesLeft == day.leftAdded, qPrintable(preference));
-            QCOMPARE(preview.totalCaloriesGoal, day.goals.calories);
-            QCOMPARE(preview.proteinConsumed, summary.totalProtein);
-            QCOMPARE(preview.carbConsumed, summary.totalCarbs);
-            QCOMPARE(preview.fatConsumed, summary.totalFats);
-            QCOMPARE(profile.caloriesLeft(), day.leftAdded);
-
-            // The widget program follows the preference, in both sizes.
-            const WidgetDataLoader loader(group.sources());
-            const DetailInfoWidgetData medium = loader.loadDetailInfo().figures;
-            const GeneralInfoData small = loader.loadGeneralInfo().figures;
-            QVERIFY2(medium.caloriesLeft == left, qPrintable(preference));
-            QCOMPARE(small.caloriesLeft, left);
-            QCOMPARE(small.caloriesGoal, day.goals.calories);
-            QCOMPARE(medium.proteinConsumed, Numbers::subtract(day.goals.protein, day.proteinLeft));
-            QCOMPARE(medium.carbConsumed, Numbers::subtract(day.goals.carbs, day.carbsLeft));
-            QCOMPARE(medium.fatConsumed, Numbers::subtract(day.goals.fats, day.fatsLeft));
-            QCOMPARE(medium.proteinGoal, day.goals.protein);
-        }
+        // The Settings tab's previews add what was burned whatever the preference says.
+        openTab("tabSettings");
+        QQuickItem *small = nullptr;
+        QTRY_VERIFY((small = child("smallWidgetPreview")) && small->isVisible());
+        const QStringList pill { "+", "Log your food" };
+        const QStringList tiles { "Scan Food", "Barcode" };
+        QTRY_COMPARE(drawn(small), line(ring(day.leftAdded) + pill));
+        QCOMPARE(drawn(child("mediumWidgetPreview")), line(ring(day.leftAdded) + nutrientRows(day) + tiles));
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayFigures)
+QTEST_MAIN(TestDayFigures)
 #include "tst_dayfigures.moc"

@@ -15,24 +15,6 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(std::function<void(WidgetAppGroup &)>)
-Q_DECLARE_METATYPE(DetailInfoWidgetData)
-
-namespace QTest {
-template<> inline char *toString(const DetailInfoWidgetData &d)
-{
-    return qstrdup(QStringLiteral("goal %1 left %2 protein %3/%4 carbs %5/%6 fats %7/%8")
-                       .arg(d.totalCaloriesGoal)
-                       .arg(d.caloriesLeft)
-                       .arg(d.proteinConsumed)
-                       .arg(d.proteinGoal)
-                       .arg(d.carbConsumed)
-                       .arg(d.carbGoal)
-                       .arg(d.fatConsumed)
-                       .arg(d.fatGoal)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 // The widget's figures from what the app stored: preferences, today's foods and
 // exercises, steps and workouts, and the cases where it must not show figures.
@@ -78,14 +60,21 @@ private slots:
         QTest::addColumn<QJsonObject>("preferences");
         QTest::addColumn<std::function<void(WidgetAppGroup &)>>("fill");
         QTest::addColumn<int>("state");
-        QTest::addColumn<DetailInfoWidgetData>("expected");
+        QTest::addColumn<DayFigures>("expected");
 
         using Fill = std::function<void(WidgetAppGroup &)>;
         const Fill nothing = [](WidgetAppGroup &) {};
         const int active = WidgetState<DetailInfoWidgetData>::active;
         const auto figures
             = [](qint64 goal, qint64 left, qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
-                  return DetailInfoWidgetData { goal, left, protein, 60, carbs, 90, fats, 30 };
+                  return DayFigures { .totalCaloriesGoal = goal,
+                      .caloriesLeft = left,
+                      .proteinConsumed = protein,
+                      .proteinGoal = 60,
+                      .carbConsumed = carbs,
+                      .carbGoal = 90,
+                      .fatConsumed = fats,
+                      .fatGoal = 30 };
               };
 
         QTest::newRow("not onboarded")
@@ -128,7 +117,11 @@ private slots:
         QTest::newRow("goals as stored") << onboardedPreferences(
             { { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 }, { "fatsGoal", 70 } })
                                          << nothing << active
-                                         << DetailInfoWidgetData { 2500, 2500, 0, 150, 0, 200, 0, 70 };
+                                         << DayFigures { .totalCaloriesGoal = 2500,
+                                                .caloriesLeft = 2500,
+                                                .proteinGoal = 150,
+                                                .carbGoal = 200,
+                                                .fatGoal = 70 };
         QTest::newRow("halves round away from zero")
             << onboardedPreferences()
             << Fill([this](WidgetAppGroup &g) { g.addFood(at(10, QTime(9, 0)), 3, 1.5); }) << active
@@ -167,7 +160,7 @@ private slots:
         QFETCH(QJsonObject, preferences);
         QFETCH(std::function<void(WidgetAppGroup &)>, fill);
         QFETCH(int, state);
-        QFETCH(DetailInfoWidgetData, expected);
+        QFETCH(DayFigures, expected);
 
         WidgetAppGroup group(&m_clock);
         group.writePreferences(preferences);
@@ -179,10 +172,10 @@ private slots:
         QCOMPARE(int(detail.kind), state);
         QCOMPARE(int(general.kind), state);
         if (state == WidgetState<DetailInfoWidgetData>::active) {
-            QCOMPARE(detail.figures, expected);
-            // The small widget shows the same two calorie figures.
-            QCOMPARE(
-                general.figures, (GeneralInfoData { expected.caloriesLeft, expected.totalCaloriesGoal }));
+            // What each card draws, by name: the medium one's eight figures, and the same two
+            // calorie figures on the small one.
+            QCOMPARE(detail.figures.report(DayFigureCard::detail), expected.report(DayFigureCard::detail));
+            QCOMPARE(general.figures.report(DayFigureCard::general), expected.report(DayFigureCard::general));
         }
     }
 

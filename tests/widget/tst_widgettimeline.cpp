@@ -1,3 +1,5 @@
+#include "DrainEvents.h"
+#include "ManualScheduler.h"
 #include "WidgetFixture.h"
 
 #include "platform/LocalSockets.h"
@@ -11,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 // A small and a medium widget open on the app group, each published once, listening for
 // reloads on a socket of the test's own.
@@ -224,7 +227,7 @@ private slots:
         const QSignalSpy &smallPublished = widgets.smallPublished;
         const QSignalSpy &mediumPublished = widgets.mediumPublished;
         QCOMPARE(small.caloriesLeft(), 1500);
-        QCOMPARE(medium.detailData().proteinConsumed, 10);
+        QCOMPARE(medium.figures().proteinConsumed, 10);
 
         // Bytes that are not the request are dropped.
         QLocalSocket stranger;
@@ -242,9 +245,64 @@ private slots:
         QTRY_COMPARE(mediumPublished.size(), 2);
         QCOMPARE(small.caloriesLeft(), 1200);
         QCOMPARE(medium.caloriesLeft(), 1200);
-        QCOMPARE(medium.detailData().proteinConsumed, 15);
+        QCOMPARE(medium.figures().proteinConsumed, 15);
         QCOMPARE(smallHost.entryJson(),
             QByteArray(R"({"caloriesGoal":2000,"caloriesLeft":1200,"state":"active"})"));
+    }
+
+    // A widget left open across midnight, or woken on a later day, loads the new day once
+    // and publishes it once, though its end-of-day timer and its date watch both see the day
+    // turn; looks at the date afterwards find the same day and publish nothing more.
+    void publishesTheNewDayOnce_data()
+    {
+        QTest::addColumn<QTime>("openedAt");
+        QTest::addColumn<qint64>("sleptSeconds"); // the machine asleep over midnight (0: awake)
+        QTest::newRow("half a minute before midnight") << QTime(23, 59, 30) << qint64(0);
+        QTest::newRow("a second before midnight") << QTime(23, 59, 59) << qint64(0);
+        QTest::newRow("in the evening, woken the next morning") << QTime(22, 0) << qint64(10 * 3600);
+    }
+    void publishesTheNewDayOnce()
+    {
+        QFETCH(QTime, openedAt);
+        QFETCH(qint64, sleptSeconds);
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), openedAt, m_zone), m_zone);
+        ManualScheduler scheduler(&clock);
+        WidgetAppGroup group(&clock);
+        group.writePreferences(onboardedPreferences());
+        group.addFood(clock.now().addSecs(-60), 500);
+        WidgetViewModel small, medium;
+        const QString socket
+            = QStringLiteral("brivo-widget-midnight-%1").arg(QCoreApplication::applicationPid());
+        WidgetHost smallHost(WidgetHost::Kind::small, group.sources(), &small, socket, &scheduler);
+        WidgetHost mediumHost(WidgetHost::Kind::medium, group.sources(), &medium, socket, &scheduler);
+        QSignalSpy smallPublished(&smallHost, &WidgetHost::published);
+        QSignalSpy mediumPublished(&mediumHost, &WidgetHost::published);
+        QVERIFY(smallHost.start());
+        QVERIFY(mediumHost.start());
+        QTRY_VERIFY(smallPublished.size() == 1 && mediumPublished.size() == 1);
+        QCOMPARE(small.caloriesLeft(), 1500);
+
+        const QDateTime midnight(QDate(2026, 3, 8), QTime(0, 0), m_zone);
+        if (sleptSeconds > 0) {
+            // Asleep: the clock moves on while no timer runs; on waking the date watch's next
+            // look (a minute at most) sees the new day.
+            clock.setNow(midnight.addSecs(sleptSeconds));
+            scheduler.advance(std::chrono::seconds(61));
+        } else {
+            scheduler.advance(std::chrono::milliseconds(clock.now().msecsTo(midnight) + 1000));
+        }
+        QTRY_VERIFY(smallPublished.size() >= 2 && mediumPublished.size() >= 2);
+        QCOMPARE(small.caloriesLeft(), 2000); // a fresh budget
+        QCOMPARE(medium.caloriesLeft(), 2000);
+        // Every load asked for has published. Hours on, the end-of-day timers (late after a
+        // sleep) and the watches' looks find the day already loaded.
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+        scheduler.advance(std::chrono::hours(3));
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+        QCOMPARE(smallPublished.size(), 2);
+        QCOMPARE(mediumPublished.size(), 2);
     }
 
     // Steps come from other programs, not from the app: a change of the health file

@@ -108,7 +108,7 @@ Item {
         function test_previewOver(data) {
             const before = qmlWarnings.count
             const preview = createTemporaryObject(previewComponent, top,
-                                                  { caloriesLeft: data.left, caloriesGoal: 2000 })
+                                                  { figures: { caloriesLeft: String(data.left), totalCaloriesGoal: "2000" } })
             compare(qmlWarnings.count, before, qmlWarnings.messages.slice(before).join("\n"))
             verify(findText(preview, data.figure))
             verify(findText(preview, data.label))

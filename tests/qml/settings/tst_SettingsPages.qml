@@ -138,7 +138,7 @@ Item {
                 compare(ring.figures.stateWord, "left")
                 fuzzyCompare(ring.figures.progress, 0.3, 1e-9)
             }
-            compare(page.viewModel.widgetData.proteinConsumed, 70)
+            compare(page.viewModel.figures.proteinConsumed, "70")
             page.summaryData = { totalCalories: 2100, burnedCalories: 0, totalProtein: 0, totalCarbs: 0, totalFats: 0 }
             for (const ring of rings) {
                 compare(ring.figures.caloriesText, "100")

@@ -1,0 +1,224 @@
+#include "model/DayFigures.h"
+#include "model/SummaryData.h"
+
+#include <QJsonDocument>
+#include <QMetaProperty>
+#include <QTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+// A day's figures as one value: every figure reaches QML by name with every digit and
+// comes back the same, each widget's report gives its card's figures under their keys,
+// and a failed comparison names the figure that differs. Every form follows from the one
+// field list, so a figure added to the list reaches them all.
+class TestDayFiguresValue : public QObject
+{
+    Q_OBJECT
+
+    static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
+    static constexpr qint64 kBottom = std::numeric_limits<qint64>::min();
+
+    // Each figure differs from every other one, the calorie ones at and near the limits,
+    // where a QML number (a double) would lose digits.
+    static DayFigures distinct()
+    {
+        return { .totalCaloriesGoal = 9007199254740993,
+            .caloriesLeft = kBottom,
+            .totalCalories = kTop,
+            .burnedCalories = kTop - 1,
+            .burnedCaloriesAdded = true,
+            .proteinConsumed = 9007199254740995,
+            .proteinGoal = 61,
+            .proteinLeft = -9007199254740934,
+            .carbConsumed = 202,
+            .carbGoal = 93,
+            .carbLeft = -109,
+            .fatConsumed = 24,
+            .fatGoal = 35,
+            .fatLeft = 11 };
+    }
+
+    // What QML reads of a value: each of its properties, by name.
+    template<class T> static QVariantMap asQmlReadsIt(const T &value)
+    {
+        QVariantMap read;
+        const QMetaObject &meta = T::staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            read.insert(QString::fromLatin1(meta.property(i).name()), meta.property(i).readOnGadget(&value));
+        return read;
+    }
+
+private slots:
+    void everyFigureReachesQmlByNameAndBack()
+    {
+        const DayFigures day = distinct();
+        const QVariantMap read = asQmlReadsIt(day);
+        // Every figure is a property (and `over`, which is worked out from them).
+        QStringList properties = read.keys();
+        properties.removeOne(QStringLiteral("over"));
+        QStringList names = DayFigures::names();
+        names.sort();
+        QCOMPARE(properties, names);
+        QCOMPARE(read.value("over").toBool(), true);
+        // Whole figures as decimal text with every digit; yes or no as a boolean.
+        QCOMPARE(read.value("caloriesLeft"), QVariant(QStringLiteral("-9223372036854775808")));
+        QCOMPARE(read.value("totalCaloriesGoal"), QVariant(QStringLiteral("9007199254740993")));
+        QCOMPARE(read.value("burnedCaloriesAdded"), QVariant(true));
+        // What QML hands back, as a map or as the value itself, is the same day.
+        QCOMPARE(DayFigures::fromQml(read), day);
+        QCOMPARE(DayFigures::fromQml(QVariant::fromValue(day)), day);
+        // Null, or something that is not figures, is a day of zeros.
+        QCOMPARE(DayFigures::fromQml(QVariant()), DayFigures {});
+        QCOMPARE(DayFigures::fromQml(QStringLiteral("2000")), DayFigures {});
+    }
+
+    void figuresFromQml_data()
+    {
+        QTest::addColumn<QVariant>("given");
+        QTest::addColumn<qint64>("figure");
+        QTest::newRow("decimal text") << QVariant("-120") << qint64(-120);
+        QTest::newRow("every digit of the largest") << QVariant("9223372036854775807") << kTop;
+        QTest::newRow("digits past the range, held") << QVariant("99999999999999999999") << kTop;
+        QTest::newRow("negative digits past the range, held") << QVariant("-99999999999999999999") << kBottom;
+        QTest::newRow("a whole number") << QVariant(qint64(2000)) << qint64(2000);
+        QTest::newRow("a QML number, toward zero") << QVariant(1999.9) << qint64(1999);
+        QTest::newRow("a QML number past the range, held") << QVariant(1e300) << kTop;
+        QTest::newRow("words") << QVariant("lots") << qint64(0);
+        QTest::newRow("nothing") << QVariant() << qint64(0);
+    }
+    void figuresFromQml()
+    {
+        QFETCH(QVariant, given);
+        QFETCH(qint64, figure);
+        QCOMPARE(DayFigures::figureFromQml(given), figure);
+        QCOMPARE(DayFigures::fromQml(QVariantMap { { "fatLeft", given } }).fatLeft, figure);
+    }
+
+    // Each widget reports the figures its card draws, under the report's keys, exactly.
+    void eachWidgetReportsItsCard_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("the small widget's card")
+            << int(DayFigureCard::general)
+            << QByteArray(R"({"caloriesGoal":9007199254740993,"caloriesLeft":-9223372036854775808})");
+        QTest::newRow("the medium widget's card")
+            << int(DayFigureCard::detail)
+            << QByteArray(R"({"caloriesGoal":9007199254740993,"caloriesLeft":-9223372036854775808,)"
+                          R"("carbConsumed":202,"carbGoal":93,"fatConsumed":24,"fatGoal":35,)"
+                          R"("proteinConsumed":9007199254740995,"proteinGoal":61})");
+        QTest::newRow("the app's own cards only") << int(DayFigureCard::none) << QByteArray("{}");
+    }
+    void eachWidgetReportsItsCard()
+    {
+        QFETCH(int, card);
+        QFETCH(QByteArray, json);
+        const QJsonObject report = distinct().report(DayFigureCard::Card(card));
+        QCOMPARE(QJsonDocument(report).toJson(QJsonDocument::Compact), json);
+    }
+
+    // A failed comparison prints every figure by name, so the one that differs shows.
+    void printerNamesTheFigureThatDiffers_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : DayFigures::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void printerNamesTheFigureThatDiffers()
+    {
+        QFETCH(QString, name);
+        const DayFigures day = distinct();
+        // The same day with only that figure changed, through the form QML hands back.
+        QVariantMap changed = asQmlReadsIt(day);
+        const QVariant was = changed.value(name);
+        changed.insert(name, was.typeId() == QMetaType::Bool ? QVariant(!was.toBool()) : QVariant("7"));
+        const DayFigures other = DayFigures::fromQml(changed);
+        QVERIFY(other != day);
+
+        const auto printed = [](const DayFigures &figures) {
+            char *text = toString(figures);
+            const QStringList parts = QString::fromUtf8(text).split(QStringLiteral(", "));
+            delete[] text;
+            return parts;
+        };
+        const QStringList actual = printed(other);
+        const QStringList expected = printed(day);
+        QCOMPARE(actual.size(), DayFigures::names().size());
+        QStringList differing;
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            QVERIFY2(
+                actual[i].startsWith(DayFigures::names().at(i) + QLatin1Char(' ')), qPrintable(actual[i]));
+            if (actual[i] != expected[i])
+                differing.append(actual[i]);
+        }
+        const QString shown = was.typeId() == QMetaType::Bool ? QStringLiteral("false") : QStringLiteral("7");
+        QCOMPARE(differing, QStringList { name + QLatin1Char(' ') + shown });
+    }
+
+    void nutrientsByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<qint64>("eaten");
+        QTest::addColumn<qint64>("goal");
+        QTest::addColumn<qint64>("left");
+        QTest::newRow("protein") << "protein" << true << qint64(9007199254740995) << qint64(61)
+                                 << qint64(-9007199254740934);
+        QTest::newRow("carb") << "carb" << true << qint64(202) << qint64(93) << qint64(-109);
+        QTest::newRow("fat") << "fat" << true << qint64(24) << qint64(35) << qint64(11);
+        QTest::newRow("a shown name is not a figure's")
+            << "Protein" << false << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("calories are no nutrient")
+            << "calories" << false << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("no name") << "" << false << qint64(0) << qint64(0) << qint64(0);
+    }
+    void nutrientsByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        QFETCH(qint64, eaten);
+        QFETCH(qint64, goal);
+        QFETCH(qint64, left);
+        const std::optional<DayFigures::Nutrient> nutrient = distinct().nutrient(name);
+        QCOMPARE(nutrient.has_value(), found);
+        if (found)
+            QCOMPARE(*nutrient, (DayFigures::Nutrient { .eaten = eaten, .goal = goal, .left = left }));
+    }
+
+    // The day's totals reach QML by name as numbers, the score as a number or null, and
+    // come back the same from the value or from a map of them.
+    void totalsReachQmlByNameAndBack_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("score");
+        QTest::newRow("with a health score") << std::optional<qint64>(7);
+        QTest::newRow("without one") << std::optional<qint64>();
+    }
+    void totalsReachQmlByNameAndBack()
+    {
+        QFETCH(std::optional<qint64>, score);
+        const SummaryData day { .burnedCalories = 803,
+            .burnedCaloriesByWalking = 454,
+            .burnedCaloriesByRunning = 349,
+            .burnedCaloriesByWorkingout = 12,
+            .totalCalories = 622,
+            .totalProtein = 31,
+            .totalCarbs = 50,
+            .totalFats = 15,
+            .averageHealthScore = score };
+        const QVariantMap read = asQmlReadsIt(day);
+        QCOMPARE(read.value("burnedCaloriesByRunning").toLongLong(), 349);
+        QCOMPARE(read.value("averageHealthScore").isNull(), !score.has_value());
+        QCOMPARE(SummaryData::fromQml(read), std::optional(day));
+        QCOMPARE(SummaryData::fromQml(QVariant::fromValue(day)), std::optional(day));
+        QCOMPARE(SummaryData::fromQml(QVariant()), std::nullopt);
+        // The JSON keys are the field names, the score only when there is one.
+        const QJsonObject json = day.toJson();
+        QCOMPARE(json.size(), score ? 9 : 8);
+        QCOMPARE(SummaryData::fromJson(json), std::optional(day));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDayFiguresValue)
+#include "tst_dayfiguresvalue.moc"
