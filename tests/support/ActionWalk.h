@@ -13,6 +13,7 @@
 #include "home/HomePreviewData.h"
 #include "model/SavedFood.h"
 #include "onboarding/OnboardingViewModel.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
@@ -26,7 +27,6 @@
 #include "ui/RouteTable.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMetaProperty>
@@ -299,8 +299,13 @@ protected:
                      .arg(store.fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()).size());
         for (const QUrl &url : m_opener.requestedUrls())
             lines << QStringLiteral("opened ") + url.toString();
-        lines << QStringLiteral("clipboard ")
-                + QGuiApplication::clipboard()->text().replace(root, QStringLiteral("<root>"));
+        // What the window's own clipboard holds, every format: a card copied as a picture
+        // shows as its bytes' digest, text as itself.
+        const QStringList copied = m_context->clipboard().describe();
+        if (copied.isEmpty())
+            lines << QStringLiteral("clipboard empty");
+        for (QString line : copied)
+            lines << QStringLiteral("clipboard ") + line.replace(root, QStringLiteral("<root>"));
         for (const NotificationRequest &request :
             m_context->notificationCenter().pendingNotificationRequests())
             lines << QStringLiteral("reminder ") + request.identifier;
