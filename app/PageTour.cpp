@@ -31,9 +31,9 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTextStream>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -185,13 +185,21 @@ public:
             return false;
         settle();
 
-        if (!m_unnamed.isEmpty())
-            return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
-        if (!m_misdrawn.isEmpty())
-            return fail(
-                QStringLiteral("%1 texts or controls are not drawn where a user can see or reach them")
-                    .arg(m_misdrawn.size()));
         return true;
+    }
+
+    // What went wrong, each on a line of its own that names where: the step that did not
+    // show what it should, then every control without a name and every text or control not
+    // drawn where a user sees and reaches it, with the page it was found on.
+    QStringList findings() const
+    {
+        QStringList lines = m_failures;
+        for (const Finding &finding : m_unnamed)
+            lines << QStringLiteral("on %1: a control without an accessible name: %2")
+                         .arg(finding.page, finding.what);
+        for (const Finding &finding : m_misdrawn)
+            lines << QStringLiteral("on %1: %2").arg(finding.page, finding.what);
+        return lines;
     }
 
 private:
@@ -425,7 +433,7 @@ private:
 
     bool fail(const QString &why)
     {
-        QTextStream(stderr) << "Page tour failed: " << why << Qt::endl;
+        m_failures << QStringLiteral("the tour stopped: ") + why;
         return false;
     }
 
@@ -560,30 +568,37 @@ private:
     // with a folder the picture is kept.
     void shoot(const QString &name)
     {
-        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
-            if (!m_unnamed.contains(control)) {
-                m_unnamed.append(control);
-                QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
-                                    << Qt::endl;
-            }
-        }
+        // Each is noted once, on the first page it is met on.
+        const auto note = [&name](QList<Finding> &found, const QString &what) {
+            const bool known = std::any_of(found.cbegin(), found.cend(),
+                [&what](const Finding &finding) { return finding.what == what; });
+            if (!known)
+                found.append({ name, what });
+        };
+        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem()))
+            note(m_unnamed, control);
         // What is drawn: texts with a size, inside the window; controls a click reaches.
-        for (const QString &problem : DrawCheck::problems(m_window)) {
-            if (!m_misdrawn.contains(problem)) {
-                m_misdrawn.append(problem);
-                QTextStream(stderr) << "Drawn wrong on " << name << ": " << problem << Qt::endl;
-            }
-        }
+        for (const QString &problem : DrawCheck::problems(m_window))
+            note(m_misdrawn, problem);
         if (m_folder.isEmpty())
             return;
         const QImage image = m_window->grabWindow();
         image.save(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // Something wrong a user would meet, and the step of the tour (its picture's name) it
+    // was met on.
+    struct Finding
+    {
+        QString page;
+        QString what;
+    };
+
     AppContext &m_context;
     QString m_folder;
-    QStringList m_unnamed;
-    QStringList m_misdrawn;
+    QStringList m_failures;
+    QList<Finding> m_unnamed;
+    QList<Finding> m_misdrawn;
     QQuickWindow *m_window = nullptr;
     // The time of the last event sent: pointer handlers follow a drag (and tell a double
     // click) by the events' times, so they rise as a real pointer's do.
@@ -591,7 +606,9 @@ private:
 };
 } // namespace
 
-bool PageTour::run(QQmlApplicationEngine &engine, AppContext &context, const QString &pngFolder)
+QStringList PageTour::run(QQmlApplicationEngine &engine, AppContext &context, const QString &pngFolder)
 {
-    return Tour(engine, context, pngFolder).run();
+    Tour tour(engine, context, pngFolder);
+    tour.run();
+    return tour.findings();
 }

@@ -332,8 +332,8 @@ int main(int argc, char *argv[])
         // A page that was given no analytics loses its page views without breaking: the
         // tour counts that as a failure too.
         const SelfTestVerdict verdict;
-        const bool ok = PageTour::run(engine, context, renderFolder);
-        return verdict.exitCode(ok, warnings);
+        const QStringList findings = PageTour::run(engine, context, renderFolder);
+        return verdict.exitCode(findings, warnings);
     }
     QSettings settings;
     if (window) {
