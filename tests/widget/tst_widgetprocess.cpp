@@ -90,7 +90,8 @@ private slots:
 
     // Every option with each kind of bad value ends the widget at once, before it starts
     // any work of its own: one line saying what is wrong, the status of a usage error,
-    // never an abort. "%dir" stands for a folder that exists.
+    // never an abort, and nothing made in the data root. "%dir" stands for a folder that
+    // exists.
     void badOptionsEndTheWidget_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -117,6 +118,9 @@ private slots:
             << QStringList { "--render", "%dir/none/widget.png" } << "its folder does not exist";
         QTest::newRow("--render no image type")
             << QStringList { "--render", "%dir/widget.txt" } << "--render must name an image file";
+        // Whatever the modes say (the superuser passes them all), nothing can be made there.
+        QTest::newRow("--render into a folder that takes no file")
+            << QStringList { "--render", "/proc/w.png" } << "--render cannot write /proc/w.png";
         QTest::newRow("--report given a value") << QStringList { "--report=yes" } << "--report";
         QTest::newRow("--first-frame given a value") << QStringList { "--first-frame=1" } << "--first-frame";
         QTest::newRow("an option it does not have")
@@ -128,8 +132,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, printed);
         QTemporaryDir scratch;
+        QTemporaryDir root;
         arguments.replaceInStrings(QStringLiteral("%dir"), scratch.path());
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(BRIVO_WIDGET_PATH), arguments);
         QVERIFY(process.waitForFinished(kProcessWait));
         const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -139,6 +147,8 @@ private slots:
         QCOMPARE(err.trimmed().count(QLatin1Char('\n')), 0);
         QVERIFY(process.readAllStandardOutput().isEmpty());
         QVERIFY(QDir(scratch.path()).isEmpty());
+        // Nothing is made in the data root either (no app group folder).
+        QVERIFY(QDir(root.path()).isEmpty());
     }
 
     // The widget answers its command line wherever it runs: with no display at all, and
