@@ -5,6 +5,7 @@
 #include "app/ContainerViewModel.h"
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
+#include "app/PageTourInput.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
 #include "food/SetLogViewModel.h"
@@ -31,7 +32,6 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -43,8 +43,8 @@ public:
     Tour(QQmlApplicationEngine &engine, AppContext &context, QString folder)
         : m_context(context)
         , m_folder(std::move(folder))
+        , m_window(qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)))
     {
-        m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         if (!m_folder.isEmpty())
             QDir().mkpath(m_folder);
     }
@@ -404,33 +404,6 @@ private:
         tap(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
         return true;
     }
-    void turnWheel(QQuickItem *item, int angle)
-    {
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        event.setTimestamp(m_eventTime += 16);
-        QCoreApplication::sendEvent(m_window, &event);
-        QCoreApplication::processEvents();
-    }
-    // A mouse drag in small steps.
-    void drag(QPointF from, QPointF to)
-    {
-        const auto send = [&](QEvent::Type type, QPointF pos) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-            QCoreApplication::processEvents();
-        };
-        send(QEvent::MouseButtonPress, from);
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i)
-            send(QEvent::MouseMove, from + (to - from) * i / steps);
-        send(QEvent::MouseButtonRelease, to);
-    }
-
     bool fail(const QString &why)
     {
         m_failures << QStringLiteral("the tour stopped: ") + why;
@@ -504,54 +477,16 @@ private:
         return true;
     }
 
-    void tap(QPointF pos)
-    {
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-        QCoreApplication::processEvents();
-    }
-
-    // A finger moving from the left edge to the middle of the screen.
+    void tap(QPointF at) { m_pointer.tap(at); }
+    void turnWheel(QQuickItem *item, int angle) { m_pointer.turnWheel(item, angle); }
+    void drag(QPointF from, QPointF to) { m_pointer.drag(from, to); }
+    // The edge swipe (way 0) or the mouse's back button.
     void goBack(int way)
     {
-        if (way == 0) {
-            swipeBack();
-            return;
-        }
-        const QPointF at(m_window->width() / 2.0, m_window->height() / 2.0);
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, at, m_window->mapToGlobal(at), Qt::BackButton,
-                type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-        settle();
-    }
-
-    void swipeBack()
-    {
-        const int y = m_window->height() / 2;
-        auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
-            // A move names no button of its own (it only holds one down); one that names
-            // the left button reads as a new press, and a button under the finger takes it.
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            Q_UNUSED(state);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-            QCoreApplication::processEvents();
-        };
-        // Past a quarter of the window, however wide it is.
-        const int end = qMax(260, m_window->width() / 2);
-        send(QEvent::MouseButtonPress, QEventPoint::Pressed, QPointF(6, y));
-        for (int x = 16; x <= end; x += 20)
-            send(QEvent::MouseMove, QEventPoint::Updated, QPointF(x, y));
-        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(end, y));
+        if (way == 0)
+            m_pointer.swipeBack();
+        else
+            m_pointer.pressBack();
         settle();
     }
 
@@ -600,9 +535,7 @@ private:
     QList<Finding> m_unnamed;
     QList<Finding> m_misdrawn;
     QQuickWindow *m_window = nullptr;
-    // The time of the last event sent: pointer handlers follow a drag (and tell a double
-    // click) by the events' times, so they rise as a real pointer's do.
-    quint64 m_eventTime = 1000;
+    TourPointer m_pointer { m_window };
 };
 } // namespace
 
