@@ -30,6 +30,7 @@
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
 #include "platform/CameraPermission.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/DayTurnWatch.h"
 #include "platform/DocumentStore.h"
@@ -133,7 +134,10 @@ AppContext::AppContext(Options options, QObject *parent)
         = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
     // What the share sheet can reach on this desktop, reporting shares to analytics.
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), gui ? gui->clipboard() : nullptr);
+    if (!options.clipboard)
+        m_desktopClipboard = std::make_unique<DesktopClipboard>(gui ? gui->clipboard() : nullptr);
+    m_clipboard = options.clipboard ? options.clipboard : m_desktopClipboard.get();
+    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), m_clipboard);
     // The desktop's own file chooser where it offers one; the views fall back on the app's.
     m_fileChooser = std::make_unique<PortalFileChooser>();
     m_shareDesktop->setFileChooser(m_fileChooser.get());

@@ -32,6 +32,7 @@ class AdjustSystemDelegate;
 class Analytics;
 class AnalyticsClient;
 class CameraPermission;
+class Clipboard;
 class Haptics;
 class AppDelegate;
 class QuickActionsManager;
@@ -116,6 +117,8 @@ public:
     {
         bool inMemoryStore = false; // a private store that keeps nothing (tests, self-test)
         bool startServices = true; // analytics and install attribution
+        // The clipboard pages copy to (not owned); none: the desktop's.
+        Clipboard *clipboard = nullptr;
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -138,6 +141,8 @@ public:
     CaptureServices &captureServices() const { return *m_capture; }
     CameraOpenStatusViewModel *cameraObject() const { return m_camera.get(); }
     CaptureServices *captureServicesObject() const { return m_capture.get(); }
+    // The clipboard the pages copy to.
+    Clipboard &clipboard() const { return *m_clipboard; }
     // The desktop's own file chooser, which the share sheet and the camera ask first.
     PortalFileChooser &fileChooser() const { return *m_fileChooser; }
     FoodServices &foodServices() const { return *m_foodServices; }
@@ -193,6 +198,8 @@ private:
     std::unique_ptr<WidgetReloads> m_widgetReloads;
     std::unique_ptr<SDRepository> m_streaks;
     std::unique_ptr<NotificationManager> m_notifications;
+    std::unique_ptr<Clipboard> m_desktopClipboard;
+    Clipboard *m_clipboard = nullptr;
     std::unique_ptr<PortalFileChooser> m_fileChooser;
     std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;

@@ -5,6 +5,7 @@
 #include "app/ContainerViewModel.h"
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
+#include "app/PageTourInput.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/StillImageCamera.h"
 #include "food/SetLogViewModel.h"
@@ -31,9 +32,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTextStream>
-#include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -43,8 +43,8 @@ public:
     Tour(QQmlApplicationEngine &engine, AppContext &context, QString folder)
         : m_context(context)
         , m_folder(std::move(folder))
+        , m_window(qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)))
     {
-        m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         if (!m_folder.isEmpty())
             QDir().mkpath(m_folder);
     }
@@ -185,13 +185,21 @@ public:
             return false;
         settle();
 
-        if (!m_unnamed.isEmpty())
-            return fail(QStringLiteral("%1 controls have no accessible name").arg(m_unnamed.size()));
-        if (!m_misdrawn.isEmpty())
-            return fail(
-                QStringLiteral("%1 texts or controls are not drawn where a user can see or reach them")
-                    .arg(m_misdrawn.size()));
         return true;
+    }
+
+    // What went wrong, each on a line of its own that names where: the step that did not
+    // show what it should, then every control without a name and every text or control not
+    // drawn where a user sees and reaches it, with the page it was found on.
+    QStringList findings() const
+    {
+        QStringList lines = m_failures;
+        for (const Finding &finding : m_unnamed)
+            lines << QStringLiteral("on %1: a control without an accessible name: %2")
+                         .arg(finding.page, finding.what);
+        for (const Finding &finding : m_misdrawn)
+            lines << QStringLiteral("on %1: %2").arg(finding.page, finding.what);
+        return lines;
     }
 
 private:
@@ -396,36 +404,9 @@ private:
         tap(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
         return true;
     }
-    void turnWheel(QQuickItem *item, int angle)
-    {
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        event.setTimestamp(m_eventTime += 16);
-        QCoreApplication::sendEvent(m_window, &event);
-        QCoreApplication::processEvents();
-    }
-    // A mouse drag in small steps.
-    void drag(QPointF from, QPointF to)
-    {
-        const auto send = [&](QEvent::Type type, QPointF pos) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-            QCoreApplication::processEvents();
-        };
-        send(QEvent::MouseButtonPress, from);
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i)
-            send(QEvent::MouseMove, from + (to - from) * i / steps);
-        send(QEvent::MouseButtonRelease, to);
-    }
-
     bool fail(const QString &why)
     {
-        QTextStream(stderr) << "Page tour failed: " << why << Qt::endl;
+        m_failures << QStringLiteral("the tour stopped: ") + why;
         return false;
     }
 
@@ -496,54 +477,16 @@ private:
         return true;
     }
 
-    void tap(QPointF pos)
-    {
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos), Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-        QCoreApplication::processEvents();
-    }
-
-    // A finger moving from the left edge to the middle of the screen.
+    void tap(QPointF at) { m_pointer.tap(at); }
+    void turnWheel(QQuickItem *item, int angle) { m_pointer.turnWheel(item, angle); }
+    void drag(QPointF from, QPointF to) { m_pointer.drag(from, to); }
+    // The edge swipe (way 0) or the mouse's back button.
     void goBack(int way)
     {
-        if (way == 0) {
-            swipeBack();
-            return;
-        }
-        const QPointF at(m_window->width() / 2.0, m_window->height() / 2.0);
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, at, m_window->mapToGlobal(at), Qt::BackButton,
-                type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-        settle();
-    }
-
-    void swipeBack()
-    {
-        const int y = m_window->height() / 2;
-        auto send = [&](QEvent::Type type, QEventPoint::State state, QPointF pos) {
-            // A move names no button of its own (it only holds one down); one that names
-            // the left button reads as a new press, and a button under the finger takes it.
-            QMouseEvent event(type, pos, m_window->mapToGlobal(pos),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            Q_UNUSED(state);
-            event.setTimestamp(m_eventTime += 16);
-            QCoreApplication::sendEvent(m_window, &event);
-            QCoreApplication::processEvents();
-        };
-        // Past a quarter of the window, however wide it is.
-        const int end = qMax(260, m_window->width() / 2);
-        send(QEvent::MouseButtonPress, QEventPoint::Pressed, QPointF(6, y));
-        for (int x = 16; x <= end; x += 20)
-            send(QEvent::MouseMove, QEventPoint::Updated, QPointF(x, y));
-        send(QEvent::MouseButtonRelease, QEventPoint::Released, QPointF(end, y));
+        if (way == 0)
+            m_pointer.swipeBack();
+        else
+            m_pointer.pressBack();
         settle();
     }
 
@@ -560,38 +503,45 @@ private:
     // with a folder the picture is kept.
     void shoot(const QString &name)
     {
-        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem())) {
-            if (!m_unnamed.contains(control)) {
-                m_unnamed.append(control);
-                QTextStream(stderr) << "A control without an accessible name on " << name << ": " << control
-                                    << Qt::endl;
-            }
-        }
+        // Each is noted once, on the first page it is met on.
+        const auto note = [&name](QList<Finding> &found, const QString &what) {
+            const bool known = std::any_of(found.cbegin(), found.cend(),
+                [&what](const Finding &finding) { return finding.what == what; });
+            if (!known)
+                found.append({ name, what });
+        };
+        for (const QString &control : AccessibilityCheck::unnamedControls(m_window->contentItem()))
+            note(m_unnamed, control);
         // What is drawn: texts with a size, inside the window; controls a click reaches.
-        for (const QString &problem : DrawCheck::problems(m_window)) {
-            if (!m_misdrawn.contains(problem)) {
-                m_misdrawn.append(problem);
-                QTextStream(stderr) << "Drawn wrong on " << name << ": " << problem << Qt::endl;
-            }
-        }
+        for (const QString &problem : DrawCheck::problems(m_window))
+            note(m_misdrawn, problem);
         if (m_folder.isEmpty())
             return;
         const QImage image = m_window->grabWindow();
         image.save(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // Something wrong a user would meet, and the step of the tour (its picture's name) it
+    // was met on.
+    struct Finding
+    {
+        QString page;
+        QString what;
+    };
+
     AppContext &m_context;
     QString m_folder;
-    QStringList m_unnamed;
-    QStringList m_misdrawn;
+    QStringList m_failures;
+    QList<Finding> m_unnamed;
+    QList<Finding> m_misdrawn;
     QQuickWindow *m_window = nullptr;
-    // The time of the last event sent: pointer handlers follow a drag (and tell a double
-    // click) by the events' times, so they rise as a real pointer's do.
-    quint64 m_eventTime = 1000;
+    TourPointer m_pointer { m_window };
 };
 } // namespace
 
-bool PageTour::run(QQmlApplicationEngine &engine, AppContext &context, const QString &pngFolder)
+QStringList PageTour::run(QQmlApplicationEngine &engine, AppContext &context, const QString &pngFolder)
 {
-    return Tour(engine, context, pngFolder).run();
+    Tour tour(engine, context, pngFolder);
+    tour.run();
+    return tour.findings();
 }

@@ -2,18 +2,22 @@
 
 #include "app/WarningWatch.h"
 
-// What the self-test ends with: it passes only when every step of the page tour showed
-// what it should, the QML engine printed no error or warning, and every page view reached
-// the analytics. A page that was given no analytics loses its views without breaking,
-// saying so in a warning; the verdict counts those warnings from its making on.
+#include <QStringList>
+
+// What the self-test ends with: it passes only when the page tour found nothing wrong, the
+// QML engine printed no error or warning, and every page view reached the analytics. A
+// page that was given no analytics loses its views without breaking, saying so in a
+// warning; the verdict counts those warnings from its making on.
 class SelfTestVerdict
 {
 public:
     SelfTestVerdict();
 
     int unreportedPageViews() const { return m_unreported.count(); }
-    // 0 when the tour passed, else 1 (with a line on standard error for lost page views).
-    int exitCode(bool tourPassed, int qmlWarnings) const;
+    // 0 when all is well, else 1. A failure is said on standard error, each thing the tour
+    // found on a line of its own under one that counts them (a finding names its page, its
+    // control's name or text and its object), and the count of lost page views.
+    int exitCode(const QStringList &tourFindings, int qmlWarnings) const;
 
 private:
     WarningWatch m_unreported;

@@ -1,18 +1,17 @@
 #include "engagement/ShareTargets.h"
 
+#include "platform/Clipboard.h"
 #include "platform/FileWriting.h"
 #include "platform/Shared.h"
 #include "store/FoodImageUtil.h"
 #include "ui/FileChooserModel.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJSEngine>
 #include <QMimeData>
 #include <QProcess>
@@ -43,7 +42,7 @@ bool declaresHandler(const QStringList &files, const QString &type)
 
 } // namespace
 
-ShareDesktop::ShareDesktop(AnalyticsClient *analytics, QClipboard *clipboard, QObject *parent)
+ShareDesktop::ShareDesktop(AnalyticsClient *analytics, Clipboard *clipboard, QObject *parent)
     : QObject(parent)
     , m_analytics(analytics)
     , m_clipboard(clipboard)
@@ -94,9 +93,13 @@ QString ShareDesktop::picturesFolder() const
 
 ShareDesktop *ShareDesktopForeign::create(QQmlEngine *, QJSEngine *)
 {
-    // The app installs its own; a QML test without one gets this desktop's clipboard.
-    if (!Shared<ShareDesktop>::isSet())
-        Shared<ShareDesktop>::set(new ShareDesktop(nullptr, QGuiApplication::clipboard()));
+    // The app installs its own; a QML test without one gets a clipboard of its own.
+    if (!Shared<ShareDesktop>::isSet()) {
+        auto *desktop = new ShareDesktop;
+        auto *clipboard = new MemoryClipboard(desktop);
+        desktop->setClipboard(clipboard);
+        Shared<ShareDesktop>::set(desktop);
+    }
     ShareDesktop *desktop = &Shared<ShareDesktop>::get();
     QJSEngine::setObjectOwnership(desktop, QJSEngine::CppOwnership);
     return desktop;
@@ -141,8 +144,8 @@ ShareOutcome InstagramStory::share(const QImage &image, ShareDesktop &desktop)
         return { false, QStringLiteral("Instagram is not installed on this computer.") };
     }
     const QByteArray png = FoodImageUtil::pngData(image);
-    QClipboard *clipboard = desktop.clipboard();
-    if (png.isEmpty() || !clipboard)
+    Clipboard *clipboard = desktop.clipboard();
+    if (png.isEmpty() || !clipboard || !clipboard->isAvailable())
         return { false, QStringLiteral("The card could not be handed to Instagram.") };
     auto *sticker = new QMimeData;
     sticker->setData(stickerImageType, png);
@@ -190,8 +193,8 @@ ShareOutcome MessagesApp::share(const QImage &image, ShareDesktop &desktop)
 ShareOutcome CopyToClipboard::share(const QImage &image, ShareDesktop &desktop)
 {
     const QByteArray png = FoodImageUtil::pngData(image);
-    QClipboard *clipboard = desktop.clipboard();
-    if (png.isEmpty() || !clipboard) {
+    Clipboard *clipboard = desktop.clipboard();
+    if (png.isEmpty() || !clipboard || !clipboard->isAvailable()) {
         qInfo().noquote() << QStringLiteral("Failed to convert image to data");
         return { false, QStringLiteral("The card could not be copied.") };
     }

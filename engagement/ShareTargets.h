@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QClipboard>
+#include "platform/Clipboard.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -19,8 +20,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // What this desktop offers for sharing a card: the checks behind each target's
-// availability and the hand-offs the targets use. Tests replace the checks; the hand-offs
-// stay real (the clipboard) or are recorded (URLs, mail, files).
+// availability and the hand-offs the targets use. Tests replace the checks and record the
+// hand-offs (URLs, mail, files), and hand in a clipboard of their own.
 class ShareDesktop : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ class ShareDesktop : public QObject
 
 public:
     explicit ShareDesktop(
-        AnalyticsClient *analytics = nullptr, QClipboard *clipboard = nullptr, QObject *parent = nullptr);
+        AnalyticsClient *analytics = nullptr, Clipboard *clipboard = nullptr, QObject *parent = nullptr);
 
     // Whether an installed application declares itself the handler of scheme.
     virtual bool hasSchemeHandler(const QString &scheme) const;
@@ -46,8 +47,10 @@ public:
     AnalyticsClient *analytics() const { return m_analytics; }
     PortalFileChooser *fileChooser() const { return m_fileChooser; }
     void setFileChooser(PortalFileChooser *chooser) { m_fileChooser = chooser; }
-    // The desktop's clipboard; null where there is none (targets that need it fail).
-    QClipboard *clipboard() const { return m_clipboard; }
+    // The clipboard cards are copied to; null where there is none (targets that need it
+    // fail).
+    Clipboard *clipboard() const { return m_clipboard; }
+    void setClipboard(Clipboard *clipboard) { m_clipboard = clipboard; }
 
     // Removes the card folders ("share-<ms>" under the cache) that mail shares of earlier
     // runs left for the mail program; the app's desktop does so when it is made at start.
@@ -55,7 +58,7 @@ public:
 
 private:
     AnalyticsClient *m_analytics;
-    QPointer<QClipboard> m_clipboard;
+    QPointer<Clipboard> m_clipboard;
     PortalFileChooser *m_fileChooser = nullptr;
 };
 

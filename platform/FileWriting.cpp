@@ -1,5 +1,6 @@
 #include "platform/FileWriting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -117,5 +118,16 @@ std::optional<FileWriteError> FileWriting::replaceFile(
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
         return fail(false);
     syncFolder(QFileInfo(target).absolutePath());
+    return std::nullopt;
+}
+
+std::optional<FileWriteError> FileWriting::checkCanCreateIn(const QString &folder)
+{
+    QByteArray name;
+    const int fd = createBeside(QDir(folder).filePath(QStringLiteral("probe")), 0600, &name);
+    if (fd < 0)
+        return FileWriteError::fromErrno(errno);
+    ::close(fd);
+    ::unlink(name.constData());
     return std::nullopt;
 }

@@ -34,4 +34,9 @@ enum class Access {
 std::optional<FileWriteError> replaceFile(
     const QString &path, const QByteArray &bytes, Access access = Access::ownerOnly);
 
+// Whether a new file can be made in folder: one is made there and removed again, so what
+// the modes say does not decide (the superuser passes every mode check, and still cannot
+// write to /proc or a disk mounted read-only). The reason when it cannot.
+std::optional<FileWriteError> checkCanCreateIn(const QString &folder);
+
 } // namespace FileWriting

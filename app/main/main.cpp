@@ -9,6 +9,8 @@
 #include "app/WindowGeometry.h"
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/MediaModule.h"
+#include "platform/FileWriting.h"
+#include "platform/GuiStart.h"
 #include "platform/LogOutput.h"
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"
@@ -39,11 +41,12 @@ namespace {
 const QString urlPrefix = QStringLiteral("url:");
 const QString actionPrefix = QStringLiteral("action:");
 
-// The options of the command line; the same parser reads them before and after the
-// application object exists.
+// The options of the command line, read and checked before anything else starts.
 struct CommandLine
 {
     QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
     QCommandLineOption selfTest { QStringLiteral("self-test"),
         QStringLiteral("Load every page offscreen; fail on any QML error or warning.") };
     QCommandLineOption render { QStringLiteral("render"),
@@ -57,20 +60,27 @@ struct CommandLine
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Brivo, a calorie and nutrition tracker."));
-        parser.addHelpOption();
-        parser.addVersionOption();
         parser.addOptions({ selfTest, render, action, firstFrame });
         parser.addPositionalArgument(
             QStringLiteral("url"), QStringLiteral("Deep links to open."), QStringLiteral("[url...]"));
     }
 
-    // Reads the arguments and checks every value, before the app sets anything going: what
-    // is wrong, in one line, or nothing. A render folder that does not exist yet is made.
-    // Links are not judged here: one the app cannot use is printed and changes nothing.
-    std::optional<QString> read(const QStringList &arguments)
+    // Reads the program's own arguments: what is wrong with them, in one line, or nothing.
+    std::optional<QString> parse(const QStringList &arguments)
     {
         if (!parser.parse(arguments))
             return parser.errorText();
+        return std::nullopt;
+    }
+    bool wantsHelp() const { return parser.isSet(help) || parser.isSet(QStringLiteral("help-all")); }
+    bool wantsVersion() const { return parser.isSet(version); }
+
+    // Checks every value, before the app sets anything going: what is wrong, in one line,
+    // or nothing. A render folder that does not exist yet is made, and one that takes no
+    // new file is refused. Links are not judged here: one the app cannot use is printed
+    // and changes nothing.
+    std::optional<QString> check() const
+    {
         if (parser.isSet(render)) {
             const QString folder = parser.value(render);
             const QFileInfo info(folder);
@@ -80,42 +90,38 @@ struct CommandLine
                 return QStringLiteral("--render must name a folder, and %1 is a file").arg(folder);
             if (!info.exists() && !QDir().mkpath(folder))
                 return QStringLiteral("--render cannot make the folder %1").arg(folder);
-            if (!QFileInfo(folder).isWritable())
-                return QStringLiteral("--render cannot write into the folder %1").arg(folder);
+            if (const std::optional<FileWriteError> error = FileWriting::checkCanCreateIn(folder))
+                return QStringLiteral(
+                    "--render cannot write into the folder %1: no file can be made there (%2)")
+                    .arg(folder, error->reason);
         }
         if (parser.isSet(action) && parser.value(action).trimmed().isEmpty())
             return QStringLiteral("--quick-action needs the type of the action, such as %1")
                 .arg(QLatin1String(QuickActionsManager::feedbackShortcutType));
         return std::nullopt;
     }
+
+    // The walk through every page (--self-test, --render), which draws but shows nothing.
+    bool tour() const { return parser.isSet(selfTest) || parser.isSet(render); }
+
+    // What this launch hands to the app that runs (this one, or one already running).
+    QStringList messages() const
+    {
+        QStringList messages;
+        for (const QString &argument : parser.positionalArguments())
+            messages.append(urlPrefix + argument);
+        if (parser.isSet(action))
+            messages.append(actionPrefix + parser.value(action));
+        return messages;
+    }
 };
 
-// Ends a launch whose command line is wrong: the line that says why, and the status of a
-// usage error.
+// Ends a launch whose command line is wrong, or that has no display: the line that says
+// why, and the status of a usage error.
 int badCommandLine(const QString &why)
 {
     QTextStream(stderr) << "brivo: " << why << Qt::endl;
     return 2;
-}
-
-// Whether a window can be shown: a platform was chosen, or a display server is named.
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// Whether one of the options is on the command line (as "--name" or "--name=value"),
-// read before Qt has parsed it.
-bool argumentGiven(int argc, char *argv[], std::initializer_list<const char *> names)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument = QByteArray(argv[i]).split('=').constFirst();
-        for (const char *name : names)
-            if (argument == name)
-                return true;
-    }
-    return false;
 }
 
 // The window's icon is decoded once the first frame is up: that frame does not show it, and
@@ -142,64 +148,57 @@ int main(int argc, char *argv[])
     // they did before they had a category.
     qSetMessagePattern(QStringLiteral("%{message}"));
     LogOutput::install();
-    // Help, the version and the checks that walk the pages work without a display; a
-    // window without one fails with a line that says why, never an abort.
-    if (argumentGiven(argc, argv, { "-h", "--help", "-?", "--help-all", "-v", "--version" })) {
-        QCoreApplication core(argc, argv);
-        setIdentity();
-        CommandLine line;
-        if (!line.parser.parse(QCoreApplication::arguments()))
-            return badCommandLine(line.parser.errorText());
-        line.parser.process(core); // prints and exits
+    setIdentity();
+    // Every option is read and checked before the application object exists: help, the
+    // version and a wrong option need no display, and a display Qt cannot use ends the
+    // launch with a line that says why, never an abort. Qt's own options (-platform, ...)
+    // are left to Qt.
+    const GuiStart::Arguments arguments = GuiStart::split(GuiStart::fromArgv(argc, argv));
+    CommandLine line;
+    if (const std::optional<QString> error = line.parse(arguments.own))
+        return badCommandLine(*error);
+    if (line.wantsHelp()) {
+        QTextStream(stdout) << line.parser.helpText().replace(
+            QStringLiteral("<executable_name>"), QStringLiteral("brivo"));
         return 0;
     }
-    if (!hasDisplay()) {
-        if (argumentGiven(argc, argv, { "--self-test", "--render" })) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (line.wantsVersion()) {
+        QTextStream(stdout) << "Brivo " << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    if (const std::optional<QString> error = line.check())
+        return badCommandLine(*error);
+    const QStringList messages = line.messages();
+    const bool tour = line.tour();
+
+    // The walk through the pages draws without showing anything: where no display can be
+    // used it draws offscreen. A window needs a display that answers; without one, links
+    // still reach an app that already runs.
+    if (const QString why = GuiStart::whyNoWindow(arguments.qt); !why.isEmpty()) {
+        if (tour) {
+            GuiStart::useOffscreen(argc, argv);
         } else {
-            // Links for an app already running need no window of this process.
-            QCoreApplication core(argc, argv);
-            setIdentity();
-            CommandLine line;
-            if (const std::optional<QString> error = line.read(QCoreApplication::arguments()))
-                return badCommandLine(*error);
-            QStringList messages;
-            for (const QString &argument : line.parser.positionalArguments())
-                messages.append(urlPrefix + argument);
-            if (line.parser.isSet(line.action))
-                messages.append(actionPrefix + line.parser.value(line.action));
-            SingleInstance probe(Sandbox::dataRoot());
-            if (!messages.isEmpty() && probe.handOff(messages))
-                return 0;
-            QTextStream(stderr) << "brivo: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)"
-                                << Qt::endl;
-            return 2;
+            if (!messages.isEmpty()) {
+                QCoreApplication core(argc, argv);
+                SingleInstance probe(Sandbox::dataRoot());
+                if (probe.handOff(messages))
+                    return 0;
+            }
+            return badCommandLine(why);
         }
     }
 
+    std::optional<GuiStart::StartGuard> guard(std::in_place, QStringLiteral("brivo"),
+        GuiStart::platforms(GuiStart::split(GuiStart::fromArgv(argc, argv)).qt));
     QGuiApplication app(argc, argv);
-    setIdentity();
-    // Every option is checked before anything of the app's own starts.
-    CommandLine line;
-    if (const std::optional<QString> error = line.read(QCoreApplication::arguments()))
-        return badCommandLine(*error);
+    guard.reset();
     QCommandLineParser &parser = line.parser;
-    const QCommandLineOption &selfTestOption = line.selfTest;
     const QCommandLineOption &renderOption = line.render;
-    const QCommandLineOption &actionOption = line.action;
     // A logout, shutdown or `kill` ends the app as its own quit does.
     QuitSignals quitSignals;
     QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
 
-    const bool selfTest = parser.isSet(selfTestOption);
-    const QString renderFolder = parser.value(renderOption);
-    const bool tour = selfTest || !renderFolder.isEmpty();
-
-    QStringList messages;
-    for (const QString &argument : parser.positionalArguments())
-        messages.append(urlPrefix + argument);
-    if (parser.isSet(actionOption))
-        messages.append(actionPrefix + parser.value(actionOption));
+    const QString renderFolder = parser.isSet(renderOption) ? parser.value(renderOption) : QString();
 
     // The tour signs in and writes preferences: it works on a data root of its own.
     std::optional<QTemporaryDir> tourRoot;
@@ -333,8 +332,8 @@ int main(int argc, char *argv[])
         // A page that was given no analytics loses its page views without breaking: the
         // tour counts that as a failure too.
         const SelfTestVerdict verdict;
-        const bool ok = PageTour::run(engine, context, renderFolder);
-        return verdict.exitCode(ok, warnings);
+        const QStringList findings = PageTour::run(engine, context, renderFolder);
+        return verdict.exitCode(findings, warnings);
     }
     QSettings settings;
     if (window) {

@@ -1,3 +1,4 @@
+#include "Displays.h"
 #include "ScratchMount.h"
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
@@ -24,16 +25,6 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private:
-    // An environment with no display at all.
-    static QProcessEnvironment headless()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return env;
-    }
-
     struct Run
     {
         int exitCode = -1;
@@ -89,39 +80,94 @@ private:
     }
 
 private slots:
-    void withoutADisplay_data()
+    // The command line is answered wherever the app runs: with no display at all, and with
+    // one named that does not answer. Help, the version and a wrong option need no display;
+    // a window, or a link with no app running to take it, ends with one line that says why
+    // and the status 2; a platform that cannot start says so too. Never an abort, and
+    // nothing is made in the data root. Qt's own options are left to Qt, whatever comes
+    // after them.
+    void answersWithoutAUsableDisplay_data()
     {
+        QTest::addColumn<QString>("display"); // "none", or "silent": named, no server there
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("printed");
 
-        QTest::newRow("help") << QStringList { "--help" } << 0 << "--self-test";
-        QTest::newRow("version") << QStringList { "--version" } << 0 << "Brivo " BRIVO_VERSION;
-        QTest::newRow("window") << QStringList {} << 2 << "no display";
-        QTest::newRow("link with no app running")
-            << QStringList { "brivowidget://generalinfowidget/scanfood" } << 2 << "no display";
-        QTest::newRow("self-test chooses offscreen") << QStringList { "--self-test" } << 0 << "";
+        for (const QString display : { QStringLiteral("none"), QStringLiteral("silent") }) {
+            const QString cannot = display == QLatin1String("none")
+                ? QStringLiteral("no display to open a window on")
+                : QStringLiteral("does not answer");
+            const auto row = [&display](const char *name) {
+                return &QTest::addRow("%s: %s", qPrintable(display), name);
+            };
+            *row("--help") << display << QStringList { "--help" } << 0 << "--self-test";
+            *row("--version") << display << QStringList { "--version" } << 0 << "Brivo " BRIVO_VERSION;
+            *row("--bogus") << display << QStringList { "--bogus" } << 2 << "Unknown option 'bogus'";
+            *row("a window") << display << QStringList {} << 2 << cannot;
+            *row("a link with no app running")
+                << display << QStringList { "brivowidget://generalinfowidget/scanfood" } << 2 << cannot;
+            *row("-platform bogus") << display << QStringList { "-platform", "bogus" } << 2
+                                    << "the platform bogus could not be started";
+            *row("Qt's -platform, then --version")
+                << display << QStringList { "-platform", "offscreen", "--version" } << 0
+                << "Brivo " BRIVO_VERSION;
+            *row("Qt's -reverse, then --bogus")
+                << display << QStringList { "-reverse", "--bogus" } << 2 << "Unknown option 'bogus'";
+        }
+        QTest::newRow("none: the self-test chooses offscreen")
+            << "none" << QStringList { "--self-test" } << 0 << "";
     }
 
-    void withoutADisplay()
+    void answersWithoutAUsableDisplay()
     {
+        QFETCH(QString, display);
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, printed);
         QTemporaryDir root;
-        QProcessEnvironment env = headless();
+        QProcessEnvironment env = display == QLatin1String("none") ? Displays::none() : Displays::silent();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
         const Run result = run(arguments, env);
-        QCOMPARE(result.status, QProcess::NormalExit);
-        QCOMPARE(result.exitCode, exitCode);
-        QVERIFY2((result.out + result.err).contains(printed), qPrintable(result.out + result.err));
-        if (exitCode == 2)
+        const QString said = result.out + result.err;
+        QVERIFY2(result.status == QProcess::NormalExit, qPrintable(said));
+        QVERIFY2(
+            result.exitCode == exitCode, qPrintable(QStringLiteral("%1: %2").arg(result.exitCode).arg(said)));
+        QVERIFY2(said.contains(printed), qPrintable(said));
+        if (exitCode == 2) {
+            QVERIFY2(result.err.startsWith(QStringLiteral("brivo: ")), qPrintable(result.err));
             QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0); // one line
+            QVERIFY(result.out.isEmpty());
+        }
+        QVERIFY2(QDir(root.path()).isEmpty(), qPrintable(treeOf(root.path()).join(QLatin1Char('\n'))));
     }
 
-    // Every option with each kind of bad value ends the launch at once, with a display or
-    // without one: one line saying what is wrong, the status of a usage error, never an
-    // abort, and nothing written to the data root. "%file" stands for a file that exists.
+    // On a display that answers (an X server of the test's own) the window opens: the check
+    // of the display lets a live one through.
+    void opensItsWindowOnADisplayThatAnswers()
+    {
+        Displays::Live display;
+        if (!display.isValid())
+            QSKIP("needs Xvfb (scripts/install-deps.sh)");
+        QTemporaryDir root;
+        QProcessEnvironment env = display.environment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(BRIVO_APP_PATH), { QStringLiteral("--first-frame") });
+        QByteArray printed;
+        QTRY_VERIFY2_WITH_TIMEOUT((printed += app.readAllStandardOutput()).contains("first-frame"),
+            qPrintable(QString::fromUtf8(printed + app.readAllStandardError())), 60000);
+        QCOMPARE(app.state(), QProcess::Running);
+        app.terminate();
+        if (!app.waitForFinished(10000))
+            app.kill();
+        app.waitForFinished();
+    }
+
+    // Every option with each kind of bad value ends the launch at once, with a display,
+    // without one, or with one that does not answer: one line saying what is wrong, the
+    // status of a usage error, never an abort, and nothing written to the data root. "%file"
+    // stands for a file that exists.
     void badOptionsEndTheLaunch_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -138,6 +184,9 @@ private slots:
         QTest::newRow("--render onto a file") << QStringList { "--render", "%file" } << "is a file";
         QTest::newRow("--render under a file")
             << QStringList { "--render", "%file/pages" } << "--render cannot make the folder";
+        // Whatever the modes say (the superuser passes them all), nothing can be made there.
+        QTest::newRow("--render into a folder that takes no file")
+            << QStringList { "--render", "/proc" } << "--render cannot write into the folder /proc";
         QTest::newRow("--quick-action without its type")
             << QStringList { "--quick-action" } << "--quick-action";
         QTest::newRow("--quick-action given no type")
@@ -154,13 +203,15 @@ private slots:
             QVERIFY(made.open(QIODevice::WriteOnly));
         }
         arguments.replaceInStrings(QStringLiteral("%file"), file);
-        for (const bool display : { true, false }) {
+        for (const QString display :
+            { QStringLiteral("offscreen"), QStringLiteral("no"), QStringLiteral("a silent") }) {
             QTemporaryDir root;
-            QProcessEnvironment env = display ? offscreenOn(root.path()) : headless();
+            QProcessEnvironment env = display == QLatin1String("offscreen") ? offscreenOn(root.path())
+                : display == QLatin1String("no")                            ? Displays::none()
+                                                                            : Displays::silent();
             env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
             const Run result = run(arguments, env);
-            const QString said
-                = QStringLiteral("%1 display: %2").arg(display ? "with a" : "without a", result.err);
+            const QString said = QStringLiteral("with %1 display: %2").arg(display, result.err);
             QCOMPARE(result.status, QProcess::NormalExit);
             QVERIFY2(result.exitCode == 2, qPrintable(said));
             QVERIFY2(result.err.startsWith(QStringLiteral("brivo: ")) && result.err.contains(printed),

@@ -36,6 +36,19 @@ private slots:
                 Button { x: 10; y: 250; text: "Done" }
                 Rectangle { y: 240; width: 300; height: 60; color: "white" } })"
                                               << "the control \"Done\"";
+        // A finding names the control by what a reader says, its type, object name and
+        // file, and what covers it the same way.
+        QTest::newRow("a named button under a named bar") << R"(
+            Item { anchors.fill: parent
+                Button { objectName: "doneButton"; x: 10; y: 250; text: "Done" }
+                Rectangle { objectName: "footBar"; y: 240; width: 300; height: 60; color: "white" } })"
+                                                          << "the control \"Done\" (Button \"doneButton\" in "
+                                                             "Probe.qml) is covered at its centre by "
+                                                             "QQuickRectangle \"footBar\" in Probe.qml";
+        QTest::newRow("a text past the edge, named")
+            << R"(Text { objectName: "heading"; x: 280; text: "Settings" })"
+            << "the text \"Settings\" (QQuickText \"heading\" in "
+               "Probe.qml) lies outside the window";
         QTest::newRow("a button under a log button") << R"(
             Item { anchors.fill: parent
                 Button { x: 200; y: 250; width: 60; text: "Settings" }

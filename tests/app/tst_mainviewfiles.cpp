@@ -5,8 +5,8 @@
 #include "capture/CaptureServices.h"
 #include "food/FoodRoutes.h"
 #include "platform/CameraPermission.h"
+#include "platform/Clipboard.h"
 
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -212,7 +212,9 @@ private slots:
         QTRY_COMPARE(depth(), 2);
         const QString saved = QDir(pictures()).filePath(QStringLiteral("Oat porridge.png"));
         for (int round = 1; round <= 2; ++round) {
-            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            auto *before = new QMimeData;
+            before->setText(QStringLiteral("before"));
+            m_context->clipboard().setMimeData(before);
             QFile::remove(saved);
             QQuickItem *share = nullptr;
             QTRY_VERIFY((share = shown("shareButton")) && reachable(share));
@@ -231,8 +233,10 @@ private slots:
                 expected = QStringLiteral("Saved to ") + QDir::toNativeSeparators(saved);
             } else {
                 const QMimeData *data = nullptr;
-                QTRY_VERIFY((data = QGuiApplication::clipboard()->mimeData())
+                QTRY_VERIFY((data = m_context->clipboard().mimeData())
                     && data->hasFormat(QStringLiteral("image/png")));
+                // The card alone: what was there before is gone.
+                QCOMPARE(data->formats(), QStringList { QStringLiteral("image/png") });
                 QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(),
                     QSize(800, 1500));
             }

@@ -1,9 +1,9 @@
 #include "engagement/ShareSheetViewModel.h"
 #include "engagement/ShareTargets.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/Clipboard.h"
 #include "store/FoodImageUtil.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -31,12 +31,15 @@ class BareDesktop : public ShareDesktop
 {
 public:
     explicit BareDesktop(AnalyticsClient *analytics = nullptr)
-        : ShareDesktop(analytics, QGuiApplication::clipboard())
+        : ShareDesktop(analytics)
     {
+        setClipboard(&copied);
     }
     bool hasSchemeHandler(const QString &) const override { return false; }
     bool hasMailHandoff() const override { return false; }
     bool openUrl(const QUrl &) override { return false; }
+
+    MemoryClipboard copied;
 };
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
@@ -125,7 +128,9 @@ private slots:
         if (withPhoto)
             QTRY_VERIFY(previewCard->property("photoReady").toBool());
 
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        auto *before = new QMimeData;
+        before->setText(QStringLiteral("before"));
+        desktop.copied.setMimeData(before);
         QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
         QQuickItem *copy = findItem(sheet, QStringLiteral("share_copy"));
         QVERIFY(copy);
@@ -134,8 +139,10 @@ private slots:
         QTRY_COMPARE(dismissed.size(), 1);
         QCOMPARE(analytics.events, QStringList { QStringLiteral("food_shared:copy") });
 
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        QVERIFY(data && data->hasFormat(QStringLiteral("image/png")));
+        // The card alone replaced what was on the clipboard.
+        const QMimeData *data = desktop.copied.mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->formats(), QStringList { QStringLiteral("image/png") });
         const QImage bitmap = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
         QCOMPARE(bitmap.size(), QSize(800, 1500));
         QVERIFY2(distinctColours(bitmap) > 20, "the card bitmap is blank");

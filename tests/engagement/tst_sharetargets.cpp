@@ -1,8 +1,8 @@
 #include "engagement/ShareSheetViewModel.h"
 #include "engagement/ShareTargets.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/Clipboard.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +31,14 @@ class StubDesktop : public ShareDesktop
 {
 public:
     explicit StubDesktop(AnalyticsClient *analytics = nullptr, bool withClipboard = true)
-        : ShareDesktop(analytics, withClipboard ? QGuiApplication::clipboard() : nullptr)
+        : ShareDesktop(analytics)
     {
+        if (withClipboard)
+            setClipboard(&copied);
+        // What was on the clipboard before the share.
+        auto *before = new QMimeData;
+        before->setText(QStringLiteral("before"));
+        copied.setMimeData(before);
     }
     bool hasSchemeHandler(const QString &scheme) const override { return schemes.contains(scheme); }
     bool hasMailHandoff() const override { return mail; }
@@ -54,6 +60,7 @@ public:
     QString pictures;
     QList<QUrl> opened;
     QStringList attachments;
+    MemoryClipboard copied;
 };
 
 QImage card()
@@ -173,7 +180,6 @@ private slots:
         desktop.mail = true;
         desktop.opens = opens;
         desktop.pictures = pictures.path();
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
         ShareSheetViewModel vm;
         vm.setDesktop(&desktop);
@@ -192,7 +198,7 @@ private slots:
             QVERIFY(vm.choosingFile() || !vm.message().isEmpty());
             // A failed render hands nothing to any target.
             if (image.size() != card().size()) {
-                QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+                QCOMPARE(desktop.copied.mimeData()->text(), QStringLiteral("before"));
                 QVERIFY(desktop.opened.isEmpty());
             }
         }
@@ -203,7 +209,7 @@ private slots:
         StubDesktop desktop;
         CopyToClipboard copy;
         QVERIFY(copy.share(card(), desktop).shared);
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const QMimeData *data = desktop.copied.mimeData();
         QVERIFY(data);
         QCOMPARE(data->formats(), QStringList { QStringLiteral("image/png") });
         const QImage back = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
@@ -216,7 +222,7 @@ private slots:
         desktop.schemes = { QStringLiteral("instagram"), QStringLiteral("instagram-stories") };
         InstagramStory story;
         QVERIFY(story.share(card(), desktop).shared);
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const QMimeData *data = desktop.copied.mimeData();
         QVERIFY(data);
         QCOMPARE(data->data(InstagramStory::topColorType), QByteArray("#c9bcb0"));
         QCOMPARE(data->data(InstagramStory::bottomColorType), QByteArray("#f5dddd"));
@@ -367,11 +373,10 @@ private slots:
     {
         StubDesktop desktop;
         desktop.schemes = { QStringLiteral("snapchat") };
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         Snapchat snapchat;
         QVERIFY(!snapchat.isAvailable(desktop, nullptr));
         QVERIFY(!snapchat.share(card(), desktop).shared);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(desktop.copied.mimeData()->text(), QStringLiteral("before"));
         QVERIFY(desktop.opened.isEmpty());
     }
 

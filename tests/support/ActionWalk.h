@@ -13,6 +13,7 @@
 #include "home/HomePreviewData.h"
 #include "model/SavedFood.h"
 #include "onboarding/OnboardingViewModel.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
@@ -26,7 +27,6 @@
 #include "ui/RouteTable.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMetaProperty>
@@ -299,8 +299,13 @@ protected:
                      .arg(store.fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()).size());
         for (const QUrl &url : m_opener.requestedUrls())
             lines << QStringLiteral("opened ") + url.toString();
-        lines << QStringLiteral("clipboard ")
-                + QGuiApplication::clipboard()->text().replace(root, QStringLiteral("<root>"));
+        // What the window's own clipboard holds, every format: a card copied as a picture
+        // shows as its bytes' digest, text as itself.
+        const QStringList copied = m_context->clipboard().describe();
+        if (copied.isEmpty())
+            lines << QStringLiteral("clipboard empty");
+        for (QString line : copied)
+            lines << QStringLiteral("clipboard ") + line.replace(root, QStringLiteral("<root>"));
         for (const NotificationRequest &request :
             m_context->notificationCenter().pendingNotificationRequests())
             lines << QStringLiteral("reminder ") + request.identifier;
@@ -494,15 +499,16 @@ protected:
         QString here = identity();
         // The screen's state at rest, as the last act left it.
         QStringList settled = settledState();
+        // The control acted on last, named as every finding names one: its name for a reader,
+        // its type, object name and file.
+        QString last;
         for (int i = 0; i < 80; ++i) {
             if (identity() != here) {
                 // An act took the screen away: it is opened again, in a new window where it
                 // cannot come back in this one (a question answered once is not asked again).
                 if (!reopen(open)) {
-                    m_findings << screen
-                            + QStringLiteral(": not opened again after control %1 by %2")
-                                  .arg(i)
-                                  .arg(wayName(way));
+                    m_findings << QStringLiteral("%1: not opened again by %2 after %3 took it away")
+                                      .arg(screen, wayName(way), last);
                     return;
                 }
                 here = identity();
@@ -512,6 +518,7 @@ protected:
             if (i >= all.size())
                 return;
             const QString control = keyOf(all.at(i), all);
+            last = control;
             const QList<Act> acts = actsFor(all.at(i));
             for (const Act what : acts) {
                 QPointer<QQuickItem> item = all.at(i);
@@ -712,8 +719,10 @@ protected:
                                      .arg(everyWay.size())
                                      .arg(all.size());
         }
-        for (const QString &finding : std::as_const(m_findings))
-            qWarning().noquote() << finding;
-        QVERIFY2(m_findings.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(m_findings.size())));
+        // Each finding names its screen and its control, in the message of the failure too.
+        QVERIFY2(m_findings.isEmpty(),
+            qPrintable(QStringLiteral("%1 findings:\n%2")
+                           .arg(m_findings.size())
+                           .arg(m_findings.join(QLatin1Char('\n')))));
     }
 };

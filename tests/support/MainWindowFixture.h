@@ -13,6 +13,7 @@
 #include "model/Exercise.h"
 #include "model/Food.h"
 #include "onboarding/OnboardingViewModel.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
 #include "services/Preferences.h"
@@ -34,6 +35,9 @@
 class MainWindowFixture
 {
 protected:
+    // Each window's own clipboard: a test reads exactly what its pages copied, never what
+    // an earlier window or another program left on the desktop's.
+    std::unique_ptr<MemoryClipboard> m_clipboard;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
@@ -95,8 +99,9 @@ protected:
     void openMainWindow(bool activate, bool inMemoryStore = true,
         const std::function<void(AppContext &)> &prepare = {}, bool onboarded = true)
     {
-        m_context = std::make_unique<AppContext>(
-            AppContext::Options { .inMemoryStore = inMemoryStore, .startServices = false });
+        m_clipboard = std::make_unique<MemoryClipboard>();
+        m_context = std::make_unique<AppContext>(AppContext::Options {
+            .inMemoryStore = inMemoryStore, .startServices = false, .clipboard = m_clipboard.get() });
         m_context->preferences().setOnboarded(onboarded);
         if (onboarded)
             m_context->auth()->signInWithGoogle();
@@ -126,6 +131,7 @@ protected:
     {
         m_engine.reset();
         m_context.reset();
+        m_clipboard.reset();
         m_window = nullptr;
     }
 

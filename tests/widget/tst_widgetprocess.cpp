@@ -1,8 +1,11 @@
+#include "Displays.h"
 #include "WidgetFixture.h"
 
 #include "platform/WidgetCenter.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -87,7 +90,8 @@ private slots:
 
     // Every option with each kind of bad value ends the widget at once, before it starts
     // any work of its own: one line saying what is wrong, the status of a usage error,
-    // never an abort. "%dir" stands for a folder that exists.
+    // never an abort, and nothing made in the data root. "%dir" stands for a folder that
+    // exists.
     void badOptionsEndTheWidget_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -114,6 +118,9 @@ private slots:
             << QStringList { "--render", "%dir/none/widget.png" } << "its folder does not exist";
         QTest::newRow("--render no image type")
             << QStringList { "--render", "%dir/widget.txt" } << "--render must name an image file";
+        // Whatever the modes say (the superuser passes them all), nothing can be made there.
+        QTest::newRow("--render into a folder that takes no file")
+            << QStringList { "--render", "/proc/w.png" } << "--render cannot write /proc/w.png";
         QTest::newRow("--report given a value") << QStringList { "--report=yes" } << "--report";
         QTest::newRow("--first-frame given a value") << QStringList { "--first-frame=1" } << "--first-frame";
         QTest::newRow("an option it does not have")
@@ -125,8 +132,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, printed);
         QTemporaryDir scratch;
+        QTemporaryDir root;
         arguments.replaceInStrings(QStringLiteral("%dir"), scratch.path());
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(BRIVO_WIDGET_PATH), arguments);
         QVERIFY(process.waitForFinished(kProcessWait));
         const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -136,6 +147,127 @@ private slots:
         QCOMPARE(err.trimmed().count(QLatin1Char('\n')), 0);
         QVERIFY(process.readAllStandardOutput().isEmpty());
         QVERIFY(QDir(scratch.path()).isEmpty());
+        // Nothing is made in the data root either (no app group folder).
+        QVERIFY(QDir(root.path()).isEmpty());
+    }
+
+    // The widget answers its command line wherever it runs: with no display at all, and
+    // with one named that does not answer. Help, the version and a wrong option need no
+    // display; a widget on the desk ends with one line that says why and the status 2; a
+    // picture into a folder that takes no file is refused with the other options; a
+    // platform that cannot start says so. Never an abort, and nothing is made in the data
+    // root. Qt's own options are left to Qt.
+    void answersWithoutAUsableDisplay_data()
+    {
+        QTest::addColumn<QString>("display"); // "none", or "silent": named, no server there
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed");
+
+        for (const QString display : { QStringLiteral("none"), QStringLiteral("silent") }) {
+            const QString cannot = display == QLatin1String("none")
+                ? QStringLiteral("no display to open a window on")
+                : QStringLiteral("does not answer");
+            const auto row = [&display](const char *name) {
+                return &QTest::addRow("%s: %s", qPrintable(display), name);
+            };
+            *row("--help") << display << QStringList { "--help" } << 0 << "--kind";
+            *row("--version") << display << QStringList { "--version" } << 0 << "brivo-widget " BRIVO_VERSION;
+            *row("--kind tiny") << display << QStringList { "--kind", "tiny" } << 2
+                                << "--kind must be small or medium";
+            *row("--kind small") << display << QStringList { "--kind", "small" } << 2 << cannot;
+            *row("--kind medium --report")
+                << display << QStringList { "--kind", "medium", "--report" } << 2 << cannot;
+            *row("--render into /proc") << display << QStringList { "--render", "/proc/w.png" } << 2
+                                        << "--render cannot write /proc/w.png";
+            *row("-platform bogus") << display << QStringList { "-platform", "bogus" } << 2
+                                    << "the platform bogus could not be started";
+            *row("Qt's -platform, then --kind tiny")
+                << display << QStringList { "-platform", "offscreen", "--kind", "tiny" } << 2
+                << "--kind must be small or medium";
+        }
+    }
+    void answersWithoutAUsableDisplay()
+    {
+        QFETCH(QString, display);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        QTemporaryDir root;
+        QProcessEnvironment env = display == QLatin1String("none") ? Displays::none() : Displays::silent();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(BRIVO_WIDGET_PATH), arguments);
+        QVERIFY(process.waitForFinished(kProcessWait));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit, qPrintable(err));
+        QVERIFY2(process.exitCode() == exitCode,
+            qPrintable(QStringLiteral("%1: %2").arg(process.exitCode()).arg(err)));
+        QVERIFY2((out + err).contains(printed), qPrintable(out + err));
+        if (exitCode == 2) {
+            QVERIFY2(err.startsWith(QStringLiteral("brivo-widget: ")), qPrintable(err));
+            QCOMPARE(err.trimmed().count(QLatin1Char('\n')), 0);
+            QVERIFY(out.isEmpty());
+        }
+        QStringList made;
+        for (QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                 QDirIterator::Subdirectories);
+             it.hasNext();)
+            made.append(it.next());
+        QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char('\n'))));
+    }
+
+    // A picture of the widget needs no display: without one, or with one that does not
+    // answer, it is drawn offscreen and written whole.
+    void drawsItsPictureWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("none") << "none";
+        QTest::newRow("silent") << "silent";
+    }
+    void drawsItsPictureWithoutADisplay()
+    {
+        QFETCH(QString, display);
+        WidgetAppGroup group(nullptr);
+        group.writePreferences(onboardedPreferences({}));
+        group.addFood(noon(), 500);
+        group.closeStore();
+        QTemporaryDir pictures;
+        const QString picture = pictures.filePath(QStringLiteral("widget.png"));
+        QProcess process;
+        process.setProcessEnvironment(
+            display == QLatin1String("none") ? Displays::none() : Displays::silent());
+        process.start(QStringLiteral(BRIVO_WIDGET_PATH),
+            { "--kind", "medium", "--render", picture, "--at", noon().toString(Qt::ISODate) });
+        QVERIFY(process.waitForFinished(kProcessWait));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(err));
+        const QImage image(picture);
+        QVERIFY2(!image.isNull(), qPrintable(err));
+        QVERIFY(image.width() > 100 && image.height() > 50);
+        // Nothing but the picture is left beside it.
+        QCOMPARE(QDir(pictures.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("widget.png") });
+    }
+
+    // On a display that answers (an X server of the test's own) the widget shows its window:
+    // the check of the display lets a live one through.
+    void showsOnADisplayThatAnswers()
+    {
+        Displays::Live display;
+        if (!display.isValid())
+            QSKIP("needs Xvfb (scripts/install-deps.sh)");
+        WidgetAppGroup group(nullptr);
+        group.writePreferences(onboardedPreferences({}));
+        QProcess process;
+        process.setProcessEnvironment(display.environment());
+        process.start(QStringLiteral(BRIVO_WIDGET_PATH), { "--kind", "small", "--first-frame" });
+        QVERIFY(process.waitForFinished(kProcessWait));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(err));
+        QVERIFY2(process.readAllStandardOutput().contains("first-frame"), qPrintable(err));
     }
 
     void setUpNoticeUntilOnboarded()

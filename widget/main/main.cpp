@@ -1,8 +1,11 @@
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
+#include "platform/GuiStart.h"
 #include "ui/Fonts.h"
 #include "widget/WidgetHost.h"
 #include "widget/WidgetViewModel.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -45,12 +48,14 @@ struct Options
 
 // Reads and checks every option before the program starts any work of its own (threads
 // included): a bad value ends it with one line saying what is wrong, and nothing is left
-// running that could outlive the application object. The error, or the options.
+// running that could outlive the application object, nor made in the data root. The
+// error, or the options.
 std::variant<QString, Options> readOptions(QCommandLineParser &parser, const QStringList &arguments)
 {
     parser.setApplicationDescription(
         QStringLiteral("Brivo's home-screen widgets: today's calories and macronutrients."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption kindOption(QStringLiteral("kind"), QStringLiteral("small or medium."),
         QStringLiteral("kind"), QStringLiteral("small"));
     const QCommandLineOption reportOption(QStringLiteral("report"),
@@ -67,8 +72,8 @@ std::variant<QString, Options> readOptions(QCommandLineParser &parser, const QSt
 
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
-        return Options {}; // the caller prints the help
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(version))
+        return Options {}; // the caller prints the help or the version
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument %1 (brivo-widget takes options only; see --help)")
             .arg(parser.positionalArguments().constFirst());
@@ -96,6 +101,11 @@ std::variant<QString, Options> readOptions(QCommandLineParser &parser, const QSt
         if (!QImageWriter::supportedImageFormats().contains(format))
             return QStringLiteral("--render must name an image file such as widget.png, not %1")
                 .arg(options.renderFile);
+        // The picture is written beside its name and renamed over it: the folder must take
+        // a new file, whatever its modes say.
+        if (const std::optional<FileWriteError> error = FileWriting::checkCanCreateIn(file.absolutePath()))
+            return QStringLiteral("--render cannot write %1: no file can be made in %2 (%3)")
+                .arg(options.renderFile, QDir::toNativeSeparators(file.absolutePath()), error->reason);
     }
 
     if (parser.isSet(atOption)) {
@@ -106,25 +116,65 @@ std::variant<QString, Options> readOptions(QCommandLineParser &parser, const QSt
     }
     return options;
 }
+
+// Writes the picture whole or not at all, in the format its name asks for; why not, or
+// nothing.
+std::optional<QString> savePicture(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    if (image.isNull() || !writer.write(image))
+        return QStringLiteral("the widget could not be drawn into %1").arg(path);
+    if (const std::optional<FileWriteError> error
+        = FileWriting::replaceFile(path, bytes, FileWriting::Access::userFile))
+        return QStringLiteral("cannot write %1: %2").arg(path, error->reason);
+    return std::nullopt;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brivo-widget"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(BRIVO_VERSION));
 
+    // The options are read and checked before the application object exists: help, the
+    // version and a wrong option need no display, and a display Qt cannot use ends the
+    // widget with a line that says why, never an abort. Qt's own options (-platform, ...)
+    // are left to Qt.
+    const GuiStart::Arguments arguments = GuiStart::split(GuiStart::fromArgv(argc, argv));
     QCommandLineParser parser;
-    const std::variant<QString, Options> read = readOptions(parser, QCoreApplication::arguments());
+    const std::variant<QString, Options> read = readOptions(parser, arguments.own);
     if (const QString *error = std::get_if<QString>(&read)) {
         QTextStream(stderr) << "brivo-widget: " << *error << Qt::endl;
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        QTextStream(stdout) << parser.helpText();
+        QTextStream(stdout) << parser.helpText().replace(
+            QStringLiteral("<executable_name>"), QStringLiteral("brivo-widget"));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << "brivo-widget " << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
     const Options &options = std::get<Options>(read);
+
+    // A picture of the widget needs no display: it is drawn offscreen where none answers.
+    // A widget on the desk needs one that answers.
+    if (const QString why = GuiStart::whyNoWindow(arguments.qt); !why.isEmpty()) {
+        if (options.renderFile.isEmpty()) {
+            QTextStream(stderr) << "brivo-widget: " << why << Qt::endl;
+            return 2;
+        }
+        GuiStart::useOffscreen(argc, argv);
+    }
+    std::optional<GuiStart::StartGuard> guard(std::in_place, QStringLiteral("brivo-widget"),
+        GuiStart::platforms(GuiStart::split(GuiStart::fromArgv(argc, argv)).qt));
+    QGuiApplication app(argc, argv);
+    guard.reset();
 
     Fonts::install();
     QGuiApplication::setFont(QFont(Fonts::family()));
@@ -173,8 +223,10 @@ int main(int argc, char *argv[])
         if (!renderFile.isEmpty()) {
             // Let the view settle (the ring animates to its share) before grabbing it.
             QTimer::singleShot(600, &app, [&] {
-                const bool saved = window->grabWindow().save(renderFile);
-                QCoreApplication::exit(saved ? 0 : 1);
+                const std::optional<QString> failed = savePicture(window->grabWindow(), renderFile);
+                if (failed)
+                    QTextStream(stderr) << "brivo-widget: " << *failed << Qt::endl;
+                QCoreApplication::exit(failed ? 1 : 0);
             });
         }
     });
