@@ -393,6 +393,9 @@ void PersistenceController::createOrUpgradeSchema()
     }
     if (!db.commit())
         fatalLoadError(db.lastError().text());
+    if (!standing.indexesToAdd.isEmpty())
+        log(QStringLiteral("The store lacked indexes of its own version, now made again: %1")
+                .arg(standing.indexesToAdd.join(QLatin1String(", "))));
     if (!refuseIncompleteSchema().upToDate(schema().version))
         fatalLoadError(QStringLiteral("The store did not reach version %1").arg(schema().version));
 }
