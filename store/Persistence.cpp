@@ -178,7 +178,7 @@ void PersistenceController::rebuildStreakDays()
     std::function<bool()> beforeWorkerWrites;
     if (!m_inMemory && m_newLogPossible) {
         const StoreFileRecord::Record record { StoreFileRecord::State::newLog, m_storeFile.content(),
-            m_logSalts, m_logFramesInFile, m_logChecksumInFile };
+            m_logSalts, m_logFramesInFile, m_logChecksumInFile, m_storeFile.identity };
         if (m_stampStale) {
             beforeWorkerWrites = [] { return false; };
         } else if (m_stamped != record) {
