@@ -202,6 +202,18 @@ void PersistenceController::rebuildStreakDays()
             beforeWorkerWrites = [written]() mutable { return written.result(); };
         }
     }
+    if (!m_inMemory) {
+        // The worker's connection opens the path: a file another program put there since
+        // (which the store's own next save would find), or a store that stopped over it,
+        // gets no rows from it. The store's own connection then does the work, with its
+        // checks.
+        beforeWorkerWrites = [vouch = std::move(beforeWorkerWrites), path = m_storePath,
+                                 place = m_storeFile.identity, stopped = m_stopped]() mutable {
+            if (stopped->load() || StoreFileIdentity::of(path) != place)
+                return false;
+            return !vouch || vouch();
+        };
+    }
     m_streakRebuild = StreakDaysSync::syncStreakDays(
         *m_work, *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); }, 2 << 20,
         std::move(beforeWorkerWrites));
@@ -261,6 +273,7 @@ void PersistenceController::stop(Failure failure, const QString &message, const 
     if (explaining)
         throw StoreError(QStringLiteral("Store"), 1, message);
     explaining = true;
+    m_stopped->store(true);
     const LoadFailureHandler handler = loadFailureHandler();
     if (!handler)
         qFatal("%s", qUtf8Printable(message));
@@ -269,6 +282,7 @@ void PersistenceController::stop(Failure failure, const QString &message, const 
         handler(failure, message, explanation);
     } catch (...) {
         explaining = false;
+        m_stopped->store(false);
         throw;
     }
     // Going on would read or write a store that cannot be trusted: end here, without

@@ -265,6 +265,8 @@ private:
     std::shared_ptr<std::atomic_bool> m_offThreadStampStale = std::make_shared<std::atomic_bool>(false);
     // A connection of the app's own other than this one may write (the streak rebuild's).
     bool m_otherWriter = false;
+    // Set once the store stopped on a failure: a worker's connection writes nothing after.
+    std::shared_ptr<std::atomic_bool> m_stopped = std::make_shared<std::atomic_bool>(false);
     QString m_logNotice;
     // The logs this start set aside, or the last quit did (the notice names them).
     QStringList m_keptNow;

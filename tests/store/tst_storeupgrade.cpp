@@ -310,13 +310,13 @@ private slots:
             QCOMPARE(
                 store.viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest()).size(), expected.size());
         }
+        const QString file = fileOf(root.path());
+        for (const QString &index : dropped)
+            QCOMPARE(indexNamed(file, index), 1);
         const QString said = log.lines().join(QLatin1Char('\n'));
         QVERIFY2(said.contains(QStringLiteral("indexes of its own version, now made again: ")
                      + dropped.join(QLatin1String(", "))),
             qPrintable(said));
-        const QString file = fileOf(root.path());
-        for (const QString &index : dropped)
-            QCOMPARE(indexNamed(file, index), 1);
         QCOMPARE(runOn(file, { QStringLiteral("PRAGMA user_version") }).toInt(), schema.version);
         const StoreFileContents contents = StoreFileContents::read(file, false);
         QCOMPARE(contents.integrity, QStringLiteral("ok"));
