@@ -26,9 +26,10 @@ AsyncWork::AsyncWork(QObject *parent)
 
 AsyncWork::~AsyncWork()
 {
-    giveUpAll(true);
-    // A task copies what it works on: once it ends nothing of it is left to run.
+    // The tasks first: a step given up then sees what its task did (a photo it wrote, to
+    // take away again). A task copies what it works on, so it can end on its own.
     m_pool.waitForDone();
+    giveUpAll(true);
 }
 
 void AsyncWork::add(QFuture<void> parent, std::function<bool()> run, std::function<void()> giveUp)

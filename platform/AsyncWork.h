@@ -40,7 +40,7 @@ public:
     static constexpr std::chrono::seconds endWait { 20 };
 
     explicit AsyncWork(QObject *parent = nullptr);
-    // Gives up the steps still due and waits for the tasks still running.
+    // Waits for the tasks still running, then gives up the steps still due.
     ~AsyncWork() override;
 
     // Runs task on the owner's threads. Its future is the task's.
