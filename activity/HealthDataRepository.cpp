@@ -3,6 +3,7 @@
 #include "activity/WorkoutActivityNames.h"
 #include "model/DaySteps.h"
 #include "model/WorkoutExercise.h"
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLine.h"
 #include "platform/HealthStore.h"
@@ -29,14 +30,19 @@ QString PermissionStatus::text() const
 
 HKHealthDataRepository::HKHealthDataRepository(HealthStore *store, const Clock *clock, QObject *parent)
     : QObject(parent)
+    , m_ownWork(std::make_unique<AsyncWork>())
+    , m_work(m_ownWork.get())
     , m_store(store)
     , m_clock(clock ? clock : &Clock::system())
 {
 }
 
+HKHealthDataRepository::~HKHealthDataRepository() = default;
+
 template<class F> void HKHealthDataRepository::later(F f)
 {
-    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+    // A read is a step of the owner's: run before the app ends, or given up with it.
+    m_work->post(this, std::move(f));
 }
 
 PermissionStatus HKHealthDataRepository::permissionStatusNow() const

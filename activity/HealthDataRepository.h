@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class AsyncWork;
 class Clock;
 class HealthStore;
 class UrlOpener;
@@ -61,6 +63,7 @@ class HKHealthDataRepository : public QObject, public HealthDataRepository
 
 public:
     HKHealthDataRepository(HealthStore *store, const Clock *clock, QObject *parent = nullptr);
+    ~HKHealthDataRepository() override;
 
     void getPermissionStatus(std::function<void(PermissionStatus)> done) override;
     void requestAuthorization(std::function<void(bool, std::optional<QString>)> done) override;
@@ -77,9 +80,15 @@ public:
     // Today's steps as DaySteps counts them, before truncation.
     double todayStepCountNow() const;
 
+    // The owner the reads are queued on: the app's, which it settles before it ends (not
+    // owned), or the repository's own until one is given.
+    void setWork(AsyncWork &work) { m_work = &work; }
+
 private:
     template<class F> void later(F f);
 
+    std::unique_ptr<AsyncWork> m_ownWork;
+    AsyncWork *m_work;
     QPointer<HealthStore> m_store;
     const Clock *m_clock;
     mutable bool m_saidUnavailable = false;

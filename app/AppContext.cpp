@@ -27,6 +27,7 @@
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppSettings.h"
+#include "platform/AsyncWork.h"
 #include "platform/AttributionClient.h"
 #include "platform/AuthClient.h"
 #include "platform/CameraPermission.h"
@@ -77,6 +78,12 @@ AppContext *s_instance = nullptr;
 AppContext::AppContext(Options options, QObject *parent)
     : QObject(parent)
 {
+    // The owner of the work in flight before anything that starts some. Its end is the
+    // quit's first step: the saves in flight land while everything they need is there,
+    // before the pending analyses are told cancelled, the pages go and the store closes.
+    m_work = std::make_unique<AsyncWork>();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppContext::endWork);
     // The analytics client before the preferences, which mirror their writes to it; the
     // preferences before the store, which reads them when it opens.
     m_analytics = std::make_unique<AnalyticsClient>();
@@ -87,6 +94,7 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<Preferences>::set(m_preferences.get());
     m_store = std::make_unique<PersistenceController>(AppConfig::appGroupIdentifier(), options.inMemoryStore);
     m_store->setClock(Clock::current());
+    m_store->setWork(*m_work);
     Shared<PersistenceController>::set(m_store.get());
     if (m_preferences->isStreaksFeatureFirst()) {
         // The flag goes once the rebuilt days are committed: a start that ends before, or
@@ -120,6 +128,7 @@ AppContext::AppContext(Options options, QObject *parent)
                                      : std::make_unique<HealthStore>();
     Shared<HealthStore>::set(m_health.get());
     m_healthRepository = std::make_unique<HKHealthDataRepository>(m_health.get(), &Clock::current());
+    m_healthRepository->setWork(*m_work);
     m_widgets = std::make_unique<WidgetCenter>(WidgetCenter::defaultSocketName(), &Scheduler::shared());
     Shared<WidgetCenter>::set(m_widgets.get());
     m_widgetReloads
@@ -143,8 +152,14 @@ AppContext::AppContext(Options options, QObject *parent)
     m_shareDesktop->setFileChooser(m_fileChooser.get());
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
+    AsyncWork *work = m_work.get();
+    // A food being saved as the user signs out lands before the wipe, not after it.
     m_auth = std::make_unique<UserAuthModel>(
-        [store] { store->deleteAll(); }, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
+        [store, work] {
+            work->settle(QDeadlineTimer(AsyncWork::endWait));
+            store->deleteAll();
+        },
+        *m_authClient, SignInProviderFlow::shared(), *m_preferences);
     UserAuthModel *auth = m_auth.get();
     m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
@@ -174,6 +189,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_foodServices->events = m_events.get();
     m_foodServices->scheduler = &Scheduler::shared();
     m_foodServices->clock = &Clock::current();
+    m_foodServices->work = m_work.get();
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
@@ -186,6 +202,7 @@ AppContext::AppContext(Options options, QObject *parent)
     queue.analytics = m_analytics.get();
     queue.clock = &Clock::current();
     queue.foodsLogged = m_foodsLogged.get();
+    queue.work = m_work.get();
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     // The queue belongs to the signed-in user's main view: when that view goes (sign-out,
@@ -193,8 +210,11 @@ AppContext::AppContext(Options options, QObject *parent)
     m_mainViewShown = m_preferences->onboarded() && m_auth->isSignedIn();
     const auto followMainView = [this] {
         const bool shown = m_preferences->onboarded() && m_auth->isSignedIn();
-        if (m_mainViewShown && !shown)
+        // The saves in flight land first: none of them adds a card after the cards went.
+        if (m_mainViewShown && !shown) {
+            m_work->settle(QDeadlineTimer(AsyncWork::endWait));
             m_pendingLogs->clear();
+        }
         m_mainViewShown = shown;
     };
     // The day's log and the streak of the main view; the main view hands the log its
@@ -287,6 +307,7 @@ AppContext::AppContext(Options options, QObject *parent)
     // the app token; without it no event is sent.
     finish.attributionEventToken
         = AppSettings::value(QStringLiteral("attributionOnboardingEventToken")).trimmed();
+    finish.work = m_work.get();
     m_onboardingFinisher = std::make_unique<OnboardingFinisher>(std::move(finish));
     OnboardingContext::Parts onboarding;
     onboarding.preferences = m_preferences.get();
@@ -300,6 +321,7 @@ AppContext::AppContext(Options options, QObject *parent)
     onboarding.notificationManager = m_notifications.get();
     onboarding.auth = m_auth.get();
     onboarding.finisher = m_onboardingFinisher.get();
+    onboarding.work = m_work.get();
     onboarding.logTrackingStatus = [](quint32 status) { Tracking::logAuthorizationStatus(status); };
     m_onboarding = std::make_unique<OnboardingContext>(std::move(onboarding));
     if (options.startServices)
@@ -311,12 +333,15 @@ AppContext::AppContext(Options options, QObject *parent)
         .store = m_store.get(),
         .preferences = m_preferences.get(),
         .photosDirectory = FoodImageUtil::documentsDirectory(),
+        .settleWork = [work] { work->settle(QDeadlineTimer(AsyncWork::endWait)); },
     });
     s_instance = this;
 }
 
 AppContext::~AppContext()
 {
+    // The work in flight ends while everything it needs is still there.
+    endWork();
     // The view models go before the store, queue and repository they follow.
     m_accountDeletion.reset();
     m_streak.reset();
@@ -340,6 +365,11 @@ AppContext::~AppContext()
     Shared<AnalyticsClient>::set(nullptr);
     Shared<PersistenceController>::set(nullptr);
     Shared<Preferences>::set(nullptr);
+}
+
+void AppContext::endWork()
+{
+    m_work->end(QDeadlineTimer(AsyncWork::endWait));
 }
 
 MainViewModel::Dependencies AppContext::mainViewDependencies() const

@@ -27,6 +27,7 @@ Q_MOC_INCLUDE("capture/CaptureServices.h")
 Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
 
 class AccountDeletion;
+class AsyncWork;
 class AttributionClient;
 class AdjustSystemDelegate;
 class Analytics;
@@ -128,6 +129,15 @@ public:
     }
     ~AppContext() override;
 
+    // The owner of the app's asynchronous work: every task off the main thread and every
+    // step that comes back from one. It is built first and goes last.
+    AsyncWork &work() const { return *m_work; }
+    // Lets the work in flight end before anything it needs goes: a save that has started
+    // is finished (its photo and its row), and what cannot end any more is given up
+    // cleanly. Waits at most AsyncWork::endWait. The quit calls it first of all (before
+    // the notice of analyses cancelled), and so does the context's end.
+    void endWork();
+
     Preferences &preferences() const { return *m_preferences; }
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
@@ -183,6 +193,7 @@ public:
     static AppContext *instance();
 
 private:
+    std::unique_ptr<AsyncWork> m_work;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<PersistenceController> m_store;
     std::unique_ptr<AnalyticsClient> m_analytics;

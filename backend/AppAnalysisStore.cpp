@@ -1,7 +1,9 @@
 #include "backend/AppAnalysisStore.h"
 
+#include "platform/AsyncWork.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActions.h"
+#include "store/Persistence.h"
 
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"
@@ -31,17 +33,25 @@ public:
             if (refused)
                 refused(StoreErrorText::forUser(error));
         };
+        QFuture<void> saved;
         try {
-            FoodActions::addFood(m_store, food, image)
-                .then(&m_context,
-                    [done] {
-                        if (done)
-                            done();
-                    })
-                .onFailed(&m_context, refuse);
+            saved = FoodActions::addFood(m_store, food, image);
         } catch (const StoreError &error) {
             refuse(error);
+            return;
         }
+        // A save given up (the app ends before its row) reports nothing: the card stays
+        // in flight, and the app's end tells that its result was cancelled.
+        m_store.work().then(saved, &m_context, [done, refuse](QFuture<void> kept) {
+            try {
+                kept.waitForFinished();
+            } catch (const StoreError &error) {
+                refuse(error);
+                return;
+            }
+            if (!kept.isCanceled() && done)
+                done();
+        });
     }
 
     std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
@@ -94,7 +104,7 @@ public:
 private:
     PersistenceController &m_store;
     StreakDayRecorder m_recordDay;
-    QObject m_context; // continuations of store futures run on the main thread
+    QObject m_context; // what the steps after a store future work on
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The queue's three kinds of analysis (food, exercise, correction) as jobs of the shared
 // run, and the progress their cards show. Everything here runs on the main thread; image
-// work goes to the thread pool and comes back through a watcher owned by the queue.
+// work goes to the threads of the queue's owner of work and comes back to it.
 #include "backend/PendingLogsViewModel.h"
 
 #include "backend/AnalysedFood.h"
@@ -12,24 +12,22 @@
 #include "backend/ImageResizing.h"
 #include "model/JsonCoding.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "services/Analytics.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent>
 
 namespace {
 
-template<class T> void offThread(QObject *owner, std::function<T()> work, std::function<void(const T &)> done)
+// Image work on a thread of the queue's owner of work; done runs on the main thread while
+// the queue is there.
+template<class T>
+void offThread(PendingLogsViewModel &queue, std::function<T()> task, std::function<void(const T &)> done)
 {
-    auto *watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcher<T>::finished, owner, [watcher, done] {
-        watcher->deleteLater();
-        done(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    AsyncWork &work = queue.work();
+    work.then(work.run(std::move(task)), &queue, std::move(done));
 }
 
 template<class E> LogErrorPointer failureOf(const ErrorResponse<E> &error)
@@ -170,7 +168,7 @@ public:
         const QImage image = m_item.image;
         const PendingFoodItemType type = m_item.type;
         offThread<std::optional<QByteArray>>(
-            queue, [image] { return ImageResizing::uploadText(image); },
+            *queue, [image] { return ImageResizing::uploadText(image); },
             [queue, type, answered](
                 const std::optional<QByteArray> &text) { request(*queue, type, text, answered); });
     }
@@ -417,7 +415,7 @@ public:
             return;
         // The input reads and re-encodes the stored photo.
         offThread<FixFood::Input>(
-            queue, [food = m_existingFood, issue = m_issue] { return FixFood::Input::make(food, issue); },
+            *queue, [food = m_existingFood, issue = m_issue] { return FixFood::Input::make(food, issue); },
             [queue, answered](const FixFood::Input &input) {
                 queue->m_deps.apiService.apiClient->request<FixFood>(
                     FixFood { .input = input }, queue, answered);

@@ -4,6 +4,7 @@
 #include "backend/BackendLog.h"
 #include "model/JsonCoding.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AsyncWork.h"
 #include "platform/Haptics.h"
 
 namespace {
@@ -52,6 +53,10 @@ PendingLogsViewModel::PendingLogsViewModel(Dependencies dependencies, QObject *p
         m_deps.notifier = std::make_shared<AnalysisNotifier>();
     if (!m_deps.backgroundTasks)
         m_deps.backgroundTasks = std::make_shared<BackgroundTasks>();
+    if (!m_deps.work) {
+        m_ownWork = std::make_unique<AsyncWork>();
+        m_deps.work = m_ownWork.get();
+    }
     m_random->seed(m_deps.randomSeed ? *m_deps.randomSeed : QRandomGenerator::system()->generate());
 }
 

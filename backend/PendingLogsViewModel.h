@@ -14,6 +14,7 @@
 #include <memory>
 
 class AnalyticsClient;
+class AsyncWork;
 class Clock;
 class FoodsLoggedCount;
 class Haptics;
@@ -50,6 +51,9 @@ public:
         const Clock *clock = nullptr; // "now" and the bounds of a day; not owned
         FoodsLoggedCount *foodsLogged = nullptr; // not owned
         std::optional<quint32> randomSeed; // progress timings; random when absent
+        // The owner of the image work and of the steps after it, which the app settles
+        // before it ends (not owned); one of the queue's own when absent.
+        AsyncWork *work = nullptr;
     };
 
     // Every collaborator but the notifier and the task register must be given.
@@ -94,6 +98,8 @@ public:
     std::optional<SetLogPageInitialData> initialData(const QUuid &foodId) const;
     void removeInitialData(const QUuid &foodId);
     const QHash<QUuid, SetLogPageInitialData> &allInitialData() const { return m_initialData; }
+    // The owner of the queue's work off the main thread.
+    AsyncWork &work() const { return *m_deps.work; }
 
     // Whether the queue watches for the app's termination.
     bool observerAdded() const { return m_observerAdded; }
@@ -144,6 +150,8 @@ private:
 
     void registerTerminationObserver();
 
+    // The queue's own owner of work, when none was given; it ends with the queue.
+    std::unique_ptr<AsyncWork> m_ownWork;
     Dependencies m_deps;
     PendingFoodsModel *m_foods;
     PendingExercisesModel *m_exercises;

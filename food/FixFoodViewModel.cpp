@@ -1,6 +1,7 @@
 #include "food/FixFoodViewModel.h"
 
 #include "backend/PendingLogsViewModel.h"
+#include "platform/AsyncWork.h"
 #include "store/FoodImageUtil.h"
 #include "ui/PathModel.h"
 
@@ -66,14 +67,16 @@ void FixFoodViewModel::submit()
     }
     m_loading = true;
     emit changed();
-    QFuture<std::optional<QImage>> photo = FoodImageUtil::loadImage(m_food.image);
-    QPointer<FixFoodViewModel> self(this);
+    AsyncWork *work = m_services ? m_services->work : nullptr;
+    if (!work) {
+        // A page given no owner of work (a preview) reads the photo on the spot.
+        queue(FoodImageUtil::readImage(m_food.image).value_or(QImage()));
+        return;
+    }
     // The queue is fed only while the page's view model lives: a correction of a page
     // already closed is dropped.
-    photo.then(this, [self](const std::optional<QImage> &image) {
-        if (self)
-            self->queue(image.value_or(QImage()));
-    });
+    work->then(FoodImageUtil::loadImage(*work, m_food.image), this,
+        [this](const std::optional<QImage> &image) { queue(image.value_or(QImage())); });
 }
 
 void FixFoodViewModel::queue(const QImage &photo)

@@ -8,6 +8,7 @@ Q_MOC_INCLUDE("services/Analytics.h")
 
 class Analytics;
 class AnalyticsClient;
+class AsyncWork;
 class Clock;
 class Haptics;
 class Scheduler;
@@ -41,4 +42,6 @@ public:
     Analytics *events = nullptr;
     Scheduler *scheduler = nullptr;
     const Clock *clock = nullptr;
+    // The owner of the pages' work off the main thread, which the app settles before it ends.
+    AsyncWork *work = nullptr;
 };

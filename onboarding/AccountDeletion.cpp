@@ -64,6 +64,10 @@ void AccountDeletion::start()
     m_steps.clear();
     m_localFoodIds.clear();
     m_localPhotoNames.clear();
+    // A food being saved as the deletion starts (its photo written, its row to come)
+    // lands first, and is deleted with the rest instead of after it.
+    if (m_with.settleWork)
+        m_with.settleWork();
     // What the local store knows is read now: the sign-out empties it, and a photo
     // uploaded for a food whose document never made it is found only through it.
     if (m_with.store) {

@@ -43,6 +43,8 @@ public:
         Preferences *preferences = nullptr;
         // The folder the food photos are kept in.
         QString photosDirectory;
+        // Lets the saves in flight land before the deletion reads what there is to delete.
+        std::function<void()> settleWork;
     };
 
     explicit AccountDeletion(Collaborators collaborators, QObject *parent = nullptr);

@@ -7,6 +7,7 @@
 
 Q_MOC_INCLUDE("services/UserAuthModel.h")
 
+class AsyncWork;
 class Analytics;
 class AttributionClient;
 class Clock;
@@ -43,6 +44,8 @@ public:
         NotificationManager *notificationManager = nullptr;
         UserAuthModel *auth = nullptr;
         OnboardingFinisher *finisher = nullptr;
+        // The owner of the flow's work, which the app settles before it ends.
+        AsyncWork *work = nullptr;
         // Writes the name of a tracking-consent status to the log.
         std::function<void(quint32)> logTrackingStatus;
     };

@@ -1,17 +1,22 @@
 #include "onboarding/OnboardingFinisher.h"
 
 #include "platform/AnalyticsClient.h"
+#include "platform/AsyncWork.h"
 #include "platform/AttributionClient.h"
 #include "platform/Clock.h"
 #include "services/Preferences.h"
-
-#include <QPointer>
 
 OnboardingFinisher::OnboardingFinisher(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_with(std::move(collaborators))
 {
+    if (!m_with.work) {
+        m_ownWork = std::make_unique<AsyncWork>();
+        m_with.work = m_ownWork.get();
+    }
 }
+
+OnboardingFinisher::~OnboardingFinisher() = default;
 
 bool OnboardingFinisher::finish(const OnboardingProfile &profile, const QUuid &flow, QString *error)
 {
@@ -93,15 +98,13 @@ void OnboardingFinisher::recordReferral(const QString &code)
     if (m_referralInFlight || !m_with.recordReferral)
         return;
     m_referralInFlight = true;
-    QPointer<OnboardingFinisher> self(this);
-    m_with.recordReferral(code).then(this, [self](bool settled) {
-        if (!self)
-            return;
-        self->m_referralInFlight = false;
+    // A record the app's end overtakes is not marked either: the next start tries again.
+    m_with.work->then(m_with.recordReferral(code), this, [this](bool settled) {
+        m_referralInFlight = false;
         // Only a code that reached the document store (or has nothing to record) is
         // marked; a failed one is tried again on the next start.
         if (settled)
-            self->m_with.preferences->setHasLoggedPromoCode(true);
-        emit self->referralSettled(settled);
+            m_with.preferences->setHasLoggedPromoCode(true);
+        emit referralSettled(settled);
     });
 }

@@ -9,9 +9,11 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AnalyticsClient;
+class AsyncWork;
 class AttributionClient;
 class Clock;
 class Preferences;
@@ -55,9 +57,13 @@ public:
         std::function<QFuture<bool>(const QString &)> recordReferral;
         // The attribution service's event for a finished onboarding.
         QString attributionEventToken;
+        // The owner of the step that follows a referral's record, which the app settles
+        // before it ends; one of the finisher's own when none is given.
+        AsyncWork *work = nullptr;
     };
 
     explicit OnboardingFinisher(Collaborators collaborators, QObject *parent = nullptr);
+    ~OnboardingFinisher() override;
 
     // Runs the finish of one flow. A flow is finished once: a second call with the same
     // flow id writes nothing and answers false. The first weight entry is written first:
@@ -78,6 +84,7 @@ signals:
 private:
     void recordReferral(const QString &code);
 
+    std::unique_ptr<AsyncWork> m_ownWork;
     Collaborators m_with;
     QSet<QUuid> m_finishedFlows;
     QSet<QUuid> m_weightLoggedFlows;

@@ -1,11 +1,13 @@
 #include "onboarding/OnboardingService.h"
 
+#include "platform/AsyncWork.h"
 #include "services/Preferences.h"
 #include "services/SegmentService.h"
 
-OnboardingService::OnboardingService(SegmentService &segments, Preferences &preferences,
+OnboardingService::OnboardingService(AsyncWork &work, SegmentService &segments, Preferences &preferences,
     std::unique_ptr<OnboardingConfigurationRepository> repository)
-    : m_segments(&segments)
+    : m_work(&work)
+    , m_segments(&segments)
     , m_preferences(&preferences)
     , m_repository(std::move(repository))
 {
@@ -20,7 +22,7 @@ QFuture<OnboardingService::Pages> OnboardingService::pages() const
 
     SegmentService *segments = m_segments;
     std::shared_ptr<OnboardingConfigurationRepository> repository = m_repository;
-    return segments->fetchSegment().then([segments, repository](Segment segment) {
+    return m_work->then(segments->fetchSegment(), nullptr, [segments, repository](Segment segment) {
         segments->applySegment(segment);
         return Pages { repository->pages(segment), segment };
     });

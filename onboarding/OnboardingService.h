@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AsyncWork;
 class Preferences;
 class SegmentService;
 
@@ -21,8 +22,8 @@ public:
         Segment segment = Segment::testLonger;
     };
 
-    // The collaborators outlive the service.
-    OnboardingService(SegmentService &segments, Preferences &preferences,
+    // The collaborators outlive the service; the segment's arrival is a step of work's.
+    OnboardingService(AsyncWork &work, SegmentService &segments, Preferences &preferences,
         std::unique_ptr<OnboardingConfigurationRepository> repository);
     ~OnboardingService();
 
@@ -30,6 +31,7 @@ public:
     QFuture<Pages> pages() const;
 
 private:
+    AsyncWork *m_work;
     SegmentService *m_segments;
     Preferences *m_preferences;
     std::shared_ptr<OnboardingConfigurationRepository> m_repository;

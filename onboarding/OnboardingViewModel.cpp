@@ -4,6 +4,7 @@
 #include "model/Age.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingService.h"
+#include "platform/AsyncWork.h"
 #include "platform/AttributionClient.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
@@ -48,9 +49,12 @@ void OnboardingViewModel::setContext(OnboardingContext *context)
         return;
     m_context = context;
     m_service.reset();
-    if (context && context->parts().segments && context->parts().preferences)
-        m_service = std::make_unique<OnboardingService>(*context->parts().segments,
+    if (context && context->parts().segments && context->parts().preferences) {
+        if (!context->parts().work && !m_ownWork)
+            m_ownWork = std::make_unique<AsyncWork>();
+        m_service = std::make_unique<OnboardingService>(work(), *context->parts().segments,
             *context->parts().preferences, std::make_unique<LocalOnboardingConfigurationRepository>());
+    }
     m_dateToGoal = now();
     emit contextChanged();
 }
@@ -66,11 +70,14 @@ void OnboardingViewModel::start()
     if (m_started || !m_service)
         return;
     m_started = true;
-    QPointer<OnboardingViewModel> self(this);
-    m_service->pages().then(this, [self](const OnboardingService::Pages &result) {
-        if (self)
-            self->pagesArrived(result.pages, result.segment);
-    });
+    work().then(m_service->pages(), this,
+        [this](const OnboardingService::Pages &result) { pagesArrived(result.pages, result.segment); });
+}
+
+AsyncWork &OnboardingViewModel::work() const
+{
+    AsyncWork *given = m_context ? m_context->parts().work : nullptr;
+    return given ? *given : *m_ownWork;
 }
 
 void OnboardingViewModel::pagesArrived(const QList<OnboardingPage> &pages, Segment segment)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <variant>
 
+class AsyncWork;
 class OnboardingContext;
 class OnboardingService;
 
@@ -251,10 +252,14 @@ private:
     void clampRateToSlider();
     void clampDay();
     void runLoadingStages();
+    // The owner the flow's work goes to: the context's, or the flow's own.
+    AsyncWork &work() const;
     void arrivedAt();
     void report();
 
     QPointer<OnboardingContext> m_context;
+    // The flow's own owner of work, for a context that gives none.
+    std::unique_ptr<AsyncWork> m_ownWork;
     std::unique_ptr<OnboardingService> m_service;
     QList<OnboardingPage> m_pages { OnboardingPage { OnboardingPage::intro } };
     std::optional<SegmentData> m_segmentData;

@@ -46,7 +46,7 @@ ReferralCodes::ReferralCodes(DocumentStore &documents, AuthClient &auth, const C
 
 QFuture<void> ReferralCodes::registerConversion(const QString &code) const
 {
-    return recordConversion(code).then([](bool) {});
+    return QFuture<void>(recordConversion(code));
 }
 
 QFuture<bool> ReferralCodes::recordConversion(const QString &code) const

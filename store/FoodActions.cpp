@@ -1,5 +1,6 @@
 #include "store/FoodActions.h"
 
+#include "platform/AsyncWork.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/FoodImageUtil.h"
@@ -7,9 +8,10 @@
 #include "store/StoreError.h"
 #include "store/StoreLog.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -58,6 +60,9 @@ struct SavedPhoto
 {
     QByteArray png;
     QString failure;
+    // The file this save wrote, where there was none before: it goes again when the food's
+    // row is not stored after all.
+    QString written;
 };
 
 } // namespace
@@ -72,29 +77,40 @@ QFuture<void> FoodActions::addFood(
         return finished();
     }
     // Encoding and writing a photo is slow: done off the main thread, then back to it
-    // for the store and the cloud, which belong to the main thread.
-    auto encoded = std::make_shared<QPromise<SavedPhoto>>();
-    encoded->start();
-    QFuture<SavedPhoto> photo = encoded->future();
-    QThreadPool::globalInstance()->start([food, image = *image, encoded] {
-        SavedPhoto saved { FoodImageUtil::pngData(image), {} };
+    // for the store and the cloud, which belong to the main thread. Both belong to the
+    // store's work, which the app lets end before the store closes: a food whose photo
+    // is written gets its row, or loses the photo again.
+    AsyncWork &work = store.work();
+    QFuture<SavedPhoto> photo = work.run([food, image = *image] {
+        SavedPhoto saved { FoodImageUtil::pngData(image), {}, {} };
         // A photo the encoder gives no bytes for has no file to write; the food is stored
         // without it, as it always was.
-        if (!saved.png.isEmpty())
-            FoodImageUtil::savePng(saved.png, Coding::uuidText(food.id), &saved.failure);
-        encoded->addResult(saved);
-        encoded->finish();
+        if (saved.png.isEmpty())
+            return saved;
+        const QString name = Coding::uuidText(food.id);
+        const QString path = FoodImageUtil::imageFilePath(name + QStringLiteral(".png"));
+        const bool existed = QFileInfo::exists(path);
+        if (FoodImageUtil::savePng(saved.png, name, &saved.failure) && !existed)
+            saved.written = path;
+        return saved;
     });
-    return photo.then(&store, [target = &store, food](const SavedPhoto &saved) {
-        // A food whose photo did not reach its file is not stored: it would show no photo
-        // for good, while the card that holds the photo can try again.
-        if (!saved.failure.isEmpty())
-            throw StoreError(QStringLiteral("Photo"), 1, saved.failure);
-        FoodActionsCoreData::addFood(*target, food);
-        mirrorWhenKept(*target, [food, png = saved.png](FoodActionsFirebase &cloud) {
-            cloud.uploadFood(food, png, printCloudFailure);
+    return work.then(
+        photo, &store,
+        [target = &store, food](const SavedPhoto &saved) {
+            // A food whose photo did not reach its file is not stored: it would show no
+            // photo for good, while the card that holds the photo can try again.
+            if (!saved.failure.isEmpty())
+                throw StoreError(QStringLiteral("Photo"), 1, saved.failure);
+            FoodActionsCoreData::addFood(*target, food);
+            mirrorWhenKept(*target, [food, png = saved.png](FoodActionsFirebase &cloud) {
+                cloud.uploadFood(food, png, printCloudFailure);
+            });
+        },
+        [](const QFuture<SavedPhoto> &photo) {
+            // No row names the photo: the store refused it, went, or the app stopped first.
+            if (photo.isFinished() && photo.resultCount() > 0 && !photo.result().written.isEmpty())
+                QFile::remove(photo.result().written);
         });
-    });
 }
 
 QFuture<void> FoodActions::updateFood(PersistenceController &store, const QUuid &id, const Food &food,

@@ -23,10 +23,12 @@ public:
     FoodActions() = delete;
 
     // Stores a new food. With a photo: encodes it and writes the file (food id + ".png")
-    // off the main thread, then saves the row, then uploads the photo and writes the
-    // document. A photo whose file could not be written (a full disk) stores nothing:
-    // the future fails with a StoreError saying why. The future finishes once the row is
-    // saved (or is cancelled when the store went away meanwhile).
+    // on a thread of the store's work, then saves the row, then uploads the photo and
+    // writes the document. A photo whose file could not be written (a full disk) stores
+    // nothing: the future fails with a StoreError saying why. The future finishes once the
+    // row is saved. A row the store refuses (the future fails) or that is never written
+    // (the store went, or the app stopped first: the future is cancelled) takes the photo
+    // file this save wrote with it, so no photo is left without its food.
     static QFuture<void> addFood(
         PersistenceController &store, const Food &food, const std::optional<QImage> &image = std::nullopt);
     // Overwrites the stored food and records the edit in the cloud history. The photo

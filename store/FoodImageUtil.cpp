@@ -1,5 +1,6 @@
 #include "store/FoodImageUtil.h"
 
+#include "platform/AsyncWork.h"
 #include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "store/StoreLog.h"
@@ -7,8 +8,6 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
-#include <QPromise>
-#include <QThreadPool>
 
 QString FoodImageUtil::documentsDirectory()
 {
@@ -60,30 +59,25 @@ std::optional<QString> FoodImageUtil::savePng(const QByteArray &png, const QStri
     return fileName;
 }
 
-QFuture<std::optional<QImage>> FoodImageUtil::loadImage(const std::optional<QString> &name)
+std::optional<QImage> FoodImageUtil::readImage(const std::optional<QString> &name)
 {
-    auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
-    promise->start();
-    QFuture<std::optional<QImage>> future = promise->future();
     const QString path = imageFilePath(name);
-    if (path.isEmpty()) {
-        promise->addResult(std::nullopt);
-        promise->finish();
-        return future;
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(lcStore).noquote() << QStringLiteral("Failed to load image: ") + file.errorString();
+        return std::nullopt;
     }
-    QThreadPool::globalInstance()->start([promise, path] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCInfo(lcStore).noquote() << QStringLiteral("Failed to load image: ") + file.errorString();
-            promise->addResult(std::nullopt);
-        } else {
-            QImage image;
-            if (image.loadFromData(file.readAll()))
-                promise->addResult(image);
-            else
-                promise->addResult(std::nullopt);
-        }
-        promise->finish();
-    });
-    return future;
+    QImage image;
+    if (!image.loadFromData(file.readAll()))
+        return std::nullopt;
+    return image;
+}
+
+QFuture<std::optional<QImage>> FoodImageUtil::loadImage(AsyncWork &work, const std::optional<QString> &name)
+{
+    if (imageFilePath(name).isEmpty())
+        return QtFuture::makeReadyFuture(std::optional<QImage>());
+    return work.run([name] { return readImage(name); });
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class AsyncWork;
+
 // The food photo files: one PNG per food in the app's documents folder (not the app
 // group, so the widget never sees photos), named by the food's id text plus ".png".
 // A stored name is used as a path only when it is a bare file name.
@@ -34,8 +36,10 @@ public:
     static std::optional<QString> savePng(
         const QByteArray &png, const QString &name, QString *failure = nullptr);
 
-    // Reads and decodes a stored photo off the main thread; the future's result is the
-    // photo, or nullopt for an absent or unusable name, a missing file (printed as
-    // "Failed to load image: <error>") or bytes that are not an image.
-    static QFuture<std::optional<QImage>> loadImage(const std::optional<QString> &name);
+    // Reads and decodes a stored photo: the photo, or nullopt for an absent or unusable
+    // name, a missing file (printed as "Failed to load image: <error>") or bytes that are
+    // not an image.
+    static std::optional<QImage> readImage(const std::optional<QString> &name);
+    // The same on a thread of work's.
+    static QFuture<std::optional<QImage>> loadImage(AsyncWork &work, const std::optional<QString> &name);
 };

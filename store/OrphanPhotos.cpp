@@ -1,5 +1,6 @@
 #include "store/OrphanPhotos.h"
 
+#include "platform/AsyncWork.h"
 #include "store/Entities.h"
 #include "store/StoreLog.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -82,8 +82,7 @@ QStringList OrphanPhotos::remove(
 }
 
 QFuture<QStringList> OrphanPhotos::removeInBackground(
-    const QString &storePath, const QString &folder, const QDateTime &writtenBefore)
+    AsyncWork &work, const QString &storePath, const QString &folder, const QDateTime &writtenBefore)
 {
-    return QtConcurrent::run(
-        [storePath, folder, writtenBefore] { return remove(storePath, folder, writtenBefore); });
+    return work.run([storePath, folder, writtenBefore] { return remove(storePath, folder, writtenBefore); });
 }

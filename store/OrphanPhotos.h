@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class AsyncWork;
+
 // Photo files no food or saved food names. A food's photo is written before its row, so a
 // quit (or a refused write) between the two leaves a file nothing shows and nothing would
 // ever remove; the next start removes such files.
@@ -21,7 +23,7 @@ public:
     static QStringList remove(
         const QString &storePath, const QString &folder, const QDateTime &writtenBefore);
 
-    // The same on a worker thread, reading on a connection of its own.
+    // The same on a thread of work's, reading on a connection of its own.
     static QFuture<QStringList> removeInBackground(
-        const QString &storePath, const QString &folder, const QDateTime &writtenBefore);
+        AsyncWork &work, const QString &storePath, const QString &folder, const QDateTime &writtenBefore);
 };

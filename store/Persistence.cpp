@@ -1,5 +1,7 @@
 #include "store/Persistence.h"
 
+#include "platform/AsyncWork.h"
+
 #include "platform/Clock.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
@@ -14,11 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -89,6 +89,8 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     , m_appGroup(appGroup)
     , m_inMemory(inMemory)
     , m_clock(&Clock::system())
+    , m_ownWork(std::make_unique<AsyncWork>())
+    , m_work(m_ownWork.get())
 {
     qRegisterMetaType<StoreChanges>();
     static std::atomic<int> counter { 0 };
@@ -129,6 +131,8 @@ PersistenceController::~PersistenceController()
     m_orphanScan.waitForFinished();
     m_streakRebuild.waitForFinished();
     m_pendingStamp.waitForFinished();
+    // What was to follow them on this thread is given up: the store is going.
+    m_ownWork.reset();
     // The context's statements end first: a checkpoint waits for no reader of its own.
     delete m_context;
     m_context = nullptr;
@@ -155,6 +159,11 @@ void PersistenceController::setClock(const Clock &clock)
     m_context->setClock(m_clock);
 }
 
+void PersistenceController::setWork(AsyncWork &work)
+{
+    m_work = &work;
+}
+
 void PersistenceController::setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth)
 {
     m_cloud = std::make_unique<FoodActionsFirebase>(documents, objects, auth);
@@ -164,7 +173,7 @@ void PersistenceController::removeOrphanPhotos(const QString &folder, const QDat
 {
     if (m_inMemory)
         return;
-    m_orphanScan = OrphanPhotos::removeInBackground(m_storePath, folder, writtenBefore);
+    m_orphanScan = OrphanPhotos::removeInBackground(*m_work, m_storePath, folder, writtenBefore);
 }
 
 void PersistenceController::rebuildStreakDays()
@@ -178,35 +187,43 @@ void PersistenceController::rebuildStreakDays()
     std::function<bool()> beforeWorkerWrites;
     if (!m_inMemory && m_newLogPossible) {
         const StoreFileRecord::Record record { StoreFileRecord::State::newLog, m_storeFile.content(),
-            m_logSalts, m_logFramesInFile, m_logChecksumInFile };
+            m_logSalts, m_logFramesInFile, m_logChecksumInFile, m_storeFile.identity };
         if (m_stampStale) {
             beforeWorkerWrites = [] { return false; };
         } else if (m_stamped != record) {
             m_stamped = record;
-            QFuture<bool> written
-                = QtConcurrent::run([path = m_filePath, record, stale = m_offThreadStampStale] {
-                      const bool kept = StoreFileRecord::write(path, record) != StoreFileRecord::Kept::stale;
-                      if (!kept)
-                          stale->store(true);
-                      return kept;
-                  });
+            QFuture<bool> written = m_work->run([path = m_filePath, record, stale = m_offThreadStampStale] {
+                const bool kept = StoreFileRecord::write(path, record) != StoreFileRecord::Kept::stale;
+                if (!kept)
+                    stale->store(true);
+                return kept;
+            });
             m_pendingStamp = written;
             beforeWorkerWrites = [written]() mutable { return written.result(); };
         }
     }
+    if (!m_inMemory) {
+        // The worker's connection opens the path: a file another program put there since
+        // (which the store's own next save would find), or a store that stopped over it,
+        // gets no rows from it. The store's own connection then does the work, with its
+        // checks.
+        beforeWorkerWrites = [vouch = std::move(beforeWorkerWrites), path = m_storePath,
+                                 place = m_storeFile.identity, stopped = m_stopped]() mutable {
+            if (stopped->load() || StoreFileIdentity::of(path) != place)
+                return false;
+            return !vouch || vouch();
+        };
+    }
     m_streakRebuild = StreakDaysSync::syncStreakDays(
-        *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); }, 2 << 20,
+        *m_work, *m_context, *m_clock, [this](int days) { emit streakDaysSynced(days); }, 2 << 20,
         std::move(beforeWorkerWrites));
     if (m_inMemory || m_streakRebuild.isFinished())
         return;
     m_otherWriter = true;
-    auto *watch = new QFutureWatcher<void>(this);
-    connect(watch, &QFutureWatcherBase::finished, this, [this, watch] {
+    m_work->then(m_streakRebuild, this, [this](const QFuture<void> &) {
         m_otherWriter = false;
         noteLogGeneration();
-        watch->deleteLater();
     });
-    watch->setFuture(m_streakRebuild);
 }
 
 QString PersistenceController::oldStoreURL()
@@ -256,6 +273,7 @@ void PersistenceController::stop(Failure failure, const QString &message, const 
     if (explaining)
         throw StoreError(QStringLiteral("Store"), 1, message);
     explaining = true;
+    m_stopped->store(true);
     const LoadFailureHandler handler = loadFailureHandler();
     if (!handler)
         qFatal("%s", qUtf8Printable(message));
@@ -264,10 +282,15 @@ void PersistenceController::stop(Failure failure, const QString &message, const 
         handler(failure, message, explanation);
     } catch (...) {
         explaining = false;
+        m_stopped->store(false);
         throw;
     }
     // Going on would read or write a store that cannot be trusted: end here, without
-    // running destructors that could still write to it.
+    // running destructors that could still write to it. The work in flight is given up
+    // first, once its threads are done: a photo written for a food that cannot be stored
+    // now goes, instead of staying without its food.
+    if (m_work)
+        m_work->abandon(QDeadlineTimer(AsyncWork::endWait));
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
@@ -393,6 +416,9 @@ void PersistenceController::createOrUpgradeSchema()
     }
     if (!db.commit())
         fatalLoadError(db.lastError().text());
+    if (!standing.indexesToAdd.isEmpty())
+        log(QStringLiteral("The store lacked indexes of its own version, now made again: %1")
+                .arg(standing.indexesToAdd.join(QLatin1String(", "))));
     if (!refuseIncompleteSchema().upToDate(schema().version))
         fatalLoadError(QStringLiteral("The store did not reach version %1").arg(schema().version));
 }

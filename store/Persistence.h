@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class AsyncWork;
 class AuthClient;
 class Clock;
 class DocumentStore;
@@ -101,6 +102,13 @@ public:
     // system clock until one is set.
     const Clock &clock() const { return *m_clock; }
     void setClock(const Clock &clock);
+
+    // The owner of the store's work off the main thread (the photo scan, the streak
+    // rebuild, the stamps written off the main thread, food photos) and of the steps that
+    // follow it: the program's, which the composition root hands in (not owned) and
+    // settles before the store closes, or one of the store's own until then.
+    AsyncWork &work() const { return *m_work; }
+    void setWork(AsyncWork &work);
 
     // The cloud mirror of foods, over the given services (not owned; one that goes away
     // counts as nobody signed in). Without a mirror, food writes stay local and their
@@ -257,6 +265,8 @@ private:
     std::shared_ptr<std::atomic_bool> m_offThreadStampStale = std::make_shared<std::atomic_bool>(false);
     // A connection of the app's own other than this one may write (the streak rebuild's).
     bool m_otherWriter = false;
+    // Set once the store stopped on a failure: a worker's connection writes nothing after.
+    std::shared_ptr<std::atomic_bool> m_stopped = std::make_shared<std::atomic_bool>(false);
     QString m_logNotice;
     // The logs this start set aside, or the last quit did (the notice names them).
     QStringList m_keptNow;
@@ -265,6 +275,8 @@ private:
     ManagedObjectContext *m_context = nullptr;
     const Clock *m_clock = nullptr;
     std::unique_ptr<FoodActionsFirebase> m_cloud;
+    std::unique_ptr<AsyncWork> m_ownWork;
+    AsyncWork *m_work = nullptr;
     QFuture<QStringList> m_orphanScan;
     QFuture<void> m_streakRebuild;
     // A stamp written off the main thread (see rebuildStreakDays); every later stamp

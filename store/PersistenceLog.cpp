@@ -62,7 +62,8 @@ void PersistenceController::vetLog()
     const LogGeneration log = LogGeneration::ofFile(logPath);
     if (!log.hasFrames)
         return; // SQLite reads nothing from it
-    const StoreFileContent file = StoreFileStamp::of(m_filePath, connection()).content();
+    const StoreFileStamp opened = StoreFileStamp::of(m_filePath, connection());
+    const StoreFileContent file = opened.content();
     // SQLite deletes a log beside an empty file: it cannot have been written for it.
     if (file.size <= 0) {
         setUnreadLogAside(SetAside::emptyFile);
@@ -73,7 +74,7 @@ void PersistenceController::vetLog()
         ? logFrameChecksum(logPath, record->logFrames, log.salts)
         : QByteArray();
     const StoreFileRecord::Verdict verdict = record
-        ? StoreFileRecord::judge(*record, file, log, checksumAtRecorded)
+        ? StoreFileRecord::judge(*record, file, log, checksumAtRecorded, opened.identity)
         : StoreFileRecord::Verdict::unsure;
     if (verdict == StoreFileRecord::Verdict::foreign) {
         setUnreadLogAside(SetAside::otherGeneration);
@@ -362,7 +363,7 @@ void PersistenceController::stamp(StoreFileRecord::State state)
 {
     using Kept = StoreFileRecord::Kept;
     const StoreFileRecord::Record record { state, m_storeFile.content(), m_logSalts, m_logFramesInFile,
-        m_logChecksumInFile };
+        m_logChecksumInFile, m_storeFile.identity };
     // What was asked for, written or not: a stamp that cannot be written is tried again
     // once there is something else to say, or a write needs it.
     m_stamped = record;

@@ -17,7 +17,9 @@ namespace {
 
 const QString kStampSuffix = QStringLiteral("-stamp");
 // The first word of a stamp and the form's number: a stamp of an older form is no stamp.
-const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 3");
+const QByteArray kStampMark = QByteArrayLiteral("brivo-stamp 4");
+// The form before the file's place was kept: read as a stamp that names no place.
+const QByteArray kEarlierStampMark = QByteArrayLiteral("brivo-stamp 3");
 // The most a stamp file holds; anything longer is not one.
 constexpr qint64 kStampMaxBytes = 4096;
 
@@ -240,10 +242,11 @@ std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &stor
         return std::nullopt;
     bytes.truncate(read);
     const QByteArray line = bytes.trimmed();
-    if (line.size() > kStampMaxBytes || !line.startsWith(kStampMark + ' '))
+    const bool earlierForm = line.startsWith(kEarlierStampMark + ' ');
+    if (line.size() > kStampMaxBytes || !(earlierForm || line.startsWith(kStampMark + ' ')))
         return std::nullopt;
     const QList<QByteArray> fields = line.mid(kStampMark.size() + 1).split(' ');
-    if (fields.size() != 7)
+    if (fields.size() != (earlierForm ? 7 : 8))
         return std::nullopt;
     const std::optional<State> state = stateNamed(fields.at(0));
     bool sized = false;
@@ -263,6 +266,15 @@ std::optional<StoreFileRecord::Record> StoreFileRecord::read(const QString &stor
         || (record.logFrames > 0) != (record.logChecksum.size() == 8)
         || (record.logFrames > 0 && record.logSalts.isEmpty()))
         return std::nullopt;
+    if (!earlierForm) {
+        const QList<QByteArray> place = fields.at(7).split(':');
+        bool device = false;
+        bool inode = false;
+        record.place.device = place.value(0).toULongLong(&device);
+        record.place.inode = place.value(1).toULongLong(&inode);
+        if (place.size() != 2 || !device || !inode)
+            return std::nullopt;
+    }
     record.state = *state;
     return record;
 }
@@ -274,7 +286,8 @@ StoreFileRecord::Kept StoreFileRecord::write(const QString &storePath, const Rec
     const QByteArray line = kStampMark + ' ' + stateName(record.state) + ' '
         + QByteArray::number(record.file.size) + ' ' + record.file.header.toHex() + ' '
         + hexOrDash(record.logSalts) + ' ' + QByteArray::number(record.file.modifiedNs) + ' '
-        + QByteArray::number(record.logFrames) + ' ' + hexOrDash(record.logChecksum) + '\n';
+        + QByteArray::number(record.logFrames) + ' ' + hexOrDash(record.logChecksum) + ' '
+        + QByteArray::number(record.place.device) + ':' + QByteArray::number(record.place.inode) + '\n';
     const QString path = pathFor(storePath);
     const std::optional<FileWriteError> failed = FileWriting::replaceFile(path, line);
     if (!failed)
@@ -328,7 +341,7 @@ QString StoreFileRecord::clearWay(const QString &storePath)
 }
 
 StoreFileRecord::Verdict StoreFileRecord::judge(const Record &record, const StoreFileContent &file,
-    const LogGeneration &log, const QByteArray &checksumAtRecorded)
+    const LogGeneration &log, const QByteArray &checksumAtRecorded, const StoreFileIdentity &place)
 {
     // Of a file it does not describe the stamp knows nothing, whatever it says of its own
     // file's log: a checkpoint cut short leaves such a file too, completed only by its log.
@@ -343,7 +356,12 @@ StoreFileRecord::Verdict StoreFileRecord::judge(const Record &record, const Stor
     switch (record.state) {
     case State::settled:
     case State::checkpointing:
-        verdict = sameGeneration ? Verdict::belongs : Verdict::foreign;
+        // Another generation is foreign only beside the file the stamp was written for: a
+        // copy of that file elsewhere (a folder made from the same template) may have a log
+        // of its own, which the log's own record and the check judge.
+        verdict = sameGeneration                                    ? Verdict::belongs
+            : record.place == place && place != StoreFileIdentity() ? Verdict::foreign
+                                                                    : Verdict::unsure;
         break;
     case State::newLog:
         // The next write could start the log anew over exactly this file.

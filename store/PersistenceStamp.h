@@ -123,6 +123,11 @@ struct Record
     // back): read over the file, it would put older pages over newer ones.
     int logFrames = 0;
     QByteArray logChecksum;
+    // Where the file was on its device when stamped (zero in a stamp of an earlier form).
+    // Only the file the app stamped, not copied since, is in that place: two copies of one
+    // file (two data folders made from one template, times kept) have the same size,
+    // header and time, and the stamp of one says nothing sure of the other's log.
+    StoreFileIdentity place;
     bool operator==(const Record &) const = default;
 };
 
@@ -161,9 +166,11 @@ void remove(const QString &storePath);
 QString clearWay(const QString &storePath);
 
 // checksumAtRecorded: logFrameChecksum of the log at the record's logFrames, when the log
-// is of the record's generation.
+// is of the record's generation. place: where the file is now. A log the stamp gives no
+// place to is foreign only beside the very file the stamp was written for (in the place it
+// names); beside a copy the log's own record and the check decide.
 Verdict judge(const Record &record, const StoreFileContent &file, const LogGeneration &log,
-    const QByteArray &checksumAtRecorded);
+    const QByteArray &checksumAtRecorded, const StoreFileIdentity &place);
 
 // The statement that writes the app's mark ("Brvo") into the file's header: run as a
 // transaction's first write, it starts a new log with the file's first page.

@@ -72,5 +72,5 @@ void SDRepository::recordLoggedDay(const QDateTime &date, const std::function<vo
 
 void SDRepository::syncStreakDays(ManagedObjectContext &context, std::function<void(int days)> done)
 {
-    StreakDaysSync::syncStreakDays(context, m_store.clock(), std::move(done));
+    StreakDaysSync::syncStreakDays(m_store.work(), context, m_store.clock(), std::move(done));
 }

@@ -93,11 +93,16 @@ QStringList StoreSchema::createStatements(int upTo) const
         const int at = entity ? entity->indexOf(column) : -1;
         if (at >= 0 && entity->since <= upTo && entity->attributes.at(at).since <= upTo)
             statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                  .arg(quotedIdentifier(table + QLatin1Char('_') + column),
-                                      quotedIdentifier(table), quotedIdentifier(column)));
+                                  .arg(quotedIdentifier(indexName(table, column)), quotedIdentifier(table),
+                                      quotedIdentifier(column)));
     }
     statements.append(QStringLiteral("PRAGMA user_version = %1").arg(upTo));
     return statements;
+}
+
+QString StoreSchema::indexName(const QString &table, const QString &column)
+{
+    return table + QLatin1Char('_') + column;
 }
 
 StoreSchema::Standing StoreSchema::standingOf(const QSqlDatabase &db) const
@@ -144,6 +149,27 @@ StoreSchema::Standing StoreSchema::standingOf(const QSqlDatabase &db) const
                                        .arg(table.name, attribute.name);
         }
         standing.present.append(present);
+    }
+    // Every index of this version on the tables and columns the store has: one that is
+    // gone is made again with the upgrade, in its transaction.
+    QSet<QString> made;
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        standing.read = false;
+        standing.error = query.lastError().text();
+        return standing;
+    }
+    while (query.next())
+        made.insert(query.value(0).toString());
+    query.finish();
+    for (const auto &[table, column] : indexes) {
+        qsizetype at = 0;
+        while (at < tables.size() && tables.at(at).name != table)
+            ++at;
+        // A table or column still to add gets its index with it.
+        if (at == tables.size() || !standing.present.at(at).contains(column))
+            continue;
+        if (!made.contains(indexName(table, column)))
+            standing.indexesToAdd.append(indexName(table, column));
     }
     return standing;
 }

@@ -39,6 +39,9 @@ struct StoreSchema
         // The tables and optional columns a newer version declares that the store lacks.
         QList<const EntityDescription *> tablesToAdd;
         QList<std::pair<const EntityDescription *, AttributeDescription>> columnsToAdd;
+        // The names of the indexes of the store's tables that it lacks (one removed, or a
+        // version that came before them): lookups go on without them, only slower.
+        QStringList indexesToAdd;
         // Each table's columns the store has, in this schema's order; empty for a missing table.
         QList<QStringList> present;
         // False when reading the store failed; error then says why.
@@ -47,12 +50,17 @@ struct StoreSchema
 
         bool upToDate(int version) const
         {
-            return storedVersion == version && tablesToAdd.isEmpty() && columnsToAdd.isEmpty();
+            return storedVersion == version && tablesToAdd.isEmpty() && columnsToAdd.isEmpty()
+                && indexesToAdd.isEmpty();
         }
     };
     Standing standingOf(const QSqlDatabase &db) const;
 
+    // The name of the index on a table's column.
+    static QString indexName(const QString &table, const QString &column);
+
     // The statements that bring a store of that standing to this version (to be run in one
-    // transaction): the missing tables, the optional columns, the indexes, user_version.
+    // transaction): the missing tables, the optional columns, every missing index,
+    // user_version.
     QStringList upgradeStatements(const Standing &standing) const;
 };

@@ -2,16 +2,15 @@
 
 #include "store/PersistenceStamp.h"
 
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "store/Entities.h"
 #include "store/ManagedObjectContext.h"
 #include "store/StoreLog.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -217,8 +216,9 @@ QList<QDateTime> StreakDaysSync::streakDates(
     return dates;
 }
 
-QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, const Clock &clock,
-    std::function<void(int)> done, qint64 backgroundFromBytes, std::function<bool()> beforeWorkerWrites)
+QFuture<void> StreakDaysSync::syncStreakDays(AsyncWork &work, ManagedObjectContext &context,
+    const Clock &clock, std::function<void(int)> done, qint64 backgroundFromBytes,
+    std::function<bool()> beforeWorkerWrites)
 {
     const QDate today = clock.date();
     const QTimeZone zone = clock.timeZone();
@@ -253,24 +253,16 @@ QFuture<void> StreakDaysSync::syncStreakDays(ManagedObjectContext &context, cons
     const bool ownConnection = !path.isEmpty() && path != QLatin1String(":memory:")
         && !path.startsWith(QLatin1String("file:")) && storeAtLeast(path, backgroundFromBytes);
     if (!ownConnection) {
-        QMetaObject::invokeMethod(
-            &context, [finish = std::move(finish)] { finish(std::nullopt); }, Qt::QueuedConnection);
+        work.post(&context, [finish = std::move(finish)] { finish(std::nullopt); });
         return {};
     }
-    QFuture<std::optional<WrittenRows>> worker = QtConcurrent::run([path, today, zone, beforeWorkerWrites] {
+    QFuture<std::optional<WrittenRows>> worker = work.run([path, today, zone, beforeWorkerWrites] {
         if (beforeWorkerWrites && !beforeWorkerWrites())
             return std::optional<WrittenRows>();
         // A zone of the worker's own: zones share cached data between copies.
         return rebuildOnOwnConnection(path, today, zone.isValid() ? QTimeZone(zone.id()) : zone);
     });
-    worker.then(&context, [target, finish = std::move(finish)](std::optional<WrittenRows> written) {
-        // A worker done before this continuation was attached would run it inside the
-        // call that asked for the rebuild: the result is posted, so it always comes later.
-        if (!target)
-            return;
-        QMetaObject::invokeMethod(
-            target.data(), [finish, written = std::move(written)]() mutable { finish(std::move(written)); },
-            Qt::QueuedConnection);
-    });
+    work.then(worker, &context,
+        [finish = std::move(finish)](const std::optional<WrittenRows> &written) { finish(written); });
     return QFuture<void>(worker);
 }

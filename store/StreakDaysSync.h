@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AsyncWork;
 class Clock;
 class ManagedObjectContext;
 struct sqlite3;
@@ -22,7 +23,8 @@ public:
     StreakDaysSync() = delete;
 
     // Reads the food dates and writes the rows, then calls done on context's thread with
-    // the number of days written; today and its time zone are clock's as of this call.
+    // the number of days written; today and its time zone are clock's as of this call. The
+    // worker, and the step that follows it on context's thread, belong to work.
     // When the store is a file of at least backgroundFromBytes (2 MiB: some 6,000 foods), a
     // worker thread does both on a connection of its own (committed with the store's
     // durability) and context then announces the new rows as its own saves would; otherwise
@@ -35,7 +37,7 @@ public:
     // beforeWorkerWrites, when given, runs on the worker thread before the worker's
     // connection writes anything; when it says no, the worker writes nothing and hands the
     // work to context.
-    static QFuture<void> syncStreakDays(ManagedObjectContext &context, const Clock &clock,
+    static QFuture<void> syncStreakDays(AsyncWork &work, ManagedObjectContext &context, const Clock &clock,
         std::function<void(int)> done = {}, qint64 backgroundFromBytes = 2 << 20,
         std::function<bool()> beforeWorkerWrites = {});
 

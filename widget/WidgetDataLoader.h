@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class AsyncWork;
 class Clock;
 class KeyValueSuite;
 
@@ -20,6 +21,8 @@ struct WidgetSources
     QString storePath; // the shared store, "Model.sqlite"
     QString healthPath; // the health data
     const Clock *clock = nullptr; // "now" and the time zone of today; the system clock when none
+    // The owner the loads run on, which the widget program ends in order (not owned).
+    AsyncWork *work = nullptr;
 
     // The app group of this build under the data root.
     static WidgetSources defaults();
@@ -36,6 +39,8 @@ public:
 
     WidgetState<GeneralInfoData> loadGeneralInfo() const;
     WidgetState<DetailInfoWidgetData> loadDetailInfo() const;
+    // The owner the loads run on, if any.
+    AsyncWork *work() const { return m_sources.work; }
 
     // Kilocalories burned by walking the given steps, for the body weight (pounds when
     // imperial, kilograms when metric) and height (total inches or centimetres): the

@@ -1,16 +1,15 @@
 #include "widget/WidgetProviders.h"
 
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QMetaObject>
 
 template<class T>
-WidgetProvider<T>::WidgetProvider(Loader loader, const Clock *clock)
+WidgetProvider<T>::WidgetProvider(Loader loader, const Clock *clock, AsyncWork *work)
     : m_loader(std::move(loader))
     , m_clock(clock)
+    , m_work(work)
 {
 }
 
@@ -36,29 +35,17 @@ void WidgetProvider<T>::getSnapshot(QObject *context, std::function<void(Entry)>
     if (!context)
         return; // nobody to answer
     // The loader and clock are copied into the task, which never outlives its data.
-    const QFuture<Entry> load = QtConcurrent::run([provider = *this] { return provider.loadEntryNow(); });
-    // A child of the context watches the load from the context's thread: the answer comes as
-    // an event, so always after this request returned (also when the load was done first),
-    // exactly once, and never once the context is gone (its children go with it). Qt 6.4's
-    // continuation with a context (QFuture::then) may not be used here: it runs with a
-    // context destroyed meanwhile, which Qt asserts against.
-    auto watch = [load, completion = std::move(completion)](QObject *owner) mutable {
-        auto *watcher = new QFutureWatcher<Entry>(owner);
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-            [watcher, completion = std::move(completion)]() mutable {
-                Entry entry = watcher->result();
-                // The completion may end the context, and with it the watcher.
-                const std::function<void(Entry)> done = std::move(completion);
-                watcher->deleteLater();
-                done(std::move(entry));
-            });
-        watcher->setFuture(load);
-    };
-    if (context->thread() == QThread::currentThread())
-        watch(context);
-    else
+    const WidgetProvider provider = *this;
+    if (!m_work) {
+        // A provider given no owner of work (a preview) loads on the requester's thread.
         QMetaObject::invokeMethod(
-            context, [context, watch = std::move(watch)]() mutable { watch(context); }, Qt::QueuedConnection);
+            context, [provider, completion = std::move(completion)] { completion(provider.loadEntryNow()); },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The answer is a step of the owner's: always after this request returned (also when
+    // the load was done first), exactly once, and never once the requester is gone.
+    m_work->then(m_work->run([provider] { return provider.loadEntryNow(); }), context, std::move(completion));
 }
 
 template<class T>
@@ -74,12 +61,12 @@ void WidgetProvider<T>::getTimeline(QObject *context, std::function<void(Timelin
 template class WidgetProvider<DayFigures>;
 
 GeneralInfoWidgetProvider::GeneralInfoWidgetProvider(const WidgetDataLoader &loader, const Clock *clock)
-    : WidgetProvider<GeneralInfoData>([loader] { return loader.loadGeneralInfo(); }, clock)
+    : WidgetProvider<GeneralInfoData>([loader] { return loader.loadGeneralInfo(); }, clock, loader.work())
 {
 }
 
 DetailInfoWidgetProvider::DetailInfoWidgetProvider(const WidgetDataLoader &loader, const Clock *clock)
-    : WidgetProvider<DetailInfoWidgetData>([loader] { return loader.loadDetailInfo(); }, clock)
+    : WidgetProvider<DetailInfoWidgetData>([loader] { return loader.loadDetailInfo(); }, clock, loader.work())
 {
 }
 

@@ -8,12 +8,14 @@
 
 #include <functional>
 
+class AsyncWork;
 class Clock;
 
 // Answers the host's requests for one widget kind: a placeholder at once, and a snapshot
-// or a timeline of exactly one entry from a fresh load. Loads run on the thread pool and
-// every completion comes back on the thread of the requester's context object, exactly
-// once per request, or not at all once that object is gone.
+// or a timeline of exactly one entry from a fresh load. Loads run on the threads of the
+// process's owner of work and every completion comes back as a step of it, on its thread
+// (which is the requester's), exactly once per request, or not at all once the requester
+// is gone.
 template<class T> class WidgetProvider
 {
 public:
@@ -21,7 +23,8 @@ public:
     using Timeline = WidgetTimeline<T>;
     using Loader = std::function<WidgetState<T>()>;
 
-    WidgetProvider(Loader loader, const Clock *clock = nullptr);
+    // Without an owner of work (a preview) a load runs on the requester's thread.
+    WidgetProvider(Loader loader, const Clock *clock = nullptr, AsyncWork *work = nullptr);
 
     // An entry dated now in the placeholder state; reads nothing.
     Entry placeholder() const;
@@ -37,6 +40,7 @@ private:
 
     Loader m_loader;
     const Clock *m_clock;
+    AsyncWork *m_work;
 };
 
 // The small widget's provider (calories left and the goal).

@@ -6,6 +6,7 @@
 #include "food/FixMacroViewModel.h"
 #include "food/FoodRoutes.h"
 #include "food/FoodServices.h"
+#include "platform/AsyncWork.h"
 #include "ui/PathModel.h"
 
 #include <QSignalSpy>
@@ -26,6 +27,7 @@ private:
     };
     Haptics m_haptics;
     ManualScheduler m_scheduler;
+    AsyncWork m_work;
     FoodServices m_services;
 
     std::unique_ptr<FixFoodViewModel> fixPage(const Food &food, PathModel &path, QList<Correction> &sent)
@@ -47,6 +49,7 @@ private slots:
         m_haptics.clear();
         m_services.haptics = &m_haptics;
         m_services.scheduler = &m_scheduler;
+        m_services.work = &m_work;
     }
 
     // Done writes the field through the binding; bad text writes nothing and says why.

@@ -5,6 +5,7 @@
 #include "onboarding/OnboardingFinisher.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Analytics.h"
@@ -51,6 +52,8 @@ struct OnboardingFixture
     QString weightStoreRefuses;
     // What the next referral answers: settled or not.
     bool referralSettles = true;
+    // The owner of the flow's work, as the app's context gives it.
+    AsyncWork work;
     std::unique_ptr<OnboardingFinisher> finisher;
     std::unique_ptr<OnboardingContext> context;
     OnboardingViewModel vm;
@@ -67,6 +70,7 @@ struct OnboardingFixture
         finish.preferences = &preferences;
         finish.analytics = &analyticsClient;
         finish.clock = &clock;
+        finish.work = &work;
         finish.insertWeightLog = [this](const WeightLog &log) -> std::optional<QString> {
             if (!weightStoreRefuses.isEmpty())
                 return weightStoreRefuses;
@@ -84,6 +88,7 @@ struct OnboardingFixture
         parts.scheduler = &scheduler;
         parts.clock = &clock;
         parts.finisher = finisher.get();
+        parts.work = &work;
         context = std::make_unique<OnboardingContext>(std::move(parts));
         vm.setContext(context.get());
         vm.pagesArrived(LocalOnboardingConfigurationRepository().pages(segment), segment);

@@ -6,6 +6,7 @@
 #include "onboarding/OnboardingService.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/AsyncWork.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/RemoteConfigClient.h"
 #include "services/AppConfig.h"
@@ -85,8 +86,9 @@ class TestOnboardingService : public QObject
     // One flow's page list, letting virtual time run until it arrives.
     std::optional<OnboardingService::Pages> flow()
     {
+        AsyncWork work;
         OnboardingService service(
-            *m_segments, *m_preferences, std::make_unique<LocalOnboardingConfigurationRepository>());
+            work, *m_segments, *m_preferences, std::make_unique<LocalOnboardingConfigurationRepository>());
         QFuture<OnboardingService::Pages> pages = service.pages();
         m_scheduler->advance(3s);
         if (!drainUntil([&] { return pages.isFinished(); }))

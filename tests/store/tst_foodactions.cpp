@@ -6,6 +6,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
@@ -293,6 +294,43 @@ private slots:
         QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
         QCOMPARE(QImage(photoFile(food)).size(), QSize(8, 6));
         QCOMPARE(m_journal->size(), 2);
+    }
+
+    // A photo is written before its food's row: when that row is not stored after all (the
+    // store refuses it, the store goes, or the app stops before it), the photo this save
+    // wrote goes too, so no photo is left without its food. One that was there before stays.
+    void photoOfAFoodNotStoredGoesWithIt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("photoBefore");
+        QTest::newRow("the row refused") << "refused" << false;
+        QTest::newRow("the store gone before the row") << "store gone" << false;
+        QTest::newRow("the work abandoned before the row") << "abandoned" << false;
+        QTest::newRow("the row refused, the photo there before") << "refused" << true;
+    }
+    void photoOfAFoodNotStoredGoesWithIt()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, photoBefore);
+        const Food food = withPhotoName(sampleFood());
+        if (photoBefore)
+            QVERIFY(FoodImageUtil::saveImage(photo(), id(food)));
+        if (end == QLatin1String("refused"))
+            QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FoodEntity BEGIN "
+                                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QFuture<void> saved = FoodActions::addFood(*m_store, food, photo());
+        if (end == QLatin1String("store gone")) {
+            m_store.reset();
+        } else if (end == QLatin1String("abandoned")) {
+            m_store->controller().work().abandon(QDeadlineTimer(QDeadlineTimer::Forever));
+        } else {
+            wait(saved);
+        }
+        QVERIFY(saved.isFinished());
+        QVERIFY(saved.isCanceled()); // failed or given up: never a success
+        QCOMPARE(QFile::exists(photoFile(food)), photoBefore);
+        if (m_store)
+            QVERIFY(!FoodActionsCoreData::fetchFoodEntity(*m_store, food.id));
     }
 
     // The cloud hears of a write only once the store kept it: a write the store refuses,

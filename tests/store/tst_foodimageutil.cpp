@@ -4,6 +4,7 @@
 #include "FullDisk.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "platform/AsyncWork.h"
 #include "store/FoodImageUtil.h"
 
 #include <QImage>
@@ -16,7 +17,8 @@ class TestFoodImageUtil : public QObject
 
     static std::optional<QImage> load(const std::optional<QString> &name)
     {
-        QFuture<std::optional<QImage>> future = FoodImageUtil::loadImage(name);
+        AsyncWork work;
+        QFuture<std::optional<QImage>> future = FoodImageUtil::loadImage(work, name);
         future.waitForFinished();
         return future.result();
     }

@@ -224,7 +224,7 @@ private slots:
             // What the stamp says when the run ends while copying its log into the file: the
             // file is then complete only with the log.
             QList<QByteArray> fields = fileBytes(stamp).trimmed().split(' ');
-            QCOMPARE(fields.size(), 9);
+            QCOMPARE(fields.size(), 10);
             fields[2] = "checkpointing";
             fields[3] = QByteArray::number(fields.at(3).toLongLong() - 4096);
             QVERIFY(writeFileBytes(stamp, fields.join(' ') + '\n'));
@@ -382,6 +382,55 @@ private slots:
         QVERIFY(run(QStringLiteral("cp"), { edited, store })); // in place, as cp writes
 
         checkTwoStarts(root, expected, true);
+    }
+
+    // Two data folders made from one template, times kept (cp -a), each with a killed run's
+    // log: their files have the same size, header and time. A stamp copied from the one
+    // beside the other's file describes that file by content, yet was written for another
+    // one: it says nothing sure of the log there, which its own record and the check judge,
+    // and every food of that folder's run is kept. Beside the very file it was written for,
+    // the stamp still sets an older log aside (the rows of storeTravelsWithItsLog above).
+    void templateCopiesKeepTheirOwnLogs_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("the other folder's stamp beside the file") << "other";
+        QTest::newRow("the other folder's stamp, the folder then moved (cp -a)") << "other, moved";
+        QTest::newRow("its own stamp") << "own";
+        QTest::newRow("no stamp") << "none";
+    }
+    void templateCopiesKeepTheirOwnLogs()
+    {
+        QFETCH(QString, stamp);
+        QTemporaryDir home;
+        const QString templ = home.path() + QStringLiteral("/template");
+        const QStringList templateFoods = runAndQuit(templ, QStringLiteral("Template"), 3, 100);
+        const QString first = home.path() + QStringLiteral("/first");
+        const QString second = home.path() + QStringLiteral("/second");
+        QVERIFY(run(QStringLiteral("cp"), { QStringLiteral("-a"), templ, first }));
+        QVERIFY(run(QStringLiteral("cp"), { QStringLiteral("-a"), templ, second }));
+        const QStringList firstFoods = runAndKill(first, QStringLiteral("First"), 200, 100);
+        const QStringList secondFoods = runAndKill(second, QStringLiteral("Second"), 200, 100);
+        QCOMPARE(firstFoods.size(), 200);
+        QCOMPARE(secondFoods.size(), 200);
+        // The files still hold what the template did: only the logs differ.
+        QCOMPARE(fileBytes(storeIn(first)), fileBytes(storeIn(second)));
+
+        const QString secondStamp = storeIn(second) + QStringLiteral("-stamp");
+        if (stamp.startsWith(QLatin1String("other"))) {
+            QVERIFY(QFile::remove(secondStamp));
+            QVERIFY(
+                run(QStringLiteral("cp"), { QStringLiteral("-a"), storeIn(first) + "-stamp", secondStamp }));
+        } else if (stamp == QLatin1String("none")) {
+            QVERIFY(QFile::remove(secondStamp));
+        }
+        QString next = second;
+        if (stamp.endsWith(QLatin1String("moved"))) {
+            next = home.path() + QStringLiteral("/moved");
+            QVERIFY(run(QStringLiteral("cp"), { QStringLiteral("-a"), second, next }));
+        }
+        QStringList expected = templateFoods + secondFoods;
+        expected.sort();
+        checkTwoStarts(next, expected, false);
     }
 
     // On a large store the streak days are rebuilt on a connection of their own, whose

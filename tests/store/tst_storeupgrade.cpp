@@ -4,7 +4,9 @@
 #include "store/StoreSchema.h"
 
 #include <QSqlError>
+
 #include <QTest>
+#include <optional>
 
 // A store made by the version before this one is upgraded where it lies when it is
 // opened: the tables and optional columns the newer version declares are added, every row
@@ -223,6 +225,109 @@ private slots:
         }
         QCOMPARE(runOn(file, { QStringLiteral("PRAGMA user_version") }).toInt(), next.version);
         QCOMPARE(StoreFileContents::read(file, false).foods, contents.foods);
+    }
+
+    // An index of the store's own version that is gone (dropped by a tool, or never made)
+    // leaves every lookup slower with nothing said: the open makes it again, in the
+    // transaction of the upgrade when there is one, and says so. Where a part of that
+    // transaction fails, none of it is kept.
+    void missingIndexIsMadeAgainWhenOpened_data()
+    {
+        QTest::addColumn<bool>("olderVersion");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<bool>("withLog");
+        QTest::addColumn<bool>("nameTaken"); // a table holds the name of the index to make
+        const QStringList one { QStringLiteral("FoodEntity_date") };
+        const QStringList several { QStringLiteral("FoodEntity_date"), QStringLiteral("FoodEntity_id"),
+            QStringLiteral("WeightLogEntity_date") };
+        QTest::newRow("this version, one index gone") << false << one << false << false;
+        QTest::newRow("this version, several indexes gone") << false << several << false << false;
+        QTest::newRow("this version, an index gone, a killed run's log beside it")
+            << false << one << true << false;
+        QTest::newRow("one version back, an index it had gone") << true << one << false << false;
+        QTest::newRow("one version back, an index's name taken: nothing of the upgrade kept")
+            << true << one << false << true;
+    }
+    void missingIndexIsMadeAgainWhenOpened()
+    {
+        QFETCH(bool, olderVersion);
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, withLog);
+        QFETCH(bool, nameTaken);
+        const StoreSchema next = nextSchema();
+        const StoreSchema &schema = olderVersion ? next : StoreSchema::current();
+        const int builtAt = olderVersion ? next.version - 1 : schema.version;
+        ScopedDataRoot root;
+        const QString path = storeIn(root.path());
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QStringList build = schema.createStatements(builtAt);
+        build.append(QStringLiteral("INSERT INTO FoodEntity (id, date, name, servingCalories) "
+                                    "VALUES ('%1', %2, 'kept', 100)")
+                         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+                         .arg(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch()));
+        for (const QString &index : dropped)
+            build.append(QStringLiteral("DROP INDEX \"%1\"").arg(index));
+        if (nameTaken)
+            build.append(QStringLiteral("CREATE TABLE \"%1\" (x)").arg(dropped.constFirst()));
+        const QVariant built = runOn(path, build, true);
+        QVERIFY2(!built.toString().startsWith(QLatin1String("failed")), qPrintable(built.toString()));
+        const auto indexNamed = [](const QString &file, const QString &name) {
+            return runOn(file,
+                { QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                        .arg(name) })
+                .toInt();
+        };
+        for (const QString &index : dropped)
+            QCOMPARE(indexNamed(path, index), 0);
+        QStringList expected { QStringLiteral("kept") };
+        if (withLog) {
+            // Written on a plain connection, as a tool would: nothing of the app's own opens it.
+            const QStringList killed = runAndKill(root.path(), QStringLiteral("killed"), 3, 100, true);
+            QCOMPARE(killed.size(), 3);
+            QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+            expected += killed;
+        }
+
+        std::optional<UseSchema> use;
+        if (olderVersion)
+            use.emplace(next);
+        if (nameTaken) {
+            RecordingFailureHandler handler;
+            try {
+                PersistenceController store(kTestAppGroup, false);
+                QFAIL("the store opened");
+            } catch (const StoreFailed &) {
+            }
+            QCOMPARE(handler.failures(), QList { StoreFailure::cannotOpen });
+            // Still the version it was, without the column the upgrade adds.
+            QCOMPARE(runOn(path, { QStringLiteral("PRAGMA user_version") }).toInt(), builtAt);
+            QVERIFY(!columnsOf(path, QStringLiteral("FoodEntity")).contains(QStringLiteral("barcode")));
+            return;
+        }
+        LogCapture log;
+        {
+            PersistenceController store(kTestAppGroup, false);
+            QCOMPARE(
+                store.viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest()).size(), expected.size());
+        }
+        const QString file = fileOf(root.path());
+        for (const QString &index : dropped)
+            QCOMPARE(indexNamed(file, index), 1);
+        const QString said = log.lines().join(QLatin1Char('\n'));
+        QVERIFY2(said.contains(QStringLiteral("indexes of its own version, now made again: ")
+                     + dropped.join(QLatin1String(", "))),
+            qPrintable(said));
+        QCOMPARE(runOn(file, { QStringLiteral("PRAGMA user_version") }).toInt(), schema.version);
+        const StoreFileContents contents = StoreFileContents::read(file, false);
+        QCOMPARE(contents.integrity, QStringLiteral("ok"));
+        expected.sort();
+        QCOMPARE(contents.foods, expected);
+        // Opened again, nothing more is made or said.
+        LogCapture again;
+        {
+            PersistenceController store(kTestAppGroup, false);
+        }
+        QVERIFY(!again.lines().join(QLatin1Char('\n')).contains(QStringLiteral("now made again")));
     }
 
     // Run in a child process only (see runAndKill, which starts this executable again:

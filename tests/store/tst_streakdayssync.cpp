@@ -127,7 +127,8 @@ private slots:
         addFoods(store, fixtureDates());
         std::optional<int> synced;
         StreakDaysSync::syncStreakDays(
-            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFromBytes);
+            store.controller().work(), store.context(), *m_clock, [&](int days) { synced = days; },
+            backgroundFromBytes);
         QVERIFY(!synced);
         QTRY_VERIFY(synced.has_value());
         const QList<QDateTime> expected = expectedDays(fixtureDates());
@@ -153,7 +154,8 @@ private slots:
         QSignalSpy recorded(&repository, &SDRepository::loggedDayRecorded);
         std::optional<int> synced;
         StreakDaysSync::syncStreakDays(
-            store.context(), *m_clock, [&](int days) { synced = days; }, backgroundFromBytes);
+            store.controller().work(), store.context(), *m_clock, [&](int days) { synced = days; },
+            backgroundFromBytes);
         repository.recordLoggedDay(local(kToday, 18));
         QTRY_VERIFY(synced.has_value());
         const QList<QDateTime> expected = expectedDays(fixtureDates());
@@ -170,7 +172,7 @@ private slots:
         QSignalSpy changed(&store.controller(), &PersistenceController::changed);
         std::optional<int> synced;
         StreakDaysSync::syncStreakDays(
-            store.context(), *m_clock, [&](int days) { synced = days; }, 0);
+            store.controller().work(), store.context(), *m_clock, [&](int days) { synced = days; }, 0);
         QTRY_VERIFY(synced.has_value());
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.first().first().toStringList(), QStringList { "StreaksDayEnity" });

@@ -284,17 +284,17 @@ inline void checkTwoStarts(const QString &root, const QStringList &expected, boo
 // file as the stamp at file's path does), as the app would have left it then.
 inline bool restamp(const QString &path, const QByteArray &state, const QString &file = {})
 {
-    // "brivo-stamp 3", the state, the file's size, header and time, the log's generation
-    // and how far into it the file went.
+    // "brivo-stamp 4", the state, the file's size, header and time, the log's generation,
+    // how far into it the file went, and where the file was.
     QList<QByteArray> fields = fileBytes(path).trimmed().split(' ');
-    if (fields.size() != 9)
+    if (fields.size() != 10)
         return false;
     fields[2] = state;
     if (!file.isEmpty()) {
         const QList<QByteArray> described = fileBytes(file + QStringLiteral("-stamp")).trimmed().split(' ');
-        if (described.size() != 9)
+        if (described.size() != 10)
             return false;
-        for (const int field : { 3, 4, 6 })
+        for (const int field : { 3, 4, 6, 9 })
             fields[field] = described.at(field);
     }
     return writeFileBytes(path, fields.join(' ') + '\n');

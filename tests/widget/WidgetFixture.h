@@ -2,6 +2,7 @@
 
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
@@ -30,6 +31,8 @@ public:
     {
         m_sources = WidgetSources::defaults();
         m_sources.clock = clock;
+        // The loads run on an owner of work, as in the widget program.
+        m_sources.work = m_work.get();
         clear();
     }
 
@@ -126,6 +129,7 @@ public:
 
 private:
     const Clock *m_clock;
+    std::unique_ptr<AsyncWork> m_work = std::make_unique<AsyncWork>();
     WidgetSources m_sources;
     std::unique_ptr<PersistenceController> m_store;
 };

@@ -2,6 +2,7 @@
 #include "ManualScheduler.h"
 #include "WidgetFixture.h"
 
+#include "platform/AsyncWork.h"
 #include "platform/LocalSockets.h"
 #include "platform/WidgetCenter.h"
 #include "widget/WidgetHost.h"
@@ -65,12 +66,17 @@ private slots:
     void timelineHoldsOneEntryDatedWhenItsLoadFinished_data()
     {
         QTest::addColumn<int>("loaded");
-        QTest::newRow("figures") << int(WidgetState<GeneralInfoData>::active);
-        QTest::newRow("not onboarded") << int(WidgetState<GeneralInfoData>::notOnboarded);
+        // The widget program's loads run on its owner of work; a preview's on the spot.
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("figures") << int(WidgetState<GeneralInfoData>::active) << true;
+        QTest::newRow("not onboarded") << int(WidgetState<GeneralInfoData>::notOnboarded) << true;
+        QTest::newRow("figures, no owner of work") << int(WidgetState<GeneralInfoData>::active) << false;
     }
     void timelineHoldsOneEntryDatedWhenItsLoadFinished()
     {
         QFETCH(int, loaded);
+        QFETCH(bool, owned);
+        AsyncWork work;
         FixedClock clock(m_clock.now(), m_zone);
         const WidgetProvider<GeneralInfoData> provider(
             [&] {
@@ -80,7 +86,7 @@ private slots:
                 state.figures = { 250, 2000 };
                 return state;
             },
-            &clock);
+            &clock, owned ? &work : nullptr);
         std::optional<WidgetTimeline<GeneralInfoData>> timeline;
         int completions = 0;
         QObject context;

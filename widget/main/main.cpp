@@ -1,3 +1,4 @@
+#include "platform/AsyncWork.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
 #include "platform/GuiStart.h"
@@ -11,16 +12,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFuture>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
 #include <variant>
@@ -181,16 +179,18 @@ int main(int argc, char *argv[])
     // The first frame needs the desktop's font configuration and the image decoders (for
     // the tiles' icons), which do not depend on the views: reading them on a thread of
     // their own while the views load takes them off the way to the first frame.
-    QFuture<void> warmedUp = QtConcurrent::run([] {
+    // The process's work off the main thread, the loads included: whichever way main ends,
+    // its threads are done before the application object goes (a font look-up still
+    // running then is a fatal error of Qt's), and no load answers a host that is gone.
+    AsyncWork work;
+    work.run([] {
         QFontDatabase::families();
         // Qt Quick asks every image decoder what it reads before the first image.
         QImageReader::supportedImageFormats();
     });
-    // Whichever way main ends, the thread is done before the application object goes: a
-    // font look-up still running then is a fatal error of Qt's.
-    const auto joinWarmUp = qScopeGuard([&warmedUp] { warmedUp.waitForFinished(); });
 
     WidgetSources sources = WidgetSources::defaults();
+    sources.work = &work;
     std::optional<FixedClock> fixedClock;
     if (options.at) {
         fixedClock.emplace(*options.at);

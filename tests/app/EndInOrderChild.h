@@ -1,0 +1,353 @@
+#pragma once
+
+// The app that tst_endinorder starts again for each of its rows: the composition root, the
+// quit-signal handling, the store-failure window and the main window as the program builds
+// them, a fixed clock, a manual scheduler and a local backend. It logs the foods the user
+// has before (acknowledged: their saves returned), puts one kind of work in flight (held
+// there by a latch on the threads the app's work runs on, released only once the app
+// begins to end), says "in flight", then ends as the row asks, or lets the parent end it.
+// Header-only; included by tst_endinorder only.
+
+#include "FakeBackend.h"
+#include "ManualScheduler.h"
+#include "RecordingCloudStores.h"
+#include "activity/HealthDataRepository.h"
+#include "app/AppContext.h"
+#include "app/QuitSignals.h"
+#include "app/StoreFailureWindow.h"
+#include "backend/PendingLogsViewModel.h"
+#include "food/FixFoodViewModel.h"
+#include "food/FoodServices.h"
+#include "home/DailyLogsViewModel.h"
+#include "model/JsonCoding.h"
+#include "onboarding/AccountDeletion.h"
+#include "onboarding/OnboardingFinisher.h"
+#include "platform/Clock.h"
+#include "platform/HealthStore.h"
+#include "platform/Shared.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/FoodActions.h"
+#include "store/Persistence.h"
+#include "store/WeightLogActions.h"
+#if __has_include("platform/AsyncWork.h")
+#include "platform/AsyncWork.h"
+#endif
+
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace endinorder {
+
+// The row a child runs: "<way>|<work>".
+inline const char kRowVariable[] = "BRIVO_END_IN_ORDER_ROW";
+inline const QDateTime kNow(QDate(2026, 5, 12), QTime(12, 0), QTimeZone::utc());
+
+// The ways the app ends, and the kinds of work in flight as it does.
+inline const QStringList kWays { "closing the window", "Quit", "SIGTERM", "SIGINT", "SIGHUP", "signing out",
+    "deleting the account", "the store-failure window" };
+inline const QStringList kWorks { "a photo save", "a bookmark save", "a weigh-in", "the streak rebuild",
+    "a Fix Results save", "onboarding's finish", "an analysis answer arriving", "a health-file read" };
+
+// A line to the parent.
+inline void tell(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// A picture of side pixels, smooth like a photo of a plate.
+inline QImage plate(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, side, side);
+    gradient.setColorAt(0, QColor(240, 220, 180));
+    gradient.setColorAt(1, QColor(120, 60, 30));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor(250, 250, 245));
+    painter.drawEllipse(QPoint(side / 2, side / 2), side / 3, side / 3);
+    return image;
+}
+
+inline Food meal(const QString &name, int hoursBefore)
+{
+    Food food;
+    food.id = QUuid::createUuid();
+    food.name = name;
+    food.date = kNow.addSecs(-3600 * hoursBefore);
+    food.servingCalories = 300;
+    food.quantity = 1;
+    return food;
+}
+
+inline QJsonObject answer(const QString &name, int calories)
+{
+    return { { "name", name }, { "calories", calories }, { "protein", 12 }, { "carbs", 30 }, { "fats", 10 },
+        { "servings", 1 } };
+}
+
+// Holds the threads the app's asynchronous work runs on: work started after hold() waits
+// behind it, in flight, until release(). The app's own end releases it (its owner of work
+// says when it settles, or the quit itself), so nothing is held past the moment the app
+// ends, whatever the machine's load.
+class WorkLatch
+{
+public:
+    ~WorkLatch() { release(); }
+
+    void hold(AppContext &context)
+    {
+#if __has_include("platform/AsyncWork.h")
+        AsyncWork &work = context.work();
+        QObject::connect(&work, &AsyncWork::settling, [this] { release(); });
+        m_held = work.maxThreadCount();
+        for (int i = 0; i < m_held; ++i)
+            work.run([gate = m_gate] { gate->acquire(); });
+#else
+        Q_UNUSED(context);
+        // The work runs on Qt's global pool, with which Qt draws windows too: while the
+        // pool is held the window is kept from drawing (hidden), or its drawing would wait.
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            window->hide();
+        QThreadPool *pool = QThreadPool::globalInstance();
+        m_held = pool->maxThreadCount();
+        for (int i = 0; i < m_held; ++i)
+            pool->start([gate = m_gate] { gate->acquire(); });
+#endif
+    }
+
+    void release()
+    {
+        if (m_held > 0)
+            m_gate->release(std::exchange(m_held, 0));
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>(0);
+    int m_held = 0;
+};
+
+inline int runChild(int argc, char *argv[])
+{
+    const QStringList row = qEnvironmentVariable(kRowVariable).split(QLatin1Char('|'));
+    const QString way = row.value(0);
+    const QString work = row.value(1);
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brivo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brivo"));
+    // A logout, shutdown or `kill` ends the app as its own quit does.
+    QuitSignals quitSignals;
+    FixedClock clock(kNow, QTimeZone::utc());
+    ScopedClock installedClock(&clock);
+    ManualScheduler scheduler(&clock);
+    ScopedShared<Scheduler> installedScheduler(&scheduler);
+    FakeBackend backend;
+    if (!backend.start())
+        return 10;
+    qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
+    qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+    backend.setReply("/v2/scanImage", FakeBackend::success(answer(QStringLiteral("Big plate"), 640)));
+    backend.setReply("/v2/describeMeal", FakeBackend::success(answer(QStringLiteral("Two eggs"), 150)));
+    backend.setReply("/v2/fixFood", FakeBackend::stall());
+    // The embedded document store, whose writes the onboarding row holds.
+    RecordingDocumentStore documents;
+    ScopedShared<DocumentStore> installedDocuments(&documents);
+    WorkLatch latch;
+    const auto ending = [&latch, &documents] {
+        latch.release();
+        documents.held.hold = false;
+        documents.held.releaseAll();
+    };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, ending);
+    PersistenceController::setLoadFailureHandler(
+        [&](PersistenceController::Failure failure, const QString &message, const QString &explanation) {
+            ending();
+            tell("failure window");
+            StoreFailureWindow::showStoreFailure(failure, message, explanation);
+            // Offscreen the window does not wait for its answer: this loop stands in for
+            // the time it is up, until the session ends it (a quit signal ends every loop).
+            if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+                QEventLoop().exec();
+        });
+
+    AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+    QObject::connect(context.auth(), &UserAuthModel::userChanged, ending);
+    QObject::connect(context.accountDeletion(), &AccountDeletion::stateChanged, ending);
+    PersistenceController &store = context.store();
+    const bool onboarding = work == QLatin1String("onboarding's finish");
+    context.preferences().setOnboarded(!onboarding);
+    context.auth()->signInWithGoogle();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 11;
+    // A page of the window's: it goes with the pages, before the context.
+    std::unique_ptr<FixFoodViewModel> fixPage;
+
+    // What the user logged before: each save returned.
+    FoodActions::addFood(store, meal(QStringLiteral("Kept toast"), 3));
+    const Food soup = meal(QStringLiteral("Kept soup"), 2);
+    FoodActions::addFood(store, soup);
+    Food salad = meal(QStringLiteral("Kept salad"), 1);
+    salad.image = Coding::uuidText(salad.id) + QStringLiteral(".png");
+    QFuture<void> saladSaved
+        = FoodActions::addFood(store, salad, plate(work.startsWith("a Fix") ? 2000 : 64));
+    if (!QTest::qWaitFor([&] { return saladSaved.isFinished(); }, 120000))
+        return 12;
+    tell("photo " + salad.image->toUtf8());
+
+    PendingLogsViewModel &queue = *context.pendingLogs();
+    // A food an analysis stored: its save returned.
+    QObject::connect(&queue, &PendingLogsViewModel::foodLogged, [](const Food &food) {
+        if (food.image)
+            tell("photo " + food.image->toUtf8());
+    });
+    // A card that failed (a save the store refused, say).
+    QObject::connect(&queue, &PendingLogsViewModel::analysisFailed, [] { tell("analysis failed"); });
+    // Waits for the answer of the only analysis: the card then shows 100 and settles.
+    const auto answered = [&] {
+        return QTest::qWaitFor([&] { return backend.requests().size() == 1; }, 120000)
+            && QTest::qWaitFor(
+                [&] {
+                    return !queue.pendingFoods().isEmpty()
+                        && queue.pendingFoods().constFirst().progress == 100;
+                },
+                120000);
+    };
+    const auto startWork = [&]() -> bool {
+        if (work == QLatin1String("a photo save")) {
+            // A camera-sized picture, analysed; its save starts with the settle after the answer.
+            queue.addFood(plate(3000), PendingFoodItemType::picture(), kNow);
+            if (!answered())
+                return false;
+            latch.hold(context);
+            scheduler.advance(std::chrono::seconds(1));
+        } else if (work == QLatin1String("an analysis answer arriving")) {
+            queue.addTextFood(QStringLiteral("two eggs"), kNow);
+            if (!answered())
+                return false;
+            latch.hold(context);
+            scheduler.advance(std::chrono::seconds(1));
+        } else if (work == QLatin1String("a bookmark save")) {
+            latch.hold(context);
+            Food bookmarked = soup;
+            bookmarked.isBookmarked = true;
+            FoodActions::updateFood(store, soup.id, bookmarked, FoodHistoryItem::EditType::manually());
+        } else if (work == QLatin1String("a weigh-in")) {
+            latch.hold(context);
+            WeightLog log;
+            log.id = QUuid::createUuid();
+            log.date = kNow;
+            log.weight = 71;
+            if (WeightLogActions::insert(store, log))
+                return false;
+        } else if (work == QLatin1String("the streak rebuild")) {
+            latch.hold(context);
+            // As the composition root asks for it on the first start with streaks.
+            Preferences *preferences = &context.preferences();
+            preferences->setIsStreaksFeatureFirst(true);
+            QObject::connect(
+                &store, &PersistenceController::streakDaysSynced, preferences,
+                [preferences] { preferences->setIsStreaksFeatureFirst(false); }, Qt::SingleShotConnection);
+            store.rebuildStreakDays();
+        } else if (work == QLatin1String("a Fix Results save")) {
+            latch.hold(context);
+            fixPage = std::make_unique<FixFoodViewModel>();
+            fixPage->setServices(&context.foodServices());
+            fixPage->setExistingFood(QVariant::fromValue(salad));
+            fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
+            fixPage->setPrompt(QStringLiteral("It was a bigger bowl"));
+            fixPage->submit();
+        } else if (work == QLatin1String("onboarding's finish")) {
+            latch.hold(context);
+            documents.held.hold = true;
+            OnboardingProfile profile;
+            profile.weight = 80;
+            profile.measurementType = MeasurementType::metric;
+            profile.height = 180;
+            profile.birthday = QDateTime(QDate(1990, 4, 2), QTime(12, 0), QTimeZone::utc());
+            profile.plan = NutritionGoals { 2000, 150, 200, 60, 2400 };
+            profile.promoCode = QStringLiteral("FRIEND");
+            QString error;
+            if (!context.onboardingFinisher().finish(profile, QUuid::createUuid(), &error)) {
+                tell("not finished: " + error.toUtf8());
+                return false;
+            }
+        } else if (work == QLatin1String("a health-file read")) {
+            context.healthStore().setAuthorizationStatus(HealthStore::AuthorizationStatus::sharingAuthorized);
+            context.healthStore().recordSteps(kNow.addSecs(-7200), kNow.addSecs(-3600), 4000);
+            latch.hold(context);
+            context.dailyLogs()->refreshHealthData();
+            context.healthRepository().getStepCountPastTwoWeeks(
+                [](const DailySteps &) { tell("steps read"); });
+        } else {
+            return false;
+        }
+        return true;
+    };
+
+    // Everything in one turn of the loop: what the work left for the next turn is still
+    // due when the app ends.
+    QTimer::singleShot(0, &app, [&] {
+        if (!startWork()) {
+            tell("the work could not be started");
+            QCoreApplication::exit(13);
+            return;
+        }
+        tell("in flight");
+        if (way == QLatin1String("closing the window")) {
+            window->show(); // where the latch hid it (see WorkLatch)
+            window->close();
+        } else if (way == QLatin1String("Quit")) {
+            QCoreApplication::quit();
+        } else if (way == QLatin1String("signing out")) {
+            context.auth()->signOut();
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        } else if (way == QLatin1String("deleting the account")) {
+            QObject::connect(context.accountDeletion(), &AccountDeletion::finished, &app, [](bool deleted) {
+                tell(deleted ? "account deleted" : "account not deleted");
+                QCoreApplication::quit();
+            });
+            context.accountDeletion()->start();
+        } else if (way == QLatin1String("the store-failure window")) {
+            // Another program puts a copy in the store file's place; the next save finds it.
+            const QString file = store.filePath();
+            if (!QFile::copy(file, file + QStringLiteral(".other"))
+                || ::rename(QFile::encodeName(file + QStringLiteral(".other")).constData(),
+                       QFile::encodeName(file).constData())
+                    != 0) {
+                QCoreApplication::exit(14);
+                return;
+            }
+            WeightLog log;
+            log.id = QUuid::createUuid();
+            log.date = kNow;
+            log.weight = 72;
+            WeightLogActions::insert(store, log);
+            tell("the save went through");
+        }
+        // The signals come from the parent.
+    });
+    return app.exec();
+}
+
+} // namespace endinorder

@@ -1,0 +1,268 @@
+#include "EndInOrderChild.h"
+#include "StoreFailures.h"
+#include "StoreRuns.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
+#include "store/EntityConversions.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+using namespace endinorder;
+
+// What a data root holds once the app is gone: the store's rows, the preferences, the
+// photo files and the embedded cloud's documents and objects.
+struct Left
+{
+    QList<Food> foods;
+    QList<SavedFood> savedFoods;
+    QList<qint64> weights;
+    int streakDays = 0;
+    bool onboarded = false;
+    bool streaksToRebuild = false;
+    QStringList photos;
+    QStringList cloudDocuments;
+    QStringList cloudObjects;
+
+    QStringList foodNames() const
+    {
+        QStringList names;
+        for (const Food &food : foods)
+            names.append(food.name);
+        return names;
+    }
+    const Food *food(const QString &name) const
+    {
+        for (const Food &food : foods)
+            if (food.name == name)
+                return &food;
+        return nullptr;
+    }
+    bool empty() const { return foods.isEmpty() && savedFoods.isEmpty() && weights.isEmpty() && !streakDays; }
+};
+
+QStringList filesUnder(const QString &folder, const QStringList &patterns)
+{
+    QStringList files;
+    QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+Left leftIn(const QString &root)
+{
+    Left left;
+    UseDataRoot use(root);
+    RecordingFailureHandler handler;
+    try {
+        PersistenceController store(AppConfig::appGroupIdentifier(), false);
+        ManagedObjectContext &context = store.viewContext();
+        left.foods = EntityConversions::foods(context.fetch<FoodEntity>(FoodEntity::fetchRequest()));
+        left.savedFoods
+            = EntityConversions::savedFoods(context.fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest()));
+        for (const auto &row : context.fetch<WeightLogEntity>(WeightLogEntity::fetchRequest()))
+            left.weights.append(row->weight);
+        left.streakDays = int(context.count(StreaksDayEnity::fetchRequest()));
+    } catch (const StoreFailed &failed) {
+        QTest::qFail(qPrintable(QStringLiteral("the store left cannot be opened: ") + failed.message),
+            __FILE__, __LINE__);
+    }
+    const Preferences preferences;
+    left.onboarded = preferences.onboarded();
+    left.streaksToRebuild = preferences.isStreaksFeatureFirst();
+    left.photos = QDir(Sandbox::documentsDirectory()).entryList({ QStringLiteral("*.png") }, QDir::Files);
+    left.cloudDocuments = filesUnder(root + QStringLiteral("/clouddb/users"), { QStringLiteral("*.json") });
+    left.cloudObjects = filesUnder(root + QStringLiteral("/objects/food_images"), { QStringLiteral("*") });
+    return left;
+}
+
+int signalOf(const QString &way)
+{
+    if (way == QLatin1String("SIGTERM"))
+        return SIGTERM;
+    if (way == QLatin1String("SIGINT"))
+        return SIGINT;
+    if (way == QLatin1String("SIGHUP"))
+        return SIGHUP;
+    return 0;
+}
+
+} // namespace
+
+// However the app ends, the work it has started is finished, or given up cleanly, before
+// anything it needs is gone: a save that started lands whole (a meal with its photo: the
+// row and the picture), the foods whose saves returned are all kept, nothing is left half
+// done (no photo without its row, no row without its photo), and the app ends in order
+// (no assert, exit 0; 1 after the store-failure window). Each row is the app, started
+// again as a process of its own, that ends one way with one kind of work in flight.
+class TestEndInOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endsInOrder_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("work");
+        for (const QString &way : kWays)
+            for (const QString &work : kWorks)
+                QTest::addRow("%s, %s", qPrintable(way), qPrintable(work)) << way << work;
+    }
+    void endsInOrder()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, work);
+        QTemporaryDir root;
+        constexpr int earlierDays = 30;
+        if (work == QLatin1String("the streak rebuild")) {
+            // A store large enough for the rebuild to run on a worker of its own.
+            runAndQuit(root.path(), QStringLiteral("Earlier"), earlierDays, 80000);
+            QVERIFY(QFileInfo(storeIn(root.path())).size() > 2 << 20);
+        }
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QString::fromLatin1(kRowVariable), way + QLatin1Char('|') + work);
+        child.setProcessEnvironment(environment);
+        QByteArray said;
+        connect(
+            &child, &QProcess::readyReadStandardOutput, this, [&] { said += child.readAllStandardOutput(); });
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const auto saidOrEnded = [&](const QByteArray &line) {
+            return said.contains(line + '\n') || child.state() == QProcess::NotRunning;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), 120000);
+        QVERIFY2(said.contains("in flight\n"), said + child.readAllStandardError().right(3000));
+        const bool failureWindow = way == QLatin1String("the store-failure window");
+        // A signal goes to the app, never to a process id that is no longer its.
+        const auto signal = [&](int signalNumber) {
+            QVERIFY2(child.state() == QProcess::Running && child.processId() > 0, said);
+            QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
+        };
+        if (failureWindow) {
+            // While the window is up, the session ends: once the save in flight has met
+            // the store that failed, where there is one.
+            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), 120000);
+            QVERIFY2(said.contains("failure window\n"), said);
+            if (work == QLatin1String("a photo save")) {
+                QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), 120000);
+                QVERIFY2(said.contains("analysis failed\n"), said);
+            }
+            signal(SIGTERM);
+        } else if (const int signalNumber = signalOf(way)) {
+            signal(signalNumber);
+        }
+        // (An app that ended already, the loop having seen it go, is not waited for.)
+        if (child.state() != QProcess::NotRunning && !child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL(qPrintable(QStringLiteral("the app did not end within two minutes\n") + said));
+        }
+        said += child.readAllStandardOutput();
+        const QByteArray errors = child.readAllStandardError();
+        const QByteArray story = said + "\n---\n" + errors.right(3000);
+
+        // In order: no assert, no crash, the exit status of the way it ended.
+        QVERIFY2(!errors.contains("ASSERT"), story.constData());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, story.constData());
+        QVERIFY2(child.exitCode() == (failureWindow ? 1 : 0),
+            qPrintable(QStringLiteral("exit code %1\n").arg(child.exitCode()) + story));
+
+        const Left left = leftIn(root.path());
+        const QStringList names = left.foodNames();
+        // The photos of foods whose saves returned: the one before the work, and the one
+        // the work stored, if it did.
+        QStringList acknowledgedPhotos;
+        for (const QByteArray &line : said.split('\n'))
+            if (line.startsWith("photo "))
+                acknowledgedPhotos.append(QString::fromUtf8(line.mid(6)));
+        QVERIFY(!acknowledgedPhotos.isEmpty());
+
+        // Nothing half done: every row's photo is there, and a photo no row names is one
+        // of a food whose save returned (a sign-out leaves those to the next start, as it
+        // leaves every food's photo).
+        QStringList named;
+        for (const Food &food : left.foods)
+            if (food.image) {
+                named.append(*food.image);
+                QVERIFY2(left.photos.contains(*food.image), qPrintable(food.name + " has no photo"));
+            }
+        for (const SavedFood &saved : left.savedFoods)
+            if (saved.image)
+                named.append(*saved.image);
+        for (const QString &photo : left.photos)
+            QVERIFY2(named.contains(photo) || acknowledgedPhotos.contains(photo),
+                qPrintable(photo + " is a photo without its food; foods: " + names.join(", ")));
+
+        if (way == QLatin1String("signing out")) {
+            // The save in flight landed before the wipe, not after it.
+            QVERIFY2(left.empty(), qPrintable(names.join(", ")));
+            QVERIFY(!left.onboarded);
+            return;
+        }
+        if (way == QLatin1String("deleting the account")) {
+            QVERIFY2(said.contains("account deleted\n"), story.constData());
+            QVERIFY2(left.empty(), qPrintable(names.join(", ")));
+            QVERIFY2(left.photos.isEmpty(), qPrintable(left.photos.join(", ")));
+            QVERIFY2(left.cloudDocuments.isEmpty(), qPrintable(left.cloudDocuments.join(", ")));
+            QVERIFY2(left.cloudObjects.isEmpty(), qPrintable(left.cloudObjects.join(", ")));
+            return;
+        }
+        if (failureWindow) {
+            // Nothing was saved after the store was found changed.
+            QVERIFY2(!said.contains("the save went through"), story.constData());
+            QVERIFY(!left.weights.contains(72));
+            return;
+        }
+
+        // Every food whose save returned is kept, the photo with it.
+        for (const QString &kept : { "Kept toast", "Kept soup", "Kept salad" })
+            QVERIFY2(names.contains(kept), qPrintable(names.join(", ")));
+        QCOMPARE(left.food(QStringLiteral("Kept salad"))->image, std::optional(acknowledgedPhotos.first()));
+        // The save in flight is finished, whole.
+        if (work == QLatin1String("a photo save")) {
+            const Food *plate = left.food(QStringLiteral("Big plate"));
+            QVERIFY2(plate, qPrintable(names.join(", ")));
+            QVERIFY(plate->image && left.photos.contains(*plate->image));
+        } else if (work == QLatin1String("an analysis answer arriving")) {
+            QVERIFY2(names.contains(QStringLiteral("Two eggs")), qPrintable(names.join(", ")));
+        } else if (work == QLatin1String("a bookmark save")) {
+            QCOMPARE(left.savedFoods.size(), 1);
+            QCOMPARE(left.savedFoods.constFirst().name, QStringLiteral("Kept soup"));
+            QVERIFY(left.food(QStringLiteral("Kept soup"))->isBookmarked);
+        } else if (work == QLatin1String("a weigh-in")) {
+            QVERIFY(left.weights.contains(71));
+        } else if (work == QLatin1String("the streak rebuild")) {
+            // Every day with a food (the earlier ones and today) has its row, and the
+            // preference that asks for the rebuild is gone with it.
+            QCOMPARE(left.streakDays, earlierDays + 1);
+            QVERIFY(!left.streaksToRebuild);
+        } else if (work == QLatin1String("a Fix Results save")) {
+            // Cancelled with the analysis it was to start: the food stays as it was.
+            QCOMPARE(left.foods.size(), 3);
+        } else if (work == QLatin1String("onboarding's finish")) {
+            QVERIFY(left.onboarded);
+            QVERIFY(left.weights.contains(80));
+        }
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(endinorder::kRowVariable))
+        return endinorder::runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestEndInOrder test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endinorder.moc"
