@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -92,12 +93,30 @@ QString askX11(const QString &display)
     if (!connect || !hasError || !disconnect)
         return {};
     const QByteArray name = display.toLocal8Bit();
-    void *connection = connect(name.constData(), nullptr);
-    const int error = hasError(connection);
-    disconnect(connection);
+    // A server whose last client has just gone resets, and a connection that lands in that
+    // moment is dropped: another program that closed as this one started, or this probe itself.
+    // So a dropped connection is asked again a few times, and one that answers stays open for
+    // the life of the process, which keeps a lone server (Xvfb, a kiosk) from resetting between
+    // this probe and Qt's own connection.
+    static QHash<QByteArray, void *> held;
+    int error = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0)
+            ::usleep(100 * 1000);
+        void *connection = connect(name.constData(), nullptr);
+        error = hasError(connection);
+        if (error == 0) {
+            if (held.contains(name))
+                disconnect(connection);
+            else
+                held.insert(name, connection);
+            return {};
+        }
+        disconnect(connection);
+        if (error != 1) // anything but a dropped connection does not change by asking again
+            break;
+    }
     switch (error) {
-    case 0:
-        return {};
     case 5: // the name cannot be read as a display
         return QStringLiteral("%1 is not the name of a display").arg(display);
     case 6: // no such screen on that display

@@ -240,15 +240,20 @@ private slots:
             QVERIFY2(found.contains(why), qPrintable(found));
     }
 
-    // A display whose X server answers lets the window open.
+    // A display whose X server answers lets the window open, every time it is asked: the
+    // server here has no other client, so it resets whenever its last connection goes, and a
+    // connection made in that moment is dropped. Asking must not be what makes the next ask,
+    // or Qt's own connection after it, fail.
     void aLiveDisplayAnswers()
     {
         Displays::Live display;
         if (!display.isValid())
             QSKIP("needs Xvfb (scripts/install-deps.sh)");
         const ScopedEnvironment env(environment({}, display.name()));
-        QCOMPARE(GuiStart::whyNoWindow({}), QString());
-        QCOMPARE(GuiStart::whyNoWindow({ QStringLiteral("-display"), display.name() }), QString());
+        for (int ask = 0; ask < 200; ++ask) {
+            QCOMPARE(GuiStart::whyNoWindow({}), QString());
+            QCOMPARE(GuiStart::whyNoWindow({ QStringLiteral("-display"), display.name() }), QString());
+        }
     }
 
     // The offscreen platform replaces any -platform of the command line, which keeps the
