@@ -36,12 +36,14 @@ class TestPopupCardFocus : public QObject, protected MainWindowFixture
             QQuickItem *item = nullptr;
             if (way == QLatin1String("mouse")) {
                 clickAt(plus);
-                QTRY_VERIFY((item = child(qPrintable(QStringLiteral("popupCard_") + card))) && item->isVisible());
+                QTRY_VERIFY(
+                    (item = child(qPrintable(QStringLiteral("popupCard_") + card))) && item->isVisible());
                 QVERIFY(waitForRest()); // faded in: it takes clicks
             } else {
                 plus->forceActiveFocus(Qt::TabFocusReason);
                 QTest::keyClick(m_window, Qt::Key_Return);
-                QTRY_VERIFY((item = child(qPrintable(QStringLiteral("popupCard_") + card))) && item->isVisible());
+                QTRY_VERIFY(
+                    (item = child(qPrintable(QStringLiteral("popupCard_") + card))) && item->isVisible());
                 // The keyboard starts on the first card; Tab goes round the cards.
                 for (int i = 0; i < 4 && focused() != item; ++i)
                     QTest::keyClick(m_window, Qt::Key_Tab);

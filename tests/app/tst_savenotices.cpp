@@ -43,9 +43,10 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
     void refuseStore(const QString &table, const QStringList &events)
     {
         for (const QString &event : events)
-            QVERIFY(QSqlQuery(database()).exec(QStringLiteral("CREATE TRIGGER refuse%1%2 BEFORE %1 ON %2 BEGIN "
-                                                              "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                                                   .arg(event, table)));
+            QVERIFY(QSqlQuery(database())
+                        .exec(QStringLiteral("CREATE TRIGGER refuse%1%2 BEFORE %1 ON %2 BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                  .arg(event, table)));
     }
     void allowStore()
     {
@@ -91,7 +92,8 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
     bool shownBesideTheNotice(const QString &words) const
     {
         for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
-            if (iface->role() != QAccessible::Notification && AccessibilityCheck::readerName(iface).contains(words))
+            if (iface->role() != QAccessible::Notification
+                && AccessibilityCheck::readerName(iface).contains(words))
                 return true;
         }
         return false;
@@ -99,7 +101,9 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
     QQuickItem *waitFor(const char *name) const
     {
         QQuickItem *item = nullptr;
-        [&] { QTRY_VERIFY((item = child(name)) && item->isVisible() && item->width() > 0 && reachable(item)); }();
+        [&] {
+            QTRY_VERIFY((item = child(name)) && item->isVisible() && item->width() > 0 && reachable(item));
+        }();
         return item;
     }
     // The first shown control a reader names `name` (or `name` and more after a comma).
@@ -259,28 +263,30 @@ private slots:
         const QString full = QStringLiteral("the disk is full");
         QTest::newRow("a new meal") << "meal"
                                     << "Meal saved" << store << "FoodEntity" << adds << "Not saved: " + full;
-        QTest::newRow("a meal changed") << "edit"
-                                        << "Changes saved" << store << "FoodEntity" << writes
-                                        << "Not saved: " + full;
+        QTest::newRow("a meal changed")
+            << "edit"
+            << "Changes saved" << store << "FoodEntity" << writes << "Not saved: " + full;
         QTest::newRow("a run") << "run"
-                               << "Exercise saved" << store << "ExerciseEntity" << adds << "Not saved: " + full;
+                               << "Exercise saved" << store << "ExerciseEntity" << adds
+                               << "Not saved: " + full;
         QTest::newRow("new goals") << "goals"
-                                   << "Goals saved" << disk << QString() << QStringList() << "Not saved: " + full;
+                                   << "Goals saved" << disk << QString() << QStringList()
+                                   << "Not saved: " + full;
         QTest::newRow("a weigh-in in pounds, refused by the store")
             << "weigh-in lbs"
             << "Weight saved, %1" << store << "WeightLogEntity" << writes << "Not saved: " + full;
         QTest::newRow("a weigh-in in kilograms, refused by the store")
             << "weigh-in kg"
             << "Weight saved, %1" << store << "WeightLogEntity" << writes << "Not saved: " + full;
-        QTest::newRow("height and weight") << "height and weight"
-                                           << "Height and weight saved" << disk << QString() << QStringList()
-                                           << "Not saved: " + full;
+        QTest::newRow("height and weight")
+            << "height and weight"
+            << "Height and weight saved" << disk << QString() << QStringList() << "Not saved: " + full;
         QTest::newRow("a goal weight from Personal Details")
-            << "goal weight" << "Goal weight saved, %1" << disk << QString() << QStringList()
-            << "Not saved: " + full;
+            << "goal weight"
+            << "Goal weight saved, %1" << disk << QString() << QStringList() << "Not saved: " + full;
         QTest::newRow("a goal weight from Analytics")
-            << "goal weight, Analytics" << "Goal weight saved, %1" << disk << QString() << QStringList()
-            << "Not saved: " + full;
+            << "goal weight, Analytics"
+            << "Goal weight saved, %1" << disk << QString() << QStringList() << "Not saved: " + full;
         QTest::newRow("a saved food logged")
             << "saved"
             << "Tomato soup logged" << store << "FoodEntity" << adds << "Not logged: " + full;
