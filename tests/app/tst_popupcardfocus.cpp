@@ -100,12 +100,19 @@ private slots:
             QCOMPARE(focused() ? focused()->isVisible() : false, true);
             QVERIFY(!m_context->camera().showPopup());
 
-            // Esc closes what the card opened (the camera's first-time tips first, then the
-            // camera); "+" has the keyboard again.
-            if (QQuickItem *tips = child("scanNowButton"); tips && tips->isVisible()) {
+            // Esc closes what the card opened (the scanning tips a new user's camera opens
+            // with first: they have the keyboard, under their title, and give it to the
+            // camera sheet as they go, in one move; then the camera); "+" has the keyboard
+            // again.
+            if (QQuickItem *tips = child("foodTips"); tips && tips->isVisible()) {
+                QCOMPARE(heard.constFirst().name, QStringLiteral("Best scanning practices"));
+                QCOMPARE(heard.constFirst().item, tips);
+                FocusEvents::Recorder closing(m_window);
                 QTest::keyClick(m_window, Qt::Key_Escape);
                 QTRY_VERIFY(!tips->isVisible());
-                QVERIFY(focused() && focused()->isVisible());
+                QVERIFY(waitForRest());
+                QCOMPARE(closing.heardNow().size(), 1);
+                QCOMPARE(closing.heardNow().constFirst().name, QStringLiteral("Camera"));
             }
             QTest::keyClick(m_window, Qt::Key_Escape);
             QTRY_VERIFY(!anythingOpened());
