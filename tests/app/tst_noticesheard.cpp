@@ -62,6 +62,12 @@ class TestNoticesHeard : public QObject
             << QStringLiteral(BRIVO_APP_PATH);
         QProcess reader;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The app runs on the clock given here alone: a clock the test itself may run on
+        // (shared with its children) would move the app's start.
+        for (const QString &key : env.keys()) {
+            if (key.startsWith(QLatin1String("FAKETIME")) || key == QLatin1String("LD_PRELOAD"))
+                env.remove(key);
+        }
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
         reader.setProcessEnvironment(env);
         reader.start(QStringLiteral("dbus-run-session"), arguments);
