@@ -196,6 +196,8 @@ void SetExerciseIntensityViewModel::fail(const QString &what, const StoreError &
     printLine(QStringLiteral("Error ") + error.localizedDescription());
     m_error = what + StoreErrorText::forUser(error);
     emit stateChanged();
+    // Told as a save is: the page stays, and a reader hears why instead of "saved".
+    say(m_error);
 }
 
 void SetExerciseIntensityViewModel::save()

@@ -19,10 +19,22 @@ Item {
         id: loader
         anchors.fill: parent
         property bool switched: false
-        onLoaded: if (switched) fadeIn.restart()
+        onLoaded: {
+            if (switched)
+                fadeIn.restart()
+            // The sign-up page has the keyboard under its title, as a page that opens does
+            // (onboarding and the main view give it to their first page themselves).
+            if (root.container.screen === ContainerViewModel.SignUp)
+                item.forceActiveFocus(Qt.OtherFocusReason)
+        }
         NumberAnimation { id: fadeIn; target: loader.item; property: "opacity"; from: 0; to: 1; duration: 250 }
 
         function show(screen) {
+            // The screen going is hidden for good first, everything in it: the loader lets
+            // go of it before destroying it, and an item let go of while still visible
+            // itself is told to a screen reader as shown again (the sign-up page's buttons,
+            // heard once more after the home page had the keyboard).
+            Unloading.hide(loader.item)
             if (screen === ContainerViewModel.Onboarding)
                 setSource("qrc:/qt/qml/Brivo/Onboarding/OnboardingView.qml",
                           { context: AppContext.onboarding, settingsServices: AppContext.settings })

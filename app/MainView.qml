@@ -206,7 +206,11 @@ Rectangle {
         stopAfterBeforePush.length = navStack.depth
         keyBeforePush.length = navStack.depth
         if (push.length > 0) {
-            const focused = root.Window.activeFocusItem
+            let focused = root.Window.activeFocusItem
+            // Pushed by a card of the log-food popup, which has the keyboard until the page
+            // takes it: the page, once closed, gives it back to what opened the popup.
+            if (focused && logFoodPopup.item && root.isInside(logFoodPopup.item, focused))
+                focused = logFoodPopup.item.opener() || focused
             focusBeforePush[navStack.depth - 1] = focused
             stopAfterBeforePush[navStack.depth - 1] = focused ? focused.nextItemInFocusChain(true) : null
             keyBeforePush[navStack.depth - 1] = focused && focused.focusKey !== undefined ? focused.focusKey : ""
@@ -348,9 +352,22 @@ Rectangle {
         inputs: ({ pathModel: vm.pathModel })
         wanted: CameraOpenStatusViewModel.showPopup
         opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
-        enabled: CameraOpenStatusViewModel.showPopup
-        visible: opacity > 0
+        // A chosen card keeps the keyboard, unseen, until its page or sheet takes it.
+        enabled: CameraOpenStatusViewModel.showPopup || root.popupStepPending
+        visible: opacity > 0 || root.popupStepPending
         Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
+    }
+    Connections {
+        target: logFoodPopup.item
+        ignoreUnknownSignals: true
+        // A page the card pushed comes on the stack beneath the popup, which still has the
+        // keyboard: the page takes it from the card, under its name. (A sheet takes it by
+        // itself.)
+        function onStepTaken() {
+            const focused = root.Window.activeFocusItem
+            if (focused && root.isInside(logFoodPopup.item, focused) && navStack.depth > 1)
+                navStack.currentItem.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+        }
     }
 
     // The camera, presented as a sheet while the camera-open state asks for it.

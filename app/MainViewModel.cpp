@@ -28,6 +28,7 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -59,17 +60,39 @@ void MainViewModel::setDependencies(const Dependencies &dependencies)
 {
     if (m_deps.camera)
         disconnect(m_deps.camera, nullptr, this, nullptr);
-    if (m_deps.dayWatch)
+    if (m_deps.dayWatch) {
         disconnect(m_deps.dayWatch, nullptr, &m_selectedDay, nullptr);
+        disconnect(m_deps.dayWatch, nullptr, this, nullptr);
+    }
     m_deps = dependencies;
     m_selectedDay.setClock(m_deps.clock);
-    if (m_deps.dayWatch)
+    if (m_deps.dayWatch) {
         connect(m_deps.dayWatch, &DayTurnWatch::dayTurned, &m_selectedDay, &SelectedDayModel::followDate);
+        // Said once the day has followed, so the notice names what home now shows.
+        connect(m_deps.dayWatch, &DayTurnWatch::dayTurned, this, &MainViewModel::sayNewDay);
+    }
     m_analysisHeard.reset();
     if (m_deps.pendingLogs)
         m_analysisHeard = std::make_unique<AnalysisHeard>(*m_deps.pendingLogs, m_path);
     if (m_deps.camera)
         followCamera();
+}
+
+QString MainViewModel::newDayNotice(const QDate &today, int selectedOffset)
+{
+    const QLocale locale;
+    const auto day = [&](const QDate &date) { return locale.toString(date, QStringLiteral("dddd d MMMM")); };
+    QString text = QStringLiteral("Today is now ") + day(today);
+    if (selectedOffset != 0)
+        text += QStringLiteral(". Still showing ") + day(today.addDays(selectedOffset));
+    return text;
+}
+
+void MainViewModel::sayNewDay(const QDate &, const QDate &to)
+{
+    // Home turned by itself, with nothing on show that has the keyboard changing: a screen
+    // reader is told once, without the focus moving.
+    m_path.say(newDayNotice(to, m_selectedDay.dayOffset()));
 }
 
 // The description page opened from the popup or a deep link stands above the path while

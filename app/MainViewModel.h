@@ -136,6 +136,11 @@ public:
 
     static constexpr int nilFoodDelayMs = 700;
 
+    // What a screen reader is told when the date turns while the app runs: the new today
+    // ("Today is now Wednesday 13 May"), and the day still shown when the user had picked
+    // another (selectedOffset, from the new today).
+    static QString newDayNotice(const QDate &today, int selectedOffset);
+
 signals:
     void contextChanged();
     void tabChanged();
@@ -144,6 +149,7 @@ signals:
 
 private:
     void setDependencies(const Dependencies &dependencies);
+    void sayNewDay(const QDate &from, const QDate &to);
     void followCamera();
     void showDescriptionPage(bool shown);
 

@@ -26,22 +26,40 @@ Item {
         pathModel: popup.pathModel
         exerciseRoute: ActivityRoutes.logExerciseViewLink()
         savedFoodsRoute: FoodRoutes.savedFoodListViewLink()
+        // What the chosen card opens takes the keyboard from the card itself.
+        onStepStarting: trap.handOver()
+        // Called off (Esc, or something else opened meanwhile): back to what opened it.
+        onPendingChanged: if (!pending && !stepRunning && !popup.camera.showPopup) trap.giveBack()
+        property bool stepRunning: false
+        onStepTaken: {
+            stepRunning = true
+            popup.stepTaken()
+            Qt.callLater(() => stepRunning = false)
+        }
     }
+    // The chosen card's page or sheet is there; the presenter hands it the keyboard if it
+    // has not taken it, and the popup then goes.
+    signal stepTaken()
 
     // Takes the keyboard while it shows (the first card has the focus, Tab stays on the
-    // cards, Esc closes it) and gives it back when it hides.
+    // cards, Esc closes it) and gives it back when it hides. A chosen card keeps it until
+    // what the card opens takes it: the keyboard moves once, from the card to that page,
+    // with no stop at the control that opened the popup in between.
     FocusTrap {
         id: trap
         active: popup.visible && popup.enabled
         onEscapePressed: popup.dismiss()
     }
-    // Whichever way the popup goes, the keyboard goes back to what opened it first.
+    // The control that opened the popup.
+    function opener() { return trap.opener() }
+    // Whichever way the popup goes, the keyboard goes back to what opened it first (a card
+    // chosen a moment ago is called off).
     function dismiss() {
+        popupModel.cancelPending()
         trap.giveBack()
         popupModel.dismiss()
     }
     function choose(option) {
-        trap.giveBack()
         popupModel.choose(option)
     }
 
@@ -49,7 +67,10 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.44)
         // A click beside the cards closes the popup; no press reaches the page beneath.
+        // Gone from sight while a chosen card's step is to come: clicks reach what lies
+        // beneath (where "+" again or a page calls the step off).
         PointerBlocker {
+            enabled: !popupModel.pending
             onClicked: mouse => { if (mouse.button === Qt.LeftButton) popup.dismiss() }
         }
         Accessible.role: Accessible.Button
@@ -81,6 +102,11 @@ Item {
                 height: cardBody.implicitHeight
                 text: modelData.title
                 focusRadius: 16
+                // Unseen while a chosen card's step is to come; the chosen one keeps the keyboard.
+                enabled: !popupModel.pending || activeFocus
+                // A click acts without taking the keyboard first: what the card opens takes
+                // it from where it is, so a reader hears one move, to what came.
+                focusPolicy: Qt.TabFocus
                 onClicked: popup.choose(modelData.option)
                 contentItem: Item {
                     Rectangle {

@@ -132,16 +132,23 @@ void LogFoodPopupModel::choose(PopupOption option)
     if (m_services && m_services->haptics)
         m_services->haptics->impact(Haptics::Light);
     cancelPending();
-    dismiss();
     QPointer<LogFoodPopupModel> self(this);
     m_pending = scheduler().schedule(std::chrono::milliseconds(actionDelayMs), [self, option] {
         if (!self)
             return;
+        // No longer called off by what it opens itself; the view hears that the step is
+        // over once what it opened is there, so the popup goes after it, not before.
         self->m_pending.reset();
-        emit self->pendingChanged();
+        emit self->stepStarting();
         self->perform(option);
+        if (!self)
+            return;
+        emit self->stepTaken();
+        emit self->pendingChanged();
     });
+    // Pending before the popup hides: the view keeps the chosen card's keyboard meanwhile.
     emit pendingChanged();
+    dismiss();
 }
 
 void LogFoodPopupModel::perform(PopupOption option)

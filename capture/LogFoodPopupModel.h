@@ -45,7 +45,7 @@ class LogFoodPopupModel : public QObject
     Q_PROPERTY(QVariant savedFoodsRoute MEMBER m_savedFoodsRoute NOTIFY changed)
     // The cards: {option, raw, title, icon} in order.
     Q_PROPERTY(QVariantList options READ options CONSTANT)
-    // A card was chosen and its step is still to come.
+    // A card was chosen and its step is still to come (or running).
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
@@ -66,6 +66,10 @@ public:
 signals:
     void changed();
     void pendingChanged();
+    // The chosen card's step runs: stepStarting just before it opens what it opens,
+    // stepTaken just after, and then pending turns false.
+    void stepStarting();
+    void stepTaken();
 
 private:
     void perform(PopupOption option);

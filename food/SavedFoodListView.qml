@@ -47,6 +47,9 @@ Item {
             if (page.pathModel)
                 page.pathModel.say(name ? name + " logged" : "Saved food logged")
             page.close()
+        } else if (page.pathModel) {
+            // The page stays with its reason, which a reader hears instead of "logged".
+            page.pathModel.say(vm.errorMessage)
         }
     }
     // A delete from the keyboard leaves the keyboard in the list, where it was: on the same

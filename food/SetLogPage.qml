@@ -154,6 +154,9 @@ Item {
             id: menuButton
             objectName: "menuButton"
             Accessible.name: "More actions"
+            // Tab reaches it; a click opens the menu, which takes the keyboard, without the
+            // button taking it on the way (the menu gives it back to the button as it closes).
+            focusPolicy: Qt.TabFocus
             anchors.right: parent.right
             ringRadius: 27
             width: 48

@@ -78,11 +78,14 @@ bool SetLogViewModel::storeEdits()
     return true;
 }
 
-void SetLogViewModel::reportStoreError(const StoreError &error)
+void SetLogViewModel::reportStoreError(const StoreError &error, const QString &what)
 {
     qWarning().noquote() << QStringLiteral("Error saving food: ") + error.localizedDescription();
-    m_storeError = QStringLiteral("Not saved: ") + StoreErrorText::forUser(error);
+    m_storeError = what + StoreErrorText::forUser(error);
     emit stateChanged();
+    // Told as a save is: the page stays, and a reader hears why instead of "saved".
+    if (m_path)
+        m_path->say(m_storeError);
 }
 
 void SetLogViewModel::clearStoreError()
@@ -115,7 +118,7 @@ void SetLogViewModel::deleteFood()
             else
                 FoodActions::deleteFood(*m_store, m_original->id);
         } catch (const StoreError &error) {
-            reportStoreError(error);
+            reportStoreError(error, QStringLiteral("Not deleted: "));
             return;
         }
         clearStoreError();

@@ -203,7 +203,8 @@ private:
     void leave();
     // Writes the page's food as its kind demands; false (with storeError) when refused.
     bool storeEdits();
-    void reportStoreError(const StoreError &error);
+    // what: "Not saved: " or "Not deleted: ", followed by the reason in the user's words.
+    void reportStoreError(const StoreError &error, const QString &what = QStringLiteral("Not saved: "));
     void clearStoreError();
     qint64 excluded(Nutrient nutrient) const;
 

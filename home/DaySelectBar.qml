@@ -35,6 +35,54 @@ Item {
         selectedDay: root.currentDay
         services: root.services
         weekStrings: root.weekStrings
+        // The date turned under a day that had the keyboard: the keyboard stays on that day
+        // in its new cell, so the next Space picks the day it was on, not the one that
+        // moved into its place, and so does the keyboard a popup up at that moment gives
+        // back as it closes. Today, when it was the day picked, stays today; a day that
+        // left the strip hands the keyboard to the strip's stop.
+        keyboardHere: pages.activeFocus
+        onDaysMoved: days => {
+            // The strip's stop: on the selected day's page, or today's when that day left.
+            const selected = bar.selectedPage()
+            const stopPage = selected >= 0 ? selected : 3
+            const stop = 7 * stopPage + bar.tabStop(stopPage)
+            const stays = root.currentDay && root.currentDay.dayOffset === 0
+            const target = n => {
+                const t = n === 26 && stays ? 26 : n - days
+                return t >= 0 && t <= 26 ? t : stop
+            }
+            const from = [], to = []
+            for (let n = 0; n <= 26; ++n) {
+                const button = root.dayButton(n)
+                const moved = root.dayButton(target(n))
+                if (button && moved && moved !== button) {
+                    from.push(button)
+                    to.push(moved)
+                }
+            }
+            FocusReturn.controlsMoved(from, to)
+            const n = root.focusedDay()
+            if (n >= 0 && target(n) !== n)
+                root.focusDay(target(n))
+        }
+    }
+
+    // The day button of the window's n-th day (0 the oldest, 26 today), or null while its
+    // page is not built.
+    function dayButton(n) {
+        const pageItem = pageRepeater.itemAt(Math.floor(n / 7))
+        return pageItem && pageItem.item ? pageItem.item.button(n % 7) : null
+    }
+
+    // The window's index (0 the oldest, 26 today) of the day button that has the keyboard,
+    // or -1 when none of them has it.
+    function focusedDay() {
+        for (let n = 0; n <= 26; ++n) {
+            const button = root.dayButton(n)
+            if (button && button.activeFocus)
+                return n
+        }
+        return -1
     }
 
     // Moves the keyboard to the n-th day of the window (0 the oldest, 26 today), showing

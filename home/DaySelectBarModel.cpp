@@ -31,6 +31,7 @@ void DaySelectBarModel::setServices(HomeServices *services)
     if (m_services == services)
         return;
     m_services = services;
+    m_today = services ? services->today() : QDate();
     emit servicesChanged();
     bump();
 }
@@ -77,7 +78,14 @@ void DaySelectBarModel::todayChanged()
 {
     // Every cell moved one day or more: the page shows the selected day where it now is,
     // or today's page when that day has left the strip.
+    const QDate before = m_today;
+    m_today = m_services ? m_services->today() : QDate();
     bump();
+    // The keyboard on a day moves with that day, showing its page.
+    if (before.isValid() && m_today.isValid() && before != m_today)
+        emit daysMoved(int(before.daysTo(m_today)));
+    if (m_keyboardHere)
+        return;
     const int page = selectedPage();
     setCurrentPage(page >= 0 ? page : pageCount - 1);
 }

@@ -24,6 +24,9 @@ class DaySelectBarModel : public QObject
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     // Changes whenever the cells may read differently (day picked, day number changed).
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // Whether a day of the strip has the keyboard: the page then stays with that day when
+    // the date turns, instead of going to the selected day's.
+    Q_PROPERTY(bool keyboardHere MEMBER m_keyboardHere NOTIFY keyboardHereChanged)
 
 public:
     static constexpr int pageCount = 4;
@@ -64,6 +67,10 @@ signals:
     void weekStringsChanged();
     void currentPageChanged();
     void revisionChanged();
+    void keyboardHereChanged();
+    // Today moved by `days` (the date turned): every day now sits that many cells to the
+    // left of where it was, so what the keyboard was on is found there.
+    void daysMoved(int days);
 
 private:
     void dayChanged();
@@ -72,9 +79,12 @@ private:
     // The cell's date: today plus the offset in days; invalid without a clock.
     QDate cellDate(int offset) const;
 
+    // The today the cells were laid out from, to tell how far a turn of the date moved them.
+    QDate m_today;
     QPointer<SelectedDayModel> m_selectedDay;
     QPointer<HomeServices> m_services;
     QStringList m_weekStrings { "S", "M", "T", "W", "T", "F", "S" };
     int m_currentPage = 3;
     int m_revision = 0;
+    bool m_keyboardHere = false;
 };

@@ -138,7 +138,8 @@ Item {
                     height: goalLabel.implicitHeight + 12
                     width: goalLabel.implicitWidth + 32
                     activeFocusOnTab: true
-                    Accessible.name: "Update goal weight"
+                    // Says the goal it changes: the text beside it is not a stop of its own.
+                    Accessible.name: "Update goal weight: " + info.goal + " " + info.unitText
                     contentItem: Text {
                         id: goalLabel
                         text: "Update"

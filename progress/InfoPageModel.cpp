@@ -130,11 +130,11 @@ QVariantList InfoPageModel::weightGraphDates()
     return { entry("90 Days", 90), entry("6 Months", 180), entry("1 Year", 365), entry("All time", 10000) };
 }
 
-void InfoPageModel::saveHeightAndWeight(
+QString InfoPageModel::saveHeightAndWeight(
     const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks)
 {
     if (!m_preferences)
-        return;
+        return QStringLiteral("there is no profile to save it in");
     // A weight the store refuses leaves everything as it was; the weight model's error
     // is on the page. What the preferences file could not take is not kept, and the page
     // says why.
@@ -144,8 +144,12 @@ void InfoPageModel::saveHeightAndWeight(
         record = [model](qint64 weight, MeasurementType unit) { return model->recordWeight(weight, unit); };
     }
     const BodyMeasures::Outcome outcome = BodyMeasures::save(*m_preferences, height, weight, picks, record);
-    if (!outcome.weightRefused)
-        setSaveError(outcome.unsaved.value_or(QString()));
+    if (outcome.weightRefused) {
+        const QString reason = m_weightModel ? m_weightModel->saveError() : QString();
+        return reason.isEmpty() ? QStringLiteral("the weight could not be recorded") : reason;
+    }
+    setSaveError(outcome.unsaved.value_or(QString()));
+    return m_saveError;
 }
 
 void InfoPageModel::savePreferences(const std::function<void()> &writes)
@@ -162,18 +166,19 @@ void InfoPageModel::setSaveError(const QString &error)
     emit saveErrorChanged();
 }
 
-void InfoPageModel::saveHeightAndWeight(
+QString InfoPageModel::saveHeightAndWeight(
     const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks)
 {
-    saveHeightAndWeight(BodyMeasures::heightFromVariant(height), BodyMeasures::weightFromVariant(weight),
-        BodyMeasures::picksFromVariant(picks));
+    return saveHeightAndWeight(BodyMeasures::heightFromVariant(height),
+        BodyMeasures::weightFromVariant(weight), BodyMeasures::picksFromVariant(picks));
 }
 
-void InfoPageModel::saveGoal(qint64 goal)
+QString InfoPageModel::saveGoal(qint64 goal)
 {
     if (!m_preferences)
-        return;
+        return QStringLiteral("there is no profile to save it in");
     savePreferences([&] { BodyMeasures::setGoal(*m_preferences, goal); });
+    return m_saveError;
 }
 
 void InfoPageModel::appeared()

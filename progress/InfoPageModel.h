@@ -68,14 +68,16 @@ public:
     QString saveError() const { return m_saveError; }
 
     // The weight page's answer (BodyMeasures::save): unit system, height, the goal
-    // carried into the new unit, and the weight recorded through the weight model.
-    void saveHeightAndWeight(
+    // carried into the new unit, and the weight recorded through the weight model. Each
+    // save answers with why it was not kept (the store's refusal of the weight, or what
+    // the preferences file could not take), or nothing once it was.
+    QString saveHeightAndWeight(
         const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks = {});
     // height: {"cm"} or {"ft", "in"}; weight: {"kg"} or {"lb"}; picks as
     // BodyMeasures::picksFromVariant reads them.
-    Q_INVOKABLE void saveHeightAndWeight(
+    Q_INVOKABLE QString saveHeightAndWeight(
         const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks = {});
-    Q_INVOKABLE void saveGoal(qint64 goal);
+    Q_INVOKABLE QString saveGoal(qint64 goal);
     // The page came on screen: reports the screen view.
     Q_INVOKABLE void appeared();
 

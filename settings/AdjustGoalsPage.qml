@@ -25,6 +25,8 @@ Rectangle {
         services: page.services
         // Said to a screen reader without moving the keyboard.
         onSaved: if (page.pathModel) page.pathModel.say(qsTr("Goals saved"))
+        // A refusal is said in the words the page shows, so a reader never waits for "saved".
+        onNotSaved: words => { if (page.pathModel) page.pathModel.say(words) }
         // Done (or a regeneration) ends the editing: the bar goes, and the keyboard that was
         // on it goes back to the box last edited, so the next Tab goes on from there; a box
         // still being typed in (Done clicked) lets its field go, showing the goal stored.

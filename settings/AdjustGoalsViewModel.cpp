@@ -96,6 +96,7 @@ bool AdjustGoalsViewModel::saveGoals()
     for (qint64 value : m_goals) {
         if (value <= 0) {
             setError(QStringLiteral("Every goal must be more than 0."));
+            emit notSaved(m_error);
             return false;
         }
     }
@@ -109,6 +110,7 @@ bool AdjustGoalsViewModel::saveGoals()
     });
     if (unsaved) {
         setError(QStringLiteral("Not saved: ") + *unsaved);
+        emit notSaved(m_error);
         return false;
     }
     setError({});
@@ -193,6 +195,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
         if (const QString refused = m_services->updateWeight(weight->value, weight->unit);
             !refused.isEmpty()) {
             setError(refused);
+            emit notSaved(m_error);
             setLoading(false);
             if (!m_waiting.isEmpty())
                 start(m_waiting.takeFirst());

@@ -106,6 +106,8 @@ signals:
     void errorMessageChanged();
     // After a save that stored the goals.
     void saved();
+    // A save, or the weight a regeneration records, was refused: what the page shows why.
+    void notSaved(const QString &words);
 
 private:
     void start(const NewGoalData &data);

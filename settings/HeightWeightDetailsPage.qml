@@ -146,13 +146,11 @@ Rectangle {
         SaveChangesBar {
             Layout.fillWidth: true
             onActivated: {
-                vm.saveChanges()
-                // Said as the page goes, wherever the keyboard lands.
-                if (page.pathModel) {
-                    const weight = vm.isMetric ? vm.kg + " kg" : vm.lb + " lb"
-                    page.pathModel.say(page.showHeight ? qsTr("Height and weight saved")
-                                                       : qsTr("Weight saved, %1").arg(weight))
-                }
+                // What became of the save, said as the page goes, wherever the keyboard
+                // lands: saved once the opener kept it, and why not otherwise.
+                const said = vm.saveChanges()
+                if (page.pathModel && said)
+                    page.pathModel.say(said)
                 page.dismissAction()
             }
         }

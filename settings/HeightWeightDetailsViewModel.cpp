@@ -1,6 +1,7 @@
 #include "settings/HeightWeightDetailsViewModel.h"
 
 #include "services/Preferences.h"
+#include "settings/ProfileTexts.h"
 #include "settings/SettingsRoutes.h"
 
 #include <limits>
@@ -48,8 +49,10 @@ void HeightWeightDetailsViewModel::setServices(SettingsServices *services)
 void HeightWeightDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
-    if (const auto value = linkValue<HeightWeightDetailsPageLink>(link))
+    if (const auto value = linkValue<HeightWeightDetailsPageLink>(link)) {
         m_onSubmit = value->onSubmit;
+        m_showHeight = value->showHeight;
+    }
     emit linkChanged();
 }
 
@@ -141,12 +144,23 @@ BodyMeasures::Picks HeightWeightDetailsViewModel::picks() const
     return picks;
 }
 
-void HeightWeightDetailsViewModel::saveChanges()
+QString HeightWeightDetailsViewModel::weightText() const
+{
+    return ProfileTexts::weightText(
+        m_metric ? MeasurementType::metric : MeasurementType::imperial, m_metric ? m_kg : m_lb);
+}
+
+QString HeightWeightDetailsViewModel::saveChanges()
 {
     if (m_services)
         m_services->tap();
-    if (m_onSubmit)
-        m_onSubmit(height(), weight(), picks());
+    const QString saved = m_showHeight ? QStringLiteral("Height and weight saved")
+                                       : QStringLiteral("Weight saved, ") + weightText();
+    const std::optional<SaveRefusal> refusal
+        = m_onSubmit ? std::optional(m_onSubmit(height(), weight(), picks())) : std::nullopt;
     ++m_submissions;
     emit submitted();
+    if (!refusal)
+        return {};
+    return refusal->isEmpty() ? saved : QStringLiteral("Not saved: ") + *refusal;
 }

@@ -3,6 +3,7 @@
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
 #include "services/BodyMeasures.h"
+#include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
@@ -51,7 +52,7 @@ public:
     void setServices(SettingsServices *services);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
-    void setOnSubmit(std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit)
+    void setOnSubmit(std::function<SaveRefusal(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit)
     {
         m_onSubmit = std::move(onSubmit);
     }
@@ -77,8 +78,13 @@ public:
     UnitWeight weight() const;
     BodyMeasures::Picks picks() const;
 
-    // Light tap, then the one submission. The page closes itself afterwards.
-    Q_INVOKABLE void saveChanges();
+    // Light tap, then the one submission. The page closes itself afterwards. Answers with
+    // what a screen reader is told of it: once the opener kept it, "Height and weight
+    // saved" (the height shown) or "Weight saved, 150 lbs"; otherwise "Not saved: " and
+    // the opener's reason. Nothing without an opener.
+    Q_INVOKABLE QString saveChanges();
+    // "150 lbs", "68 kg": the weight on show.
+    QString weightText() const;
 
 signals:
     void servicesChanged();
@@ -98,7 +104,8 @@ private:
 
     QPointer<SettingsServices> m_services;
     QVariant m_link;
-    std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> m_onSubmit;
+    std::function<SaveRefusal(UnitHeight, UnitWeight, BodyMeasures::Picks)> m_onSubmit;
+    bool m_showHeight = true;
     bool m_metric = false;
     int m_feet = 0, m_inch = 0, m_cm = 0, m_kg = 0, m_lb = 0;
     // The unit system (metric or not) of the user's last pick of each figure; none

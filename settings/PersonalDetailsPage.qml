@@ -77,7 +77,9 @@ FocusScope {
                 Item { Layout.fillWidth: true }
                 TapButton {
                     objectName: "changeGoalButton"
-                    text: qsTr("Change Goal")
+                    // Says the goal it changes, as the rows below say their values: the
+                    // goal's own text beside it is not a stop of its own.
+                    text: qsTr("Change Goal") + ": " + vm.goalText
                     focusRadius: 14
                     onClicked: page.pathModel.append(vm.goalLink())
                     Rectangle {

@@ -9,6 +9,14 @@
 
 #include <QLocale>
 
+namespace {
+// The page that would have saved is gone: nothing was kept.
+QString goneRefusal()
+{
+    return QStringLiteral("the page that saves it has closed");
+}
+} // namespace
+
 PersonalDetailsViewModel::PersonalDetailsViewModel(QObject *parent)
     : QObject(parent)
 {
@@ -68,10 +76,8 @@ QString PersonalDetailsViewModel::genderText() const
 QVariant PersonalDetailsViewModel::goalLink()
 {
     QPointer<PersonalDetailsViewModel> self(this);
-    return routeVariant(UpdateGoalPageLink { [self](qint64 goal) {
-        if (self)
-            self->saveGoal(goal);
-    } });
+    return routeVariant(
+        UpdateGoalPageLink { [self](qint64 goal) { return self ? self->saveGoal(goal) : goneRefusal(); } });
 }
 
 QVariant PersonalDetailsViewModel::heightWeightLink()
@@ -80,8 +86,7 @@ QVariant PersonalDetailsViewModel::heightWeightLink()
     HeightWeightDetailsPageLink link;
     link.showHeight = true;
     link.onSubmit = [self](UnitHeight height, UnitWeight weight, const BodyMeasures::Picks &picks) {
-        if (self)
-            self->saveHeightAndWeight(height, weight, picks);
+        return self ? self->saveHeightAndWeight(height, weight, picks) : goneRefusal();
     };
     return routeVariant(link);
 }
@@ -104,10 +109,13 @@ QVariant PersonalDetailsViewModel::genderLink()
     } });
 }
 
-void PersonalDetailsViewModel::saveGoal(qint64 goal)
+QString PersonalDetailsViewModel::saveGoal(qint64 goal)
 {
-    if (Preferences *p = prefs())
-        savePreferences([&] { BodyMeasures::setGoal(*p, goal); });
+    Preferences *p = prefs();
+    if (!p)
+        return goneRefusal();
+    savePreferences([&] { BodyMeasures::setGoal(*p, goal); });
+    return m_saveError;
 }
 
 void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writes)
@@ -116,12 +124,12 @@ void PersonalDetailsViewModel::savePreferences(const std::function<void()> &writ
     setSaveError(prefs()->saveTogether(writes).value_or(QString()));
 }
 
-void PersonalDetailsViewModel::saveHeightAndWeight(
+QString PersonalDetailsViewModel::saveHeightAndWeight(
     const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks)
 {
     Preferences *p = prefs();
     if (!p)
-        return;
+        return goneRefusal();
     QString error;
     BodyMeasures::RecordWeight record;
     if (m_services->updateWeight) {
@@ -134,6 +142,7 @@ void PersonalDetailsViewModel::saveHeightAndWeight(
     // could not take is not kept. Either way the page says why.
     const BodyMeasures::Outcome outcome = BodyMeasures::save(*p, height, weight, picks, record);
     setSaveError(outcome.weightRefused ? error : outcome.unsaved.value_or(QString()));
+    return m_saveError;
 }
 
 void PersonalDetailsViewModel::setSaveError(const QString &error)

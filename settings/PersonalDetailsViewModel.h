@@ -52,12 +52,13 @@ public:
     Q_INVOKABLE QVariant birthdayLink();
     Q_INVOKABLE QVariant genderLink();
 
-    void saveGoal(qint64 goal);
+    // Each save answers with why it was not kept (saveError), or nothing once it was.
+    QString saveGoal(qint64 goal);
     // BodyMeasures::save with the weight history's update: the height's unit system
     // becomes the user's, the goal and what the user left alone are carried into it, the
     // weight is logged unless only the units changed, and a refused weight leaves
     // everything as it was, with the reason in saveError.
-    void saveHeightAndWeight(
+    QString saveHeightAndWeight(
         const UnitHeight &height, const UnitWeight &weight, const BodyMeasures::Picks &picks = {});
     // A date after now is refused (a birthday page never submits one).
     void saveBirthday(const QDateTime &date);

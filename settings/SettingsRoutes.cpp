@@ -9,12 +9,22 @@
 #include <QPointer>
 #include <QtQml/qqml.h>
 
-void HeightWeightDetailsPageLink::submit(
+namespace {
+// What a JavaScript opener returned for a submission: its text, or nothing (undefined,
+// null, an empty text) when the value was kept.
+SaveRefusal refusalOf(const QVariant &answer)
+{
+    return answer.metaType() == QMetaType::fromType<QString>() ? answer.toString() : SaveRefusal();
+}
+} // namespace
+
+SaveRefusal HeightWeightDetailsPageLink::submit(
     const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks) const
 {
-    if (onSubmit)
-        onSubmit(BodyMeasures::heightFromVariant(height), BodyMeasures::weightFromVariant(weight),
-            BodyMeasures::picksFromVariant(picks));
+    if (!onSubmit)
+        return {};
+    return onSubmit(BodyMeasures::heightFromVariant(height), BodyMeasures::weightFromVariant(weight),
+        BodyMeasures::picksFromVariant(picks));
 }
 
 void GenderDetailsPageLink::submit(const QString &gender) const
@@ -27,8 +37,10 @@ QVariant SettingsRoutes::heightWeightDetailsPageLink(bool showHeight, const QJSV
 {
     HeightWeightDetailsPageLink link { .showHeight = showHeight };
     if (auto call = RouteCallbacks::fromJs(onSubmit, this)) {
+        // The function's answer is the refusal: a text, or nothing once kept.
         link.onSubmit = [call](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
-            call({ BodyMeasures::toVariant(h), BodyMeasures::toVariant(w), BodyMeasures::toVariant(picks) });
+            return refusalOf(call(
+                { BodyMeasures::toVariant(h), BodyMeasures::toVariant(w), BodyMeasures::toVariant(picks) }));
         };
     }
     return routeVariant(link);
@@ -46,7 +58,7 @@ QVariant SettingsRoutes::updateGoalPageLink(const QJSValue &onSubmit) const
 {
     UpdateGoalPageLink link;
     if (auto call = RouteCallbacks::fromJs(onSubmit, this))
-        link.onSubmit = [call](qint64 goal) { call({ goal }); };
+        link.onSubmit = [call](qint64 goal) { return refusalOf(call({ goal })); };
     return routeVariant(link);
 }
 

@@ -23,6 +23,11 @@ class SettingsServices;
 class QQmlEngine;
 class RouteTable;
 
+// What the opener of an edit page answers to a submission it saves: empty once what was
+// submitted is kept, otherwise why it is not, in the user's words ("the disk is full"). The
+// page says which to a screen reader, never "saved" for a refused save.
+using SaveRefusal = QString;
+
 // Opens the height-and-weight page.
 struct HeightWeightDetailsPageLink
 {
@@ -32,10 +37,10 @@ struct HeightWeightDetailsPageLink
 public:
     bool showHeight = false;
     // The height and weight of the unit system shown, and what the user set on the wheels.
-    std::function<void(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit;
+    std::function<SaveRefusal(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit;
 
     // In the forms of BodyMeasures::heightFromVariant and its kin.
-    Q_INVOKABLE void submit(
+    Q_INVOKABLE SaveRefusal submit(
         const QVariantMap &height, const QVariantMap &weight, const QVariantMap &picks = {}) const;
     bool operator==(const HeightWeightDetailsPageLink &) const { return true; }
 };
@@ -82,12 +87,8 @@ struct UpdateGoalPageLink
     Q_GADGET
     QML_VALUE_TYPE(updateGoalPageLink)
 public:
-    std::function<void(qint64)> onSubmit;
-    Q_INVOKABLE void submit(qint64 goal) const
-    {
-        if (onSubmit)
-            onSubmit(goal);
-    }
+    std::function<SaveRefusal(qint64)> onSubmit;
+    Q_INVOKABLE SaveRefusal submit(qint64 goal) const { return onSubmit ? onSubmit(goal) : SaveRefusal(); }
     bool operator==(const UpdateGoalPageLink &) const { return true; }
 };
 inline size_t qHash(const UpdateGoalPageLink &, size_t seed = 0)

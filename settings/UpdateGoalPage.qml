@@ -80,10 +80,11 @@ Rectangle {
         DoneBar {
             Layout.fillWidth: true
             onDone: {
-                vm.done()
-                // Said as the page goes, wherever the keyboard lands.
-                if (page.pathModel)
-                    page.pathModel.say(qsTr("Goal weight saved, %1").arg(vm.valueText))
+                // What became of the save, said as the page goes, wherever the keyboard
+                // lands: saved once the opener kept it, and why not otherwise.
+                const said = vm.done()
+                if (page.pathModel && said)
+                    page.pathModel.say(said)
                 page.dismissAction()
             }
         }

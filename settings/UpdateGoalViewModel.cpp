@@ -82,10 +82,14 @@ QString UpdateGoalViewModel::unitText() const
     return ProfileTexts::weightUnit(unitOf(m_services));
 }
 
-void UpdateGoalViewModel::done()
+QString UpdateGoalViewModel::done()
 {
     if (m_services)
         m_services->tap();
-    if (m_onSubmit)
-        m_onSubmit(newGoal());
+    if (!m_onSubmit)
+        return {};
+    // Read before the save: the goal it keeps is the one on show.
+    const QString saved = QStringLiteral("Goal weight saved, ") + valueText();
+    const SaveRefusal refusal = m_onSubmit(newGoal());
+    return refusal.isEmpty() ? saved : QStringLiteral("Not saved: ") + refusal;
 }

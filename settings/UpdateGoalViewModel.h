@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     void setServices(SettingsServices *services);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
-    void setOnSubmit(std::function<void(qint64)> onSubmit) { m_onSubmit = std::move(onSubmit); }
+    void setOnSubmit(std::function<SaveRefusal(qint64)> onSubmit) { m_onSubmit = std::move(onSubmit); }
 
     qint64 offset() const { return m_offset; }
     void setOffset(qint64 offset);
@@ -47,8 +48,10 @@ public:
     QString existingText() const;
     QString unitText() const;
 
-    // Light tap, then the new goal goes to the opener.
-    Q_INVOKABLE void done();
+    // Light tap, then the new goal goes to the opener. Answers with what a screen reader
+    // is told of it: "Goal weight saved, 150 lbs" once the opener kept it, otherwise
+    // "Not saved: " and the opener's reason. Nothing without an opener.
+    Q_INVOKABLE QString done();
 
 signals:
     void servicesChanged();
@@ -59,6 +62,6 @@ private:
     QPointer<SettingsServices> m_services;
     QMetaObject::Connection m_connection;
     QVariant m_link;
-    std::function<void(qint64)> m_onSubmit;
+    std::function<SaveRefusal(qint64)> m_onSubmit;
     qint64 m_offset = 0;
 };

@@ -34,7 +34,15 @@ Menu {
     // reader hears the menu open under its title (the name of the button it opens from),
     // and Down or Tab reaches the entries.
     onAboutToShow: {
-        opener = parent ? parent.Window.activeFocusItem : null
+        // The button the menu hangs from, which a click opens it with without taking the
+        // keyboard first (a reader hears the menu open, not the button and then the menu,
+        // both under one name); else whatever had the keyboard.
+        let button = null
+        for (let up = parent; up && !button; up = up.parent) {
+            if (up.activeFocusOnTab && up.visible && up.enabled)
+                button = up
+        }
+        opener = button ? button : parent ? parent.Window.activeFocusItem : null
         pointerMovesAtOpen = InputMode.pointerMoves
         // Nothing chosen from the last time it was open survives into this one: neither the
         // entry it ended on nor the keyboard inside it.

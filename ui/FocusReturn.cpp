@@ -31,3 +31,14 @@ void FocusReturn::toPage(QQuickItem *item)
     if (QQuickItem *page = FocusTrap::namedPageAround(item))
         page->forceActiveFocus(Qt::OtherFocusReason);
 }
+
+void FocusReturn::controlsMoved(const QVariantList &from, const QVariantList &to)
+{
+    const auto items = [](const QVariantList &list) {
+        QList<QQuickItem *> found;
+        for (const QVariant &value : list)
+            found.append(qobject_cast<QQuickItem *>(value.value<QObject *>()));
+        return found;
+    };
+    FocusTrap::controlsMoved(items(from), items(to));
+}

@@ -25,6 +25,9 @@ public:
     // The page or popup around `item` takes the focus, under its name (a control about to
     // go that must not hand it on to a neighbour, which would be scrolled into view).
     Q_INVOKABLE void toPage(QQuickItem *item);
+    // Controls that moved (lists of items of the same length): what a popup gives the
+    // keyboard back to as it closes follows them (FocusTrap::controlsMoved).
+    Q_INVOKABLE void controlsMoved(const QVariantList &from, const QVariantList &to);
 
 private:
     QString m_key;

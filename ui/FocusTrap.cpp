@@ -79,7 +79,7 @@ bool FocusTrap::beneathActivePopup(const QQuickItem *item)
     const QList<QPointer<FocusTrap>> &traps = router->traps();
     for (auto it = traps.crbegin(); it != traps.crend(); ++it) {
         const FocusTrap *trap = *it;
-        QQuickItem *guarded = trap && trap->m_engaged ? trap->parentItem() : nullptr;
+        QQuickItem *guarded = trap && trap->m_engaged && !trap->m_handingOver ? trap->parentItem() : nullptr;
         if (!guarded || guarded->window() != item->window() || !guarded->isVisible())
             continue;
         // The newest popup on show in the window: what it holds and what holds it stay.
@@ -88,6 +88,27 @@ bool FocusTrap::beneathActivePopup(const QQuickItem *item)
         return paintsAbove(guarded, const_cast<QQuickItem *>(item));
     }
     return false;
+}
+
+void FocusTrap::controlsMoved(const QList<QQuickItem *> &from, const QList<QQuickItem *> &to)
+{
+    InputRouter *router = InputRouter::of(qApp);
+    if (!router)
+        return;
+    // Each remembered control moves once, by the whole list: a control that moved into the
+    // place of another is not moved on again.
+    const auto moved = [&](QPointer<QQuickItem> &item) {
+        const qsizetype at = item ? from.indexOf(item.data()) : -1;
+        if (at >= 0 && at < to.size())
+            item = to.at(at);
+    };
+    for (const QPointer<FocusTrap> &trap : router->traps()) {
+        if (!trap)
+            continue;
+        moved(trap->m_focusBefore);
+        moved(trap->m_focusBeforeCover);
+        moved(trap->m_openerBefore);
+    }
 }
 
 FocusTrap::FocusTrap(QQuickItem *parent)
@@ -197,7 +218,7 @@ void FocusTrap::focusMoved()
         m_lastInside = focused;
         return;
     }
-    if (coveredAt(focused) || m_reclaiming || lostWithTheWindow())
+    if (coveredAt(focused) || m_reclaiming || m_handingOver || lostWithTheWindow())
         return;
     // Not from inside this change of focus: what took the keyboard finishes first.
     m_reclaiming = true;
@@ -218,7 +239,7 @@ void FocusTrap::reclaim()
 {
     m_reclaiming = false;
     QQuickItem *guarded = parentItem();
-    if (!m_engaged || !m_window || !guarded || lostWithTheWindow())
+    if (!m_engaged || m_handingOver || !m_window || !guarded || lostWithTheWindow())
         return;
     QQuickItem *focused = m_window->activeFocusItem();
     if ((focused && (focused == guarded || guarded->isAncestorOf(focused))) || coveredAt(focused))
@@ -282,6 +303,20 @@ void FocusTrap::takeKeyboard()
     m_lastInside = now && parentItem()->isAncestorOf(now) ? now : first;
 }
 
+void FocusTrap::handOver()
+{
+    if (m_engaged)
+        m_handingOver = true;
+}
+
+QQuickItem *FocusTrap::opener() const
+{
+    QQuickItem *opener = m_focusBefore;
+    if ((!opener || !opener->isVisible()) && m_openerBefore)
+        opener = m_openerBefore;
+    return opener;
+}
+
 void FocusTrap::giveBack()
 {
     if (m_waiting)
@@ -326,6 +361,7 @@ void FocusTrap::release()
         return;
     }
     m_engaged = false;
+    m_handingOver = false;
     if (m_router)
         m_router->removeTrap(this);
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;

@@ -54,6 +54,20 @@ public:
     // that opened the popup, or, while that control is busy (disabled), to the page that
     // holds it until it can take it.
     Q_INVOKABLE void giveBack();
+    // The popup is going, and what it opens takes the keyboard from inside it (the page a
+    // card of the log-food popup pushes): until the popup is gone, the trap neither takes
+    // the keyboard back nor hides what lies beneath from a reader, so the keyboard moves
+    // once, from the control inside to what comes. A popup opened from inside it still
+    // learns what opened this one. If the keyboard is still inside as it goes, it is given
+    // back as ever.
+    Q_INVOKABLE void handOver();
+    // The control the popup gives the keyboard back to as it goes (what opened it, or what
+    // opened the popup it was opened from), or null.
+    Q_INVOKABLE QQuickItem *opener() const;
+    // Controls that moved: the keyboard a popup is to give back to from[i] goes to to[i]
+    // instead (a day of the week strip, whose date sits in another cell once the date
+    // turned while a popup was up).
+    static void controlsMoved(const QList<QQuickItem *> &from, const QList<QQuickItem *> &to);
 
 signals:
     void activeChanged();
@@ -93,6 +107,8 @@ private:
     // Active while something drawn over it has the keyboard: it takes it once that goes.
     bool m_waiting = false;
     bool m_reclaiming = false;
+    // Handing the keyboard over to what the popup opens (handOver()).
+    bool m_handingOver = false;
     // What the popup over it will give the keyboard back to as it goes.
     QPointer<QQuickItem> m_focusBeforeCover;
     QPointer<QQuickItem> m_lastInside;

@@ -4,19 +4,20 @@
 
 namespace RouteCallbacks {
 
-std::function<void(const QVariantList &)> fromJs(const QJSValue &function, const QObject *context)
+std::function<QVariant(const QVariantList &)> fromJs(const QJSValue &function, const QObject *context)
 {
     if (!function.isCallable())
         return {};
     QPointer<QJSEngine> engine(qjsEngine(context));
-    return [function, engine](const QVariantList &arguments) {
+    return [function, engine](const QVariantList &arguments) -> QVariant {
         if (!engine)
-            return;
+            return {};
         QJSValueList values;
         for (const QVariant &argument : arguments)
             values.append(engine->toScriptValue(argument));
         QJSValue callable = function;
-        callable.call(values);
+        const QJSValue answer = callable.call(values);
+        return answer.isUndefined() || answer.isNull() ? QVariant() : answer.toVariant();
     };
 }
 

@@ -52,9 +52,10 @@ template<class T> T valueOr(const QVariant &value, T fallback = {})
     return value.metaType() == QMetaType::fromType<T>() ? value.value<T>() : fallback;
 }
 
-// Calls a JavaScript function with arguments converted by its engine; empty when the
-// value is not a function. Nothing happens once the engine of context is gone.
-std::function<void(const QVariantList &)> fromJs(const QJSValue &function, const QObject *context);
+// Calls a JavaScript function with arguments converted by its engine, and gives back what
+// it returned (invalid for undefined); empty when the value is not a function. Nothing
+// happens once the engine of context is gone.
+std::function<QVariant(const QVariantList &)> fromJs(const QJSValue &function, const QObject *context);
 
 // Reads and writes a property of owner for as long as owner lives.
 IntBinding intProperty(QObject *owner, const QString &property);

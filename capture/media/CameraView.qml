@@ -70,13 +70,12 @@ FocusScope {
     FocusTrap {
         id: trap
         active: page.visible
-        initialItem: page
+        // The tips a new user's camera opens with take it instead, under their title.
+        initialItem: page.shownTips ? page.shownTips : page
         // A tips overlay over the page closes first.
         onEscapePressed: {
-            if (model.showingLabelTips)
-                model.dismissLabelTips()
-            else if (model.showingTipsOverlay)
-                model.showingTipsOverlay = false
+            if (page.tipsShown)
+                page.closeTips()
             else
                 page.close()
         }
@@ -84,6 +83,56 @@ FocusScope {
     // While tips cover the page, its own buttons take neither clicks nor the keyboard:
     // Tab goes round the tips' buttons only.
     readonly property bool tipsShown: model.showingTipsOverlay || model.showingLabelTips
+    readonly property Item shownTips: model.showingLabelTips ? labelTips : model.showingTipsOverlay ? foodTips : null
+
+    // The tips take the keyboard as they come over the page, read as the dialog they are,
+    // and give it back as they go: to the page itself, where the camera was, then to the
+    // control that opened them ("Scanning tips", "Food label"), so the keyboard never rests
+    // on what the tips hid.
+    property Item tipsOpener: null
+    property Item lastControl: null
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = page.Window.activeFocusItem
+            if (focused && focused !== page && page.holds(page, focused) && !page.isTips(focused))
+                page.lastControl = focused
+        }
+    }
+    function holds(ancestor, item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+    function isTips(item) {
+        return page.holds(foodTips, item) || page.holds(labelTips, item)
+    }
+    onShownTipsChanged: {
+        // Tips the sheet opens with are given the keyboard by the trap as it takes it.
+        if (!page.shownTips || !trap.active || !page.holds(page, page.Window.activeFocusItem))
+            return
+        page.tipsOpener = page.lastControl && page.lastControl.visible ? page.lastControl : page
+        page.shownTips.forceActiveFocus(InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+    function closeTips() {
+        const focused = page.Window.activeFocusItem
+        const hadKeyboard = focused && page.isTips(focused)
+        const reason = InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason
+        // The page is the scope the tips sit in: letting the tips' focus go gives the page
+        // itself the keyboard (forcing it onto the page would hand it to the tips again).
+        if (hadKeyboard)
+            focused.focus = false
+        if (model.showingLabelTips)
+            model.dismissLabelTips()
+        else
+            model.showingTipsOverlay = false
+        const opener = page.tipsOpener
+        page.tipsOpener = null
+        if (hadKeyboard && opener && opener !== page && opener.visible && opener.enabled)
+            opener.forceActiveFocus(reason)
+    }
 
     Keys.onSpacePressed: event => {
         if (page.granted && model.option !== CaptureCatalog.barcode && !model.showingTipsOverlay
@@ -335,20 +384,22 @@ FocusScope {
     }
 
     ScanTipsOverlayView {
+        id: foodTips
         objectName: "foodTips"
         anchors.fill: parent
         visible: model.showingTipsOverlay
         practice: CaptureCatalog.food
         haptics: page.services ? page.services.haptics : null
-        onDismiss: model.showingTipsOverlay = false
+        onDismiss: page.closeTips()
     }
     ScanTipsOverlayView {
+        id: labelTips
         objectName: "labelTips"
         anchors.fill: parent
         visible: model.showingLabelTips
         practice: CaptureCatalog.foodLabel
         haptics: page.services ? page.services.haptics : null
-        onDismiss: model.dismissLabelTips()
+        onDismiss: page.closeTips()
     }
 
     FileChooser {

@@ -327,6 +327,10 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
         QCOMPARE(onTop("heightRow")->property("text").toString(),
             QStringLiteral("Height: ") + heightText(body.height, metric));
         QVERIFY(shownTexts(topPage()).contains(weightText(body.goal, metric)));
+        // The button that changes the goal says it, as the rows say theirs: the goal's own
+        // text beside it is not a stop.
+        QCOMPARE(accessibleName(onTop("changeGoalButton")),
+            QStringLiteral("Change Goal: ") + weightText(body.goal, metric));
         path()->clear();
         QTRY_COMPARE(depth(), 1);
 
@@ -343,6 +347,8 @@ class TestBodyFigures : public QObject, protected MainWindowFixture
             QStringLiteral("Current Weight ") + weightText(body.weight, metric));
         QCOMPARE(accessibleName(child("goalWeightText")),
             QStringLiteral("Goal Weight ") + weightText(body.goal, metric));
+        QCOMPARE(accessibleName(child("updateGoalButton")),
+            QStringLiteral("Update goal weight: ") + weightText(body.goal, metric));
         openTab("tabHome");
     }
 

@@ -70,6 +70,26 @@ class TestMainViewDayTurn : public QObject, protected MainWindowFixture
             + QStringLiteral(" calories left");
     }
 
+    // What a reader was told since listen(), as each notice came on.
+    QStringList m_heard;
+    QMetaObject::Connection m_noticeWatch;
+    void listen()
+    {
+        m_heard.clear();
+        disconnect(m_noticeWatch);
+        QQuickItem *notice = child("readerNotice");
+        QVERIFY(notice);
+        m_noticeWatch = connect(notice, &QQuickItem::visibleChanged, this, [this, notice] {
+            if (notice->isVisible())
+                m_heard.append(accessibleName(notice));
+        });
+    }
+    // A day as the day's notice names it.
+    static QString dayText(const QDate &date)
+    {
+        return QLocale().toString(date, QStringLiteral("dddd d MMMM"));
+    }
+
 private slots:
     void init()
     {
@@ -90,6 +110,7 @@ private slots:
     }
     void cleanup()
     {
+        disconnect(m_noticeWatch);
         closeMainWindow();
         Shared<Scheduler>::set(nullptr);
         Clock::install(nullptr);
@@ -129,6 +150,7 @@ private slots:
             QTRY_VERIFY(shown(QStringLiteral("Lunch,")));
         }
 
+        listen();
         if (woken) {
             // Asleep over the days: the timer set for midnight runs only on waking.
             m_clock.setNow(m_clock.now().addDays(daysOn - 1));
@@ -152,6 +174,13 @@ private slots:
                 + (picked ? QString() : QStringLiteral(", selected")));
         if (picked)
             QCOMPARE(shownName(cellName(yesterday)), cellName(yesterday) + QStringLiteral(", selected"));
+        // A reader is told once a day turns, as a notice: the new today, and the day still
+        // shown (once for a wake, however many days it slept over).
+        QStringList told;
+        for (int day = woken ? daysOn : 1; day <= daysOn; ++day)
+            told << QStringLiteral("Today is now ") + dayText(m_day.addDays(day))
+                    + (picked ? QStringLiteral(". Still showing ") + dayText(yesterday) : QString());
+        QTRY_COMPARE(m_heard, told);
         // The day's log and its calories card.
         if (picked) {
             QTRY_VERIFY(shown(QStringLiteral("Lunch,")));
@@ -170,6 +199,9 @@ private slots:
             m_context->streak()->dismissPopup();
         QTRY_COMPARE(shownName(QStringLiteral("Day streak")),
             QStringLiteral("Day streak %1").arg(daysOn == 1 ? 2 : 0));
+
+        // Only once, however home read its day again meanwhile.
+        QCOMPARE(m_heard, told);
 
         // A saved food logged now lands on the day shown, and home draws it there.
         path()->append(SavedFoodListViewLink {});
@@ -193,6 +225,100 @@ private slots:
         QTRY_VERIFY2(shownName(caloriesLeft(eatenBefore + 320)).startsWith(caloriesLeft(eatenBefore + 320)),
             qPrintable(caloriesLeft(eatenBefore + 320)));
         QVERIFY(!shown(QStringLiteral("Late supper,")));
+    }
+
+    // A day picked on the strip keeps the keyboard across midnight: the next Space picks
+    // that day again, not the one that moved into its cell, and a reader hears the day
+    // the keyboard is on. Picked by the mouse or by the keys, over one midnight or a wake
+    // days later (the streak's popup, which the broken streak opens, gives the keyboard
+    // back to the same day). Today picked stays today; a day that leaves the strip hands
+    // the keyboard to the strip's stop, today.
+    void theStripKeyboardStaysOnItsDay_data()
+    {
+        QTest::addColumn<int>("back"); // how many days before the first evening the day picked is
+        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<int>("daysOn");
+        QTest::addColumn<int>("landsBack"); // where the keyboard lands, days before the new today
+        QTest::newRow("yesterday, by the mouse") << 1 << true << 1 << 2;
+        QTest::newRow("yesterday, by the keys") << 1 << false << 1 << 2;
+        QTest::newRow("a week back, by the mouse, woken three days on") << 7 << true << 3 << 10;
+        QTest::newRow("a week back, by the keys, two midnights on") << 7 << false << 2 << 9;
+        QTest::newRow("today, by the mouse") << 0 << true << 1 << 0;
+        QTest::newRow("the strip's oldest day, by the mouse") << 26 << true << 1 << 0;
+    }
+    void theStripKeyboardStaysOnItsDay()
+    {
+        QFETCH(int, back);
+        QFETCH(bool, byMouse);
+        QFETCH(int, daysOn);
+        QFETCH(int, landsBack);
+        const QDate picked = m_day.addDays(-back);
+        const QDate newDay = m_day.addDays(daysOn);
+        const QDate landing = newDay.addDays(-landsBack);
+        QTRY_VERIFY(m_context->streak()->showPopup());
+        m_context->streak()->dismissPopup();
+
+        QQuickItem *cell = nullptr;
+        if (byMouse) {
+            // The page that holds the day, as a swipe shows it.
+            QQuickItem *strip = nullptr;
+            QList<QQuickItem *> items { m_window->contentItem() };
+            while (!items.isEmpty() && !strip) {
+                QQuickItem *item = items.takeFirst();
+                if (QByteArray(item->metaObject()->className()).startsWith("DaySelectBar_"))
+                    strip = item;
+                items += item->childItems();
+            }
+            QVERIFY(strip);
+            strip->property("model").value<QObject *>()->setProperty("currentPage", (26 - back) / 7);
+            QTRY_VERIFY(shown(cellName(picked)));
+            cell = qobject_cast<QQuickItem *>(shown(cellName(picked))->object());
+            QTRY_VERIFY(reachable(cell));
+            clickSettled(cell);
+        } else {
+            cell = qobject_cast<QQuickItem *>(shown(cellName(m_day))->object());
+            for (int i = 0; i < 40 && m_window->activeFocusItem() != cell; ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QTRY_COMPARE(m_window->activeFocusItem(), cell);
+            for (int i = 0; i < back; ++i)
+                QTest::keyClick(m_window, Qt::Key_Left);
+            QTest::keyClick(m_window, Qt::Key_Space);
+        }
+        QTRY_COMPARE(viewModel()->selectedDay()->dayOffset(), -back);
+        QTRY_VERIFY(
+            AccessibilityCheck::readerName(QAccessible::queryAccessibleInterface(m_window->activeFocusItem()))
+                .startsWith(cellName(picked)));
+
+        if (daysOn > 2) {
+            // Asleep over the days: the timer set for midnight runs only on waking.
+            m_clock.setNow(m_clock.now().addDays(daysOn - 1));
+            m_scheduler.advance(31s);
+        } else {
+            m_scheduler.advance(31s);
+            m_scheduler.advance(std::chrono::hours(24) * (daysOn - 1));
+        }
+        const auto focusName = [&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            QAccessibleInterface *iface = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+            return iface ? AccessibilityCheck::readerName(iface) : QString();
+        };
+        // Days without a log break the streak, whose popup takes the keyboard and gives it
+        // back as Esc closes it.
+        if (daysOn > 1) {
+            QTRY_VERIFY(m_context->streak()->showPopup());
+            QTRY_COMPARE(focusName(), QStringLiteral("Continue"));
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!m_context->streak()->showPopup());
+        // The strip shows the new date.
+        QTRY_VERIFY(shown(cellName(newDay) + QStringLiteral(", today")));
+
+        // The keyboard is on the day it was on, and Space picks that day.
+        QTRY_VERIFY2(focusName().startsWith(cellName(landing)), qPrintable(focusName()));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_COMPARE(viewModel()->selectedDay()->dayOffset(), -landsBack);
+        QTRY_VERIFY2(focusName().startsWith(cellName(landing)), qPrintable(focusName()));
+        QVERIFY2(focusName().endsWith(QStringLiteral(", selected")), qPrintable(focusName()));
     }
 };
 

@@ -325,7 +325,7 @@ private slots:
             const Preferences &p = m_context->preferences();
             said = said.arg(QString::number(p.weight())
                 + (p.measurementType() == MeasurementType::metric ? QStringLiteral(" kg")
-                                                                  : QStringLiteral(" lb")));
+                                                                  : QStringLiteral(" lbs")));
         } else if (what == QLatin1String("goal weight")) {
             path()->append(PersonalDetailsPageLink {});
             QTRY_COMPARE(depth(), 2);

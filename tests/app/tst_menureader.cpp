@@ -137,6 +137,101 @@ private slots:
         PersistenceController store(AppConfig::appGroupIdentifier(), false);
         QVERIFY(FoodActionsCoreData::fetchFoodEntity(store, food.id) != nullptr);
     }
+
+    // The menu is one node to a reader, under its title, and opening it moves the keyboard
+    // once, from wherever it was to the menu: a click on its button does not stop on the
+    // button first (which a reader would hear under the same name). Esc gives the keyboard
+    // to the button, whichever way the menu was opened.
+    void theMenuIsOneNodeReachedInOneMove_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<bool>("fromButton"); // the keyboard is on the button before
+        QTest::newRow("Return") << "keys:Return" << true;
+        QTest::newRow("reader's Press") << "Press:push button|More actions" << true;
+        QTest::newRow("a click") << "click:push button|More actions" << false;
+    }
+    void theMenuIsOneNodeReachedInOneMove()
+    {
+        QFETCH(QString, opening);
+        QFETCH(bool, fromButton);
+        const QString listener = ReaderBus::listener();
+        if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
+
+        ScopedDataRoot root;
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = QStringLiteral("Oat porridge");
+        food.date = startTime().addSecs(-3600);
+        food.servingCalories = 320;
+        food.quantity = 1;
+        {
+            FixedClock clock(startTime(), QTimeZone::utc());
+            ScopedClock installed(&clock);
+            AppContext context(AppContext::Options { .startServices = false });
+            context.preferences().setOnboarded(true);
+            context.auth()->signInWithGoogle();
+            QTRY_VERIFY(context.auth()->property("signedIn").toBool());
+            FoodActionsCoreData::addFood(context.store(), food);
+        }
+
+        const QString page = QStringLiteral("focus:|panel|Food details: Oat porridge|0");
+        const QString button = QStringLiteral("focus:|push button|More actions|0");
+        const QString menu = QStringLiteral("focus:|popup menu|More actions|0");
+        const QList<QPair<QString, QString>> steps {
+            { QStringLiteral("focus:|panel|Home page|0"),
+                QStringLiteral("SetFocus:push button|Oat porridge*") },
+            { QStringLiteral("focus:|push button|Oat porridge*"), QStringLiteral("keys:Return") },
+            { page, fromButton ? QStringLiteral("keys:Tab Tab") : opening },
+            { fromButton ? button : menu,
+                fromButton ? opening : QStringLiteral("count:popup menu|More actions") },
+            { fromButton ? menu : QString(),
+                fromButton ? QStringLiteral("count:popup menu|More actions")
+                           : QStringLiteral("keys:Escape") },
+        };
+        QList<QPair<QString, QString>> all = steps;
+        if (fromButton)
+            all.append({ QString(), QStringLiteral("keys:Escape") });
+        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
+            QStringLiteral("80"), QStringLiteral("--activate") };
+        for (const auto &[line, action] : all)
+            arguments << QStringLiteral("--then") << line << action;
+        arguments
+            << QStringLiteral("--until") << button << QStringLiteral("--") << QStringLiteral("env")
+            << QStringLiteral("LD_PRELOAD=%1").arg(ReaderBus::fakeTimeLibrary())
+            << QStringLiteral("FAKETIME=@%1").arg(startTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+            << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
+            << QStringLiteral(BRIVO_APP_PATH);
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("dbus-run-session"), arguments);
+        QVERIFY(reader.waitForFinished(240000));
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        const auto dump = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << "Heard:\n" << said;
+        });
+        QList<qsizetype> acted;
+        for (const auto &[line, action] : all) {
+            acted << lines.indexOf(QStringLiteral("step|") + action, acted.isEmpty() ? 0 : acted.last() + 1);
+            QVERIFY2(acted.last() >= 0, qPrintable(action + QStringLiteral(" never acted")));
+        }
+        // From the opening to the menu: one move, to the menu.
+        const qsizetype opened = acted.at(fromButton ? 3 : 2);
+        const qsizetype counted = lines.indexOf(QStringLiteral("count|popup menu|More actions|1"), opened);
+        QVERIFY2(counted > opened, "the menu is not one node on show");
+        QStringList moves;
+        for (qsizetype i = opened + 1; i < counted; ++i) {
+            if (lines.at(i).startsWith(QStringLiteral("focus:")))
+                moves << lines.at(i);
+        }
+        QCOMPARE(moves, QStringList { menu });
+        // Esc: back to the button.
+        QVERIFY(lines.indexOf(button, acted.last()) > acted.last());
+    }
 };
 
 QTEST_MAIN(TestMenuReader)

@@ -86,8 +86,8 @@ private slots:
             LogExerciseWithTextViewLink { .exercise = exercise(31) }, false, false);
         row("exerciseText: vibrate differs", LogExerciseWithTextViewLink { .vibrateOnAppear = true },
             LogExerciseWithTextViewLink {}, false, false);
-        row("updateGoal", UpdateGoalPageLink {}, UpdateGoalPageLink { .onSubmit = [](qint64) {} }, true,
-            true);
+        row("updateGoal", UpdateGoalPageLink {},
+            UpdateGoalPageLink { .onSubmit = [](qint64) { return SaveRefusal(); } }, true, true);
         row("fixMacro: outOf differs, still equal",
             FixMacroPageLink { .color = Qt::red, .macroLabel = "Protein", .imageName = "p", .outOf = 10 },
             FixMacroPageLink { .color = Qt::red, .macroLabel = "Protein", .imageName = "p", .outOf = 20 },

@@ -271,6 +271,38 @@ private slots:
         QCOMPARE(Age::inWholeYears(QDateTime(birth, QTime(0, 0), Qt::UTC), now, QTimeZone::utc()), age);
     }
 
+    // The age the plan is worked out with, from the birthday wheels, on days around the
+    // birthday: a year counts from its anniversary on, and one born on 29 February has it
+    // on 28 February in other years (neither a day later, on 1 March, nor a day sooner).
+    void ageFromTheBirthdayWheels_data()
+    {
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("age");
+        const QDate leapDay(1992, 2, 29);
+        QTest::newRow("29 February, on 27 February of a common year") << leapDay << QDate(2026, 2, 27) << 33;
+        QTest::newRow("29 February, on 28 February of a common year") << leapDay << QDate(2026, 2, 28) << 34;
+        QTest::newRow("29 February, on 1 March of a common year") << leapDay << QDate(2026, 3, 1) << 34;
+        QTest::newRow("29 February, on 28 February of a leap year") << leapDay << QDate(2028, 2, 28) << 35;
+        QTest::newRow("29 February, on 29 February of a leap year") << leapDay << QDate(2028, 2, 29) << 36;
+        QTest::newRow("29 February, on the first 28 February") << leapDay << QDate(1993, 2, 28) << 1;
+        QTest::newRow("15 April, the day before") << QDate(1990, 4, 15) << QDate(2026, 4, 14) << 35;
+        QTest::newRow("15 April, on the day") << QDate(1990, 4, 15) << QDate(2026, 4, 15) << 36;
+    }
+    void ageFromTheBirthdayWheels()
+    {
+        QFETCH(QDate, birth);
+        QFETCH(QDate, today);
+        QFETCH(int, age);
+        OnboardingFixture f;
+        f.clock.setNow(QDateTime(today, QTime(9, 30), Qt::UTC));
+        f.vm.setYear(birth.year());
+        f.vm.setMonth(birth.month() - 1);
+        f.vm.setDay(birth.day());
+        QCOMPARE(f.vm.birthDate()->date(), birth);
+        QCOMPARE(f.vm.age(), age);
+    }
+
     void speedBands_data()
     {
         QTest::addColumn<bool>("metric");

@@ -156,7 +156,10 @@ private slots:
         f.setProfile(MeasurementType::imperial, 66, weight, goal);
         QList<qint64> goals;
         UpdateGoalViewModel vm;
-        UpdateGoalPageLink link { [&](qint64 g) { goals.append(g); } };
+        UpdateGoalPageLink link { [&](qint64 g) {
+            goals.append(g);
+            return SaveRefusal();
+        } };
         vm.setLink(QVariant::fromValue(link));
         vm.setServices(&f.services);
         QCOMPARE(vm.offset(), offset);

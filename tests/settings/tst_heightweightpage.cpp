@@ -57,6 +57,7 @@ private slots:
                 QString::number(w.value()) + (w.isMetric() ? "kg" : "lb"), given(picks.height, "cm", "in"),
                 given(picks.weight, "kg", "lb") }
                                  .join(' '));
+            return SaveRefusal();
         };
         {
             HeightWeightDetailsViewModel leftWithoutSaving;

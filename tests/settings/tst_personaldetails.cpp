@@ -117,7 +117,7 @@ private slots:
         for (bool metric : { true, false }) {
             HeightWeightDetailsViewModel page;
             page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
-                details.saveHeightAndWeight(h, w, picks);
+                return details.saveHeightAndWeight(h, w, picks);
             });
             page.setServices(&f.services);
             page.setMetric(metric);
@@ -153,7 +153,7 @@ private slots:
             for (bool metric : { true, false }) {
                 HeightWeightDetailsViewModel page;
                 page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
-                    details.saveHeightAndWeight(h, w, picks);
+                    return details.saveHeightAndWeight(h, w, picks);
                 });
                 page.setServices(&f.services);
                 page.setMetric(metric);

@@ -16,6 +16,9 @@ and the pointer reach the program in the order they were given. An ACTION is one
     keys:KEY[ KEY]...   keys pressed on the display (xdotool's names: Return, space, Tab)
     pointer:ROLE|NAME   the pointer moved onto the middle of the program's first node with
                         that role and name, as drawn
+    click:ROLE|NAME     the same, then a click of the pointer's first button there
+    count:ROLE|NAME     prints "count|ROLE|NAME|N": how many of the program's nodes on show
+                        have that role and name
     WHAT:ROLE|NAME      the action named WHAT (Press, SetFocus, Toggle...) of the program's
                         first node with that role and name, a NAME ending in "*" standing
                         for the names that begin with the rest
@@ -129,12 +132,15 @@ def main():
         if kind == "keys":
             subprocess.run(["xdotool", "key", "--delay", "50"] + what.split(), env=environment,
                            capture_output=True)
-        elif kind == "pointer":
+        elif kind in ("pointer", "click"):
             node = find(*what.split("|", 1))
             if node:
                 x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)],
+                subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)]
+                               + (["click", "1"] if kind == "click" else []),
                                env=environment, capture_output=True)
+        elif kind == "count":
+            print("count|%s|%d" % (what, count(*what.split("|", 1))), flush=True)
         else:
             do(kind, *what.split("|", 1))
         acting = False
@@ -161,6 +167,23 @@ def main():
                 print("%s|%s: %s" % (role, name, error), file=sys.stderr, flush=True)
         print("no such node: %s|%s" % (role, name), file=sys.stderr, flush=True)
         return None
+
+    # How many of the program's nodes on show have the role and name.
+    def count(role, name=""):
+        def walk(node):
+            try:
+                shown = node.getState().contains(pyatspi.STATE_SHOWING)
+                here = 1 if shown and node.getRoleName() == role and node.name == name else 0
+                return here + sum(walk(node.getChildAtIndex(i)) for i in range(node.childCount))
+            except Exception:
+                return 0
+        for application in pyatspi.Registry.getDesktop(0):
+            try:
+                if application is not None and application.get_process_id() == program.pid:
+                    return walk(application)
+            except Exception:
+                pass
+        return 0
 
     def do(what, role, name=""):
         node = find(role, name)
