@@ -1,3 +1,4 @@
+#include "DrainEvents.h"
 #include "MainWindowFixture.h"
 #include "ManualScheduler.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include "model/Numbers.h"
 #include "onboarding/AccountDeletion.h"
 #include "platform/HealthStore.h"
+#include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
 #include "settings/AdjustGoalsViewModel.h"
 #include "settings/ProfileViewModel.h"
