@@ -52,6 +52,16 @@ Item {
             tryVerify(() => !holder.preview.dailyLogs.loading)
             // The other pages of days are built after the first frame.
             tryVerify(() => collect(holder.page, isDayButton, []).length === 28)
+            // The strip settles on the page with today as those pages come: a press while
+            // it still moves only stops it, as a user's would.
+            let strip = collect(holder.page, isDayButton, [])[0]
+            while (strip && !strip.hasOwnProperty("flicking"))
+                strip = strip.parent
+            verify(strip, "the strip's view")
+            tryVerify(() => !strip.moving && !strip.flicking && !strip.dragging
+                      && Math.abs(strip.contentX - strip.originX
+                                  - Math.round((strip.contentX - strip.originX) / strip.width) * strip.width) < 0.5,
+                      5000, "the strip rests on a whole page")
             return holder
         }
         // The seven day buttons of the page on screen, left to right.
