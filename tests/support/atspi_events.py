@@ -135,7 +135,7 @@ def main():
         elif kind in ("pointer", "click"):
             node = find(*what.split("|", 1))
             if node:
-                x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                x, y, width, height = at_rest(node)
                 subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)]
                                + (["click", "1"] if kind == "click" else []),
                                env=environment, capture_output=True)
@@ -146,6 +146,20 @@ def main():
         acting = False
         check()
         return False
+
+    # The node's place on the screen once it stays put: a page still sliding in moves its
+    # controls, and a pointer sent to where one was a moment ago misses it. Three reads in a
+    # row that agree, some frames apart, or the last read after five seconds.
+    def at_rest(node):
+        extents = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        same = 0
+        deadline = time.monotonic() + 5
+        while same < 2 and time.monotonic() < deadline:
+            time.sleep(0.15)
+            now = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+            same = same + 1 if now == extents else 0
+            extents = now
+        return extents
 
     # The program's first node with the role and name (a name ending in "*": that begins with
     # the rest), or None.
