@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivo.Home
 import Brivo.Services
+import "Pagers.js" as Pagers
 
 // The "Add burned calories to daily goal" panel on the home page's second summary page,
 // in a window of the app's size, by mouse: the switch keeps its choice, "Done" closes the
@@ -46,11 +47,13 @@ Item {
             const holder = createTemporaryObject(pageComponent, top)
             tryVerify(() => !holder.preview.dailyLogs.loading)
             const done = findChild(holder.page, "burnedDone")
-            // The pager has slid the activity page in.
+            // The pager has slid the activity page in, and rests there.
+            const pager = Pagers.viewOf(done)
+            verify(pager, "the pager's view")
             tryVerify(() => {
                 const p = done.mapToItem(top, done.width / 2, done.height / 2)
-                return p.x > 0 && p.x < top.width
-            })
+                return p.x > 0 && p.x < top.width && Pagers.atRest(pager)
+            }, 5000, "the activity page rests in the window")
             return holder
         }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivo.Home
+import "Pagers.js" as Pagers
 
 // The week strip on the home page, in a window of the app's size, as a user works it:
 // clicks and held clicks on a day, and the keyboard (one Tab stop on the shown page,
@@ -52,16 +53,10 @@ Item {
             tryVerify(() => !holder.preview.dailyLogs.loading)
             // The other pages of days are built after the first frame.
             tryVerify(() => collect(holder.page, isDayButton, []).length === 28)
-            // The strip settles on the page with today as those pages come: a press while
-            // it still moves only stops it, as a user's would.
-            let strip = collect(holder.page, isDayButton, [])[0]
-            while (strip && !strip.hasOwnProperty("flicking"))
-                strip = strip.parent
+            // The strip settles on the page with today as those pages come.
+            const strip = Pagers.viewOf(collect(holder.page, isDayButton, [])[0])
             verify(strip, "the strip's view")
-            tryVerify(() => !strip.moving && !strip.flicking && !strip.dragging
-                      && Math.abs(strip.contentX - strip.originX
-                                  - Math.round((strip.contentX - strip.originX) / strip.width) * strip.width) < 0.5,
-                      5000, "the strip rests on a whole page")
+            tryVerify(() => Pagers.atRest(strip), 5000, "the strip rests on a whole page")
             return holder
         }
         // The seven day buttons of the page on screen, left to right.
