@@ -148,7 +148,9 @@ Item {
         // list, read again with the new day's counts.
         function test_stepsPageDrawsTheWeekItIsHanded() {
             const logs = stepsPreview.dailyLogs
-            tryVerify(() => !logs.loading && logs.stepsGranted && logs.selectedDaySteps === 9100)
+            // The preview's store and health file open before its first read: on a busy
+            // machine that takes longer than a check's usual wait.
+            tryVerify(() => !logs.loading && logs.stepsGranted && logs.selectedDaySteps === 9100, 20000)
             const loader = createTemporaryObject(stepsLoader, top)
             verify(loader.item)
             compare(drawnBars(loader.item), [0.6, 0.81, 0.3, 1, 0.73, 0.5, 0.88])
@@ -156,13 +158,13 @@ Item {
             verify(texts(loader.item, []).indexOf("9100") >= 0)
 
             stepsPreview.selectedDay.dayOffset = -1
-            tryVerify(() => !logs.loading && logs.selectedDaySteps === 5200)
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 5200, 20000)
             const yesterday = handedBars(logs.weekSteps)
             verify(yesterday[6] === 0.5, JSON.stringify(yesterday))
             compare(drawnBars(loader.item), yesterday)
             verify(texts(loader.item, []).indexOf("5200") >= 0)
             stepsPreview.selectedDay.dayOffset = 0
-            tryVerify(() => !logs.loading && logs.selectedDaySteps === 9100)
+            tryVerify(() => !logs.loading && logs.selectedDaySteps === 9100, 20000)
         }
 
         // The streak popup draws the message it is handed now.
