@@ -62,13 +62,20 @@ Rectangle {
     Component.onCompleted: vm.loadPlatforms()
     onVisibleChanged: if (visible) vm.loadPlatforms()
 
+    // A card being drawn for a share: the picture comes with the next frame.
+    property bool rendering: false
+
     function shareOn(platformId) {
         Haptics.impact(Haptics.Light)
+        sheet.rendering = true
         const started = renderedCard.grabToImage(function(result) {
+            sheet.rendering = false
             vm.share(platformId, result.image)
         }, Qt.size(ShareSheetViewModel.CardWidth, ShareSheetViewModel.CardHeight))
-        if (!started)
+        if (!started) {
+            sheet.rendering = false
             vm.renderFailed()
+        }
     }
 
     // The card as it is shared, at 400 by 750 points: never seen on screen (a grab draws

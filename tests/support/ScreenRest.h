@@ -41,6 +41,9 @@ public:
                 return false;
             if (item->inherits("QQuickStackView") && item->property("busy").toBool())
                 return false;
+            // A picture being drawn for a share: it comes with a later frame.
+            if (item->isVisible() && item->property("rendering").toBool())
+                return false;
             // The app's busy overlay: work under way (an account being deleted).
             if (item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("LoadingOverlay"))
                 return false;
