@@ -719,7 +719,10 @@ protected:
                                      .arg(everyWay.size())
                                      .arg(all.size());
         }
-        // Each finding names its screen and its control, in the message of the failure too.
+        // Each finding names its screen and its control, in the message of the failure too;
+        // QtTest cuts a long message short, so each is also printed whole.
+        for (const QString &finding : std::as_const(m_findings))
+            qWarning().noquote() << "Finding:" << finding;
         QVERIFY2(m_findings.isEmpty(),
             qPrintable(QStringLiteral("%1 findings:\n%2")
                            .arg(m_findings.size())
