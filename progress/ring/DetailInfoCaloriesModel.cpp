@@ -2,12 +2,10 @@
 
 #include "platform/Numbers.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 double DetailInfoCaloriesModel::progress(qint64 totalCaloriesGoal, qint64 caloriesLeft)
 {
@@ -44,31 +42,9 @@ void DetailInfoCaloriesModel::setData(const DetailInfoWidgetData &data)
     emit dataChanged();
 }
 
-qint64 DetailInfoCaloriesModel::figure(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        // Digits past the 64-bit range: held at the limit of their sign.
-        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-        if (digits.match(text).hasMatch())
-            return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
-                                                     : std::numeric_limits<qint64>::max();
-        return 0;
-    }
-    if (value.typeId() == QMetaType::LongLong)
-        return value.toLongLong();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? Numbers::truncateToInt64(number) : 0;
-}
-
 void DetailInfoCaloriesModel::setTotalCaloriesGoal(const QVariant &value)
 {
-    const qint64 goal = figure(value);
+    const qint64 goal = DayFigures::figureFromQml(value);
     if (goal == m_goal)
         return;
     m_goal = goal;
@@ -77,7 +53,7 @@ void DetailInfoCaloriesModel::setTotalCaloriesGoal(const QVariant &value)
 
 void DetailInfoCaloriesModel::setCaloriesLeft(const QVariant &value)
 {
-    const qint64 left = figure(value);
+    const qint64 left = DayFigures::figureFromQml(value);
     if (left == m_left)
         return;
     m_left = left;

@@ -46,9 +46,6 @@ public:
     void setTotalCaloriesGoal(const QVariant &goal);
     qint64 caloriesLeft() const { return m_left; }
     void setCaloriesLeft(const QVariant &left);
-    // A figure handed in from QML: decimal text exactly, a number toward zero, each held at
-    // the 64-bit limits; anything else is 0.
-    static qint64 figure(const QVariant &value);
     double progress() const { return progress(m_goal, m_left); }
     QString caloriesText() const { return caloriesText(m_left); }
     QString summary() const { return summary(m_goal, m_left); }
