@@ -335,12 +335,11 @@ void PersistenceController::open(const QString &path)
     // Before anything could write: switching to the write-ahead log rewrites the header
     // of a store made by a newer version, and a store that lacks a table or column its own
     // version had would take entries and then fail on them.
-    refuseNewerSchema();
-    refuseIncompleteSchema();
+    const StoreSchema::Standing found = refuseIncompleteSchema();
     if (!m_inMemory)
         Sandbox::restrictFile(path);
     configureConnection();
-    createOrUpgradeSchema();
+    createOrUpgradeSchema(found);
     recordStoreFile();
 }
 
@@ -361,6 +360,17 @@ StoreSchema::Standing PersistenceController::refuseIncompleteSchema()
         = schema().standingOf(QSqlDatabase::database(m_connectionName, false));
     if (!standing.read)
         fatalLoadError(standing.error);
+    // A newer version's store may lack what this one declares: that it is newer is what
+    // the user needs to hear.
+    if (standing.storedVersion > schema().version)
+        fatalLoadError(
+            QStringLiteral("The model used to open the store (version %1) is incompatible with the "
+                           "one used to create the store (version %2)")
+                .arg(schema().version)
+                .arg(standing.storedVersion),
+            Failure::cannotOpen,
+            QStringLiteral("Brivo's data file was written by a newer version of Brivo. Start that "
+                           "version, or put back a backup this version made. The file is left as it is."));
     if (!standing.missing.isEmpty())
         fatalLoadError(standing.missing, Failure::cannotOpen,
             QStringLiteral("Brivo's data file lacks part of what Brivo keeps in it, so it is not a whole "
@@ -379,27 +389,10 @@ void PersistenceController::configureConnection()
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
-void PersistenceController::refuseNewerSchema()
-{
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        fatalLoadError(query.lastError().text());
-    const int version = query.value(0).toInt();
-    if (version > schema().version)
-        fatalLoadError(
-            QStringLiteral("The model used to open the store (version %1) is incompatible with the "
-                           "one used to create the store (version %2)")
-                .arg(schema().version)
-                .arg(version),
-            Failure::cannotOpen,
-            QStringLiteral("Brivo's data file was written by a newer version of Brivo. Start that "
-                           "version, or put back a backup this version made. The file is left as it is."));
-}
-
-void PersistenceController::createOrUpgradeSchema()
+void PersistenceController::createOrUpgradeSchema(const StoreSchema::Standing &found)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (refuseIncompleteSchema().upToDate(schema().version))
+    if (found.upToDate(schema().version))
         return;
     // One transaction: a store either stays at its version or reaches this one whole, the
     // rows it held kept and the added columns empty (or at their defaults) in them.

@@ -141,9 +141,9 @@ signals:
 private:
     void open(const QString &path);
     void configureConnection();
-    void refuseNewerSchema();
-    // Ends with the store-failure path when a table or column the store's own version had
-    // is missing; gives what a newer version adds to it.
+    // Ends with the store-failure path when a newer version made the store, or when a
+    // table or column the store's own version had is missing; gives what this version
+    // adds to it.
     StoreSchema::Standing refuseIncompleteSchema();
     // Why a start set a log aside unread, for what the user and the log are told.
     enum class SetAside {
@@ -226,7 +226,8 @@ private:
     // Before the close: the log goes into the file only when the file is as the app left
     // it; otherwise it is set aside and the file keeps what was put there.
     void closeStoreFile();
-    void createOrUpgradeSchema();
+    // found is what the open read before; an upgrade reads it again inside its transaction.
+    void createOrUpgradeSchema(const StoreSchema::Standing &found);
     void migrateStores();
     // Stops with the diagnostic "Unresolved error <description>, {store: <path>}"; the user
     // reads sentence (a default one for the failure when empty) and the file's path.

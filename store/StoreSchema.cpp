@@ -2,6 +2,7 @@
 
 #include "store/Persistence.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -120,16 +121,20 @@ StoreSchema::Standing StoreSchema::standingOf(const QSqlDatabase &db) const
     // Version 0 is a store not made yet: it may lack any table, but a table it has holds
     // at least the first version's columns.
     const int had = qMax(standing.storedVersion, 1);
+    // Every table's columns in one read: a start pays for one statement, not one a table.
+    // SQLite's table names ignore case, as its own lookups do.
+    QHash<QString, QSet<QString>> columnsOf;
+    if (!query.exec(QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, "
+                                   "pragma_table_info(m.name) AS p WHERE m.type = 'table'"))) {
+        standing.read = false;
+        standing.error = query.lastError().text();
+        return standing;
+    }
+    while (query.next())
+        columnsOf[query.value(0).toString().toLower()].insert(query.value(1).toString());
+    query.finish();
     for (const auto &table : tables) {
-        QSet<QString> columns;
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table.name)))) {
-            standing.read = false;
-            standing.error = query.lastError().text();
-            return standing;
-        }
-        while (query.next())
-            columns.insert(query.value(1).toString());
-        query.finish();
+        const QSet<QString> columns = columnsOf.value(table.name.toLower());
         QStringList present;
         if (columns.isEmpty()) {
             if (standing.storedVersion > 0 && table.since <= standing.storedVersion

@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("store one version back lacking a table it had")
             << "older without exercises" << false << "The store has no table ExerciseEntity";
         QTest::newRow("store of a newer version") << "newer" << false << "is incompatible with the one";
+        // What a newer version dropped is not what the user is told: the version is.
+        QTest::newRow("store of a newer version lacking a column this one has")
+            << "newer without name" << false << "is incompatible with the one";
     }
 
     void olderStoreIsUpgradedWhenOpened()
@@ -140,11 +143,11 @@ private slots:
         build.append(QStringLiteral("INSERT INTO ExerciseEntity (id, date, name) VALUES ('%1', %2, 'run')")
                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
                          .arg(QDateTime(QDate(2026, 5, 2), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch()));
-        if (kind == QLatin1String("older without name"))
+        if (kind.endsWith(QLatin1String("without name")))
             build.append(QStringLiteral("ALTER TABLE FoodEntity DROP COLUMN name"));
         if (kind == QLatin1String("older without exercises"))
             build.append(QStringLiteral("DROP TABLE ExerciseEntity"));
-        if (kind == QLatin1String("newer"))
+        if (kind.startsWith(QLatin1String("newer")))
             build.append(QStringLiteral("PRAGMA user_version = %1").arg(next.version + 1));
         const QVariant built = runOn(path, build, true);
         QVERIFY2(!built.toString().startsWith(QLatin1String("failed")), qPrintable(built.toString()));
