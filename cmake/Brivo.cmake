@@ -28,9 +28,7 @@ function(brivo_module folder)
   file(GLOB_RECURSE res CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
   qt_add_library(${target} STATIC)
-  # A module compiles as a few sources of several files each, so the headers they share
-  # are read once per batch.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  brivo_moc_reads_only_what_needs_it(${cpp})
   set(qmlargs)
   if(qml)
     list(APPEND qmlargs QML_FILES ${qml})
@@ -60,6 +58,8 @@ function(brivo_module folder)
     SOURCES ${cpp}
     ${qmlargs}
     NO_LINT)
+  brivo_compile_in_small_batches(${target} ${cpp})
+  brivo_keep_type_descriptions_inside(${target})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   brivo_track_sources(${target} ${cpp})
   target_link_libraries(${target} PUBLIC ${M_DEPS} Qt6::Core Qt6::Qml)
@@ -75,6 +75,65 @@ function(brivo_module folder)
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/BrivoPch.h)
   endif()
   set(BRIVO_MODULES ${BRIVO_MODULES} ${folder} CACHE INTERNAL "")
+endfunction()
+
+# moc reads a module's headers and only those sources that declare a class of their own
+# for it (and include its .moc file): every file moc reads is an input of the module's moc
+# step, which makes the module's type descriptions and its compiled QML out of date, so a
+# source it need not read would make an edit of that source look like an edit of the
+# module's QML types. Which sources those are is read when CMake runs: the first Q_OBJECT
+# in an existing source needs a new run of CMake (`cmake build`).
+function(brivo_moc_reads_only_what_needs_it)
+  foreach(f ${ARGN})
+    if(f MATCHES "\\.cpp$")
+      file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${f} body)
+      if(NOT body MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|moc_")
+        set_source_files_properties(${f} PROPERTIES SKIP_AUTOMOC ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# A module's sources compile in small batches (the headers a batch shares are read once),
+# in name order, so an edit recompiles its own few neighbours and not the module; the code
+# generated from its QML compiles in batches of its own, and its type registration alone,
+# so neither brings hand-written sources along when the QML or the types change.
+set(BRIVO_SOURCE_BATCH 4)
+set(BRIVO_QML_BATCH 8)
+function(brivo_compile_in_small_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(own ${ARGN})
+  list(FILTER own INCLUDE REGEX "\\.cpp$")
+  list(SORT own)
+  set(i 0)
+  foreach(f ${own})
+    math(EXPR batch "${i} / ${BRIVO_SOURCE_BATCH}")
+    set_source_files_properties(${f} PROPERTIES UNITY_GROUP "src${batch}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  get_target_property(all ${target} SOURCES)
+  set(qml ${all})
+  list(FILTER qml INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
+  set(i 0)
+  foreach(f ${qml})
+    math(EXPR batch "${i} / ${BRIVO_QML_BATCH}")
+    set_source_files_properties(${f} PROPERTIES UNITY_GROUP "qml${batch}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+endfunction()
+
+# A module's type descriptions (the metatypes moc collects) are its own: the QML type
+# registration of a module that links it reads Qt's descriptions and its own, not this
+# one's. No module's QML types name another module's C++ types (their .qmltypes files are
+# the same either way), and without this every module's registration and every QML file
+# above would depend on each module below it, so a dry run after any edit in model/ lists
+# nearly every QML file of the app.
+function(brivo_keep_type_descriptions_inside target)
+  get_target_property(interface ${target} INTERFACE_SOURCES)
+  if(interface)
+    list(FILTER interface EXCLUDE REGEX "metatypes\\.json")
+    set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${interface}")
+  endif()
 endfunction()
 
 # Where the modules loaded at run time live: in the build, plugins/qml (apart from the static
