@@ -1,6 +1,7 @@
 #include "settings/ProfileViewModel.h"
 
 #include "model/Age.h"
+#include "model/DayFigures.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
@@ -12,7 +13,15 @@
 
 ProfileViewModel::ProfileViewModel(QObject *parent)
     : QObject(parent)
+    , m_figures(std::make_unique<DayFigures>())
 {
+}
+
+ProfileViewModel::~ProfileViewModel() = default;
+
+const DayFigures &ProfileViewModel::figures() const
+{
+    return *m_figures;
 }
 
 void ProfileViewModel::setServices(SettingsServices *services)
@@ -115,15 +124,15 @@ void ProfileViewModel::updateFigures()
     const DayGoals goals = p ? p->dayGoals() : DayGoals {};
     const DayFigures figures
         = DayFigures::of(goals, m_summary.value_or(SummaryData {}), BurnedCalories::added);
-    if (figures == m_figures)
+    if (figures == *m_figures)
         return;
-    m_figures = figures;
+    *m_figures = figures;
     emit figuresChanged();
 }
 
 QString ProfileViewModel::caloriesLeftText() const
 {
-    return DetailInfoCaloriesModel::caloriesText(m_figures.caloriesLeft);
+    return DetailInfoCaloriesModel::caloriesText(m_figures->caloriesLeft);
 }
 
 QString ProfileViewModel::versionText() const

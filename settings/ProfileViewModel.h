@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/DayFigures.h"
 #include "model/SummaryData.h"
 #include "settings/SettingsServices.h"
 
@@ -10,7 +9,10 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
+#include <memory>
 #include <optional>
+
+struct DayFigures;
 
 // The settings tab: the profile summary texts, the burned-calories and reminders switches,
 // the figures of the two widget previews, the legal links and the version footer. The
@@ -19,6 +21,9 @@ class ProfileViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // The figures' type is named, not included, so an edit of it leaves this module's QML
+    // types as they are; moc's code sees it whole.
+    Q_MOC_INCLUDE("model/DayFigures.h")
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString ageText READ ageText NOTIFY profileChanged)
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
@@ -44,6 +49,7 @@ class ProfileViewModel : public QObject
 
 public:
     explicit ProfileViewModel(QObject *parent = nullptr);
+    ~ProfileViewModel() override;
 
     SettingsServices *services() const { return m_services; }
     void setServices(SettingsServices *services);
@@ -61,7 +67,7 @@ public:
     QVariant summaryValue() const;
     void setSummaryValue(const QVariant &summary);
 
-    const DayFigures &figures() const { return m_figures; }
+    const DayFigures &figures() const;
     QString caloriesLeftText() const;
 
     QString versionText() const;
@@ -92,6 +98,6 @@ private:
     QPointer<SettingsServices> m_services;
     QMetaObject::Connection m_connection;
     std::optional<SummaryData> m_summary;
-    DayFigures m_figures;
+    std::unique_ptr<DayFigures> m_figures;
     QString m_linkError;
 };

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "home/DailyLogsViewModel.h"
+#include "model/DayFigures.h"
 #include "model/Numbers.h"
 #include "onboarding/AccountDeletion.h"
 #include "platform/HealthStore.h"

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "model/DayFigures.h"
 #include "model/SummaryData.h"
 #include "progress/ring/DetailInfoCaloriesModel.h"
 #include "services/AppVersion.h"
