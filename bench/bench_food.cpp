@@ -10,6 +10,7 @@
 #include "food/SetLogViewModel.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Haptics.h"
+#include "store/Entities.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 

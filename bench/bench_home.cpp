@@ -14,6 +14,7 @@
 #include "platform/HealthStore.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"

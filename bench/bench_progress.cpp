@@ -10,6 +10,7 @@
 #include "progress/InfoDataViewModel.h"
 #include "progress/WeightGraphModel.h"
 #include "services/Preferences.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"

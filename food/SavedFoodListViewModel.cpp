@@ -2,6 +2,7 @@
 
 #include "food/SavedFoodRemoval.h"
 #include "platform/Clock.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/FoodImageUtil.h"
 #include "store/Persistence.h"

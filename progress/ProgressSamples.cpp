@@ -1,6 +1,7 @@
 #include "progress/ProgressSamples.h"
 
 #include "platform/Clock.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 

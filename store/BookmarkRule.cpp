@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"

@@ -2,7 +2,7 @@
 
 #include "model/Food.h"
 #include "model/SavedFood.h"
-#include "store/Entities.h"
+#include "store/EntityPtrs.h"
 #include "store/StoreError.h"
 
 #include <QUuid>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/EntityPtrs.h"
 #include "store/EntityTable.h"
 
 #include <QByteArray>
@@ -99,9 +100,3 @@ public:
     std::optional<QDateTime> date;
     bool hasLoggedToday = false;
 };
-
-using FoodEntityPtr = std::shared_ptr<FoodEntity>;
-using SavedFoodEntityPtr = std::shared_ptr<SavedFoodEntity>;
-using ExerciseEntityPtr = std::shared_ptr<ExerciseEntity>;
-using WeightLogEntityPtr = std::shared_ptr<WeightLogEntity>;
-using StreaksDayEnityPtr = std::shared_ptr<StreaksDayEnity>;

@@ -1,6 +1,7 @@
 #include "store/EntityConversions.h"
 
 #include "platform/Clock.h"
+#include "store/Entities.h"
 #include "store/StoreLog.h"
 
 #include <type_traits>

@@ -4,8 +4,9 @@
 #include "model/Food.h"
 #include "model/SavedFood.h"
 #include "model/WeightLog.h"
-#include "store/Entities.h"
+#include "store/EntityPtrs.h"
 #include "store/IngredientsTransformer.h"
+#include "store/ManagedObject.h"
 
 #include <QList>
 

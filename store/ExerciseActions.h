@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "store/Entities.h"
+#include "store/EntityPtrs.h"
 #include "store/StoreError.h"
 
 #include <QUuid>

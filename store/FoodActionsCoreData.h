@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Food.h"
-#include "store/Entities.h"
+#include "store/EntityPtrs.h"
 #include "store/StoreError.h"
 
 #include <QList>

@@ -11,6 +11,7 @@
 #include "platform/Shared.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
+#include "store/Entities.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 

@@ -13,6 +13,7 @@
 #include "platform/HealthStore.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 #include "ui/Fonts.h"

@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "platform/Clock.h"
 #include "services/Preferences.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
 

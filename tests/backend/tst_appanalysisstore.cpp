@@ -7,6 +7,7 @@
 #include "model/JsonCoding.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
+#include "store/Entities.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 

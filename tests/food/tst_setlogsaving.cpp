@@ -1,6 +1,7 @@
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
 #include "platform/Shared.h"
+#include "store/Entities.h"
 #include "store/Persistence.h"
 
 #include "food/FoodServices.h"

@@ -4,6 +4,7 @@
 #include "StoreSnapshot.h"
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/SavedFoodActions.h"
 

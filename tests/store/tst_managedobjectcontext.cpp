@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 
 // The view context: held objects keep unsaved edits across fetches, pending deletes are

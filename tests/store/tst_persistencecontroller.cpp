@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/Sandbox.h"
+#include "store/Entities.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/SavedFoodActions.h"

@@ -21,6 +21,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
