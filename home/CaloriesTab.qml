@@ -12,8 +12,9 @@ Rectangle {
     required property var figures
     required property bool loading
 
+    // What the card draws of those figures.
     CaloriesCardModel {
-        id: figures
+        id: card
         figures: root.figures
     }
 
@@ -22,8 +23,8 @@ Rectangle {
     color: "white"
     border.width: 1
     border.color: Colors.borderColor
-    Accessible.name: (figures.figureText === "" ? "No calorie goal" : figures.figureText + " calories "
-                      + (figures.over ? "over" : "left")) + (figures.badgeVisible ? ", " + figures.badgeText + " burned" : "")
+    Accessible.name: (card.figureText === "" ? "No calorie goal" : card.figureText + " calories "
+                      + (card.over ? "over" : "left")) + (card.badgeVisible ? ", " + card.badgeText + " burned" : "")
 
     // The card's shadow, 4 down.
     Rectangle {
@@ -46,7 +47,7 @@ Rectangle {
 
         Text {
             objectName: "caloriesFigure"
-            text: figures.figureText === "" ? "–" : figures.figureText
+            text: card.figureText === "" ? "–" : card.figureText
             font.family: Fonts.family
             font.pixelSize: 45
             font.bold: true
@@ -74,13 +75,13 @@ Rectangle {
                 id: label
                 y: labelRow.badgeBelow ? 0 : (labelRow.height - height) / 2
                 Text {
-                    text: figures.over ? "Calories" : "Calories left"
+                    text: card.over ? "Calories" : "Calories left"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.caption
                     color: Colors.primaryColor
                 }
                 Text {
-                    visible: figures.over
+                    visible: card.over
                     text: " over"
                     font.family: Fonts.family
                     font.pixelSize: Fonts.caption
@@ -93,7 +94,7 @@ Rectangle {
                 objectName: "burnedBadge"
                 x: labelRow.badgeBelow ? 0 : label.width + 10
                 y: labelRow.badgeBelow ? label.height + 4 : (labelRow.height - height) / 2
-                opacity: figures.badgeVisible ? 1 : 0
+                opacity: card.badgeVisible ? 1 : 0
                 width: Math.max(0, Math.min(labelRow.badgeWidth, parent.width - x))
                 height: 25
                 radius: height / 2
@@ -117,7 +118,7 @@ Rectangle {
                     x: 4.5 + 24 + 3
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(1, badge.width - x - 8.5)
-                    text: figures.badgeText
+                    text: card.badgeText
                     font.family: Fonts.family
                     font.pixelSize: Fonts.caption2
                     font.bold: true
@@ -142,7 +143,7 @@ Rectangle {
         CircularProgressView {
             anchors.fill: parent
             anchors.margins: 4.5
-            progress: figures.ringFraction
+            progress: card.ringFraction
             thickness: 9
             color: Colors.primaryColor
         }
