@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "DrainEvents.h"
+#include "GoldenLines.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -73,19 +75,69 @@ private slots:
         ScopedStore store(false);
         QSqlQuery query(store.database());
         QVERIFY(query.exec(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")));
-        QStringList actual;
+        QStringList made;
         while (query.next())
-            actual.append(query.value(0).toString());
-        QFile golden(testDataPath(QStringLiteral("store/schema.sql")));
-        QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList expected
-            = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (actual != expected) {
-            QFile out(testDataPath(QStringLiteral("store/schema.sql.actual")));
-            if (out.open(QIODevice::WriteOnly | QIODevice::Text))
-                out.write(actual.join(QLatin1Char('\n')).toUtf8() + '\n');
+            made.append(query.value(0).toString());
+        const QString mismatch
+            = GoldenLines::mismatch(testDataPath(QStringLiteral("store/schema.sql")), made);
+        QVERIFY2(mismatch.isEmpty(),
+            qPrintable(mismatch
+                + QStringLiteral(
+                    "\nA new store version: move the .actual file over the golden one. Otherwise a "
+                    "table or column changed without a new version, which every existing store "
+                    "would meet (BRIVO_COLUMN_ADDED_IN, schemaVersion).")));
+    }
+
+    // What that failure says: the golden file, the .actual file written beside it and the
+    // first line that differs, both sides whole however long; nothing, and no file, when
+    // they are the same.
+    void goldenMismatchNamesItsFileAndLine_data()
+    {
+        QTest::addColumn<QStringList>("golden");
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<int>("line"); // the first that differs; 0 for none
+        const QString table = QStringLiteral("CREATE TABLE \"FoodEntity\" (%1)");
+        QStringList columns;
+        for (int i = 0; i < 40; ++i)
+            columns.append(QStringLiteral("\"column%1\" TEXT").arg(i));
+        const QString wide = table.arg(columns.join(QStringLiteral(", ")));
+        const QString wider
+            = table.arg((columns << QStringLiteral("\"added\" INTEGER")).join(QStringLiteral(", ")));
+        const QString index = QStringLiteral("CREATE INDEX \"FoodEntity_id\" ON \"FoodEntity\" (\"id\")");
+        QTest::newRow("same") << QStringList { wide, index } << QStringList { wide, index } << 0;
+        QTest::newRow("a long line differs at its end")
+            << QStringList { index, wide, index } << QStringList { index, wider, index } << 2;
+        QTest::newRow("a line more made") << QStringList { wide } << QStringList { wide, index } << 2;
+        QTest::newRow("a line fewer made") << QStringList { wide, index } << QStringList { wide } << 2;
+    }
+    void goldenMismatchNamesItsFileAndLine()
+    {
+        QFETCH(QStringList, golden);
+        QFETCH(QStringList, made);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("schema.sql"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write(golden.join(QLatin1Char('\n')).toUtf8() + '\n');
+        file.close();
+
+        const QString said = GoldenLines::mismatch(path, made);
+        QCOMPARE(QFileInfo::exists(path + QStringLiteral(".actual")), line != 0);
+        if (line == 0) {
+            QCOMPARE(said, QString());
+            return;
         }
-        QCOMPARE(actual, expected);
+        QVERIFY2(said.startsWith(path + QStringLiteral(" is not")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("is in %1.actual").arg(path)), qPrintable(said));
+        const QString none = QStringLiteral("(no line)");
+        QVERIFY2(said.endsWith(QStringLiteral("line %1 differs first.\n  golden: %2\n  made:   %3")
+                                   .arg(line)
+                                   .arg(golden.value(line - 1, none), made.value(line - 1, none))),
+            qPrintable(said));
+        QFile actual(path + QStringLiteral(".actual"));
+        QVERIFY(actual.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(actual.readAll()), made.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 
     void oldStoreMovesIntoTheAppGroup()
