@@ -71,15 +71,15 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
     {
         path()->append(AdjustGoalsPageLink {});
         QQuickItem *generate = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); }, 5000);
-        if (!generate)
+        if (!QTest::qWaitFor(
+                [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); }, 5000))
             return nullptr;
         clickAt(generate);
         QQuickItem *questionnaire = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); }, 5000);
-        auto *steps = questionnaire ? questionnaire->property("viewModel").value<QObject *>() : nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); }, 5000))
+            return nullptr;
+        auto *steps = questionnaire->property("viewModel").value<QObject *>();
         const int at = steps ? int(steps->property("pages").toStringList().indexOf(step)) : -1;
         for (int i = 0; i < at; ++i)
             QMetaObject::invokeMethod(steps, "next");

@@ -115,19 +115,19 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
                 ringed = row;
             QString fault;
             QImage frame;
-            QTest::qWaitFor(
+            const bool whole = QTest::qWaitFor(
                 [&] {
                     frame = m_window->grabWindow();
                     fault = FocusStops::ringFault(frame, ringed);
                     return fault.isEmpty();
                 },
                 1000);
-            if (!fault.isEmpty() && qEnvironmentVariableIsSet("STOPS_SHOTS"))
+            if (!whole && qEnvironmentVariableIsSet("STOPS_SHOTS"))
                 frame.save(QStringLiteral("%1/%2-%3.png")
                                .arg(qEnvironmentVariable("STOPS_SHOTS"),
                                    QString::fromLatin1(QTest::currentDataTag()))
                                .arg(m_findings.size()));
-            if (!fault.isEmpty())
+            if (!whole)
                 m_findings << QStringLiteral("%1: %2: %3").arg(screen, FocusStops::nameOf(stop), fault);
         });
     }
@@ -498,14 +498,13 @@ private slots:
                     row && stop->inherits("QQuickItemView"))
                     ringed = row;
                 QString fault;
-                QTest::qWaitFor(
+                const bool whole = QTest::qWaitFor(
                     [&] {
                         fault = FocusStops::ringFault(m_window->grabWindow(), ringed);
                         return fault.isEmpty();
                     },
                     1000);
-                QVERIFY2(fault.isEmpty(),
-                    qPrintable(when + FocusStops::nameOf(stop) + QStringLiteral(": ") + fault));
+                QVERIFY2(whole, qPrintable(when + FocusStops::nameOf(stop) + QStringLiteral(": ") + fault));
             }
             closeByMouse(Popup(popup));
             if (QTest::currentTestFailed())

@@ -589,7 +589,8 @@ protected:
         m_context->captureServices().permission = &m_noCamera;
         m_window->resize(QSize(600, 900));
         // The window takes its size as the platform gets to it.
-        (void)QTest::qWaitFor([this] { return m_window->contentItem()->size() == QSizeF(600, 900); }, 5000);
+        if (!QTest::qWaitFor([this] { return m_window->contentItem()->size() == QSizeF(600, 900); }, 5000))
+            m_findings << QStringLiteral("the window never took the size 600 by 900");
         if (m_screens == Tabs) {
             HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
             HomePreviewData::fillHealth(
@@ -631,8 +632,7 @@ protected:
     QQuickItem *shownSoon(const char *name) const
     {
         QQuickItem *item = nullptr;
-        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 10000);
-        return item;
+        return QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 10000) ? item : nullptr;
     }
     // Waits until what the last step set going has come to rest.
     void settle() { (void)settledState(); }

@@ -83,7 +83,9 @@ public:
     {
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->update();
-        (void)QTest::qWaitFor([&] { return !drawn.isEmpty(); }, 5000);
+        // A window that draws nothing is not at rest: it has yet to show what it holds.
+        if (!QTest::qWaitFor([&] { return !drawn.isEmpty(); }, 5000))
+            return false;
         const auto done = [&] {
             if (deferred)
                 deferred();
@@ -100,8 +102,10 @@ public:
             QCoreApplication::processEvents();
             if (m_animations.isRunning()) {
                 const qint64 from = m_animations.ticks();
-                (void)QTest::qWaitFor(
-                    [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); }, 5000);
+                // What animates but never steps is stuck, not at rest.
+                if (!QTest::qWaitFor(
+                        [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); }, 5000))
+                    return false;
             }
             if (done() && (read ? read() : QStringList()) == before && controlsDrawn(window) == placed)
                 return true;
