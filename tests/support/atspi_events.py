@@ -14,14 +14,21 @@ empty LINE for the step before it having acted); it prints "step|ACTION" as it a
 and the pointer reach the program in the order they were given. An ACTION is one of
 
     keys:KEY[ KEY]...   keys pressed on the display (xdotool's names: Return, space, Tab)
-    pointer:ROLE|NAME   the pointer moved onto the middle of the program's first node with
-                        that role and name, as drawn
+    pointer:ROLE|NAME   the pointer moved onto the middle of the program's node with that
+                        role and name, as drawn
     click:ROLE|NAME     the same, then a click of the pointer's first button there
     count:ROLE|NAME     prints "count|ROLE|NAME|N": how many of the program's nodes on show
                         have that role and name
     WHAT:ROLE|NAME      the action named WHAT (Press, SetFocus, Toggle...) of the program's
-                        first node with that role and name, a NAME ending in "*" standing
-                        for the names that begin with the rest
+                        node with that role and name, a NAME ending in "*" standing for the
+                        names that begin with the rest
+
+A step acts on the one node on show with its role and name (none on show: the one hidden).
+Where several share them it acts on none: it prints "refused|ROLE|NAME|N", then
+"refused|ROLE|NAME|PLACE" for each of them (its path in the tree from the program down, each
+node as role 'name' [its index among its siblings], its description where it has one, and
+where it is drawn), and the run ends. Qt does not tell the bus which QML file made a control:
+its place is what finds it.
 
 It ends the program (SIGTERM) once every line given with --until was heard after the last
 step acted, or after the given seconds. With --times, each line printed starts with the
@@ -83,6 +90,7 @@ def main():
     heard = set()  # every line heard
     since = set()  # the lines heard since the last step acted
     acting = False
+    refusing = False  # a step was refused: no step acts after it
     started = time.monotonic()
 
     def stop():
@@ -113,7 +121,7 @@ def main():
 
     def check():
         nonlocal acting
-        if acting:
+        if acting or refusing:
             return
         if steps and heard_since(steps[0][0]):
             acting = True
@@ -161,9 +169,9 @@ def main():
             extents = now
         return extents
 
-    # The program's first node with the role and name (a name ending in "*": that begins with
-    # the rest), or None.
-    def find(role, name=""):
+    # The program's nodes with the role and name (a name ending in "*": that begins with the
+    # rest): those on show, or, none on show, the hidden ones.
+    def candidates(role, name=""):
         def matches(node):
             try:
                 if node.getRoleName() != role:
@@ -171,15 +179,62 @@ def main():
                 return node.name.startswith(name[:-1]) if name.endswith("*") else node.name == name
             except Exception:
                 return False
+
+        def shown(node):
+            try:
+                return node.getState().contains(pyatspi.STATE_SHOWING)
+            except Exception:
+                return False
+        found = []
         for application in pyatspi.Registry.getDesktop(0):
             try:
                 if application is not None and application.get_process_id() == program.pid:
-                    node = pyatspi.utils.findDescendant(application, matches)
-                    if node:
-                        return node
+                    found += pyatspi.utils.findAllDescendants(application, matches)
             except Exception as error:
                 print("%s|%s: %s" % (role, name, error), file=sys.stderr, flush=True)
-        print("no such node: %s|%s" % (role, name), file=sys.stderr, flush=True)
+        on_show = [node for node in found if shown(node)]
+        return on_show or found
+
+    # Where a node is: its path from the program down, its description and where it is drawn.
+    def place(node):
+        steps = []
+        up = node
+        while up is not None:
+            try:
+                index = up.getIndexInParent()
+                steps.insert(0, "%s '%s'%s" % (up.getRoleName(), up.name, "" if index < 0 else " [%d]" % index))
+                up = up.parent
+            except Exception:
+                break
+        where = " > ".join(steps)
+        try:
+            if node.description:
+                where += ", described as '%s'" % node.description
+            x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            where += ", drawn at %d,%d size %dx%d" % (x, y, width, height)
+        except Exception:
+            pass
+        return where
+
+    # The program's node with the role and name (a name ending in "*": that begins with the
+    # rest), or None: where there is none, and where several share them, which it says, and
+    # the run ends.
+    def find(role, name=""):
+        nonlocal refusing
+        nodes = candidates(role, name)
+        if len(nodes) == 1:
+            return nodes[0]
+        if not nodes:
+            print("no such node: %s|%s" % (role, name), file=sys.stderr, flush=True)
+            return None
+        print("refused|%s|%s|%d" % (role, name, len(nodes)), flush=True)
+        for node in nodes:
+            print("refused|%s|%s|%s" % (role, name, place(node)), flush=True)
+        print("%d nodes share %s|%s, so the step was refused rather than acting on one of them: "
+              "give each its own name. The bus does not tell which QML file made each; the places "
+              "above find them." % (len(nodes), role, name), file=sys.stderr, flush=True)
+        refusing = True
+        GLib.idle_add(stop)
         return None
 
     # How many of the program's nodes on show have the role and name.
@@ -201,8 +256,10 @@ def main():
 
     def do(what, role, name=""):
         node = find(role, name)
+        if node is None:
+            return
         try:
-            actions = node.queryAction() if node else None
+            actions = node.queryAction()
             for i in range(actions.nActions if actions else 0):
                 if actions.getName(i) == what:
                     actions.doAction(i)

@@ -1,0 +1,169 @@
+#include "ReaderBus.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+// Set in the environment of the child this test starts: the QML file it shows.
+const char kReaderFixture[] = "BRIVO_READER_FIXTURE";
+
+// A window of controls a reader acts on by role and name: "Save" twice on show, from two
+// files, "Delete" on show once and hidden once, "Cancel" and "Done" once each. A control
+// pressed or clicked says so and takes the keyboard, which the reader hears.
+const QList<QPair<QString, QByteArray>> kFixtureFiles {
+    { QStringLiteral("Control.qml"), QByteArrayLiteral(R"(import QtQuick
+Rectangle {
+    property string name
+    id: control
+    width: 120; height: 40; color: "lightgray"
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: { console.info("pressed|" + name + "|" + objectName); forceActiveFocus() }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: { console.info("clicked|" + control.name + "|" + control.objectName); control.forceActiveFocus() }
+    }
+}
+)") },
+    { QStringLiteral("SaveBar.qml"),
+        QByteArrayLiteral("import QtQuick\nRow { Control { name: \"Save\"; objectName: \"bar\" } }\n") },
+    { QStringLiteral("SaveCard.qml"), QByteArrayLiteral(R"(import QtQuick
+Rectangle {
+    width: 200; height: 60
+    Control { name: "Save"; objectName: "card"; Accessible.description: "Saves the card" }
+}
+)") },
+    { QStringLiteral("Main.qml"), QByteArrayLiteral(R"(import QtQuick
+import QtQuick.Window
+Window {
+    visible: true; width: 400; height: 400; title: "Reader fixture"
+    Column {
+        SaveBar {}
+        SaveCard {}
+        Control { name: "Delete"; objectName: "shown" }
+        Control { name: "Delete"; objectName: "hidden"; visible: false }
+        Control { name: "Cancel"; objectName: "cancel" }
+        Control { name: "Done"; objectName: "done" }
+        // Shown once the window is up: what the reader hears first.
+        Text {
+            id: ready
+            text: "Ready"
+            visible: false
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    Timer { interval: 100; running: true; onTriggered: ready.visible = true }
+}
+)") },
+};
+} // namespace
+
+// The reader script's steps act on a control by its role and name, and refuse a role and
+// name that several controls share, naming each, rather than acting on the first one found:
+// a control that reuses another's name fails the step that meets both, not a later one.
+class TestReaderLookup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // As the child process: shows the fixture's window until the listener ends it.
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet(kReaderFixture))
+            return;
+        QQmlApplicationEngine engine(QUrl::fromLocalFile(qEnvironmentVariable(kReaderFixture)));
+        ::_exit(engine.rootObjects().isEmpty() ? 1 : QCoreApplication::exec());
+    }
+
+    void aStepActsOnOneControlOrNone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("acted"); // what the fixture says of the act, or empty
+        QTest::addColumn<int>("sharing"); // how many controls the step was refused over
+        QTest::newRow("a name of its own") << "Press:push button|Cancel"
+                                           << "pressed|Cancel|cancel" << 0;
+        QTest::newRow("a name one on show and one hidden share") << "Press:push button|Delete"
+                                                                 << "pressed|Delete|shown" << 0;
+        QTest::newRow("the pointer onto a name of its own") << "click:push button|Cancel"
+                                                            << "clicked|Cancel|cancel" << 0;
+        QTest::newRow("a name two on show share") << "Press:push button|Save" << QString() << 2;
+        QTest::newRow("a beginning two on show share") << "Press:push button|Sav*" << QString() << 2;
+        QTest::newRow("the pointer onto a name two share") << "click:push button|Save" << QString() << 2;
+        QTest::newRow("focus to a name two share") << "SetFocus:push button|Save" << QString() << 2;
+    }
+    void aStepActsOnOneControlOrNone()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, acted);
+        QFETCH(int, sharing);
+        if (const QString lack = ReaderBus::lacking(true, false); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
+
+        QTemporaryDir files;
+        for (const auto &[name, text] : kFixtureFiles) {
+            QFile file(files.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(text), text.size());
+        }
+        // The step, then "Done" pressed: a refused step ends the run before it.
+        const QString after = QStringLiteral("Press:push button|Done");
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kReaderFixture), files.filePath(QStringLiteral("Main.qml")));
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("dbus-run-session"),
+            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), ReaderBus::listener(),
+                QStringLiteral("60"), QStringLiteral("--activate"), QStringLiteral("--then"),
+                QStringLiteral("window:activate|frame|Reader fixture|0"), action, QStringLiteral("--then"),
+                QString(), after, QStringLiteral("--until"), QStringLiteral("focus:|push button|Done|0"),
+                QStringLiteral("--"), QCoreApplication::applicationFilePath() });
+        QVERIFY(reader.waitForFinished(120000));
+        const QString said = QString::fromUtf8(reader.readAllStandardOutput())
+            + QString::fromUtf8(reader.readAllStandardError());
+        const auto dump = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << "Heard:\n" << said;
+        });
+        const QStringList lines = said.split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("step|") + action));
+        const QString refusal = QStringLiteral("refused|%1|").arg(action.section(QLatin1Char(':'), 1));
+        const QStringList refused = lines.filter(refusal);
+
+        if (sharing == 0) {
+            QCOMPARE(refused, QStringList());
+            QVERIFY(said.contains(acted));
+            QVERIFY(said.contains(QStringLiteral("pressed|Done|done")));
+            return;
+        }
+        // Refused: the count, then where each control is, different places; nothing acted
+        // on, and no step after it.
+        QCOMPARE(refused.value(0), refusal + QString::number(sharing));
+        QCOMPARE(refused.size(), 1 + sharing);
+        const QStringList places = refused.mid(1);
+        QCOMPARE(QSet<QString>(places.begin(), places.end()).size(), sharing);
+        for (const QString &place : places) {
+            QVERIFY2(place.contains(QStringLiteral(" > frame 'Reader fixture' [0] > push button 'Save' [")),
+                qPrintable(place));
+            QVERIFY2(place.contains(QStringLiteral(", drawn at ")), qPrintable(place));
+        }
+        QCOMPARE(places.filter(QStringLiteral("described as 'Saves the card'")).size(), 1);
+        QVERIFY(!said.contains(QStringLiteral("pressed|")));
+        QVERIFY(!said.contains(QStringLiteral("clicked|")));
+        QVERIFY(!lines.contains(QStringLiteral("step|") + after));
+        QVERIFY(!said.contains(QStringLiteral("pressed|Done")));
+    }
+};
+
+QTEST_MAIN(TestReaderLookup)
+#include "tst_readerlookup.moc"
