@@ -18,7 +18,6 @@
 #include "engagement/ShareTargets.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
-#include "food/FoodServices.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeServices.h"
 #include "home/WidgetReloads.h"
@@ -49,9 +48,9 @@
 #include "platform/WidgetCenter.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressRoutes.h"
-#include "progress/ProgressServices.h"
 #include "services/Analytics.h"
 #include "services/AppConfig.h"
+#include "services/AppEnvironment.h"
 #include "services/AttributionSystemDelegate.h"
 #include "services/Preferences.h"
 #include "services/ReferralCodes.h"
@@ -141,15 +140,31 @@ AppContext::AppContext(Options options, QObject *parent)
     // current user when it is made.
     m_notifications
         = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
-    // What the share sheet can reach on this desktop, reporting shares to analytics.
+    // The clipboard pages copy to, and the desktop's own file chooser where it offers one
+    // (the views fall back on the app's).
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!options.clipboard)
         m_desktopClipboard = std::make_unique<DesktopClipboard>(gui ? gui->clipboard() : nullptr);
     m_clipboard = options.clipboard ? options.clipboard : m_desktopClipboard.get();
-    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), m_clipboard);
-    // The desktop's own file chooser where it offers one; the views fall back on the app's.
     m_fileChooser = std::make_unique<PortalFileChooser>();
-    m_shareDesktop->setFileChooser(m_fileChooser.get());
+    // The app-wide objects every page may use, in one place: a page that needs one of
+    // them takes it from its environment, and nothing here changes for it.
+    m_environment = std::make_unique<AppEnvironment>();
+    m_environment->clock = &Clock::current();
+    m_environment->work = m_work.get();
+    m_environment->scheduler = &Scheduler::shared();
+    m_environment->haptics = &Haptics::shared();
+    m_environment->urlOpener = &UrlOpener::shared();
+    m_environment->clipboard = m_clipboard;
+    m_environment->notifications = m_notificationCenter.get();
+    m_environment->analytics = m_analytics.get();
+    m_environment->events = m_events.get();
+    m_environment->fileChooser = m_fileChooser.get();
+    QJSEngine::setObjectOwnership(m_environment.get(), QJSEngine::CppOwnership);
+    // What the share sheet can reach on this desktop, reporting shares to analytics: the
+    // pages' clipboard and file chooser.
+    m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), m_environment->clipboard);
+    m_shareDesktop->setFileChooser(m_environment->fileChooser);
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     AsyncWork *work = m_work.get();
@@ -176,20 +191,8 @@ AppContext::AppContext(Options options, QObject *parent)
     FoodsLoggedCount *foodsLogged = m_foodsLogged.get();
     m_capture->foodsLoggedCount = [foodsLogged] { return foodsLogged->value(); };
     m_capture->preferences = m_preferences.get();
-    m_capture->haptics = &Haptics::shared();
-    m_capture->urlOpener = &UrlOpener::shared();
-    m_capture->analytics = m_events.get();
     m_capture->camera = m_camera.get();
-    m_capture->fileChooser = m_fileChooser.get();
-    m_capture->scheduler = &Scheduler::shared();
     Shared<CaptureServices>::set(m_capture.get());
-    m_foodServices = std::make_unique<FoodServices>();
-    m_foodServices->haptics = &Haptics::shared();
-    m_foodServices->analytics = m_analytics.get();
-    m_foodServices->events = m_events.get();
-    m_foodServices->scheduler = &Scheduler::shared();
-    m_foodServices->clock = &Clock::current();
-    m_foodServices->work = m_work.get();
     PendingLogsViewModel::Dependencies queue;
     queue.apiService.apiClient
         = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
@@ -231,10 +234,6 @@ AppContext::AppContext(Options options, QObject *parent)
             &DailyLogsViewModel::refreshHealthData);
     }
     m_homeServices = std::make_unique<HomeServices>();
-    m_homeServices->clock = &Clock::current();
-    m_homeServices->haptics = &Haptics::shared();
-    m_homeServices->scheduler = &Scheduler::shared();
-    m_homeServices->opener = &UrlOpener::shared();
     m_homeServices->healthFile = options.inMemoryStore ? QString() : HealthStore::defaultFilePath();
     m_dayWatch = std::make_unique<DayTurnWatch>(Clock::current(), Scheduler::shared());
     // A laptop woken on a later day is usually brought back to the front: the date is
@@ -258,21 +257,12 @@ AppContext::AppContext(Options options, QObject *parent)
     m_weightLogs->setAnalytics(m_events.get());
     m_settings = std::make_unique<SettingsServices>();
     m_settings->setPreferences(m_preferences.get());
-    m_settings->analytics = m_analytics.get();
-    m_settings->urlOpener = &UrlOpener::shared();
-    m_settings->haptics = &Haptics::shared();
-    m_settings->scheduler = &Scheduler::shared();
-    m_settings->clock = &Clock::current();
     m_settings->setWeightLogs(m_weightLogs.get());
     m_settings->remindersEnabled = [manager = m_notifications.get()] { return manager->remindersEnabled(); };
     m_settings->setRemindersEnabled
         = [manager = m_notifications.get()](bool on) { manager->setRemindersEnabled(on); };
     QJSEngine::setObjectOwnership(m_settings.get(), QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(m_weightLogs.get(), QJSEngine::CppOwnership);
-    m_progress = std::make_unique<ProgressServices>();
-    m_progress->analytics = m_analytics.get();
-    m_progress->clock = &Clock::current();
-    QJSEngine::setObjectOwnership(m_progress.get(), QJSEngine::CppOwnership);
 
     // Each feature adds the pages it opens from route values.
     m_routes = std::make_unique<RouteTable>();
@@ -348,7 +338,6 @@ AppContext::~AppContext()
     m_dailyLogs.reset();
     m_settings.reset();
     m_weightLogs.reset();
-    m_progress.reset();
     m_homeServices.reset();
     if (s_instance == this)
         s_instance = nullptr;
@@ -405,6 +394,7 @@ CameraPermission &AppContext::cameraPermission() const
 PageEnvironment AppContext::pageEnvironment() const
 {
     PageEnvironment env;
+    env.app = m_environment.get();
     env.preferences = m_preferences.get();
     env.pendingLogs = m_pendingLogs.get();
     env.store = m_store.get();
@@ -413,7 +403,6 @@ PageEnvironment AppContext::pageEnvironment() const
     env.dailyLogsObject = m_dailyLogs.get();
     env.streak = m_streak.get();
     env.captureServices = m_capture.get();
-    env.foodServices = m_foodServices.get();
     return env;
 }
 

@@ -21,12 +21,13 @@ Q_MOC_INCLUDE("store/Persistence.h")
 Q_MOC_INCLUDE("onboarding/OnboardingContext.h")
 Q_MOC_INCLUDE("progress/DefaultWeightLogsViewModel.h")
 Q_MOC_INCLUDE("settings/SettingsServices.h")
-Q_MOC_INCLUDE("progress/ProgressServices.h")
 Q_MOC_INCLUDE("capture/CameraOpenStatusViewModel.h")
 Q_MOC_INCLUDE("capture/CaptureServices.h")
 Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
+Q_MOC_INCLUDE("services/AppEnvironment.h")
 
 class AccountDeletion;
+class AppEnvironment;
 class AsyncWork;
 class AttributionClient;
 class AdjustSystemDelegate;
@@ -46,12 +47,10 @@ class CaptureServices;
 class DailyLogsViewModel;
 class DefaultWeightLogsViewModel;
 class SettingsServices;
-class ProgressServices;
 class StreakViewModel;
 class AnalysisNotices;
 class FoodAnalysisQueue;
 class FoodsLoggedCount;
-class FoodServices;
 class HealthFileWatcher;
 class HealthStore;
 class HKHealthDataRepository;
@@ -96,7 +95,12 @@ class AppContext : public QObject
     // The selected day's log and the streak, one each for the main view and its pages.
     Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
     Q_PROPERTY(StreakViewModel *streak READ streak CONSTANT)
-    // The clock, haptics, scheduler and health folder of the home page.
+    // The app-wide objects every page may use: the clock, the owner of work off the main
+    // thread, the scheduler, haptics, the link opener, the clipboard, notifications,
+    // analytics and the file chooser. Filled once, here; the route table hands it to each
+    // page and the main view to its tabs and sheets.
+    Q_PROPERTY(AppEnvironment *environment READ environmentObject CONSTANT)
+    // The health folder of the home page.
     Q_PROPERTY(HomeServices *homeServices READ homeServices CONSTANT)
     Q_PROPERTY(WidgetCenter *widgetCenter READ widgetCenterObject CONSTANT)
     // The store, for the live queries that views make.
@@ -106,7 +110,6 @@ class AppContext : public QObject
     // The weight history, and what the settings tab and its pages work with.
     Q_PROPERTY(DefaultWeightLogsViewModel *weightLogs READ weightLogs CONSTANT)
     Q_PROPERTY(SettingsServices *settings READ settings CONSTANT)
-    Q_PROPERTY(ProgressServices *progress READ progress CONSTANT)
     // Which logging entry point is up, and what the capture views work with.
     Q_PROPERTY(CameraOpenStatusViewModel *camera READ cameraObject CONSTANT)
     Q_PROPERTY(CaptureServices *captureServices READ captureServicesObject CONSTANT)
@@ -138,6 +141,8 @@ public:
     // the notice of analyses cancelled), and so does the context's end.
     void endWork();
 
+    AppEnvironment &environment() const { return *m_environment; }
+    AppEnvironment *environmentObject() const { return m_environment.get(); }
     Preferences &preferences() const { return *m_preferences; }
     Preferences *preferencesObject() const { return m_preferences.get(); }
     PersistenceController &store() const { return *m_store; }
@@ -155,7 +160,6 @@ public:
     Clipboard &clipboard() const { return *m_clipboard; }
     // The desktop's own file chooser, which the share sheet and the camera ask first.
     PortalFileChooser &fileChooser() const { return *m_fileChooser; }
-    FoodServices &foodServices() const { return *m_foodServices; }
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
@@ -171,7 +175,6 @@ public:
     StreakViewModel *streak() const { return m_streak.get(); }
     DefaultWeightLogsViewModel *weightLogs() const { return m_weightLogs.get(); }
     SettingsServices *settings() const { return m_settings.get(); }
-    ProgressServices *progress() const { return m_progress.get(); }
     WidgetCenter *widgetCenterObject() const { return m_widgets.get(); }
     // The pages every feature opens from route values.
     RouteTable &routes() const { return *m_routes; }
@@ -212,13 +215,13 @@ private:
     std::unique_ptr<Clipboard> m_desktopClipboard;
     Clipboard *m_clipboard = nullptr;
     std::unique_ptr<PortalFileChooser> m_fileChooser;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;
     std::unique_ptr<CameraOpenStatusViewModel> m_camera;
     std::unique_ptr<AppTermination> m_termination;
     std::unique_ptr<FoodsLoggedCount> m_foodsLogged;
     std::unique_ptr<CaptureServices> m_capture;
-    std::unique_ptr<FoodServices> m_foodServices;
     std::unique_ptr<PendingLogsViewModel> m_pendingLogs;
     std::unique_ptr<FoodAnalysisQueue> m_queue;
     std::unique_ptr<HomeServices> m_homeServices;
@@ -228,7 +231,6 @@ private:
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<DefaultWeightLogsViewModel> m_weightLogs;
     std::unique_ptr<SettingsServices> m_settings;
-    std::unique_ptr<ProgressServices> m_progress;
     std::unique_ptr<RouteTable> m_routes;
     std::unique_ptr<ContainerViewModel> m_container;
     std::unique_ptr<AppDelegate> m_delegate;

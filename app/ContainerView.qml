@@ -37,7 +37,8 @@ Item {
             Unloading.hide(loader.item)
             if (screen === ContainerViewModel.Onboarding)
                 setSource("qrc:/qt/qml/Brivo/Onboarding/OnboardingView.qml",
-                          { context: AppContext.onboarding, settingsServices: AppContext.settings })
+                          { context: AppContext.onboarding, settingsServices: AppContext.settings,
+                            environment: AppContext.environment })
             else if (screen === ContainerViewModel.SignUp)
                 setSource("qrc:/qt/qml/Brivo/Onboarding/SignUpView.qml",
                           { auth: root.auth, signUpAction: null, loading: false })

@@ -111,6 +111,7 @@ Rectangle {
                 dailyLogs: AppContext.dailyLogs
                 streak: root.streakModel
                 widgets: AppContext.widgetCenter
+                environment: AppContext.environment
                 services: AppContext.homeServices
                 opacity: vm.tab === 0 ? 1 : 0
                 enabled: vm.tab === 0
@@ -135,7 +136,7 @@ Rectangle {
                     weightModel: root.weightLogs,
                     preferences: AppContext.preferences,
                     store: AppContext.store,
-                    services: AppContext.progress
+                    environment: AppContext.environment
                 })
                 wanted: vm.tab === 1
                 opacity: vm.tab === 1 ? 1 : 0
@@ -151,6 +152,7 @@ Rectangle {
                     deleteAccount: deleteAccountModel,
                     pathModel: vm.pathModel,
                     services: AppContext.settings,
+                    environment: AppContext.environment,
                     summaryData: AppContext.dailyLogs.summaryData
                 })
                 wanted: vm.tab === 2
@@ -349,7 +351,7 @@ Rectangle {
         id: logFoodPopup
         anchors.fill: parent
         page: "qrc:/qt/qml/Brivo/Capture/LogFoodPopup.qml"
-        inputs: ({ pathModel: vm.pathModel })
+        inputs: ({ pathModel: vm.pathModel, environment: AppContext.environment })
         wanted: CameraOpenStatusViewModel.showPopup
         opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
         // A chosen card keeps the keyboard, unseen, until its page or sheet takes it.
@@ -376,7 +378,7 @@ Rectangle {
         id: cameraSheet
         anchors.fill: parent
         page: "qrc:/qt/qml/Brivo/App/CameraSheet.qml"
-        inputs: ({ handoff: vm })
+        inputs: ({ handoff: vm, environment: AppContext.environment })
         wanted: CameraOpenStatusViewModel.open
         keep: false
         onLoaded: {

@@ -87,16 +87,16 @@ void detailPage()
     const Food food = bowl();
     SilentAnalytics analytics;
     Haptics haptics;
-    FoodServices services;
-    services.analytics = &analytics;
-    services.haptics = &haptics;
+    AppEnvironment environment;
+    environment.analytics = &analytics;
+    environment.haptics = &haptics;
     qint64 sink = 0;
 
     const double model = best(
         7, 300,
         [&] {
             SetLogViewModel vm;
-            vm.setServices(&services);
+            vm.setEnvironment(&environment);
             vm.setOriginalFood(std::optional<Food>(food));
             vm.load();
             qint64 sum = 0;

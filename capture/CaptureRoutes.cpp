@@ -1,6 +1,7 @@
 #include "capture/CaptureRoutes.h"
 
 #include "capture/CaptureServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 #include "ui/RouteTable.h"
 
@@ -35,6 +36,7 @@ void CaptureRoutes::addPages(RouteTable &table)
                     { QStringLiteral("dismissAction"),
                         QVariant::fromValue(env.function([dismiss](const QVariantList &) { dismiss(); })) },
                     { QStringLiteral("services"), QVariant::fromValue<QObject *>(env.captureServices) },
+                    { QStringLiteral("environment"), QVariant::fromValue<QObject *>(env.app) },
                 };
             },
         .vibrates = [](const LogWithTextPageLink &) { return false; },

@@ -2,6 +2,7 @@ import QtQuick
 import Brivo.Activity
 import Brivo.Capture
 import Brivo.Food
+import Brivo.Services
 import Brivo.Ui
 
 // The log-food chooser over a dimmed screen: four cards at the bottom. A card closes the
@@ -12,17 +13,18 @@ Item {
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Log food")
     required property var pathModel
-    // The camera-open state the popup answers to, and its haptics and scheduler: the
-    // composition root's own unless the presenter hands in others.
+    // The camera-open state the popup answers to: the composition root's own unless the
+    // presenter hands in another.
     property CameraOpenStatusViewModel camera: CameraOpenStatusViewModel
-    property CaptureServices services: CaptureServices
+    // The haptics and scheduler of the cards: none unless the presenter hands them in.
+    property AppEnvironment environment: null
 
     readonly property LogFoodPopupModel model: popupModel
 
     LogFoodPopupModel {
         id: popupModel
         camera: popup.camera
-        services: popup.services
+        environment: popup.environment
         pathModel: popup.pathModel
         exerciseRoute: ActivityRoutes.logExerciseViewLink()
         savedFoodsRoute: FoodRoutes.savedFoodListViewLink()

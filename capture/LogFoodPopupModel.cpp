@@ -65,8 +65,8 @@ void LogFoodPopupModel::othersOpened(bool opened)
 
 Scheduler &LogFoodPopupModel::scheduler()
 {
-    if (m_services && m_services->scheduler)
-        return *m_services->scheduler;
+    if (m_environment && m_environment->scheduler)
+        return *m_environment->scheduler;
     if (!m_ownScheduler)
         m_ownScheduler = std::make_unique<Scheduler>();
     return *m_ownScheduler;
@@ -129,8 +129,8 @@ void LogFoodPopupModel::dismiss()
 
 void LogFoodPopupModel::choose(PopupOption option)
 {
-    if (m_services && m_services->haptics)
-        m_services->haptics->impact(Haptics::Light);
+    if (m_environment && m_environment->haptics)
+        m_environment->haptics->impact(Haptics::Light);
     cancelPending();
     QPointer<LogFoodPopupModel> self(this);
     m_pending = scheduler().schedule(std::chrono::milliseconds(actionDelayMs), [self, option] {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "capture/CameraOpenStatusViewModel.h"
-#include "capture/CaptureServices.h"
 #include "platform/Scheduler.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 
 #include <QObject>
@@ -38,7 +38,7 @@ class LogFoodPopupModel : public QObject
     Q_PROPERTY(CameraOpenStatusViewModel *camera MEMBER m_camera NOTIFY changed)
     // The haptic of a card and the scheduler of its delayed step. Without a scheduler the
     // step runs on a timer of the popup's own; without haptics there is none.
-    Q_PROPERTY(CaptureServices *services MEMBER m_services NOTIFY changed)
+    Q_PROPERTY(AppEnvironment *environment MEMBER m_environment NOTIFY changed)
     Q_PROPERTY(PathModel *pathModel MEMBER m_path NOTIFY changed)
     // The route values the exercise and saved-foods cards push.
     Q_PROPERTY(QVariant exerciseRoute MEMBER m_exerciseRoute NOTIFY changed)
@@ -84,7 +84,7 @@ private:
     QList<QMetaObject::Connection> m_watches;
 
     QPointer<CameraOpenStatusViewModel> m_camera;
-    QPointer<CaptureServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QPointer<PathModel> m_path;
     QVariant m_exerciseRoute;
     QVariant m_savedFoodsRoute;

@@ -13,8 +13,9 @@ FocusScope {
     required property var dismissAction
     // The speech engine and microphone access, from the composition root.
     required property CaptureServices services
-    // The haptics of "Add Food": the services' own unless handed others.
-    property var haptics: services ? services.haptics : null
+    required property var environment
+    // The haptics of "Add Food": the environment's own unless handed others.
+    property var haptics: environment ? environment.haptics : null
 
     readonly property LogWithVoiceManager voiceManager: voice
     Rectangle { anchors.fill: parent; color: "white" }

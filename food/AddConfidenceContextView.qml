@@ -16,13 +16,13 @@ Item {
     required property var contextAction
     required property var pathModel
     // Haptics, analytics, the scheduler and the clock, from the composition root.
-    required property var services
+    required property var environment
 
     readonly property AddContextViewModel viewModel: vm
 
     AddContextViewModel {
         id: vm
-        services: page.services
+        environment: page.environment
         onDismissRequested: page.close()
     }
 

@@ -16,17 +16,17 @@ AddContextViewModel::~AddContextViewModel()
         m_resetScheduler->cancel(*m_reset);
 }
 
-void AddContextViewModel::setServices(FoodServices *services)
+void AddContextViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
+    m_environment = environment;
     emit changed();
 }
 
 void AddContextViewModel::confirm()
 {
-    FoodServices::tap(m_services);
+    AppEnvironment::tap(m_environment);
     qInfo("Context provided");
     if (m_loading)
         return;
@@ -35,9 +35,9 @@ void AddContextViewModel::confirm()
     m_loading = true;
     emit changed();
     // Without a scheduler the spinner stays until the page goes.
-    if (!m_services || !m_services->scheduler)
+    if (!m_environment || !m_environment->scheduler)
         return;
-    m_resetScheduler = m_services->scheduler;
+    m_resetScheduler = m_environment->scheduler;
     m_reset = m_resetScheduler->schedule(5000ms, [this] {
         m_reset.reset();
         m_loading = false;

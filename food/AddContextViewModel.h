@@ -1,7 +1,7 @@
 #pragma once
 
-#include "food/FoodServices.h"
 #include "platform/Scheduler.h"
+#include "services/AppEnvironment.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,13 +16,13 @@ class AddContextViewModel : public QObject
     Q_PROPERTY(QString prompt MEMBER m_prompt NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Haptics and the scheduler of the spinner's reset.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY changed)
 
 public:
     explicit AddContextViewModel(QObject *parent = nullptr);
     ~AddContextViewModel() override;
-    FoodServices *services() const { return m_services; }
-    void setServices(FoodServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     bool loading() const { return m_loading; }
     Q_INVOKABLE void confirm();
@@ -34,7 +34,7 @@ signals:
 private:
     QString m_prompt;
     bool m_loading = false;
-    QPointer<FoodServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     // The reset in flight, and the scheduler it was given to.
     Scheduler *m_resetScheduler = nullptr;
     std::optional<Scheduler::TaskId> m_reset;

@@ -15,13 +15,13 @@ FocusScope {
     required property var pathModel
     required property var pendingLogs
     // Haptics, analytics, the scheduler and the clock, from the composition root.
-    required property var services
+    required property var environment
 
     readonly property FixFoodViewModel viewModel: vm
 
     FixFoodViewModel {
         id: vm
-        services: page.services
+        environment: page.environment
         existingFood: page.existingFood
         pathModel: page.pathModel
         pendingLogs: page.pendingLogs

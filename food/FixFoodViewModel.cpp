@@ -27,11 +27,11 @@ const QStringList &FixFoodViewModel::examples()
     return list;
 }
 
-void FixFoodViewModel::setServices(FoodServices *services)
+void FixFoodViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
+    m_environment = environment;
     emit changed();
 }
 
@@ -58,7 +58,7 @@ void FixFoodViewModel::appear()
 
 void FixFoodViewModel::submit()
 {
-    FoodServices::tap(m_services);
+    AppEnvironment::tap(m_environment);
     if (m_loading)
         return;
     if (m_prompt.trimmed().isEmpty()) {
@@ -67,7 +67,7 @@ void FixFoodViewModel::submit()
     }
     m_loading = true;
     emit changed();
-    AsyncWork *work = m_services ? m_services->work : nullptr;
+    AsyncWork *work = m_environment ? m_environment->work : nullptr;
     if (!work) {
         // A page given no owner of work (a preview) reads the photo on the spot.
         queue(FoodImageUtil::readImage(m_food.image).value_or(QImage()));

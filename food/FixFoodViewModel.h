@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backend/PendingLogsViewModel.h"
-#include "food/FoodServices.h"
 #include "model/Food.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 
 #include <QImage>
@@ -28,7 +28,7 @@ class FixFoodViewModel : public QObject
     Q_PROPERTY(QString example READ example NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Haptics.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY changed)
 
 public:
     using CorrectionSink = std::function<void(const QImage &, const Food &, const QString &)>;
@@ -39,8 +39,8 @@ public:
 
     // Where corrections go; the analysis queue's fixFood when unset.
     void setCorrectionSink(CorrectionSink sink) { m_sink = std::move(sink); }
-    FoodServices *services() const { return m_services; }
-    void setServices(FoodServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     void setExistingFood(const QVariant &food);
     QVariant existingFoodVariant() const { return QVariant::fromValue(m_food); }
@@ -71,5 +71,5 @@ private:
     QString m_example;
     bool m_loading = false;
     CorrectionSink m_sink;
-    QPointer<FoodServices> m_services;
+    QPointer<AppEnvironment> m_environment;
 };

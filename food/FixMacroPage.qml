@@ -18,13 +18,13 @@ Item {
     required property real outOf
     required property var pathModel
     // Haptics, analytics, the scheduler and the clock, from the composition root.
-    required property var services
+    required property var environment
 
     readonly property FixMacroViewModel viewModel: vm
 
     FixMacroViewModel {
         id: vm
-        services: page.services
+        environment: page.environment
         macroVal: page.macroVal
         macroLabel: page.macroLabel
         outOf: page.outOf

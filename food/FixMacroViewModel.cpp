@@ -7,11 +7,11 @@ FixMacroViewModel::FixMacroViewModel(QObject *parent)
 {
 }
 
-void FixMacroViewModel::setServices(FoodServices *services)
+void FixMacroViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
+    m_environment = environment;
     emit changed();
 }
 
@@ -55,13 +55,13 @@ void FixMacroViewModel::appear()
 
 void FixMacroViewModel::revert()
 {
-    FoodServices::tap(m_services);
+    AppEnvironment::tap(m_environment);
     appear();
 }
 
 bool FixMacroViewModel::done()
 {
-    FoodServices::tap(m_services);
+    AppEnvironment::tap(m_environment);
     const auto value = FoodInput::parseNutrient(m_text);
     if (!value) {
         m_error = FoodInput::nutrientError(m_text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "food/FoodServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/RouteCallbacks.h"
 
 #include <QObject>
@@ -24,12 +24,12 @@ class FixMacroViewModel : public QObject
     Q_PROPERTY(QString outOfLine READ outOfLine NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Haptics.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY changed)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY changed)
 
 public:
     explicit FixMacroViewModel(QObject *parent = nullptr);
-    FoodServices *services() const { return m_services; }
-    void setServices(FoodServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     IntBinding macroVal() const { return m_macroVal; }
     void setMacroVal(const IntBinding &binding);
@@ -58,5 +58,5 @@ private:
     qint64 m_outOf = 0;
     QString m_text;
     QString m_error;
-    QPointer<FoodServices> m_services;
+    QPointer<AppEnvironment> m_environment;
 };

@@ -1,10 +1,10 @@
 #include "food/FoodRoutes.h"
 
 #include "backend/PendingLogsViewModel.h"
-#include "food/FoodServices.h"
 #include "food/SavedFoodListViewModel.h"
 #include "model/SavedFood.h"
 #include "platform/Clock.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "store/CopyLogActions.h"
 #include "store/Persistence.h"
@@ -175,7 +175,7 @@ QVariantMap setLogProperties(const std::optional<Food> &food,
         { QStringLiteral("preferences"), object(env.preferences) },
         { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
         { QStringLiteral("store"), object(env.store) },
-        { QStringLiteral("services"), object(env.foodServices) },
+        { QStringLiteral("environment"), object(env.app) },
     };
 }
 } // namespace
@@ -218,7 +218,7 @@ void FoodRoutes::addPages(RouteTable &table)
                     { QStringLiteral("existingFood"), QVariant::fromValue(link.existingFood) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
                     { QStringLiteral("pendingLogs"), object(env.pendingLogs) },
-                    { QStringLiteral("services"), object(env.foodServices) },
+                    { QStringLiteral("environment"), object(env.app) },
                 };
             },
         .samples = { FixFoodPageLink { sampleFood() } },
@@ -235,7 +235,7 @@ void FoodRoutes::addPages(RouteTable &table)
                     { QStringLiteral("imageName"), link.imageName },
                     { QStringLiteral("outOf"), link.outOf },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
-                    { QStringLiteral("services"), object(env.foodServices) },
+                    { QStringLiteral("environment"), object(env.app) },
                 };
             },
         .samples = { FixMacroPageLink { .color = QColor(QStringLiteral("#E05A47")),
@@ -271,7 +271,7 @@ void FoodRoutes::addPages(RouteTable &table)
                         })) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
                     { QStringLiteral("store"), object(env.store) },
-                    { QStringLiteral("services"), object(env.foodServices) },
+                    { QStringLiteral("environment"), object(env.app) },
                 };
             },
         .vibrates = [](const SavedFoodListViewLink &) { return false; },
@@ -287,7 +287,7 @@ void FoodRoutes::addPages(RouteTable &table)
                         link.hasContextCallback() ? QVariant::fromValue(link)
                                                   : QVariant::fromValue(nullptr) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
-                    { QStringLiteral("services"), object(env.foodServices) },
+                    { QStringLiteral("environment"), object(env.app) },
                 };
             },
         .vibrates = [](const AddContextForConfidenceLink &) { return false; },
@@ -300,7 +300,7 @@ void FoodRoutes::addPages(RouteTable &table)
                 return QVariantMap {
                     { QStringLiteral("name"), QVariant::fromValue(link.name) },
                     { QStringLiteral("pathModel"), object(env.pathModel) },
-                    { QStringLiteral("services"), object(env.foodServices) },
+                    { QStringLiteral("environment"), object(env.app) },
                 };
             },
         .samples = { UpdateNamePageLink {} },

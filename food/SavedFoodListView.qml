@@ -18,21 +18,21 @@ Item {
     required property var pathModel
     required property var store
     // Haptics, analytics, the scheduler and the clock, from the composition root.
-    required property var services
+    required property var environment
 
     readonly property SavedFoodListViewModel viewModel: vm
 
     SavedFoodListViewModel {
         id: vm
-        services: page.services
+        environment: page.environment
         store: page.store
     }
     // Shown again after the edit page closes: read the list afresh.
     StackView.onActivated: vm.fetch()
 
     function tap() {
-        if (page.services && page.services.haptics)
-            page.services.haptics.tap()
+        if (page.environment && page.environment.haptics)
+            page.environment.haptics.tap()
     }
     function close() {
         if (page.pathModel)

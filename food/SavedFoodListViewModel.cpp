@@ -41,12 +41,12 @@ void SavedFoodListViewModel::setStore(PersistenceController *store)
     fetch();
 }
 
-void SavedFoodListViewModel::setServices(FoodServices *services)
+void SavedFoodListViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
-    emit servicesChanged();
+    m_environment = environment;
+    emit environmentChanged();
     fetch();
 }
 
@@ -110,7 +110,7 @@ void SavedFoodListViewModel::fetch()
         qWarning().noquote() << QStringLiteral("Error fetching saved foods: ") + error.localizedDescription();
         return;
     }
-    sortByTimeOfDay(fetched, FoodServices::clockOf(m_services).timeZone());
+    sortByTimeOfDay(fetched, AppEnvironment::clockOrSystem(m_environment).timeZone());
     publish(std::move(fetched));
 }
 
@@ -216,7 +216,8 @@ QVariant SavedFoodListViewModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return food.nameText();
     case TimeTextRole:
-        return Formatting::timeString(food.bookmarkedDate.value_or(FoodServices::clockOf(m_services).now()));
+        return Formatting::timeString(
+            food.bookmarkedDate.value_or(AppEnvironment::clockOrSystem(m_environment).now()));
     case HasImageRole:
         return food.image.has_value();
     case PhotoSourceRole: {

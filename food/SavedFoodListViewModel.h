@@ -1,7 +1,7 @@
 #pragma once
 
-#include "food/FoodServices.h"
 #include "model/SavedFood.h"
+#include "services/AppEnvironment.h"
 #include "store/Persistence.h"
 
 #include <QAbstractListModel>
@@ -22,7 +22,7 @@ class SavedFoodListViewModel : public QAbstractListModel
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY foodsChanged)
     // The clock whose zone orders the list.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     // Why the last log or delete was refused by the store; empty otherwise.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
@@ -43,8 +43,8 @@ public:
     const QList<SavedFood> &foods() const { return m_foods; }
     int count() const { return int(m_foods.size()); }
 
-    FoodServices *services() const { return m_services; }
-    void setServices(FoodServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     const QString &errorMessage() const { return m_errorMessage; }
     // Shows why logging a food from the list was refused (empty: it was logged).
@@ -66,7 +66,7 @@ public:
 
 signals:
     void storeChanged();
-    void servicesChanged();
+    void environmentChanged();
     void foodsChanged();
     void errorMessageChanged();
 
@@ -75,7 +75,7 @@ private:
     void setErrorMessage(const QString &message);
 
     QPointer<PersistenceController> m_store;
-    QPointer<FoodServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QMetaObject::Connection m_connection;
     QList<SavedFood> m_foods;
     QString m_errorMessage;

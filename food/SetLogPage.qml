@@ -25,13 +25,13 @@ Item {
     required property var pendingLogs
     required property var store
     // Haptics, analytics, the scheduler and the clock, from the composition root.
-    required property var services
+    required property var environment
 
     readonly property SetLogViewModel viewModel: vm
 
     SetLogViewModel {
         id: vm
-        services: page.services
+        environment: page.environment
         originalFood: page.originalFood
         initialData: page.initialData
         numPagesToPop: page.numPagesToPop
@@ -48,7 +48,7 @@ Item {
     AnalyticsPageTracker {
         pageName: "set_log"
         active: page.StackView.status === StackView.Active
-        analytics: page.services ? page.services.events : null
+        analytics: page.environment ? page.environment.events : null
     }
 
     function push(route) {
@@ -439,7 +439,7 @@ Item {
                                     name: parent.name
                                     calories: parent.calories
                                     isAdded: parent.isAdded
-                                    haptics: page.services ? page.services.haptics : null
+                                    haptics: page.environment ? page.environment.haptics : null
                                     onToggleRequested: vm.toggleIngredient(parent.index)
                                 }
                             }

@@ -45,18 +45,18 @@ SetLogViewModel::SetLogViewModel(QObject *parent)
     connect(m_ingredients, &IngredientsViewModel::ingredientsChanged, this, &SetLogViewModel::stateChanged);
 }
 
-void SetLogViewModel::setServices(FoodServices *services)
+void SetLogViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
+    m_environment = environment;
     emit stateChanged();
 }
 
 void SetLogViewModel::track(const QString &event) const
 {
-    if (m_services && m_services->analytics)
-        m_services->analytics->track(event);
+    if (m_environment && m_environment->analytics)
+        m_environment->analytics->track(event);
 }
 
 void SetLogViewModel::setOriginalFood(const QVariant &food)
@@ -121,7 +121,7 @@ void SetLogViewModel::refreshDayTotals()
 {
     if (m_dayTotalsGiven || !m_store)
         return;
-    const Clock &clock = FoodServices::clockOf(m_services);
+    const Clock &clock = AppEnvironment::clockOrSystem(m_environment);
     const QDate day = clock.date().addDays(m_selectedDay ? m_selectedDay->dayOffset() : 0);
     try {
         m_dayTotals = FoodDayTotals::forDay(*m_store, clock, day);
@@ -138,8 +138,8 @@ void SetLogViewModel::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    if (m_services && m_services->analytics)
-        m_services->analytics->logScreenView(QStringLiteral("SetLogPage"));
+    if (m_environment && m_environment->analytics)
+        m_environment->analytics->logScreenView(QStringLiteral("SetLogPage"));
     if (m_original) {
         m_values[Calories] = m_original->servingCalories;
         m_values[Carbs] = m_original->carbs;
@@ -229,8 +229,8 @@ void SetLogViewModel::toggleBookmark()
 {
     if (m_isBookmarked)
         tap();
-    else if (m_services && m_services->haptics)
-        m_services->haptics->notify(Haptics::Success);
+    else if (m_environment && m_environment->haptics)
+        m_environment->haptics->notify(Haptics::Success);
     qInfo("Bookmark icon tapped");
     m_isBookmarked = !m_isBookmarked;
     qInfo("Currently bookmarked: %s", m_isBookmarked ? "true" : "false");
@@ -335,7 +335,8 @@ QString SetLogViewModel::titleText() const
 
 QString SetLogViewModel::timeText() const
 {
-    return Formatting::timeString(m_original ? m_original->date : FoodServices::clockOf(m_services).now());
+    return Formatting::timeString(
+        m_original ? m_original->date : AppEnvironment::clockOrSystem(m_environment).now());
 }
 
 QVariant SetLogViewModel::healthRatingVariant() const

@@ -3,9 +3,9 @@
 #include "backend/PendingLogsViewModel.h"
 #include "backend/SetLogPageInitialData.h"
 #include "food/FoodDayTotals.h"
-#include "food/FoodServices.h"
 #include "food/IngredientsViewModel.h"
 #include "model/Food.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "store/Persistence.h"
 #include "store/StoreError.h"
@@ -41,7 +41,7 @@ class SetLogViewModel : public QObject
     Q_PROPERTY(PendingLogsViewModel *pendingLogs MEMBER m_pendingLogs NOTIFY stateChanged)
     Q_PROPERTY(PersistenceController *store READ store WRITE setStore NOTIFY stateChanged)
     // Haptics, analytics and the clock.
-    Q_PROPERTY(FoodServices *services READ services WRITE setServices NOTIFY stateChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY stateChanged)
 
     // Page state.
     Q_PROPERTY(bool hasFood READ hasFood NOTIFY stateChanged)
@@ -92,8 +92,8 @@ public:
 
     explicit SetLogViewModel(QObject *parent = nullptr);
 
-    FoodServices *services() const { return m_services; }
-    void setServices(FoodServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     // The selected day's totals for the amounts left today; when never set, they are
     // read from the store (when one is given) on loading and after every store change.
     void setDayTotals(const std::optional<FoodDayTotals> &totals);
@@ -197,7 +197,7 @@ signals:
     void shareRequested(const QVariantMap &preview);
 
 private:
-    void tap() const { FoodServices::tap(m_services); }
+    void tap() const { AppEnvironment::tap(m_environment); }
     void track(const QString &event) const;
     void refreshDayTotals();
     void leave();
@@ -217,7 +217,7 @@ private:
     QPointer<PendingLogsViewModel> m_pendingLogs;
     QPointer<PersistenceController> m_store;
     QMetaObject::Connection m_storeConnection;
-    QPointer<FoodServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     std::optional<FoodDayTotals> m_dayTotals;
     bool m_dayTotalsGiven = false;
 

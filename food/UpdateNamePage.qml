@@ -15,7 +15,7 @@ Item {
     required property var name
     required property var pathModel
     // Haptics, from the composition root.
-    required property var services
+    required property var environment
 
     property string errorText: ""
 
@@ -24,8 +24,8 @@ Item {
             page.pathModel.popTop()
     }
     function update() {
-        if (page.services && page.services.haptics)
-            page.services.haptics.tap()
+        if (page.environment && page.environment.haptics)
+            page.environment.haptics.tap()
         page.errorText = FoodInput.nameError(field.text)
         if (page.errorText.length > 0)
             return

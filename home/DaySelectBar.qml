@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivo.Home
+import Brivo.Services
 import Brivo.Ui
 
 // The strip of day buttons: four swipeable pages of seven days, from 26 days ago to
@@ -15,7 +16,7 @@ Item {
     required property SelectedDayModel currentDay
     required property var weekStrings
     // The clock that says what today is, and the haptics of a pick.
-    property HomeServices services: null
+    property AppEnvironment environment: null
 
     readonly property DaySelectBarModel model: bar
 
@@ -33,7 +34,7 @@ Item {
     DaySelectBarModel {
         id: bar
         selectedDay: root.currentDay
-        services: root.services
+        environment: root.environment
         weekStrings: root.weekStrings
         // The date turned under a day that had the keyboard: the keyboard stays on that day
         // in its new cell, so the next Space picks the day it was on, not the one that

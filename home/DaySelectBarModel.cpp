@@ -1,6 +1,6 @@
 #include "home/DaySelectBarModel.h"
 
-#include "home/HomeServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 
 #include <QLocale>
@@ -26,19 +26,19 @@ void DaySelectBarModel::setSelectedDay(SelectedDayModel *model)
     bump();
 }
 
-void DaySelectBarModel::setServices(HomeServices *services)
+void DaySelectBarModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
-    m_today = services ? services->today() : QDate();
-    emit servicesChanged();
+    m_environment = environment;
+    m_today = AppEnvironment::today(environment);
+    emit environmentChanged();
     bump();
 }
 
 QDate DaySelectBarModel::cellDate(int offset) const
 {
-    return m_services ? m_services->today().addDays(offset) : QDate();
+    return AppEnvironment::today(m_environment).addDays(offset);
 }
 
 void DaySelectBarModel::setWeekStrings(const QStringList &strings)
@@ -79,7 +79,7 @@ void DaySelectBarModel::todayChanged()
     // Every cell moved one day or more: the page shows the selected day where it now is,
     // or today's page when that day has left the strip.
     const QDate before = m_today;
-    m_today = m_services ? m_services->today() : QDate();
+    m_today = AppEnvironment::today(m_environment);
     bump();
     // The keyboard on a day moves with that day, showing its page.
     if (before.isValid() && m_today.isValid() && before != m_today)
@@ -144,6 +144,5 @@ void DaySelectBarModel::select(int page, int index)
         return;
     m_selectedDay->setDayOffset(offset(page, index));
     m_selectedDay->setDayNumber(dayNumber(page, index));
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HomeServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class DaySelectBarModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY selectedDayChanged)
     // The clock that says what today is, and the haptics of a pick.
-    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QStringList weekStrings READ weekStrings WRITE setWeekStrings NOTIFY weekStringsChanged)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     // Changes whenever the cells may read differently (day picked, day number changed).
@@ -36,8 +36,8 @@ public:
 
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);
-    HomeServices *services() const { return m_services; }
-    void setServices(HomeServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     QStringList weekStrings() const { return m_weekStrings; }
     void setWeekStrings(const QStringList &strings);
     int currentPage() const { return m_currentPage; }
@@ -63,7 +63,7 @@ public:
 
 signals:
     void selectedDayChanged();
-    void servicesChanged();
+    void environmentChanged();
     void weekStringsChanged();
     void currentPageChanged();
     void revisionChanged();
@@ -82,7 +82,7 @@ private:
     // The today the cells were laid out from, to tell how far a turn of the date moved them.
     QDate m_today;
     QPointer<SelectedDayModel> m_selectedDay;
-    QPointer<HomeServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QStringList m_weekStrings { "S", "M", "T", "W", "T", "F", "S" };
     int m_currentPage = 3;
     int m_revision = 0;

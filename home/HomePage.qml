@@ -20,7 +20,9 @@ Rectangle {
     required property DailyLogsViewModel dailyLogs
     required property StreakViewModel streak
     required property var widgets
-    // The clock, haptics, scheduler and health folder the page's logic works with.
+    // The clock, haptics, scheduler and link opener the page's logic works with.
+    required property AppEnvironment environment
+    // The health data's file, whose folder the steps card opens.
     required property HomeServices services
 
     // The summary page shown (0 or 1).
@@ -52,7 +54,7 @@ Rectangle {
         selectedDay: page.selectedDay
         streak: page.streak
         widgets: page.widgets
-        services: page.services
+        environment: page.environment
     }
 
     // A page built while the app is already active (after onboarding or sign-in, say)
@@ -157,7 +159,7 @@ Rectangle {
                 width: scroller.width
                 height: 100
                 currentDay: page.selectedDay
-                services: page.services
+                environment: page.environment
                 weekStrings: ["S", "M", "T", "W", "T", "F", "S"]
             }
 
@@ -258,7 +260,7 @@ Rectangle {
                             summaryData: page.dailyLogs ? page.dailyLogs.summaryData : null,
                             exercises: page.dailyLogs ? page.dailyLogs.exercises : [],
                             preferences: Preferences,
-                            urlOpener: page.services ? page.services.urlOpener : null,
+                            urlOpener: page.environment ? page.environment.urlOpener : null,
                             healthFilePath: page.services ? page.services.healthFilePath : ""
                         })
                     }
@@ -310,7 +312,7 @@ Rectangle {
                         width: section.width,
                         pendingLogs: page.pendingViewModel,
                         selectedDay: page.selectedDay,
-                        services: page.services,
+                        environment: page.environment,
                         home: vm
                     })
                     wanted: !!page.pendingViewModel

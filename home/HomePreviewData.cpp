@@ -1,7 +1,5 @@
 #include "home/HomePreviewData.h"
 
-#include "services/Preferences.h"
-
 #include "activity/HealthDataRepository.h"
 
 #include "backend/APIClientHTTP.h"
@@ -171,6 +169,7 @@ HomePreview::HomePreview(QObject *parent)
     , m_queue(std::make_unique<PendingLogsViewModel>(previewQueue(*m_collaborators, *m_store)))
     , m_health(std::make_unique<HealthStore>(QStringLiteral(":memory:")))
     , m_healthRepository(std::make_unique<HKHealthDataRepository>(m_health.get(), &Clock::system()))
+    , m_environment(std::make_unique<AppEnvironment>())
     , m_services(std::make_unique<HomeServices>())
     , m_dailyLogs(std::make_unique<DailyLogsViewModel>(Clock::system()))
     , m_streak(std::make_unique<StreakViewModel>())
@@ -179,14 +178,12 @@ HomePreview::HomePreview(QObject *parent)
 {
     Shared<PersistenceController>::set(m_store.get());
     m_dailyLogs->setStore(m_store.get());
-    // The goals and switches QML's Preferences shows, as the app's page counts with.
-    m_dailyLogs->setPreferences(&Preferences::shared());
     m_dailyLogs->setSelectedDay(m_selectedDay.get());
     m_dailyLogs->setPendingLogs(m_queue.get());
     m_dailyLogs->setHealthRepository(m_healthRepository.get());
-    m_services->clock = &Clock::system();
-    m_services->haptics = &m_collaborators->haptics;
-    m_services->scheduler = &m_collaborators->scheduler;
+    m_environment->clock = &Clock::system();
+    m_environment->haptics = &m_collaborators->haptics;
+    m_environment->scheduler = &m_collaborators->scheduler;
     m_streak->setStore(m_store.get());
     m_streak->setClock(&Clock::current());
 }
@@ -197,6 +194,12 @@ HomePreview::~HomePreview()
     m_streak.reset();
     m_queue.reset();
     Shared<PersistenceController>::set(m_previousStore);
+}
+
+void HomePreview::setPreferences(Preferences *preferences)
+{
+    m_preferences = preferences;
+    m_dailyLogs->setPreferences(preferences);
 }
 
 void HomePreview::componentComplete()

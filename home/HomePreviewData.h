@@ -3,6 +3,7 @@
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
 #include "home/HomeServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -13,10 +14,13 @@
 
 #include <memory>
 
+Q_MOC_INCLUDE("services/Preferences.h")
+
 class HKHealthDataRepository;
 class HealthStore;
 class PendingLogsViewModel;
 class PersistenceController;
+class Preferences;
 
 // A day to look at the home page with: two foods, a run and a described workout in the
 // store, and in the queue a food in analysis and a failed one and a failed workout.
@@ -34,7 +38,8 @@ public:
 
 // The home page's collaborators over a private in-memory store, for renders of the page:
 // with `withSamples` the preview day above, else an empty day; with `stepsAccess` the
-// health data holds a week of steps, else nobody was asked for it.
+// health data holds a week of steps, else nobody was asked for it. The goals and switches
+// the day is counted with are the `preferences` it is handed.
 class HomePreview : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -42,6 +47,8 @@ class HomePreview : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool withSamples MEMBER m_withSamples)
     Q_PROPERTY(bool stepsAccess MEMBER m_stepsAccess)
+    Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences REQUIRED)
+    Q_PROPERTY(AppEnvironment *environment READ environment CONSTANT)
     Q_PROPERTY(HomeServices *services READ services CONSTANT)
     Q_PROPERTY(PendingLogsViewModel *pendingLogs READ pendingLogs CONSTANT)
     Q_PROPERTY(DailyLogsViewModel *dailyLogs READ dailyLogs CONSTANT)
@@ -62,6 +69,9 @@ public:
     SelectedDayModel *selectedDay() const { return m_selectedDay.get(); }
     PathModel *pathModel() const { return m_path.get(); }
     HomeServices *services() const { return m_services.get(); }
+    AppEnvironment *environment() const { return m_environment.get(); }
+    Preferences *preferences() const { return m_preferences; }
+    void setPreferences(Preferences *preferences);
 
     void classBegin() override { }
     void componentComplete() override;
@@ -75,7 +85,9 @@ private:
     std::unique_ptr<PendingLogsViewModel> m_queue;
     std::unique_ptr<HealthStore> m_health;
     std::unique_ptr<HKHealthDataRepository> m_healthRepository;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<HomeServices> m_services;
+    Preferences *m_preferences = nullptr;
     std::unique_ptr<DailyLogsViewModel> m_dailyLogs;
     std::unique_ptr<StreakViewModel> m_streak;
     std::unique_ptr<SelectedDayModel> m_selectedDay;

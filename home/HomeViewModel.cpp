@@ -7,11 +7,11 @@
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
 #include "home/DailyLogsViewModel.h"
-#include "home/HomeServices.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
 #include "platform/Scheduler.h"
 #include "platform/WidgetCenter.h"
+#include "services/AppEnvironment.h"
 #include "settings/SettingsRoutes.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
@@ -137,8 +137,8 @@ QString HomeViewModel::emptyStateText() const
     QString day = offset == 0 ? QStringLiteral("today")
         : offset == -1        ? QStringLiteral("yesterday")
                               : QStringLiteral("that day");
-    if (m_services && m_services->clock)
-        day = SelectedDayModel::titleForDayOffset(offset, *m_services->clock);
+    if (m_environment && m_environment->clock)
+        day = SelectedDayModel::titleForDayOffset(offset, *m_environment->clock);
     return QStringLiteral("Start tracking ") + day + QStringLiteral("'s meals by taking a quick picture.");
 }
 
@@ -215,8 +215,8 @@ void HomeViewModel::resubmitDescription(const QString &text)
         if (path)
             path->append(RouteValue(NilFood {}));
     };
-    if (m_services && m_services->scheduler)
-        m_services->scheduler->schedule(std::chrono::milliseconds(nilFoodDelayMs), openManualEntry);
+    if (m_environment && m_environment->scheduler)
+        m_environment->scheduler->schedule(std::chrono::milliseconds(nilFoodDelayMs), openManualEntry);
     else
         openManualEntry();
 }
@@ -260,8 +260,8 @@ void HomeViewModel::retryExercise(const QString &idText)
         exercise.type = ExerciseType::custom;
         exercise.text = item.text;
         exercise.id = item.id;
-        if (m_services && m_services->clock)
-            exercise.date = m_services->clock->now();
+        if (m_environment && m_environment->clock)
+            exercise.date = m_environment->clock->now();
         exercise.source = Exercise::DataSource::native;
         m_path->append(RouteValue(LogExerciseWithTextViewLink { exercise, true }));
         return;
@@ -299,8 +299,7 @@ void HomeViewModel::openLogEntry(int row)
 
 void HomeViewModel::streakChipTapped()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (!m_streak)
         return;
     m_streak->updateStreak();
@@ -317,8 +316,8 @@ void HomeViewModel::appBecameActive()
 {
     if (m_selectedDay && (!m_pendingLogs || m_pendingLogs->pendingFoods().isEmpty())) {
         m_selectedDay->setDayOffset(0);
-        if (m_services && m_services->clock)
-            m_selectedDay->setDayNumber(m_services->clock->date().day());
+        if (m_environment && m_environment->clock)
+            m_selectedDay->setDayNumber(m_environment->clock->date().day());
     }
     if (m_dailyLogs)
         m_dailyLogs->refreshHealthData();
@@ -340,16 +339,16 @@ void HomeViewModel::dateTurned()
 QDateTime HomeViewModel::selectedDate() const
 {
     const int offset = m_selectedDay ? m_selectedDay->dayOffset() : 0;
-    if (m_services && m_services->clock)
-        return SelectedDayModel::dateForDayOffset(offset, *m_services->clock);
+    if (m_environment && m_environment->clock)
+        return SelectedDayModel::dateForDayOffset(offset, *m_environment->clock);
     return {};
 }
 
-void HomeViewModel::setServices(HomeServices *services)
+void HomeViewModel::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
+    m_environment = environment;
     emit collaboratorsChanged();
 }
 

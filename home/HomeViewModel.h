@@ -4,8 +4,8 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "engagement/StreakViewModel.h"
 #include "home/DailyLogsViewModel.h"
-#include "home/HomeServices.h"
 #include "platform/WidgetCenter.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 #include <QObject>
@@ -39,7 +39,7 @@ class HomeViewModel : public QObject
     Q_PROPERTY(StreakViewModel *streak READ streak WRITE setStreak NOTIFY collaboratorsChanged)
     Q_PROPERTY(WidgetCenter *widgets READ widgets WRITE setWidgets NOTIFY collaboratorsChanged)
     // The clock, haptics and the scheduler of the delayed manual entry page.
-    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY collaboratorsChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY collaboratorsChanged)
     Q_PROPERTY(Section section READ section NOTIFY sectionChanged)
     Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY emptyStateTextChanged)
     Q_PROPERTY(int streakChipCount READ streakChipCount NOTIFY streakChipCountChanged)
@@ -66,8 +66,8 @@ public:
     void setStreak(StreakViewModel *streak);
     WidgetCenter *widgets() const { return m_widgets; }
     void setWidgets(WidgetCenter *widgets);
-    HomeServices *services() const { return m_services; }
-    void setServices(HomeServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     Section section() const;
     static Section section(bool loading, bool logsEmpty, int pendingFoods, int pendingExercises);
@@ -115,6 +115,6 @@ private:
     QPointer<SelectedDayModel> m_selectedDay;
     QPointer<StreakViewModel> m_streak;
     QPointer<WidgetCenter> m_widgets;
-    QPointer<HomeServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import Brivo.Backend
 import Brivo.Home
+import Brivo.Services
 import Brivo.Ui
 
 // The selected day's analyses in flight or failed, foods first: a card each. The home
@@ -11,7 +12,8 @@ Column {
 
     required property PendingLogsViewModel pendingLogs
     required property SelectedDayModel selectedDay
-    required property HomeServices services
+    // The clock that says which day a card is of.
+    required property AppEnvironment environment
     // Takes the cards' retry and delete requests.
     required property HomeViewModel home
 
@@ -19,7 +21,7 @@ Column {
         model: PendingDayFilter {
             sourceModel: root.pendingLogs ? root.pendingLogs.pendingFoods : null
             selectedDay: root.selectedDay
-            services: root.services
+            environment: root.environment
         }
         PendingLogView {
             required property var model
@@ -41,7 +43,7 @@ Column {
         model: PendingDayFilter {
             sourceModel: root.pendingLogs ? root.pendingLogs.pendingExercises : null
             selectedDay: root.selectedDay
-            services: root.services
+            environment: root.environment
         }
         PendingExerciseView {
             required property var model

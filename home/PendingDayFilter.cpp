@@ -1,7 +1,7 @@
 #include "home/PendingDayFilter.h"
 
-#include "home/HomeServices.h"
 #include "platform/Clock.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 
 PendingDayFilter::PendingDayFilter(QObject *parent)
@@ -26,12 +26,12 @@ void PendingDayFilter::setSelectedDay(SelectedDayModel *model)
     refilter();
 }
 
-void PendingDayFilter::setServices(HomeServices *services)
+void PendingDayFilter::setEnvironment(AppEnvironment *environment)
 {
-    if (m_services == services)
+    if (m_environment == environment)
         return;
-    m_services = services;
-    emit servicesChanged();
+    m_environment = environment;
+    emit environmentChanged();
     refilter();
 }
 
@@ -51,9 +51,9 @@ bool PendingDayFilter::onSelectedDay(const QDateTime &date, int offset, const Cl
 
 bool PendingDayFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (!m_selectedDay || !sourceModel() || !m_services || !m_services->clock)
+    if (!m_selectedDay || !sourceModel() || !m_environment || !m_environment->clock)
         return false;
     const int role = sourceModel()->roleNames().key("date", -1);
     const QDateTime date = sourceModel()->index(sourceRow, 0, sourceParent).data(role).toDateTime();
-    return onSelectedDay(date, m_selectedDay->dayOffset(), *m_services->clock);
+    return onSelectedDay(date, m_selectedDay->dayOffset(), *m_environment->clock);
 }

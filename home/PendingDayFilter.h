@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HomeServices.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -17,7 +17,7 @@ class PendingDayFilter : public QSortFilterProxyModel
     QML_ELEMENT
     Q_PROPERTY(SelectedDayModel *selectedDay READ selectedDay WRITE setSelectedDay NOTIFY selectedDayChanged)
     // The clock that says what today is; no row shows without one.
-    Q_PROPERTY(HomeServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -25,8 +25,8 @@ public:
 
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);
-    HomeServices *services() const { return m_services; }
-    void setServices(HomeServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     int count() const { return rowCount(); }
 
     // Whether date lies on the calendar day of the logging date of offset, by clock.
@@ -34,7 +34,7 @@ public:
 
 signals:
     void selectedDayChanged();
-    void servicesChanged();
+    void environmentChanged();
     void countChanged();
 
 protected:
@@ -44,5 +44,5 @@ private:
     void refilter();
 
     QPointer<SelectedDayModel> m_selectedDay;
-    QPointer<HomeServices> m_services;
+    QPointer<AppEnvironment> m_environment;
 };

@@ -17,8 +17,10 @@ FocusScope {
     readonly property var months: ["January", "February", "March", "April", "May", "June", "July",
         "August", "September", "October", "November", "December"]
     // The card being edited on the plan page: { field, label, tint, imageName }, or null.
-    // What the goal editor works with (haptics, clock), from the composition root.
+    // What the goal editor works with (the preferences, and the app-wide haptics and
+    // clock), from the composition root.
     property var settingsServices: null
+    property var environment: null
     property var editing: null
     // The plan under the figure editor is out of a screen reader's reach while the editor
     // covers it; it is back on show before the editor gives the keyboard back to its card.
@@ -218,6 +220,7 @@ FocusScope {
             link: Settings.SettingsRoutes.editPlanMacroPageLink(vm, root.editing.field, root.editing.tint,
                                                                 root.editing.label, root.editing.imageName)
             services: root.settingsServices
+            environment: root.environment
             pathModel: null
             dismissAction: () => editor.close()
             // The keyboard stays in the editor while it covers the plan; Esc closes it, and

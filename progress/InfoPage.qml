@@ -4,6 +4,7 @@ import QtQuick.Controls.impl
 import Brivo.Ui
 import Brivo.Settings
 import Brivo.Progress
+import Brivo.Services
 
 // The progress tab: goal weight, current weight, BMI, goal progress with the weight
 // chart over a chosen range, and the weekly nutrition charts.
@@ -15,7 +16,7 @@ Item {
     required property var preferences
     required property var store
     // The screen view's analytics and the clock of the chart's days.
-    required property ProgressServices services
+    required property AppEnvironment environment
 
     readonly property alias infoModel: info
     readonly property alias weeklyModel: weekly
@@ -24,7 +25,7 @@ Item {
         id: info
         preferences: page.preferences
         weightModel: page.weightModel
-        services: page.services
+        environment: page.environment
     }
     InfoDataViewModel {
         id: weekly
@@ -251,7 +252,7 @@ Item {
                         logs: page.weightModel.logs
                         filteredByDate: page.weightModel.filteredByDate
                         metric: info.unitText === "kg"
-                        services: page.services
+                        environment: page.environment
                     }
                 }
             }

@@ -3,7 +3,6 @@
 #include "platform/AnalyticsClient.h"
 #include "progress/BMICategory.h"
 #include "progress/DefaultWeightLogsViewModel.h"
-#include "progress/ProgressServices.h"
 #include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 
@@ -183,8 +182,8 @@ QString InfoPageModel::saveGoal(qint64 goal)
 
 void InfoPageModel::appeared()
 {
-    if (m_services && m_services->analytics)
-        m_services->analytics->logScreenView(QStringLiteral("InfoPage"));
+    if (m_environment && m_environment->analytics)
+        m_environment->analytics->logScreenView(QStringLiteral("InfoPage"));
 }
 
 Preferences *InfoPageModel::preferences() const

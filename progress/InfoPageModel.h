@@ -2,7 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
-#include "progress/ProgressServices.h"
+#include "services/AppEnvironment.h"
 #include "services/BodyMeasures.h"
 
 #include <QColor>
@@ -29,7 +29,7 @@ class InfoPageModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(Preferences *preferences READ preferences WRITE setPreferences NOTIFY preferencesChanged)
     // Where the screen view goes.
-    Q_PROPERTY(ProgressServices *services MEMBER m_services)
+    Q_PROPERTY(AppEnvironment *environment MEMBER m_environment)
     Q_PROPERTY(DefaultWeightLogsViewModel *weightModel READ weightModel WRITE setWeightModel NOTIFY
             weightModelChanged)
     Q_PROPERTY(QString unitText READ unitText NOTIFY figuresChanged)
@@ -95,7 +95,7 @@ private:
 
     QPointer<Preferences> m_preferences;
     QPointer<DefaultWeightLogsViewModel> m_weightModel;
-    QPointer<ProgressServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_logsConnection;
     QString m_saveError;

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Brivo.Ui
 import Brivo.Progress
+import Brivo.Services
 
 // The line chart of the weight entries in the chosen range, in the preferred unit; a
 // level line when the range holds one entry or none. A tap on the line labels the
@@ -12,7 +13,7 @@ Item {
     required property var logs
     required property var filteredByDate
     required property bool metric
-    property ProgressServices services: null
+    property AppEnvironment environment: null
 
     readonly property alias model: graph
 
@@ -25,7 +26,7 @@ Item {
         logs: root.logs
         filteredByDate: root.filteredByDate
         metric: root.metric
-        services: root.services
+        environment: root.environment
     }
 
     readonly property bool isLine: graph.form === WeightGraphModel.Line

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "progress/ChartScale.h"
-#include "progress/ProgressServices.h"
 #include "services/BodyMeasures.h"
 
 #include <QLocale>
@@ -46,17 +45,17 @@ WeightGraphModel::WeightGraphModel(const Clock *clock, QObject *parent)
 {
 }
 
-void WeightGraphModel::setServices(ProgressServices *services)
+void WeightGraphModel::setEnvironment(AppEnvironment *environment)
 {
-    if (services == m_services)
+    if (environment == m_environment)
         return;
-    m_services = services;
+    m_environment = environment;
     changed();
 }
 
 QTimeZone WeightGraphModel::zone() const
 {
-    const Clock *clock = m_clock ? m_clock : (m_services ? m_services->clock : nullptr);
+    const Clock *clock = m_clock ? m_clock : (m_environment ? m_environment->clock : nullptr);
     return clock ? clock->timeZone() : QTimeZone::utc();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/WeightLog.h"
-#include "progress/ProgressServices.h"
+#include "services/AppEnvironment.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,7 +27,7 @@ class WeightGraphModel : public QObject
     Q_PROPERTY(QVariantList filteredByDate READ filteredVariant WRITE setFilteredVariant NOTIFY inputChanged)
     Q_PROPERTY(bool metric READ metric WRITE setMetric NOTIFY inputChanged)
     // Gives the clock whose time zone decides the days of the axis.
-    Q_PROPERTY(ProgressServices *services READ services WRITE setServices NOTIFY inputChanged)
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY inputChanged)
     Q_PROPERTY(Form form READ form NOTIFY inputChanged)
     // [{x, y, weight}] of the points the last tap labels: x from the left and y from the
     // bottom of the plot, as fractions.
@@ -57,10 +57,10 @@ public:
     };
 
     explicit WeightGraphModel(QObject *parent = nullptr);
-    // The clock's zone decides days; without a clock (nor services giving one) days are UTC.
+    // The clock's zone decides days; without a clock (nor an environment giving one) days are UTC.
     explicit WeightGraphModel(const Clock *clock, QObject *parent = nullptr);
-    ProgressServices *services() const { return m_services; }
-    void setServices(ProgressServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     void setLogs(const QList<WeightLog> &logs);
     void setFilteredByDate(const QList<WeightLog> &logs);
@@ -116,7 +116,7 @@ private:
     std::pair<QDateTime, QDateTime> dateDomain() const;
 
     const Clock *m_clock = nullptr;
-    QPointer<ProgressServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QTimeZone zone() const;
     QList<WeightLog> m_logs;
     QList<WeightLog> m_filtered;

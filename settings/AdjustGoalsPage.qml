@@ -13,6 +13,7 @@ Rectangle {
 
     required property var link
     required property var services
+    required property var environment
     required property var pathModel
     required property var dismissAction
 
@@ -23,6 +24,7 @@ Rectangle {
     AdjustGoalsViewModel {
         id: vm
         services: page.services
+        environment: page.environment
         // Said to a screen reader without moving the keyboard.
         onSaved: if (page.pathModel) page.pathModel.say(qsTr("Goals saved"))
         // A refusal is said in the words the page shows, so a reader never waits for "saved".
@@ -210,6 +212,7 @@ Rectangle {
         active: vm.showDataInputSteps
         sourceComponent: DataCollectionForAutoGeneratePlanView {
             services: page.services
+            environment: page.environment
             onSubmitted: questionnaire => vm.handleAnswers(questionnaire)
             onClosed: vm.showDataInputSteps = false
         }

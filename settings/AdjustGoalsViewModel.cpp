@@ -37,6 +37,14 @@ void AdjustGoalsViewModel::setServices(SettingsServices *services)
     emit servicesChanged();
 }
 
+void AdjustGoalsViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit environmentChanged();
+}
+
 qint64 AdjustGoalsViewModel::goal(int which) const
 {
     return which >= Calories && which <= Fats ? m_goals[which] : 0;
@@ -114,8 +122,8 @@ bool AdjustGoalsViewModel::saveGoals()
         return false;
     }
     setError({});
-    if (m_manualEdit && m_services->analytics)
-        m_services->analytics->track(QStringLiteral("goals_manually_edited"));
+    if (m_manualEdit && m_environment && m_environment->analytics)
+        m_environment->analytics->track(QStringLiteral("goals_manually_edited"));
     emit saved();
     return true;
 }
@@ -135,8 +143,7 @@ void AdjustGoalsViewModel::revertGoals()
 
 bool AdjustGoalsViewModel::done()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (!saveGoals())
         return false;
     setFocus(None);
@@ -145,8 +152,7 @@ bool AdjustGoalsViewModel::done()
 
 void AdjustGoalsViewModel::revert()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     revertGoals();
 }
 
@@ -154,8 +160,7 @@ void AdjustGoalsViewModel::autoGenerate()
 {
     if (m_loading)
         return;
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     setShowDataInputSteps(!m_showSteps);
 }
 
@@ -209,7 +214,7 @@ void AdjustGoalsViewModel::start(const NewGoalData &data)
         self->m_task = 0;
         self->generateGoals(data);
     };
-    m_taskScheduler = m_services->scheduler;
+    m_taskScheduler = m_environment ? m_environment->scheduler : nullptr;
     if (m_taskScheduler)
         m_task = m_taskScheduler->schedule(m_delay(), run);
     else
@@ -220,8 +225,9 @@ void AdjustGoalsViewModel::generateGoals(const NewGoalData &data)
 {
     if (Preferences *p = prefs()) {
         const RegenerationProfile profile = regenerationProfile(*p);
-        const QTimeZone zone = m_services->timeZone();
-        const NutritionGoals plan = GoalRegeneration::goals(profile, data, m_services->now(), zone);
+        const QTimeZone zone = AppEnvironment::timeZone(m_environment);
+        const NutritionGoals plan
+            = GoalRegeneration::goals(profile, data, AppEnvironment::now(m_environment), zone);
         m_goals[Calories] = plan.calories;
         m_goals[Protein] = plan.protein;
         m_goals[Carbs] = plan.carbs;

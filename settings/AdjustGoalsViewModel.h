@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Scheduler.h"
+#include "services/AppEnvironment.h"
 #include "settings/GoalRegeneration.h"
 #include "settings/SettingsServices.h"
 
@@ -22,6 +23,8 @@ class AdjustGoalsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(qint64 calories READ calories WRITE setCalories NOTIFY goalsChanged)
     Q_PROPERTY(qint64 protein READ protein WRITE setProtein NOTIFY goalsChanged)
     Q_PROPERTY(qint64 carbs READ carbs WRITE setCarbs NOTIFY goalsChanged)
@@ -46,6 +49,8 @@ public:
     SettingsServices *services() const { return m_services; }
     // Reads the four stored goals once; later changes of the preferences are not followed.
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     qint64 calories() const { return m_goals[Calories]; }
     qint64 protein() const { return m_goals[Protein]; }
@@ -99,6 +104,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void goalsChanged();
     void focusChanged();
     void autoGenerateLoadingChanged();
@@ -118,6 +124,7 @@ private:
     Preferences *prefs() const;
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     qint64 m_goals[4] = { 2000, 60, 90, 30 };
     int m_focus = None;
     bool m_manualEdit = false;

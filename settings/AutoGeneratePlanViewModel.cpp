@@ -38,6 +38,14 @@ void AutoGeneratePlanViewModel::setServices(SettingsServices *services)
     emit answersChanged();
 }
 
+void AutoGeneratePlanViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit environmentChanged();
+}
+
 QStringList AutoGeneratePlanViewModel::pages() const
 {
     return { QStringLiteral("workouts"), QStringLiteral("heightWeight"), QStringLiteral("goalType"),
@@ -174,8 +182,7 @@ bool AutoGeneratePlanViewModel::back()
 
 bool AutoGeneratePlanViewModel::next()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     qDebug().noquote() << "he " + rawValue(m_metric ? MeasurementType::metric : MeasurementType::imperial);
     if (isLastPage()) {
         emit finished();

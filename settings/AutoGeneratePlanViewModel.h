@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/AppEnvironment.h"
 #include "settings/GoalRegeneration.h"
 #include "settings/SettingsServices.h"
 
@@ -16,6 +17,8 @@ class AutoGeneratePlanViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QStringList pages READ pages CONSTANT)
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(QString currentPage READ currentPage NOTIFY pageChanged)
@@ -56,6 +59,8 @@ public:
     SettingsServices *services() const { return m_services; }
     // Reads the starting answers from the stored profile.
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     QStringList pages() const;
     int pageIndex() const { return m_index; }
@@ -99,6 +104,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void pageChanged();
     void answersChanged();
     // The last step's button: the answers are ready in newGoalData().
@@ -110,6 +116,7 @@ private:
     qint64 weightIn(bool metric) const;
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     int m_index = 0;
     bool m_movedOnce = false;
     WorkoutAmount m_workout = WorkoutAmount::low;

@@ -12,7 +12,7 @@ BirthdayDetailsViewModel::BirthdayDetailsViewModel(QObject *parent)
 
 QTimeZone BirthdayDetailsViewModel::zone() const
 {
-    return m_services ? m_services->timeZone() : QTimeZone::utc();
+    return AppEnvironment::timeZone(m_environment);
 }
 
 void BirthdayDetailsViewModel::setServices(SettingsServices *services)
@@ -20,16 +20,30 @@ void BirthdayDetailsViewModel::setServices(SettingsServices *services)
     if (m_services == services)
         return;
     m_services = services;
-    if (Preferences *p = services ? services->preferences() : nullptr) {
-        const QDate date = p->birthday().toTimeZone(zone()).date();
-        if (date.isValid()) {
-            m_year = date.year();
-            m_month = date.month();
-            m_day = date.day();
-        }
-    }
+    readStoredBirthday();
     emit servicesChanged();
     emit dateChanged();
+}
+
+void BirthdayDetailsViewModel::readStoredBirthday()
+{
+    Preferences *p = m_services ? m_services->preferences() : nullptr;
+    const QDate date = p ? p->birthday().toTimeZone(zone()).date() : QDate();
+    if (date.isValid()) {
+        m_year = date.year();
+        m_month = date.month();
+        m_day = date.day();
+    }
+}
+
+void BirthdayDetailsViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    readStoredBirthday();
+    emit dateChanged();
+    emit environmentChanged();
 }
 
 void BirthdayDetailsViewModel::setLink(const QVariant &link)
@@ -87,13 +101,13 @@ QDateTime BirthdayDetailsViewModel::selectedDate() const
 
 bool BirthdayDetailsViewModel::isValid() const
 {
-    const QDateTime now = m_services ? m_services->now() : QDateTime();
+    const QDateTime now = AppEnvironment::now(m_environment);
     return now.isValid() && selectedDate().secsTo(now) > validSeconds;
 }
 
 bool BirthdayDetailsViewModel::isFuture() const
 {
-    const QDateTime now = m_services ? m_services->now() : QDateTime();
+    const QDateTime now = AppEnvironment::now(m_environment);
     return now.isValid() && selectedDate() > now;
 }
 
@@ -107,8 +121,7 @@ QStringList BirthdayDetailsViewModel::months() const
 
 bool BirthdayDetailsViewModel::saveChanges()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (isFuture()) {
         setError(QStringLiteral("A date of birth can't be in the future."));
         return false;

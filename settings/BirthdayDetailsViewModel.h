@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/AppEnvironment.h"
 #include "settings/SettingsServices.h"
 
 #include <QDateTime>
@@ -18,6 +19,8 @@ class BirthdayDetailsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY dateChanged)
     Q_PROPERTY(int day READ day WRITE setDay NOTIFY dateChanged)
@@ -39,6 +42,8 @@ public:
     SettingsServices *services() const { return m_services; }
     // Starts the wheels at the stored date of birth.
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
     void setOnSubmit(std::function<void(QDateTime)> onSubmit) { m_onSubmit = std::move(onSubmit); }
@@ -63,6 +68,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void linkChanged();
     void dateChanged();
     void errorMessageChanged();
@@ -71,8 +77,11 @@ private:
     void clampDay();
     void setError(const QString &error);
     QTimeZone zone() const;
+    // The date picked starts at the stored birthday, on the day it falls in the zone of days.
+    void readStoredBirthday();
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QVariant m_link;
     std::function<void(QDateTime)> m_onSubmit;
     int m_month = 1, m_day = 1, m_year = 2000;

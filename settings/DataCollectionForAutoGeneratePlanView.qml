@@ -13,6 +13,8 @@ Rectangle {
     objectName: "questionnaire"
 
     required property var services
+    required property var environment
+
     signal submitted(var questionnaire)
     signal closed()
 
@@ -26,6 +28,7 @@ Rectangle {
     AutoGeneratePlanViewModel {
         id: vm
         services: root.services
+        environment: root.environment
         onFinished: root.submitted(vm)
     }
     readonly property AutoGeneratePlanViewModel viewModel: vm

@@ -59,15 +59,13 @@ void EditPlanMacroViewModel::setCurrentText(const QString &text)
 
 void EditPlanMacroViewModel::revert()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     setCurrentVal(macroVal());
 }
 
 bool EditPlanMacroViewModel::done()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (m_current <= 0) {
         setError(m_label + QStringLiteral(" must be more than 0."));
         return false;

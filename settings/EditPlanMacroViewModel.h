@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/AppEnvironment.h"
 #include "settings/SettingsServices.h"
 #include "ui/RouteCallbacks.h"
 
@@ -17,6 +18,8 @@ class EditPlanMacroViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services MEMBER m_services NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment MEMBER m_environment NOTIFY environmentChanged)
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(qint64 macroVal READ macroVal NOTIFY valuesChanged)
     Q_PROPERTY(qint64 currentVal READ currentVal WRITE setCurrentVal NOTIFY valuesChanged)
@@ -56,6 +59,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void linkChanged();
     void valuesChanged();
     void errorMessageChanged();
@@ -64,6 +68,7 @@ private:
     void setError(const QString &error);
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QVariant m_link;
     IntBinding m_binding;
     QString m_label;

@@ -19,6 +19,14 @@ void GenderDetailsViewModel::setServices(SettingsServices *services)
     emit genderChanged();
 }
 
+void GenderDetailsViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit environmentChanged();
+}
+
 void GenderDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
@@ -40,16 +48,14 @@ void GenderDetailsViewModel::select(const QString &option)
     const auto value = fromRaw<Gender>(option);
     if (!value)
         return;
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     m_gender = *value;
     emit genderChanged();
 }
 
 void GenderDetailsViewModel::saveChanges()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (m_onSubmit)
         m_onSubmit(m_gender);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/AppEnvironment.h"
 #include "services/OnboardingAnswers.h"
 #include "settings/SettingsServices.h"
 
@@ -17,6 +18,8 @@ class GenderDetailsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(QStringList options READ options CONSTANT)
     Q_PROPERTY(QString gender READ gender NOTIFY genderChanged)
@@ -26,6 +29,8 @@ public:
 
     SettingsServices *services() const { return m_services; }
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
     void setOnSubmit(std::function<void(Gender)> onSubmit) { m_onSubmit = std::move(onSubmit); }
@@ -40,11 +45,13 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void linkChanged();
     void genderChanged();
 
 private:
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QVariant m_link;
     std::function<void(Gender)> m_onSubmit;
     Gender m_gender = Gender::male;

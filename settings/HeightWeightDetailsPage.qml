@@ -13,6 +13,7 @@ Rectangle {
 
     required property var link
     required property var services
+    required property var environment
     required property var pathModel
     required property var dismissAction
 
@@ -23,6 +24,7 @@ Rectangle {
     HeightWeightDetailsViewModel {
         id: vm
         services: page.services
+        environment: page.environment
         link: page.link
     }
     readonly property bool showHeight: page.link && page.link.showHeight !== undefined ? page.link.showHeight : true

@@ -46,6 +46,14 @@ void HeightWeightDetailsViewModel::setServices(SettingsServices *services)
     emit servicesChanged();
 }
 
+void HeightWeightDetailsViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit environmentChanged();
+}
+
 void HeightWeightDetailsViewModel::setLink(const QVariant &link)
 {
     m_link = link;
@@ -152,8 +160,7 @@ QString HeightWeightDetailsViewModel::weightText() const
 
 QString HeightWeightDetailsViewModel::saveChanges()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     const QString saved = m_showHeight ? QStringLiteral("Height and weight saved")
                                        : QStringLiteral("Weight saved, ") + weightText();
     const std::optional<SaveRefusal> refusal

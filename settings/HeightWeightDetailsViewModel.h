@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "services/AppEnvironment.h"
 #include "services/BodyMeasures.h"
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
@@ -25,6 +26,8 @@ class HeightWeightDetailsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     // The route value that opened the page; its action receives the choice.
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(bool isMetric READ isMetric WRITE setMetric NOTIFY valuesChanged)
@@ -50,6 +53,8 @@ public:
     SettingsServices *services() const { return m_services; }
     // Reads the stored unit system, height and weight.
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
     void setOnSubmit(std::function<SaveRefusal(UnitHeight, UnitWeight, BodyMeasures::Picks)> onSubmit)
@@ -88,6 +93,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void linkChanged();
     void valuesChanged();
     void submitted();
@@ -103,6 +109,7 @@ private:
     void weightPicked(bool metric);
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QVariant m_link;
     std::function<SaveRefusal(UnitHeight, UnitWeight, BodyMeasures::Picks)> m_onSubmit;
     bool m_showHeight = true;

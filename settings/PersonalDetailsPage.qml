@@ -16,6 +16,7 @@ FocusScope {
 
     required property var link
     required property var services
+    required property var environment
     required property var pathModel
     required property var dismissAction
 
@@ -27,6 +28,7 @@ FocusScope {
     PersonalDetailsViewModel {
         id: vm
         services: page.services
+        environment: page.environment
     }
 
     ColumnLayout {

@@ -35,6 +35,15 @@ void PersonalDetailsViewModel::setServices(SettingsServices *services)
     emit profileChanged();
 }
 
+void PersonalDetailsViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit profileChanged();
+    emit environmentChanged();
+}
+
 Preferences *PersonalDetailsViewModel::prefs() const
 {
     return m_services ? m_services->preferences() : nullptr;
@@ -63,7 +72,7 @@ QString PersonalDetailsViewModel::birthdayText() const
     Preferences *p = prefs();
     if (!p)
         return {};
-    const QTimeZone zone = m_services->timeZone();
+    const QTimeZone zone = AppEnvironment::timeZone(m_environment);
     return Formatting::numericDate(p->birthday().toTimeZone(zone).date());
 }
 
@@ -156,7 +165,7 @@ void PersonalDetailsViewModel::setSaveError(const QString &error)
 void PersonalDetailsViewModel::saveBirthday(const QDateTime &date)
 {
     Preferences *p = prefs();
-    if (!p || !date.isValid() || date > m_services->now())
+    if (!p || !date.isValid() || date > AppEnvironment::now(m_environment))
         return;
     savePreferences([&] { p->setBirthday(date); });
 }

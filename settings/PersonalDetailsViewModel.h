@@ -2,6 +2,7 @@
 
 #include "model/UnitHeight.h"
 #include "model/UnitWeight.h"
+#include "services/AppEnvironment.h"
 #include "services/BodyMeasures.h"
 #include "services/OnboardingAnswers.h"
 #include "settings/SettingsServices.h"
@@ -22,6 +23,8 @@ class PersonalDetailsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QString goalText READ goalText NOTIFY profileChanged)
     Q_PROPERTY(QString weightText READ weightText NOTIFY profileChanged)
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
@@ -36,6 +39,8 @@ public:
 
     SettingsServices *services() const { return m_services; }
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     QString goalText() const;
     QString weightText() const;
@@ -66,6 +71,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void profileChanged();
     void saveErrorChanged();
 
@@ -75,6 +81,7 @@ private:
     void savePreferences(const std::function<void()> &writes);
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QMetaObject::Connection m_connection;
     QString m_saveError;
 };

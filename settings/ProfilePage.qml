@@ -19,6 +19,7 @@ Item {
     // The selected day's totals (a SummaryData), or null: every total counts 0.
     property var summaryData: null
     required property SettingsServices services
+    required property AppEnvironment environment
 
     implicitWidth: 390
     implicitHeight: 844
@@ -26,6 +27,7 @@ Item {
     ProfileViewModel {
         id: vm
         services: page.services
+        environment: page.environment
         summary: page.summaryData
     }
     readonly property ProfileViewModel viewModel: vm

@@ -41,6 +41,15 @@ void ProfileViewModel::setServices(SettingsServices *services)
     updateFigures();
 }
 
+void ProfileViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit profileChanged();
+    emit environmentChanged();
+}
+
 namespace {
 Preferences *prefs(const QPointer<SettingsServices> &services)
 {
@@ -53,8 +62,8 @@ QString ProfileViewModel::ageText() const
     Preferences *p = prefs(m_services);
     if (!p)
         return QStringLiteral("0");
-    const QTimeZone zone = m_services->timeZone();
-    return QString::number(Age::inWholeYears(p->birthday(), m_services->now(), zone));
+    const QTimeZone zone = AppEnvironment::timeZone(m_environment);
+    return QString::number(Age::inWholeYears(p->birthday(), AppEnvironment::now(m_environment), zone));
 }
 
 QString ProfileViewModel::heightText() const
@@ -161,7 +170,7 @@ bool ProfileViewModel::openLink(const QUrl &url, const QString &label)
         setLinkError(label + QStringLiteral(": no address is set up for this link."));
         return false;
     }
-    UrlOpener *opener = m_services ? m_services->urlOpener : nullptr;
+    UrlOpener *opener = m_environment ? m_environment->urlOpener : nullptr;
     if (!opener || !opener->openUrl(url)) {
         setLinkError(label
             + (url.scheme() == QLatin1String("mailto")
@@ -175,8 +184,8 @@ bool ProfileViewModel::openLink(const QUrl &url, const QString &label)
 
 void ProfileViewModel::appeared()
 {
-    if (m_services && m_services->analytics)
-        m_services->analytics->logScreenView(QStringLiteral("ProfilePage"));
+    if (m_environment && m_environment->analytics)
+        m_environment->analytics->logScreenView(QStringLiteral("ProfilePage"));
 }
 
 void ProfileViewModel::setLinkError(const QString &error)

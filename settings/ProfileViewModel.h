@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SummaryData.h"
+#include "services/AppEnvironment.h"
 #include "settings/SettingsServices.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ class ProfileViewModel : public QObject
     // types as they are; moc's code sees it whole.
     Q_MOC_INCLUDE("model/DayFigures.h")
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QString ageText READ ageText NOTIFY profileChanged)
     Q_PROPERTY(QString heightText READ heightText NOTIFY profileChanged)
     Q_PROPERTY(QString weightText READ weightText NOTIFY profileChanged)
@@ -53,6 +56,8 @@ public:
 
     SettingsServices *services() const { return m_services; }
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
 
     QString ageText() const;
     QString heightText() const;
@@ -84,6 +89,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void profileChanged();
     void figuresChanged();
     void linkErrorChanged();
@@ -96,6 +102,7 @@ private:
     void updateFigures();
 
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QMetaObject::Connection m_connection;
     std::optional<SummaryData> m_summary;
     std::unique_ptr<DayFigures> m_figures;

@@ -1,5 +1,6 @@
 #include "settings/SettingsRoutes.h"
 
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "settings/SettingsServices.h"
 #include "ui/PathModel.h"
@@ -97,6 +98,7 @@ QVariantMap editPage(const Link &link, const PageEnvironment &env, const QPointe
                  path->popTop();
          })) },
         { QStringLiteral("services"), QVariant::fromValue(services.data()) },
+        { QStringLiteral("environment"), QVariant::fromValue(env.app) },
     };
 }
 

@@ -1,7 +1,5 @@
 #include "settings/SettingsServices.h"
 
-#include "platform/Clock.h"
-#include "platform/Haptics.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "services/Preferences.h"
 
@@ -21,20 +19,4 @@ void SettingsServices::setWeightLogs(DefaultWeightLogsViewModel *weightLogs)
             return QString();
         return model->recordWeight(weight, unit) ? QString() : model->saveError();
     };
-}
-
-void SettingsServices::tap() const
-{
-    if (haptics)
-        haptics->tap();
-}
-
-QDateTime SettingsServices::now() const
-{
-    return clock ? clock->now() : QDateTime();
-}
-
-QTimeZone SettingsServices::timeZone() const
-{
-    return clock ? clock->timeZone() : QTimeZone::utc();
 }

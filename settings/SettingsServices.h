@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimeZone>
 #include <QtQml/qqml.h>
 
 #include <functional>
@@ -11,20 +10,16 @@
 
 Q_MOC_INCLUDE("services/Preferences.h")
 
-class AnalyticsClient;
 class DefaultWeightLogsViewModel;
-class Clock;
-class Haptics;
 class Preferences;
-class Scheduler;
-class UrlOpener;
 
-// What the settings pages work with: the preferences, the widget reload channel,
-// analytics, the URL opener, haptics, a scheduler and a clock, and the weight-log
-// model's weight update. The composition root fills one from the app's instances and
-// hands it to the settings tab and to every settings page; tests fill one with fakes. A
-// missing collaborator means that effect is skipped. The preferences are set before the
-// services reach a page: a page's model reads them when it is given the services.
+// What the settings pages work with of their own: the preferences they edit, the
+// weight-log model's weight update and the reminders switch. The app-wide objects (the
+// clock, haptics, the scheduler, the link opener, analytics) come with each page's
+// environment. The composition root fills one and hands it to the settings tab and to
+// every settings page; tests fill one with fakes. A missing collaborator means that effect
+// is skipped. The preferences are set before the services reach a page: a page's model
+// reads them when it is given the services.
 class SettingsServices : public QObject
 {
     Q_OBJECT
@@ -41,11 +36,6 @@ public:
     void setPreferences(Preferences *preferences);
 
     Preferences *m_preferences = nullptr;
-    AnalyticsClient *analytics = nullptr;
-    UrlOpener *urlOpener = nullptr;
-    Haptics *haptics = nullptr;
-    Scheduler *scheduler = nullptr;
-    const Clock *clock = nullptr;
     // Records a new body weight (whole number in the given unit system) as the weight
     // logs do: updates today's log or adds one, then stores the weight. Answers the
     // reason the store refused it, or empty text when it was kept; a refused weight
@@ -58,13 +48,6 @@ public:
     // and the user's answer, which schedules them or takes them out of the schedule.
     std::function<bool()> remindersEnabled;
     std::function<void(bool)> setRemindersEnabled;
-
-    // Helpers that skip a missing collaborator.
-    void tap() const;
-    // Now and the time zone of days by the clock handed in; without one, an invalid time
-    // (no age is counted, no date passes as past) and UTC.
-    QDateTime now() const;
-    QTimeZone timeZone() const;
 
 signals:
     void preferencesChanged();

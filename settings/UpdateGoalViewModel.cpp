@@ -27,6 +27,14 @@ void UpdateGoalViewModel::setServices(SettingsServices *services)
     emit valuesChanged();
 }
 
+void UpdateGoalViewModel::setEnvironment(AppEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    emit environmentChanged();
+}
+
 void UpdateGoalViewModel::setLink(const QVariant &link)
 {
     m_link = link;
@@ -84,8 +92,7 @@ QString UpdateGoalViewModel::unitText() const
 
 QString UpdateGoalViewModel::done()
 {
-    if (m_services)
-        m_services->tap();
+    AppEnvironment::tap(m_environment);
     if (!m_onSubmit)
         return {};
     // Read before the save: the goal it keeps is the one on show.

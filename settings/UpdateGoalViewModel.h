@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/AppEnvironment.h"
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
 
@@ -17,6 +18,8 @@ class UpdateGoalViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The app-wide objects: the clock, haptics and the rest.
+    Q_PROPERTY(AppEnvironment *environment READ environment WRITE setEnvironment NOTIFY environmentChanged)
     Q_PROPERTY(QVariant link WRITE setLink READ link NOTIFY linkChanged)
     Q_PROPERTY(qint64 offset READ offset WRITE setOffset NOTIFY valuesChanged)
     Q_PROPERTY(qint64 currentWeight READ currentWeight NOTIFY valuesChanged)
@@ -34,6 +37,8 @@ public:
     SettingsServices *services() const { return m_services; }
     // Opens at the stored goal: offset = goal - current weight.
     void setServices(SettingsServices *services);
+    AppEnvironment *environment() const { return m_environment; }
+    void setEnvironment(AppEnvironment *environment);
     QVariant link() const { return m_link; }
     void setLink(const QVariant &link);
     void setOnSubmit(std::function<SaveRefusal(qint64)> onSubmit) { m_onSubmit = std::move(onSubmit); }
@@ -55,11 +60,13 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void linkChanged();
     void valuesChanged();
 
 private:
     QPointer<SettingsServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     QMetaObject::Connection m_connection;
     QVariant m_link;
     std::function<SaveRefusal(qint64)> m_onSubmit;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+class AppEnvironment;
 class CaptureServices;
 class DailyLogsViewModel;
-class FoodServices;
 class PathModel;
 class QObject;
 class PendingLogsViewModel;
@@ -23,6 +23,10 @@ class UserAuthModel;
 // the main view fill it; a route's page entry picks what its page needs.
 struct PageEnvironment
 {
+    // The app-wide objects (clock, work off the main thread, scheduler, haptics, link
+    // opener, clipboard, notifications, analytics, file chooser), for any page: its entry
+    // hands them on whole as the page's `environment`.
+    AppEnvironment *app = nullptr;
     PathModel *pathModel = nullptr;
     SelectedDayModel *selectedDay = nullptr;
     Preferences *preferences = nullptr;
@@ -35,9 +39,8 @@ struct PageEnvironment
     // The same log as a plain object, for the pages of folders that cannot name its type.
     QObject *dailyLogsObject = nullptr;
     StreakViewModel *streak = nullptr;
-    // What the capture and food pages need of the rest of the app.
+    // The capture pages' own: the camera and microphone, speech and the camera's state.
     CaptureServices *captureServices = nullptr;
-    FoodServices *foodServices = nullptr;
     QJSEngine *engine = nullptr;
 
     // A JavaScript function that calls f with its arguments, for a page property that

@@ -14,12 +14,13 @@
 #include <QVideoSink>
 
 CameraModel::CameraModel(QObject *parent)
-    : CameraModel(nullptr, parent)
+    : CameraModel(nullptr, nullptr, parent)
 {
 }
 
-CameraModel::CameraModel(CaptureServices *services, QObject *parent)
+CameraModel::CameraModel(CaptureServices *services, AppEnvironment *environment, QObject *parent)
     : QObject(parent)
+    , m_environment(environment)
     , m_decoder(std::make_unique<FrameDecoder>(BarcodeReader(BarcodeReader::availableTypes())))
 {
     connect(m_decoder.get(), &FrameDecoder::decoded, this, &CameraModel::onCode);
@@ -171,8 +172,8 @@ void CameraModel::toggleTorch()
 
 void CameraModel::impact(int style) const
 {
-    if (m_services && m_services->haptics)
-        m_services->haptics->impact(Haptics::ImpactStyle(style));
+    if (m_environment && m_environment->haptics)
+        m_environment->haptics->impact(Haptics::ImpactStyle(style));
 }
 
 void CameraModel::selectOption(CameraOption option)
@@ -205,8 +206,8 @@ void CameraModel::dismissLabelTips()
 
 void CameraModel::openSettings()
 {
-    if (m_services && m_services->urlOpener && m_services->settingsUrl.isValid())
-        m_services->urlOpener->openUrl(m_services->settingsUrl);
+    if (m_services && m_environment && m_environment->urlOpener && m_services->settingsUrl.isValid())
+        m_environment->urlOpener->openUrl(m_services->settingsUrl);
 }
 
 void CameraModel::onFrame(const QVideoFrame &frame)

@@ -3,6 +3,7 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "capture/media/BarcodeReader.h"
+#include "services/AppEnvironment.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,6 +29,8 @@ class CameraModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(CaptureServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    // The haptics of its buttons and the opener of the camera's settings.
+    Q_PROPERTY(AppEnvironment *environment MEMBER m_environment NOTIFY environmentChanged)
     Q_PROPERTY(bool isTaken READ isTaken NOTIFY isTakenChanged)
     Q_PROPERTY(CameraOptions::CameraOption option READ option WRITE setOption NOTIFY optionChanged)
     // Where the accepted code lies, as fractions of the frame (0..1); see hasBarcodeBounds.
@@ -50,7 +53,7 @@ class CameraModel : public QObject
 
 public:
     explicit CameraModel(QObject *parent = nullptr);
-    explicit CameraModel(CaptureServices *services, QObject *parent = nullptr);
+    CameraModel(CaptureServices *services, AppEnvironment *environment, QObject *parent = nullptr);
     ~CameraModel() override;
 
     CaptureServices *services() const { return m_services; }
@@ -110,6 +113,7 @@ public:
 
 signals:
     void servicesChanged();
+    void environmentChanged();
     void isTakenChanged();
     void optionChanged();
     void barcodeBoundsChanged();
@@ -132,6 +136,7 @@ private:
     void impact(int style) const;
 
     QPointer<CaptureServices> m_services;
+    QPointer<AppEnvironment> m_environment;
     std::unique_ptr<CaptureDevice> m_device;
     std::unique_ptr<FrameDecoder> m_decoder;
     QPointer<QVideoSink> m_preview;

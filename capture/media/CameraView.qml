@@ -15,6 +15,9 @@ FocusScope {
     // What the page works with: the composition root's own unless the presenter hands in
     // others.
     property CaptureServices services: CaptureServices
+    // The haptics, the link opener, analytics and the file chooser: none unless the
+    // presenter hands them in.
+    property AppEnvironment environment: null
     // How the page closes; the presenter's camera-open state by default.
     property var closeAction: function() {
         if (page.services && page.services.camera)
@@ -37,6 +40,7 @@ FocusScope {
     CameraModel {
         id: model
         services: page.services
+        environment: page.environment
         onIsTakenChanged: if (isTaken) page.finish()
     }
 
@@ -62,7 +66,7 @@ FocusScope {
     Component.onDestruction: model.stopSession()
 
     // The page is on screen for as long as it exists.
-    AnalyticsPageTracker { pageName: "camera"; active: true; analytics: page.services.analytics }
+    AnalyticsPageTracker { pageName: "camera"; active: true; analytics: page.environment ? page.environment.events : null }
 
     // The sheet keeps the keyboard while it shows: the page itself takes it first (Space
     // takes the photo), Tab goes round its buttons, Esc, Alt+Left and the mouse's back
@@ -389,7 +393,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingTipsOverlay
         practice: CaptureCatalog.food
-        haptics: page.services ? page.services.haptics : null
+        haptics: page.environment ? page.environment.haptics : null
         onDismiss: page.closeTips()
     }
     ScanTipsOverlayView {
@@ -398,7 +402,7 @@ FocusScope {
         anchors.fill: parent
         visible: model.showingLabelTips
         practice: CaptureCatalog.foodLabel
-        haptics: page.services ? page.services.haptics : null
+        haptics: page.environment ? page.environment.haptics : null
         onDismiss: page.closeTips()
     }
 
@@ -409,7 +413,7 @@ FocusScope {
         acceptLabel: qsTr("Open")
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.webp", "*.bmp", "*.gif", "*.heic"]
         filterLabel: qsTr("Pictures: PNG, JPEG, WebP, BMP, GIF or HEIC")
-        desktopChooser: page.services ? page.services.fileChooser : null
+        desktopChooser: page.environment ? page.environment.fileChooser : null
         onAccepted: {
             if (model.importPhoto(selectedFile)) {
                 model.handOff(page.handoff)

@@ -17,7 +17,6 @@
 #include "app/StoreFailureWindow.h"
 #include "backend/PendingLogsViewModel.h"
 #include "food/FixFoodViewModel.h"
-#include "food/FoodServices.h"
 #include "home/DailyLogsViewModel.h"
 #include "model/JsonCoding.h"
 #include "onboarding/AccountDeletion.h"
@@ -25,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
 #include "platform/Shared.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/FoodActions.h"
@@ -271,7 +271,7 @@ inline int runChild(int argc, char *argv[])
         } else if (work == QLatin1String("a Fix Results save")) {
             latch.hold(context);
             fixPage = std::make_unique<FixFoodViewModel>();
-            fixPage->setServices(&context.foodServices());
+            fixPage->setEnvironment(&context.environment());
             fixPage->setExistingFood(QVariant::fromValue(salad));
             fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
             fixPage->setPrompt(QStringLiteral("It was a bigger bowl"));

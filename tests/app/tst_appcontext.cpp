@@ -3,13 +3,14 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "engagement/NotificationManager.h"
-#include "food/FoodServices.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AuthClient.h"
+#include "platform/Clock.h"
 #include "platform/HealthStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Shared.h"
 #include "platform/WidgetCenter.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Persistence.h"
@@ -42,14 +43,21 @@ private slots:
             QCOMPARE(&PersistenceController::shared(), &context.store());
             QVERIFY(context.store().isInMemory());
             QCOMPARE(Shared<CameraOpenStatusViewModel>::peek(), &context.camera());
-            // The capture and food pages are handed the context's own collaborators.
+            // Every page is handed the one environment of app-wide objects, made of the
+            // context's own, and the capture pages their own collaborators besides.
             const PageEnvironment env = context.pageEnvironment();
+            QCOMPARE(env.app, &context.environment());
+            const AppEnvironment &app = context.environment();
+            QCOMPARE(app.clock, &Clock::current());
+            QCOMPARE(app.work, &context.work());
+            QCOMPARE(app.clipboard, &context.clipboard());
+            QCOMPARE(app.notifications, &context.notificationCenter());
+            QCOMPARE(app.events, context.analytics());
+            QCOMPARE(app.haptics, &context.haptics());
+            QCOMPARE(app.fileChooser, &context.fileChooser());
+            QVERIFY(app.scheduler && app.urlOpener && app.analytics);
             QCOMPARE(env.captureServices, &context.captureServices());
             QCOMPARE(context.captureServices().camera, &context.camera());
-            QVERIFY(context.captureServices().scheduler);
-            QCOMPARE(env.foodServices, &context.foodServices());
-            QVERIFY(context.foodServices().haptics && context.foodServices().analytics);
-            QVERIFY(context.foodServices().scheduler && context.foodServices().clock);
             QVERIFY(context.auth());
             QVERIFY(!context.auth()->isSignedIn());
             QVERIFY(context.notificationManager());

@@ -239,6 +239,7 @@ private slots:
                                     << false;
         QTest::newRow("goals edited by hand") << true << Change([this] {
             AdjustGoalsViewModel goals;
+            goals.setEnvironment(&m_context->environment());
             goals.setServices(m_context->settings());
             goals.setCalories(2400);
             goals.setProtein(80);

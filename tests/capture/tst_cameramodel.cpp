@@ -11,6 +11,7 @@
 #include "platform/Haptics.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 
 #include <QBuffer>
@@ -53,12 +54,13 @@ private:
     std::unique_ptr<FakeCameraPermission> m_permission;
     std::unique_ptr<CaptureServices> m_services;
     Haptics m_haptics;
+    AppEnvironment m_environment;
     qint64 m_foodsLogged = 0;
     FakeCaptureDevice *m_device = nullptr; // owned by the model that made it
 
     std::unique_ptr<CameraModel> grantedModel(CameraOption option)
     {
-        auto model = std::make_unique<CameraModel>(m_services.get());
+        auto model = std::make_unique<CameraModel>(m_services.get(), &m_environment);
         model->checkAuthorization();
         if (!QTest::qWaitFor([&] { return model->permissionGiven(); }, 2000))
             return nullptr;
@@ -91,7 +93,7 @@ private slots:
         m_services = std::make_unique<CaptureServices>();
         m_services->permission = m_permission.get();
         m_services->preferences = m_preferences.get();
-        m_services->haptics = &m_haptics;
+        m_environment.haptics = &m_haptics;
         m_foodsLogged = 0;
         m_services->foodsLoggedCount = [this] { return m_foodsLogged; };
         m_services->makeDevice = [this] {
@@ -124,7 +126,7 @@ private slots:
             QTest::qWait(1);
         }
         m_services->permission = &permission;
-        CameraModel model(m_services.get());
+        CameraModel model(m_services.get(), &m_environment);
         QVERIFY(model.waitingForPermission());
         model.checkAuthorization();
         QTRY_VERIFY(!model.waitingForPermission());
@@ -324,7 +326,7 @@ private slots:
         m_foodsLogged = logged;
         if (!withCount)
             m_services->foodsLoggedCount = nullptr;
-        CameraModel model(m_services.get());
+        CameraModel model(m_services.get(), &m_environment);
         QCOMPARE(model.showingTipsOverlay(), tips);
     }
 
@@ -333,7 +335,7 @@ private slots:
         ProfileRecorder &profile = m_profile;
         m_preferences->setHasScannedFoodLabel(false);
         {
-            CameraModel model(m_services.get());
+            CameraModel model(m_services.get(), &m_environment);
             QVERIFY(!model.showingLabelTips()); // not in scan mode
             model.selectOption(CameraOption::label);
             QCOMPARE(m_haptics.countOf(Haptics::SoftImpact), 1);
@@ -349,7 +351,7 @@ private slots:
             QVERIFY(at >= 0);
             QCOMPARE(profile.properties.at(at).second, QVariant(true));
         }
-        CameraModel later(m_services.get());
+        CameraModel later(m_services.get(), &m_environment);
         later.setOption(CameraOption::label);
         QVERIFY(later.showingTipsOverlayForFoodLabel());
         QVERIFY(!later.showingLabelTips());
@@ -429,7 +431,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(content);
         }
-        CameraModel model(m_services.get());
+        CameraModel model(m_services.get(), &m_environment);
         QObject sink;
         QVERIFY(!model.importPhoto(QUrl::fromLocalFile(path)));
         QCOMPARE(model.importError(), message);

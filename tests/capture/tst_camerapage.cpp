@@ -12,6 +12,7 @@
 #include "capture/media/GalleryImport.h"
 #include "platform/Haptics.h"
 #include "platform/Shared.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 
 #include "services/Analytics.h"
@@ -41,6 +42,7 @@ Item {
         anchors.fill: parent
         handoff: testHandoff
         services: testServices
+        environment: testEnvironment
         closeAction: function() { root.closes++ }
     }
 }
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<FakeCameraPermission> m_permission;
     std::unique_ptr<CaptureServices> m_services;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<CameraOpenStatusViewModel> m_state;
     Haptics m_haptics;
     RecordingFoodQueue m_queue;
@@ -75,6 +78,7 @@ private:
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->rootContext()->setContextProperty(QStringLiteral("testHandoff"), m_main.get());
         m_engine->rootContext()->setContextProperty(QStringLiteral("testServices"), m_services.get());
+        m_engine->rootContext()->setContextProperty(QStringLiteral("testEnvironment"), m_environment.get());
         QQmlComponent component(m_engine.get());
         component.setData(scene, QUrl(QStringLiteral("qrc:/test/CameraScene.qml")));
         QObject *object = component.create();
@@ -128,7 +132,8 @@ private slots:
         m_services = std::make_unique<CaptureServices>();
         m_services->permission = m_permission.get();
         m_services->preferences = m_preferences.get();
-        m_services->haptics = &m_haptics;
+        m_environment = std::make_unique<AppEnvironment>();
+        m_environment->haptics = &m_haptics;
         m_logged = 1;
         m_services->foodsLoggedCount = [this] { return m_logged; };
         m_services->makeDevice = [this] {
@@ -304,7 +309,7 @@ private slots:
     {
         ProfileRecorder analytics;
         Analytics events(analytics);
-        m_services->analytics = &events;
+        m_environment->events = &events;
         QVERIFY(open(CameraOption::scan));
         QVERIFY(open(CameraOption::barcode));
         QCOMPARE(analytics.events, QStringList({ "page_viewed", "page_viewed" }));

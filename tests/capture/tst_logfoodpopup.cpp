@@ -1,10 +1,10 @@
 #include "ManualScheduler.h"
 #include "activity/ActivityRoutes.h"
 #include "capture/CameraOpenStatusViewModel.h"
-#include "capture/CaptureServices.h"
 #include "capture/LogFoodPopupModel.h"
 #include "food/FoodRoutes.h"
 #include "platform/Haptics.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 
 #include <QTest>
@@ -74,11 +74,11 @@ private slots:
         Haptics haptics;
         CameraOpenStatusViewModel state;
         PathModel path;
-        CaptureServices services;
-        services.scheduler = &scheduler;
-        services.haptics = &haptics;
+        AppEnvironment environment;
+        environment.scheduler = &scheduler;
+        environment.haptics = &haptics;
         LogFoodPopupModel model;
-        model.setProperty("services", QVariant::fromValue(&services));
+        model.setProperty("environment", QVariant::fromValue(&environment));
         model.setProperty("camera", QVariant::fromValue(&state));
         model.setProperty("pathModel", QVariant::fromValue(&path));
         model.setProperty("exerciseRoute", ActivityRoutes().logExerciseViewLink());
@@ -109,11 +109,11 @@ private slots:
         Haptics haptics;
         CameraOpenStatusViewModel state;
         PathModel path;
-        CaptureServices services;
-        services.scheduler = &scheduler;
-        services.haptics = &haptics;
+        AppEnvironment environment;
+        environment.scheduler = &scheduler;
+        environment.haptics = &haptics;
         LogFoodPopupModel model;
-        model.setProperty("services", QVariant::fromValue(&services));
+        model.setProperty("environment", QVariant::fromValue(&environment));
         model.setProperty("camera", QVariant::fromValue(&state));
         model.setProperty("pathModel", QVariant::fromValue(&path));
         state.setShowPopup(true);
@@ -132,11 +132,11 @@ private slots:
         ManualScheduler scheduler;
         Haptics haptics;
         CameraOpenStatusViewModel state;
-        CaptureServices services;
-        services.scheduler = &scheduler;
-        services.haptics = &haptics;
+        AppEnvironment environment;
+        environment.scheduler = &scheduler;
+        environment.haptics = &haptics;
         auto model = std::make_unique<LogFoodPopupModel>();
-        model->setProperty("services", QVariant::fromValue(&services));
+        model->setProperty("environment", QVariant::fromValue(&environment));
         model->setProperty("camera", QVariant::fromValue(&state));
         model->choose(PopupOption::scan);
         model.reset();

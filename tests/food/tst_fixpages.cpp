@@ -5,8 +5,8 @@
 #include "food/FixFoodViewModel.h"
 #include "food/FixMacroViewModel.h"
 #include "food/FoodRoutes.h"
-#include "food/FoodServices.h"
 #include "platform/AsyncWork.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 
 #include <QSignalSpy>
@@ -28,12 +28,12 @@ private:
     Haptics m_haptics;
     ManualScheduler m_scheduler;
     AsyncWork m_work;
-    FoodServices m_services;
+    AppEnvironment m_environment;
 
     std::unique_ptr<FixFoodViewModel> fixPage(const Food &food, PathModel &path, QList<Correction> &sent)
     {
         auto vm = std::make_unique<FixFoodViewModel>();
-        vm->setServices(&m_services);
+        vm->setEnvironment(&m_environment);
         vm->setExistingFood(QVariant::fromValue(food));
         vm->setProperty("pathModel", QVariant::fromValue(&path));
         vm->setCorrectionSink([&sent](const QImage &photo, const Food &f, const QString &issue) {
@@ -47,9 +47,9 @@ private slots:
     void init()
     {
         m_haptics.clear();
-        m_services.haptics = &m_haptics;
-        m_services.scheduler = &m_scheduler;
-        m_services.work = &m_work;
+        m_environment.haptics = &m_haptics;
+        m_environment.scheduler = &m_scheduler;
+        m_environment.work = &m_work;
     }
 
     // Done writes the field through the binding; bad text writes nothing and says why.
@@ -72,7 +72,7 @@ private slots:
         qint64 value = 55;
         int writes = 0;
         FixMacroViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setMacroVal(IntBinding { [&] { return value; },
             [&](qint64 v) {
                 value = v;
@@ -92,7 +92,7 @@ private slots:
     {
         qint64 value = 42;
         FixMacroViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setMacroVal(IntBinding { [&] { return value; }, [&](qint64 v) { value = v; } });
         vm.setProperty("macroLabel", QStringLiteral("Carbs"));
         vm.setProperty("outOf", qint64(-1250));
@@ -192,7 +192,7 @@ private slots:
         QFETCH(bool, closes);
         ManualScheduler &scheduler = m_scheduler;
         AddContextViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         QSignalSpy dismissed(&vm, &AddContextViewModel::dismissRequested);
         vm.setProperty("prompt", prompt);
         vm.confirm();
@@ -211,11 +211,11 @@ private slots:
     }
 
     // A page closed while its spinner shows leaves no reset behind; a page handed no
-    // services still takes the text and shows the spinner.
+    // environment still takes the text and shows the spinner.
     void addContextClosedDuringTheSpinner()
     {
         auto vm = std::make_unique<AddContextViewModel>();
-        vm->setServices(&m_services);
+        vm->setEnvironment(&m_environment);
         vm->setProperty("prompt", QStringLiteral("homemade"));
         vm->confirm();
         QCOMPARE(m_scheduler.pendingCount(), 1);

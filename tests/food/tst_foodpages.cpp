@@ -5,9 +5,9 @@
 
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"
-#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
+#include "services/AppEnvironment.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/SavedFoodActions.h"
@@ -35,7 +35,7 @@ private:
     std::unique_ptr<QObject> m_harness;
     QList<QQmlError> m_warnings;
     Haptics m_haptics;
-    FoodServices m_services;
+    AppEnvironment m_environment;
 
     QObject *stackPush(const QString &file, const QVariantMap &properties)
     {
@@ -99,14 +99,14 @@ private:
             { "preferences", QVariant::fromValue<QObject *>(nullptr) },
             { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
             { "store", QVariant::fromValue<QObject *>(&m_store->controller()) },
-            { "services", QVariant::fromValue<QObject *>(&m_services) } };
+            { "environment", QVariant::fromValue<QObject *>(&m_environment) } };
     }
 
 private slots:
     void init()
     {
         m_haptics.clear();
-        m_services.haptics = &m_haptics;
+        m_environment.haptics = &m_haptics;
         m_store = std::make_unique<ScopedStore>();
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -182,7 +182,7 @@ private slots:
                 { "preferences", QVariant::fromValue<QObject *>(nullptr) },
                 { "pendingLogs", QVariant::fromValue<QObject *>(nullptr) },
                 { "store", QVariant::fromValue<QObject *>(nullptr) },
-                { "services", QVariant::fromValue<QObject *>(&m_services) } });
+                { "environment", QVariant::fromValue<QObject *>(&m_environment) } });
         QVERIFY(page);
         auto *vm = page->property("viewModel").value<SetLogViewModel *>();
         auto click = [&](const char *name) {
@@ -233,7 +233,7 @@ private slots:
                     anchors.fill: parent
                     originalFood: null; initialData: null; numPagesToPop: 1; pathModel: null
                     selectedDay: null; preferences: null; pendingLogs: null; store: null
-                    services: null
+                    environment: null
                 }
             })",
             QUrl());
@@ -317,7 +317,7 @@ private slots:
         env.pathModel = &path;
         env.selectedDay = &day;
         env.store = &m_store->controller();
-        env.foodServices = &m_services;
+        env.app = &m_environment;
         env.engine = m_engine.get();
         const auto route = table.page(RouteValue(SavedFoodListViewLink {}), env);
         QVERIFY(route);
@@ -373,7 +373,7 @@ private slots:
         QObject *page = stackPush(QStringLiteral("UpdateNamePage.qml"),
             { { "name", QVariant::fromValue(link->name) },
                 { "pathModel", QVariant::fromValue<QObject *>(&path) },
-                { "services", QVariant::fromValue<QObject *>(&m_services) } });
+                { "environment", QVariant::fromValue<QObject *>(&m_environment) } });
         QVERIFY(page);
         QObject *field = page->findChild<QObject *>(QStringLiteral("nameField"));
         QVERIFY(field);
@@ -407,7 +407,7 @@ private slots:
         PageEnvironment env;
         env.pathModel = &path;
         env.store = &m_store->controller();
-        env.foodServices = &m_services;
+        env.app = &m_environment;
         env.engine = m_engine.get();
         QStringList kinds;
         for (const RouteValue &sample : table.samples()) {

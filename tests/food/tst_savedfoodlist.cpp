@@ -5,8 +5,8 @@
 #include "store/Persistence.h"
 
 #include "food/FoodRoutes.h"
-#include "food/FoodServices.h"
 #include "food/SavedFoodListViewModel.h"
+#include "services/AppEnvironment.h"
 #include "store/CopyLogActions.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
@@ -25,7 +25,7 @@ private:
     std::unique_ptr<ScopedStore> m_store;
     std::unique_ptr<FixedClock> m_clock;
     std::unique_ptr<ScopedClock> m_scopedClock;
-    FoodServices m_services;
+    AppEnvironment m_environment;
 
     static SavedFood saved(const QString &name, const std::optional<QDateTime> &when)
     {
@@ -66,7 +66,7 @@ private slots:
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
         // The row times are still formatted in the installed clock's zone.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
-        m_services.clock = m_clock.get();
+        m_environment.clock = m_clock.get();
     }
     void cleanup()
     {
@@ -99,7 +99,7 @@ private slots:
         for (const SavedFood &food : stored)
             SavedFoodActions::addSavedFood(m_store->controller(), food);
         SavedFoodListViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setStore(&m_store->controller());
         QCOMPARE(names(vm.foods()), order);
         QCOMPARE(vm.rowCount(), order.size());
@@ -113,14 +113,14 @@ private slots:
         SavedFoodActions::addSavedFood(m_store->controller(), saved("evening utc", at(4, 20)));
         const QTimeZone east(10 * 3600);
         FixedClock eastClock(fixtureNow(), east);
-        FoodServices services;
-        services.clock = &eastClock;
+        AppEnvironment environment;
+        environment.clock = &eastClock;
         SavedFoodListViewModel vm;
-        vm.setServices(&services);
+        vm.setEnvironment(&environment);
         vm.setStore(&m_store->controller());
         // 20:00 UTC is 06:00 at UTC+10; 09:00 UTC is 19:00.
         QCOMPARE(names(vm.foods()), QStringList({ "evening utc", "morning utc" }));
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         QCOMPARE(names(vm.foods()), QStringList({ "morning utc", "evening utc" }));
     }
 
@@ -141,7 +141,7 @@ private slots:
         FoodActionsCoreData::updateFood(m_store->controller(), other.id, other);
 
         SavedFoodListViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setStore(&m_store->controller());
         QCOMPARE(vm.count(), 2);
         const int row = vm.foods().indexOf(savedFood);
@@ -172,7 +172,7 @@ private slots:
         CopyLogActions::insertFoodEntity(m_store->controller(), copy);
 
         SavedFoodListViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setStore(&m_store->controller());
         QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FoodEntity "
                                              "WHEN NEW.originalId IS NOT NULL BEGIN "
@@ -226,7 +226,7 @@ private slots:
             food.originalId.reset();
         SavedFoodActions::addSavedFood(m_store->controller(), food);
         SavedFoodListViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setStore(&m_store->controller());
         vm.removeAt(0);
         QCOMPARE(vm.count(), 1);
@@ -237,7 +237,7 @@ private slots:
     void followsTheStore()
     {
         SavedFoodListViewModel vm;
-        vm.setServices(&m_services);
+        vm.setEnvironment(&m_environment);
         vm.setStore(&m_store->controller());
         QCOMPARE(vm.count(), 0);
         QSignalSpy changed(&vm, &SavedFoodListViewModel::foodsChanged);

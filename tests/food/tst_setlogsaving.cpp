@@ -4,9 +4,9 @@
 #include "store/Entities.h"
 #include "store/Persistence.h"
 
-#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "model/SavedFood.h"
+#include "services/AppEnvironment.h"
 #include "store/CopyLogActions.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
@@ -30,13 +30,13 @@ private:
     std::unique_ptr<ScopedClock> m_scopedClock;
     Haptics m_haptics;
     EventLog m_events;
-    FoodServices m_services;
+    AppEnvironment m_environment;
     PathModel m_path;
 
     std::unique_ptr<SetLogViewModel> page(const std::optional<Food> &food, int numPagesToPop = 1)
     {
         auto vm = std::make_unique<SetLogViewModel>();
-        vm->setServices(&m_services);
+        vm->setEnvironment(&m_environment);
         vm->setStore(&m_store->controller());
         vm->setOriginalFood(food);
         vm->setProperty("numPagesToPop", numPagesToPop);
@@ -102,9 +102,9 @@ private slots:
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
         // The selected day and the time formats still read the installed clock.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
-        m_services.haptics = &m_haptics;
-        m_services.analytics = &m_events;
-        m_services.clock = m_clock.get();
+        m_environment.haptics = &m_haptics;
+        m_environment.analytics = &m_events;
+        m_environment.clock = m_clock.get();
         m_haptics.clear();
         m_events.events.clear();
         m_path.clear();

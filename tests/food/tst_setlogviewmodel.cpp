@@ -1,8 +1,8 @@
 #include "FoodPageFixture.h"
 
-#include "food/FoodServices.h"
 #include "food/SetLogViewModel.h"
 #include "platform/Shared.h"
+#include "services/AppEnvironment.h"
 #include "services/Preferences.h"
 #include "ui/SelectedDayModel.h"
 
@@ -20,13 +20,13 @@ private:
     std::unique_ptr<ScopedClock> m_scopedClock;
     Haptics m_haptics;
     EventLog m_events;
-    FoodServices m_services;
+    AppEnvironment m_environment;
 
     std::unique_ptr<SetLogViewModel> page(
         const std::optional<Food> &food, const std::optional<SetLogPageInitialData> &initial = std::nullopt)
     {
         auto vm = std::make_unique<SetLogViewModel>();
-        vm->setServices(&m_services);
+        vm->setEnvironment(&m_environment);
         vm->setOriginalFood(food);
         vm->setInitialData(initial);
         vm->load();
@@ -48,9 +48,9 @@ private slots:
         m_clock = std::make_unique<FixedClock>(fixtureNow(), QTimeZone::utc());
         // The selected day and the time formats still read the installed clock.
         m_scopedClock = std::make_unique<ScopedClock>(m_clock.get());
-        m_services.haptics = &m_haptics;
-        m_services.analytics = &m_events;
-        m_services.clock = m_clock.get();
+        m_environment.haptics = &m_haptics;
+        m_environment.analytics = &m_events;
+        m_environment.clock = m_clock.get();
         m_haptics.clear();
         m_events.events.clear();
         m_events.screens.clear();

@@ -1,8 +1,8 @@
 #include "home/DaySelectBarModel.h"
 
-#include "home/HomeServices.h"
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 
 #include <QSignalSpy>
@@ -42,13 +42,13 @@ private slots:
     {
         FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
         Haptics haptics;
-        HomeServices services;
-        services.clock = &clock;
-        services.haptics = &haptics;
+        AppEnvironment environment;
+        environment.clock = &clock;
+        environment.haptics = &haptics;
         SelectedDayModel day;
         DaySelectBarModel bar;
         bar.setSelectedDay(&day);
-        bar.setServices(&services);
+        bar.setEnvironment(&environment);
 
         // A Wednesday: page 3 reads F, S, S, M, T, W, T.
         QStringList letters;
@@ -84,12 +84,12 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, index);
         FixedClock clock(QDateTime(today, QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
-        HomeServices services;
-        services.clock = &clock;
+        AppEnvironment environment;
+        environment.clock = &clock;
         SelectedDayModel day;
         DaySelectBarModel bar;
         bar.setSelectedDay(&day);
-        bar.setServices(&services);
+        bar.setEnvironment(&environment);
         bar.select(page, index);
 
         int selected = 0;

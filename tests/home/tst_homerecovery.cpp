@@ -6,8 +6,8 @@
 #include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
 #include "food/FoodRoutes.h"
-#include "home/HomeServices.h"
 #include "home/HomeViewModel.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -41,7 +41,7 @@ class TestHomeRecovery : public QObject, protected PendingLogsFixture
     CameraOpenStatusViewModel m_camera;
     PathModel m_path;
     SelectedDayModel m_day;
-    HomeServices m_services;
+    AppEnvironment m_environment;
     std::unique_ptr<HomeViewModel> m_home;
 
     QString addFailedFood(
@@ -80,10 +80,10 @@ private slots:
         m_home->setCamera(&m_camera);
         m_home->setPathModel(&m_path);
         m_home->setSelectedDay(&m_day);
-        m_services.clock = m_clock.get();
-        m_services.scheduler = m_scheduler.get();
-        m_services.haptics = m_haptics.get();
-        m_home->setServices(&m_services);
+        m_environment.clock = m_clock.get();
+        m_environment.scheduler = m_scheduler.get();
+        m_environment.haptics = m_haptics.get();
+        m_home->setEnvironment(&m_environment);
     }
     void cleanup()
     {

@@ -1,9 +1,9 @@
 #include "backend/PendingLogsViewModel.h"
 #include "engagement/StreakViewModel.h"
-#include "home/HomeServices.h"
 #include "home/HomeViewModel.h"
 #include "home/PendingDayFilter.h"
 #include "platform/Clock.h"
+#include "services/AppEnvironment.h"
 #include "ui/SelectedDayModel.h"
 
 #include "InertQueue.h"
@@ -69,8 +69,8 @@ private slots:
     void pendingCardsOfTheSelectedDay()
     {
         FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
-        HomeServices services;
-        services.clock = &clock;
+        AppEnvironment environment;
+        environment.clock = &clock;
         SelectedDayModel day;
         PendingFoodsModel foods;
         const PendingFoodItem yesterdayLate
@@ -86,7 +86,7 @@ private slots:
         filter.setSourceModel(&foods);
         filter.setSelectedDay(&day);
         QCOMPARE(filter.count(), 0); // no day is known without a clock
-        filter.setServices(&services);
+        filter.setEnvironment(&environment);
         const auto shownIds = [&] {
             QStringList list;
             for (int row = 0; row < filter.rowCount(); ++row)
@@ -119,12 +119,12 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, expected);
         FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
-        HomeServices services;
-        services.clock = &clock;
+        AppEnvironment environment;
+        environment.clock = &clock;
         SelectedDayModel day;
         HomeViewModel home;
         home.setSelectedDay(&day);
-        home.setServices(&services);
+        home.setEnvironment(&environment);
         day.setDayOffset(offset);
         QCOMPARE(home.emptyStateText(), expected);
     }
@@ -177,8 +177,8 @@ private slots:
         QFETCH(bool, pendingExercise);
         QFETCH(int, expectedOffset);
         FixedClock clock(kHomeSectionsNow, kHomeSectionsZone);
-        HomeServices services;
-        services.clock = &clock;
+        AppEnvironment environment;
+        environment.clock = &clock;
         PersistenceController store(QStringLiteral("group.test"), true);
         InertQueue inert(store, clock);
         PendingLogsViewModel &queue = inert.queue;
@@ -196,7 +196,7 @@ private slots:
         HomeViewModel home;
         home.setPendingLogs(&queue);
         home.setSelectedDay(&day);
-        home.setServices(&services);
+        home.setEnvironment(&environment);
         home.appBecameActive();
         QCOMPARE(day.dayOffset(), expectedOffset);
         QCOMPARE(day.dayNumber(), expectedOffset == 0 ? 14 : 13);

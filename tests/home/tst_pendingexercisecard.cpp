@@ -3,8 +3,8 @@
 
 #include "activity/ActivityRoutes.h"
 #include "backend/ErrorResponse.h"
-#include "home/HomeServices.h"
 #include "home/HomeViewModel.h"
+#include "services/AppEnvironment.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
 
@@ -61,7 +61,7 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
 
     PathModel m_path;
     SelectedDayModel m_day;
-    HomeServices m_services;
+    AppEnvironment m_environment;
     std::unique_ptr<HomeViewModel> m_home;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_window;
@@ -90,13 +90,13 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
                 width: 390; height: 844; visible: true
                 required property var queue
                 required property var day
-                required property var homeServices
+                required property var environment
                 required property var homeModel
                 PendingCards {
                     width: window.width
                     pendingLogs: window.queue
                     selectedDay: window.day
-                    services: window.homeServices
+                    environment: window.environment
                     home: window.homeModel
                 }
             })",
@@ -104,7 +104,7 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
         m_window.reset(component.createWithInitialProperties(
             { { "queue", QVariant::fromValue<QObject *>(m_queue.get()) },
                 { "day", QVariant::fromValue<QObject *>(&m_day) },
-                { "homeServices", QVariant::fromValue<QObject *>(&m_services) },
+                { "environment", QVariant::fromValue<QObject *>(&m_environment) },
                 { "homeModel", QVariant::fromValue<QObject *>(m_home.get()) } }));
         auto *window = qobject_cast<QQuickWindow *>(m_window.get());
         if (!window) {
@@ -135,14 +135,14 @@ private slots:
         setUpControlledQueue(kPendingExerciseCardNow);
         m_path.clear();
         m_day.setDayOffset(0);
-        m_services.clock = m_clock.get();
-        m_services.scheduler = m_scheduler.get();
-        m_services.haptics = m_haptics.get();
+        m_environment.clock = m_clock.get();
+        m_environment.scheduler = m_scheduler.get();
+        m_environment.haptics = m_haptics.get();
         m_home = std::make_unique<HomeViewModel>();
         m_home->setPendingLogs(m_queue.get());
         m_home->setPathModel(&m_path);
         m_home->setSelectedDay(&m_day);
-        m_home->setServices(&m_services);
+        m_home->setEnvironment(&m_environment);
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }

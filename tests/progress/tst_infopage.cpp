@@ -6,8 +6,8 @@
 #include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/InfoPageModel.h"
-#include "progress/ProgressServices.h"
 #include "services/Analytics.h"
+#include "services/AppEnvironment.h"
 #include "store/WeightLogActions.h"
 
 // The progress page's edits: height, weight and unit system with the goal converted,
@@ -278,9 +278,9 @@ private slots:
 
         page.appeared(); // no analytics handed in: nothing to report to
         QVERIFY(events.screens.isEmpty());
-        ProgressServices services;
-        services.analytics = &events;
-        page.setProperty("services", QVariant::fromValue(&services));
+        AppEnvironment environment;
+        environment.analytics = &events;
+        page.setProperty("environment", QVariant::fromValue(&environment));
         page.appeared();
         QCOMPARE(events.screens, QStringList { QStringLiteral("InfoPage") });
     }

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressRoutes.h"
-#include "progress/ProgressServices.h"
+#include "services/AppEnvironment.h"
 #include "store/WeightLogActions.h"
 #include "ui/PathModel.h"
 
@@ -59,7 +59,7 @@ class TestProgressFigures : public QObject
     std::unique_ptr<ScopedStore> m_db;
     std::unique_ptr<ScratchPreferences> m_prefs;
     std::unique_ptr<DefaultWeightLogsViewModel> m_weights;
-    std::unique_ptr<ProgressServices> m_services;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<PathModel> m_path;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_window;
@@ -94,21 +94,21 @@ class TestProgressFigures : public QObject
                 required property var weights
                 required property var prefs
                 required property var db
-                required property var progressServices
+                required property var environment
                 InfoPage {
                     anchors.fill: parent
                     pathModel: window.path
                     weightModel: window.weights
                     preferences: window.prefs
                     store: window.db
-                    services: window.progressServices
+                    environment: window.environment
                 }
             })",
             { { "path", QVariant::fromValue<QObject *>(m_path.get()) },
                 { "weights", QVariant::fromValue<QObject *>(m_weights.get()) },
                 { "prefs", QVariant::fromValue<QObject *>(&m_prefs->preferences) },
                 { "db", QVariant::fromValue<QObject *>(&m_db->controller()) },
-                { "progressServices", QVariant::fromValue<QObject *>(m_services.get()) } });
+                { "environment", QVariant::fromValue<QObject *>(m_environment.get()) } });
     }
 
     void logWeight(qint64 weight, MeasurementType unit, int daysAgo)
@@ -123,8 +123,8 @@ private slots:
         m_clock = std::make_unique<FixedClock>(kNoon, QTimeZone::utc());
         m_db = std::make_unique<ScopedStore>();
         m_prefs = std::make_unique<ScratchPreferences>();
-        m_services = std::make_unique<ProgressServices>();
-        m_services->clock = m_clock.get();
+        m_environment = std::make_unique<AppEnvironment>();
+        m_environment->clock = m_clock.get();
         m_path = std::make_unique<PathModel>();
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -135,7 +135,7 @@ private slots:
         m_engine.reset();
         m_weights.reset();
         m_path.reset();
-        m_services.reset();
+        m_environment.reset();
         m_prefs.reset();
         m_db.reset();
         m_clock.reset();

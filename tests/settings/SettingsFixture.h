@@ -6,6 +6,7 @@
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/UrlOpener.h"
+#include "services/AppEnvironment.h"
 #include "services/BodyMeasures.h"
 #include "services/Preferences.h"
 #include "settings/SettingsServices.h"
@@ -22,9 +23,10 @@ struct SettingsAnalytics : ProfileRecorder
     void logScreenView(const QString &screenName) override { screens.append(screenName); }
 };
 
-// Fresh preferences on their own file, a fixed clock (15 June 2026, noon UTC) with a
-// manual scheduler, recording analytics, haptics and URL opener, and the weight updates
-// the weight-log model would receive, all handed to the settings pages' services.
+// Fresh preferences on their own file and the weight updates the weight-log model would
+// receive, handed to the settings pages' services; a fixed clock (15 June 2026, noon UTC)
+// with a manual scheduler, recording analytics, haptics and URL opener, in their
+// environment.
 struct SettingsFixture
 {
     QTemporaryDir dir;
@@ -41,15 +43,16 @@ struct SettingsFixture
     // The reason the weight history refuses a weight; empty: it keeps them.
     QString weightStoreRefuses;
     SettingsServices services;
+    AppEnvironment environment;
 
     SettingsFixture()
     {
         services.m_preferences = prefs.get();
-        services.analytics = &analytics;
-        services.haptics = &haptics;
-        services.urlOpener = &opener;
-        services.scheduler = &scheduler;
-        services.clock = &clock;
+        environment.analytics = &analytics;
+        environment.haptics = &haptics;
+        environment.urlOpener = &opener;
+        environment.scheduler = &scheduler;
+        environment.clock = &clock;
         services.updateWeight = [this](qint64 weight, MeasurementType unit) {
             if (!weightStoreRefuses.isEmpty())
                 return weightStoreRefuses;

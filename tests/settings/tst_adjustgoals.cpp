@@ -25,12 +25,14 @@ private slots:
     {
         SettingsFixture f;
         AdjustGoalsViewModel fresh;
+        fresh.setEnvironment(&f.environment);
         fresh.setServices(&f.services);
         QCOMPARE((QList<qint64> { fresh.calories(), fresh.protein(), fresh.carbs(), fresh.fats() }),
             (QList<qint64> { 2000, 60, 90, 30 }));
         QCOMPARE(fresh.goalTexts().first(), QStringLiteral("2,000"));
         f.prefs->setProteinGoal(150);
         AdjustGoalsViewModel stored;
+        stored.setEnvironment(&f.environment);
         stored.setServices(&f.services);
         QCOMPARE(stored.protein(), 150);
     }
@@ -57,6 +59,7 @@ private slots:
         const WidgetReloads changes(nullptr, *f.prefs, center, f.clock);
 
         AdjustGoalsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         if (focusedFirst)
             vm.setFocus(AdjustGoalsViewModel::Calories);
@@ -90,6 +93,7 @@ private slots:
         QFETCH(qint64, value);
         SettingsFixture f;
         AdjustGoalsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QSignalSpy saved(&vm, &AdjustGoalsViewModel::saved);
         vm.setFocus(which);
@@ -109,6 +113,7 @@ private slots:
     {
         SettingsFixture f;
         AdjustGoalsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setFocus(AdjustGoalsViewModel::Protein);
         vm.setProtein(200);
@@ -139,6 +144,7 @@ private slots:
         QFETCH(qint64, goal);
         SettingsFixture f;
         AdjustGoalsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setGoalText(AdjustGoalsViewModel::Calories, text);
         QCOMPARE(vm.calories(), goal);

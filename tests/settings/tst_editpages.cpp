@@ -62,6 +62,7 @@ private slots:
         QList<QDateTime> dates;
         BirthdayDetailsViewModel vm;
         vm.setOnSubmit([&](QDateTime d) { dates.append(d); });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.day(), day);
         vm.setYear(year);
@@ -96,6 +97,7 @@ private slots:
         int submitted = 0;
         BirthdayDetailsViewModel vm;
         vm.setOnSubmit([&](QDateTime) { ++submitted; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setYear(date.year());
         vm.setMonth(date.month());
@@ -113,6 +115,7 @@ private slots:
         QList<Gender> submitted;
         GenderDetailsViewModel vm;
         vm.setOnSubmit([&](Gender g) { submitted.append(g); });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.gender(), QStringLiteral("Female"));
         QCOMPARE(vm.options(), (QStringList { "Male", "Female", "Other" }));
@@ -161,6 +164,7 @@ private slots:
             return SaveRefusal();
         } };
         vm.setLink(QVariant::fromValue(link));
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.offset(), offset);
         QCOMPARE(vm.headline(), headline);
@@ -176,6 +180,7 @@ private slots:
         SettingsFixture f;
         f.setProfile(MeasurementType::metric, 170, 80, 70);
         UpdateGoalViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setOffset(vm.offset() + 1);
         QCOMPARE(vm.valueText(), QStringLiteral("71 kg"));

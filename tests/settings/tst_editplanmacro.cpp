@@ -37,6 +37,7 @@ private slots:
         qint64 figure = 150;
         IntBinding binding { [&] { return figure; }, [&](qint64 v) { figure = v; } };
         EditPlanMacroViewModel vm;
+        vm.setProperty("environment", QVariant::fromValue(&f.environment));
         vm.setProperty("services", QVariant::fromValue(&f.services));
         vm.setLink(QVariant::fromValue(EditPlanMacroPageLink {
             binding, QColor(Qt::red), QStringLiteral("Protein"), QStringLiteral("Protein") }));

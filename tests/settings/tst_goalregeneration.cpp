@@ -69,6 +69,7 @@ private slots:
         birthday(f, 30);
         AdjustGoalsViewModel vm;
         vm.setDelayChooser([] { return 1500ms; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
 
         NewGoalData data;
@@ -98,6 +99,7 @@ private slots:
         f.setProfile(MeasurementType::imperial, 70, 180, 180);
         birthday(f, 30);
         AdjustGoalsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         LogCapture log;
         vm.handleNewGoalData({ UnitWeight::imperial(187), WorkoutAmount::high, 1.5, 163 });
@@ -121,6 +123,7 @@ private slots:
         birthday(f, 80);
         AdjustGoalsViewModel vm;
         vm.setDelayChooser([] { return 1000ms; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.handleNewGoalData({ UnitWeight::imperial(70), WorkoutAmount::low, 3.0, 40 });
         f.scheduler.advance(1000ms);
@@ -148,6 +151,7 @@ private slots:
         birthday(f, 30);
         AdjustGoalsViewModel vm;
         vm.setDelayChooser([] { return 1000ms; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         f.weightStoreRefuses = QStringLiteral("disk is full");
         vm.handleNewGoalData(
@@ -176,6 +180,7 @@ private slots:
         f.setProfile(MeasurementType::imperial, 70, 180, 180);
         AdjustGoalsViewModel atZero;
         atZero.setDelayChooser([] { return 1000ms; });
+        atZero.setEnvironment(&f.environment);
         atZero.setServices(&f.services);
         f.prefs->setBirthday(f.clock.now());
         atZero.handleNewGoalData({ UnitWeight::imperial(180), WorkoutAmount::low, 1.0, std::nullopt });
@@ -196,6 +201,7 @@ private slots:
         birthday(f, 30);
         AdjustGoalsViewModel vm;
         vm.setDelayChooser([] { return 1000ms; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QSignalSpy saved(&vm, &AdjustGoalsViewModel::saved);
         vm.handleNewGoalData({ UnitWeight::imperial(180), WorkoutAmount::low, 1.0, std::nullopt });
@@ -219,6 +225,7 @@ private slots:
         SettingsFixture f;
         AdjustGoalsViewModel vm;
         vm.setDelayChooser([] { return 1000ms; });
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setFocus(AdjustGoalsViewModel::Fats);
         vm.handleNewGoalData({ UnitWeight::imperial(120), std::nullopt, 1.0, std::nullopt });
@@ -230,6 +237,7 @@ private slots:
     {
         SettingsFixture f;
         AutoGeneratePlanViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QList<double> fills { vm.progress() };
         while (!vm.isLastPage()) {
@@ -270,6 +278,7 @@ private slots:
         f.prefs->setGender(Gender::male);
         birthday(f, 30);
         AutoGeneratePlanViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setBodyMetric(!metric);
         if (answer != 0)
@@ -283,8 +292,7 @@ private slots:
         profile.measurementType = unit;
         profile.birthday = f.prefs->birthday();
         profile.gender = Gender::male;
-        const NutritionGoals plan
-            = GoalRegeneration::goals(profile, data, f.clock.now(), f.services.timeZone());
+        const NutritionGoals plan = GoalRegeneration::goals(profile, data, f.clock.now(), f.clock.timeZone());
         const qint64 maintenance = qint64(
             NutritionGoals::maintenanceCalories(Gender::male, WorkoutAmount::low, 30, 70.0, double(pounds)));
         QCOMPARE(plan.calories, maintenance);
@@ -329,6 +337,7 @@ private slots:
         f.setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, metric ? 168 : 66,
             metric ? 68 : 150, metric ? 68 : 150);
         AutoGeneratePlanViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         if (!goalType.isEmpty())
             vm.setGoalType(goalType);
@@ -378,6 +387,7 @@ private slots:
             metric ? 68 : 150, metric ? 68 : 150);
         f.prefs->setWorkoutAmount(WorkoutAmount::high);
         AutoGeneratePlanViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QSignalSpy finished(&vm, &AutoGeneratePlanViewModel::finished);
         QCOMPARE(vm.workout(), QStringLiteral("6+"));

@@ -33,6 +33,7 @@ private slots:
         SettingsFixture f;
         f.setProfile(metric ? MeasurementType::metric : MeasurementType::imperial, height, weight, weight);
         HeightWeightDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.isMetric(), metric);
         QCOMPARE((QList<int> { vm.feet(), vm.inch(), vm.cm(), vm.kg(), vm.lb() }), wheels);
@@ -62,6 +63,7 @@ private slots:
         {
             HeightWeightDetailsViewModel leftWithoutSaving;
             leftWithoutSaving.setOnSubmit(describe);
+            leftWithoutSaving.setEnvironment(&f.environment);
             leftWithoutSaving.setServices(&f.services);
             leftWithoutSaving.setProperty("lb", 160);
             leftWithoutSaving.setMetric(true);
@@ -70,6 +72,7 @@ private slots:
 
         HeightWeightDetailsViewModel vm;
         vm.setOnSubmit(describe);
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setProperty("lb", 160); // a wheel tick in the imperial system...
         vm.setMetric(true); // ...shows converted on the metric wheel (72.6 kg)

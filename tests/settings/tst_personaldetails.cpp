@@ -49,6 +49,7 @@ private slots:
         SettingsFixture f;
         f.setProfile(storedMetric ? MeasurementType::metric : MeasurementType::imperial, 66, 150, storedGoal);
         PersonalDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.saveHeightAndWeight(chosenMetric ? UnitHeight::metric(chosenHeight)
                                             : UnitHeight::imperial(chosenHeight / 12, chosenHeight % 12),
@@ -93,6 +94,7 @@ private slots:
         DefaultWeightLogsViewModel weights(&db.controller(), f.prefs.get(), &f.clock);
         f.services.setWeightLogs(&weights);
         PersonalDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
 
         vm.saveHeightAndWeight(chosenMetric ? UnitHeight::metric(168) : UnitHeight::imperial(5, 6),
@@ -113,12 +115,14 @@ private slots:
         SettingsFixture f;
         f.setProfile(MeasurementType::imperial, 66, 150, 150);
         PersonalDetailsViewModel details;
+        details.setEnvironment(&f.environment);
         details.setServices(&f.services);
         for (bool metric : { true, false }) {
             HeightWeightDetailsViewModel page;
             page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
                 return details.saveHeightAndWeight(h, w, picks);
             });
+            page.setEnvironment(&f.environment);
             page.setServices(&f.services);
             page.setMetric(metric);
             page.saveChanges();
@@ -148,6 +152,7 @@ private slots:
         SettingsFixture f;
         f.setProfile(MeasurementType::imperial, height, weight, goal);
         PersonalDetailsViewModel details;
+        details.setEnvironment(&f.environment);
         details.setServices(&f.services);
         for (int round = 0; round < 3; ++round) {
             for (bool metric : { true, false }) {
@@ -155,6 +160,7 @@ private slots:
                 page.setOnSubmit([&](UnitHeight h, UnitWeight w, const BodyMeasures::Picks &picks) {
                     return details.saveHeightAndWeight(h, w, picks);
                 });
+                page.setEnvironment(&f.environment);
                 page.setServices(&f.services);
                 page.setMetric(metric);
                 page.saveChanges();
@@ -174,6 +180,7 @@ private slots:
         SettingsFixture f;
         f.setProfile(MeasurementType::imperial, 66, 150, 140);
         PersonalDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         f.weightStoreRefuses = QStringLiteral("disk is full");
         vm.saveHeightAndWeight(UnitHeight::metric(180), UnitWeight::metric(80));
@@ -194,6 +201,7 @@ private slots:
     {
         SettingsFixture f;
         PersonalDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QSignalSpy changed(&vm, &PersonalDetailsViewModel::profileChanged);
 
@@ -229,6 +237,7 @@ private slots:
     {
         SettingsFixture f;
         auto vm = std::make_unique<PersonalDetailsViewModel>();
+        vm->setEnvironment(&f.environment);
         vm->setServices(&f.services);
         const RouteValue goal = vm->goalLink().value<RouteValue>();
         const RouteValue gender = vm->genderLink().value<RouteValue>();
@@ -267,6 +276,7 @@ private slots:
         f.prefs->setMeasurementType(metric ? MeasurementType::metric : MeasurementType::imperial);
         f.prefs->setHeight(height);
         PersonalDetailsViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.heightText(), heightText);
         QCOMPARE(vm.weightText(), weightText);

@@ -52,6 +52,7 @@ private slots:
             f.setProfile(
                 metric ? MeasurementType::metric : MeasurementType::imperial, height, weight, weight);
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.heightText(), heightText);
         QCOMPARE(vm.weightText(), weightText);
@@ -78,6 +79,7 @@ private slots:
         SettingsFixture f;
         f.prefs->setBirthday(birthday);
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.ageText(), age);
     }
@@ -109,6 +111,7 @@ private slots:
         SettingsFixture f;
         f.prefs->setCalorieGoal(goal);
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.setIsBurnedCalories(switchOn);
         SummaryData day;
@@ -136,6 +139,7 @@ private slots:
     {
         SettingsFixture f;
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         vm.appeared();
         vm.appeared();
@@ -147,6 +151,7 @@ private slots:
     {
         SettingsFixture f;
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QSignalSpy changed(&vm, &ProfileViewModel::profileChanged);
         vm.setIsBurnedCalories(true);
@@ -177,6 +182,7 @@ private slots:
         SettingsFixture f;
         f.opener.setHandled(handled);
         ProfileViewModel vm;
+        vm.setEnvironment(&f.environment);
         vm.setServices(&f.services);
         QCOMPARE(vm.openLink(vm.supportUrl(), QStringLiteral("Support Email")), opened);
         QCOMPARE(vm.linkError().isEmpty(), opened);

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivo.Capture
 import Brivo.Home
+import Brivo.Services
 import Brivo.Ui
 
 // The popups and alerts the main view builds on demand, and the home page's steps page,
@@ -14,8 +15,8 @@ Item {
     width: 390
     height: 844
 
-    HomePreview { id: preview }
-    HomePreview { id: stepsPreview; stepsAccess: true }
+    HomePreview { id: preview; preferences: Preferences }
+    HomePreview { id: stepsPreview; preferences: Preferences; stepsAccess: true }
 
     // What the main view would hand the pages; changed by the tests once they are built.
     QtObject {

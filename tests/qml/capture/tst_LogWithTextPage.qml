@@ -25,6 +25,7 @@ Item {
             submitAction: text => harness.submitted.push(text)
             dismissAction: () => harness.dismissals++
             services: null
+            environment: null
             haptics: fakeHaptics
         }
     }

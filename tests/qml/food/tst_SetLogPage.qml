@@ -32,7 +32,7 @@ Item {
             property alias page: setLog
             anchors.fill: parent
             // An empty day over a store of its own.
-            HomePreview { id: preview; withSamples: false }
+            HomePreview { id: preview; preferences: Preferences; withSamples: false }
             SetLogPage {
                 id: setLog
                 anchors.fill: parent
@@ -44,7 +44,7 @@ Item {
                 preferences: Preferences
                 pendingLogs: preview.pendingLogs
                 store: preview.dailyLogs.store
-                services: null
+                environment: null
             }
         }
     }

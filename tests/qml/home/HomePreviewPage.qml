@@ -1,5 +1,6 @@
 import QtQuick
 import Brivo.Home
+import Brivo.Services
 
 // Renders the home page over a preview day (brivo-render --qml this file); `page` 1
 // shows the steps and exercise card, `stepsAccess` false its connect cover.
@@ -9,7 +10,7 @@ Item {
     property bool stepsAccess: true
     property int page: 0
 
-    HomePreview { id: preview; withSamples: root.withSamples; stepsAccess: root.stepsAccess }
+    HomePreview { id: preview; preferences: Preferences; withSamples: root.withSamples; stepsAccess: root.stepsAccess }
 
     HomePage {
         anchors.fill: parent
@@ -19,6 +20,7 @@ Item {
         dailyLogs: preview.dailyLogs
         streak: preview.streak
         widgets: null
+        environment: preview.environment
         services: preview.services
         currentPage: root.page
     }

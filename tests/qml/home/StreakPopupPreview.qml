@@ -1,13 +1,14 @@
 import QtQuick
 import Brivo.Engagement
 import Brivo.Home
+import Brivo.Services
 
 // Renders the streak popup over a preview streak (brivo-render --qml this file).
 Item {
     id: root
     property bool lost: false
 
-    HomePreview { id: preview }
+    HomePreview { id: preview; preferences: Preferences }
 
     StreakPopup {
         anchors.fill: parent

@@ -18,7 +18,7 @@ Item {
             property alias preview: preview
             property alias page: homePage
             anchors.fill: parent
-            HomePreview { id: preview }
+            HomePreview { id: preview; preferences: Preferences }
             HomePage {
                 id: homePage
                 anchors.fill: parent
@@ -28,6 +28,7 @@ Item {
                 dailyLogs: preview.dailyLogs
                 streak: preview.streak
                 widgets: null
+                environment: preview.environment
                 services: preview.services
                 currentPage: 1
             }

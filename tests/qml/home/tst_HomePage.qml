@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivo.Capture
 import Brivo.Home
+import Brivo.Services
 
 // The home page over a sample day: the order of the cards, a failed card's recovery and
 // the streak chip.
@@ -16,7 +17,7 @@ Item {
             property alias preview: preview
             property alias page: homePage
             anchors.fill: parent
-            HomePreview { id: preview }
+            HomePreview { id: preview; preferences: Preferences }
             HomePage {
                 id: homePage
                 anchors.fill: parent
@@ -26,6 +27,7 @@ Item {
                 dailyLogs: preview.dailyLogs
                 streak: preview.streak
                 widgets: null
+                environment: preview.environment
                 services: preview.services
             }
         }
@@ -39,7 +41,7 @@ Item {
             property alias preview: accessPreview
             property alias page: accessPage
             anchors.fill: parent
-            HomePreview { id: accessPreview; stepsAccess: accessHolder.access }
+            HomePreview { id: accessPreview; preferences: Preferences; stepsAccess: accessHolder.access }
             HomePage {
                 id: accessPage
                 anchors.fill: parent
@@ -49,6 +51,7 @@ Item {
                 dailyLogs: accessPreview.dailyLogs
                 streak: accessPreview.streak
                 widgets: null
+                environment: accessPreview.environment
                 services: accessPreview.services
             }
         }

@@ -3,6 +3,7 @@ import QtTest
 import Brivo.Capture
 import Brivo.Engagement
 import Brivo.Home
+import Brivo.Services
 
 // The popups over the home page, in a window of the app's size, as the main view shows
 // them: while one is open the keyboard stays in it, its first control has the focus, Esc
@@ -20,7 +21,7 @@ Item {
             property alias streakPopup: streakPopup
             property alias logPopup: logPopup
             anchors.fill: parent
-            HomePreview { id: preview }
+            HomePreview { id: preview; preferences: Preferences }
             HomePage {
                 id: homePage
                 anchors.fill: parent
@@ -30,6 +31,7 @@ Item {
                 dailyLogs: preview.dailyLogs
                 streak: preview.streak
                 widgets: null
+                environment: preview.environment
                 services: preview.services
             }
             StreakPopup {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivo.Home
+import Brivo.Services
 import "Pagers.js" as Pagers
 
 // The week strip on the home page, in a window of the app's size, as a user works it:
@@ -18,7 +19,7 @@ Item {
             property alias preview: preview
             property alias page: homePage
             anchors.fill: parent
-            HomePreview { id: preview }
+            HomePreview { id: preview; preferences: Preferences }
             HomePage {
                 id: homePage
                 anchors.fill: parent
@@ -28,6 +29,7 @@ Item {
                 dailyLogs: preview.dailyLogs
                 streak: preview.streak
                 widgets: null
+                environment: preview.environment
                 services: preview.services
             }
         }

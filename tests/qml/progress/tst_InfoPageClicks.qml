@@ -21,7 +21,7 @@ Item {
             weightModel: DefaultWeightLogsViewModel { store: ProgressSamples.sampleStore(); preferences: Preferences }
             preferences: Preferences
             store: ProgressSamples.sampleStore()
-            services: ProgressServices {}
+            environment: AppEnvironment {}
         }
     }
 

@@ -15,6 +15,8 @@ Item {
         id: services
         preferences: Preferences
     }
+
+    AppEnvironment { id: environment }
     QtObject {
         id: fakePath
         function append(value) {}
@@ -56,7 +58,7 @@ Item {
             const component = Qt.createComponent("qrc:/qt/qml/Brivo/Settings/" + name + ".qml")
             compare(component.status, Component.Ready, component.errorString())
             const page = createTemporaryObject(component, top, {
-                link: null, services: services, pathModel: fakePath, dismissAction: function() {}
+                link: null, services: services, environment: environment, pathModel: fakePath, dismissAction: function() {}
             })
             verify(page)
             page.width = top.width

@@ -10,11 +10,13 @@ Item {
     width: 390
     height: 844
 
-    // The preferences only: haptics, links, analytics and the widget reload are skipped.
+    // The preferences only, and an empty environment: haptics, links, analytics and the
+    // widget reload are skipped.
     SettingsServices {
         id: services
         preferences: Preferences
     }
+    AppEnvironment { id: environment }
 
     Component {
         id: detailsModel
@@ -39,7 +41,7 @@ Item {
         function pageProps() {
             return {
                 link: null,
-                services: services,
+                services: services, environment: environment,
                 pathModel: fakePath,
                 dismissAction: function() {}
             }
@@ -54,10 +56,10 @@ Item {
                     rows.push({ tag: page + " " + unit, page: page, unit: unit, props: null })
                 rows.push({ tag: "ProfilePage " + unit, page: "ProfilePage", unit: unit,
                             props: { auth: null, deleteAccount: { showingOverlay: false }, pathModel: fakePath,
-                                     services: services } })
+                                     services: services, environment: environment } })
                 rows.push({ tag: "DataCollectionForAutoGeneratePlanView " + unit,
                             page: "DataCollectionForAutoGeneratePlanView", unit: unit,
-                            props: { services: services } })
+                            props: { services: services, environment: environment } })
             }
             return rows
         }
@@ -93,7 +95,7 @@ Item {
             const ask = createTemporaryQmlObject("import QtQml; QtObject { property bool showingOverlay: false }", top)
             Preferences.calorieGoal = 1700
             const component = Qt.createComponent(url("ProfilePage"))
-            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath, services: services })
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: ask, pathModel: fakePath, services: services, environment: environment })
             const row = findChild(page, "deleteAccountRow")
             row.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -105,7 +107,7 @@ Item {
         function test_burnedSwitchByKeyboard() {
             Preferences.isBurnedCalories = false
             const component = Qt.createComponent(url("ProfilePage"))
-            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath, services: services })
+            const page = createTemporaryObject(component, top, { auth: null, deleteAccount: {}, pathModel: fakePath, services: services, environment: environment })
             const toggle = findChild(page, "burnedCaloriesSwitch")
             toggle.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -121,7 +123,7 @@ Item {
             Preferences.proteinGoal = 60
             const component = Qt.createComponent(url("ProfilePage"))
             const page = createTemporaryObject(component, top, {
-                auth: null, deleteAccount: {}, pathModel: fakePath, services: services,
+                auth: null, deleteAccount: {}, pathModel: fakePath, services: services, environment: environment,
                 summaryData: { totalCalories: 900, burnedCalories: 300, totalProtein: 70, totalCarbs: 0, totalFats: 0 }
             })
             const rings = []
@@ -156,12 +158,12 @@ Item {
             Preferences.height = 66
             Preferences.weight = 145
             Preferences.goal = 150
-            const details = createTemporaryObject(detailsModel, top, { services: services })
+            const details = createTemporaryObject(detailsModel, top, { services: services, environment: environment })
             const component = Qt.createComponent(url("HeightWeightDetailsPage"))
             for (let round = 0; round < 2; ++round) {
                 for (const metric of [true, false]) {
                     const page = createTemporaryObject(component, top, {
-                        link: details.heightWeightLink(), services: services, pathModel: fakePath,
+                        link: details.heightWeightLink(), services: services, environment: environment, pathModel: fakePath,
                         dismissAction: function() {}
                     })
                     page.width = top.width
@@ -186,7 +188,7 @@ Item {
             Preferences.measurementType = "imperial"
             Preferences.weight = 150
             const component = Qt.createComponent(url("DataCollectionForAutoGeneratePlanView"))
-            const page = createTemporaryObject(component, top, { services: services })
+            const page = createTemporaryObject(component, top, { services: services, environment: environment })
             page.width = top.width
             page.height = top.height
             const next = findChild(page, "questionnaireNext")
@@ -211,7 +213,7 @@ Item {
             Preferences.measurementType = "imperial"
             Preferences.weight = 145
             const component = Qt.createComponent(url("DataCollectionForAutoGeneratePlanView"))
-            const page = createTemporaryObject(component, top, { services: services })
+            const page = createTemporaryObject(component, top, { services: services, environment: environment })
             page.width = top.width
             page.height = top.height
             mouseClick(findChild(page, "questionnaireNext"))

@@ -15,6 +15,8 @@ Item {
         id: services
         preferences: Preferences
     }
+
+    AppEnvironment { id: environment }
     QtObject {
         id: fakePath
         function append(value) {}
@@ -43,7 +45,7 @@ Item {
             const component = Qt.createComponent("qrc:/qt/qml/Brivo/Settings/" + name + ".qml")
             compare(component.status, Component.Ready, component.errorString())
             const page = createTemporaryObject(component, top, {
-                link: null, services: services, pathModel: fakePath, dismissAction: function() {}
+                link: null, services: services, environment: environment, pathModel: fakePath, dismissAction: function() {}
             })
             verify(page)
             page.width = top.width
@@ -145,7 +147,7 @@ Item {
             mouseClick(row)
             compare(vm.gender, data.option)
             verify(row.selected)
-            // The tap's haptic is the view model's (its services here have none), not a
+            // The tap's haptic is the view model's (its environment here has none), not a
             // second one from the row.
             compare(Haptics.countOf(Haptics.LightImpact), 0)
         }
