@@ -85,7 +85,7 @@ QUrl page(const char *file)
 }
 
 // An edit page gets the value that opened it (its action goes with it) and the
-// collaborators its view model works with.
+// collaborators its view model works with: the settings' own and the app-wide environment.
 template<class Link>
 QVariantMap editPage(const Link &link, const PageEnvironment &env, const QPointer<SettingsServices> &services)
 {

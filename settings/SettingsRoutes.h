@@ -180,7 +180,8 @@ public:
     // owner's whole-number property is the figure the page edits.
     Q_INVOKABLE QVariant editPlanMacroPageLink(QObject *owner, const QString &property, const QColor &color,
         const QString &macroLabel, const QString &imageName) const;
-    // Every settings page is given services, which the composition root owns.
+    // Every settings page is given the settings' services, which the composition root owns,
+    // and the app-wide environment from the page environment it is opened with.
     static void addPages(RouteTable &table, SettingsServices *services);
     static SettingsRoutes *create(QQmlEngine *, QJSEngine *) { return new SettingsRoutes; }
 };
