@@ -56,28 +56,43 @@ QStringList OrphanPhotos::remove(
 {
     // The folder first, then the rows: a row committed meanwhile is seen, and a file the
     // listing missed is simply left for the next start.
+    static const QString photoFile
+        = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.png");
     static const QRegularExpression photoName(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.png$"),
+        QStringLiteral("^") + photoFile + QStringLiteral("$"), QRegularExpression::CaseInsensitiveOption);
+    // What the photo writer (FileWriting::replaceFile) writes a photo to before it renames
+    // it into place: a kill between the two leaves it, whole picture and all, for good.
+    static const QRegularExpression unfinishedName(
+        QStringLiteral("^\\.") + photoFile + QStringLiteral("\\.[0-9a-z]{1,13}\\.tmp$"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList candidates;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    QStringList unfinished;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &file : files) {
-        if (photoName.match(file.fileName()).hasMatch() && file.lastModified() < writtenBefore)
+        if (file.lastModified() >= writtenBefore)
+            continue;
+        if (photoName.match(file.fileName()).hasMatch())
             candidates.append(file.fileName());
+        else if (unfinishedName.match(file.fileName()).hasMatch())
+            unfinished.append(file.fileName());
     }
-    if (candidates.isEmpty())
-        return {};
-    const std::optional<QSet<QString>> named = namedPhotos(storePath);
-    if (!named)
-        return {};
     QStringList removed;
-    for (const QString &name : std::as_const(candidates)) {
-        if (!named->contains(name.toLower()) && QFile::remove(QDir(folder).filePath(name)))
+    // An unfinished photo is never a food's, whatever the store holds.
+    for (const QString &name : std::as_const(unfinished)) {
+        if (QFile::remove(QDir(folder).filePath(name)))
             removed.append(name);
+    }
+    const std::optional<QSet<QString>> named
+        = candidates.isEmpty() ? std::optional<QSet<QString>>() : namedPhotos(storePath);
+    if (named) {
+        for (const QString &name : std::as_const(candidates)) {
+            if (!named->contains(name.toLower()) && QFile::remove(QDir(folder).filePath(name)))
+                removed.append(name);
+        }
     }
     if (!removed.isEmpty())
         qCInfo(lcStore).noquote()
-            << QStringLiteral("Removed %1 photos that no food names").arg(removed.size());
+            << QStringLiteral("Removed %1 photo files that no food names").arg(removed.size());
     return removed;
 }
 

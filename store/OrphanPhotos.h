@@ -17,9 +17,10 @@ public:
 
     // Removes from folder the files named as photos are named ("<food id>.png") that were
     // last written before writtenBefore and that no row of the store at storePath names
-    // (a food's or a saved food's photo). A file written since (a photo whose row is still
-    // to come) and every other file stay; nothing is removed when the store cannot be read.
-    // Gives the names removed.
+    // (a food's or a saved food's photo), and the photo writer's own unfinished files of
+    // that time (".<food id>.png.<random>.tmp", left by a kill while it wrote). A file
+    // written since (a photo whose row is still to come) and every other file stay; no
+    // photo is removed when the store cannot be read. Gives the names removed.
     static QStringList remove(
         const QString &storePath, const QString &folder, const QDateTime &writtenBefore);
 

@@ -36,8 +36,9 @@ bool photoExists(const QString &name)
 } // namespace
 
 // A food's photo is written before its row: a quit between the two leaves a photo that
-// nothing names. The next start removes it, and only it: never a photo a food or a saved
-// food names, one written moments ago (its row may still come) or any other file.
+// nothing names, and a kill while it is written leaves the writer's unfinished file. The
+// next start removes them, and only them: never a photo a food or a saved food names, one
+// written moments ago (its row may still come) or any other file.
 class TestOrphanPhotos : public QObject
 {
     Q_OBJECT
@@ -70,6 +71,13 @@ private slots:
         const QString fresh = photoOf(QUuid::createUuid());
         const QString other = QStringLiteral("notes.txt");
         const QString unfinished = orphan.left(36) + QStringLiteral("0.png.Xa81qZ"); // a write cut short
+        // What the photo writer writes before it renames into place, left by a kill: gone,
+        // unless written moments ago (the write may still be under way) or not its own.
+        const QString killedWrite
+            = QStringLiteral(".") + photoOf(QUuid::createUuid()) + QStringLiteral(".3w5e11264sgsg.tmp");
+        const QString freshWrite
+            = QStringLiteral(".") + photoOf(QUuid::createUuid()) + QStringLiteral(".k9.tmp");
+        const QString notTheWriters = QStringLiteral(".notes.txt.k9.tmp");
         {
             PersistenceController store(AppConfig::appGroupIdentifier());
             auto food = store.viewContext().insertNew<FoodEntity>();
@@ -89,14 +97,17 @@ private slots:
             store.viewContext().save();
         }
         const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
-        for (const QString &name : { logged, saved, copyOfSaved, orphan, other, unfinished })
+        for (const QString &name :
+            { logged, saved, copyOfSaved, orphan, other, unfinished, killedWrite, notTheWriters })
             QVERIFY(writePhoto(name, yesterday));
         QVERIFY(writePhoto(fresh, QDateTime::currentDateTimeUtc()));
+        QVERIFY(writePhoto(freshWrite, QDateTime::currentDateTimeUtc()));
 
         {
             AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
-            QTRY_VERIFY_WITH_TIMEOUT(!photoExists(orphan), 10000);
-            for (const QString &name : { logged, saved, copyOfSaved, fresh, other, unfinished })
+            QTRY_VERIFY_WITH_TIMEOUT(!photoExists(orphan) && !photoExists(killedWrite), 10000);
+            for (const QString &name :
+                { logged, saved, copyOfSaved, fresh, other, unfinished, freshWrite, notTheWriters })
                 QVERIFY2(photoExists(name), qPrintable(name));
         }
     }
