@@ -24,6 +24,7 @@
 #include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
+#include "platform/AccountScope.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppSettings.h"
 #include "platform/AsyncWork.h"
@@ -58,7 +59,9 @@
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
 #include "settings/SettingsServices.h"
+#include "store/FoodActions.h"
 #include "store/FoodImageUtil.h"
+#include "store/OrphanPhotos.h"
 #include "store/Persistence.h"
 #include "store/SDRepository.h"
 #include "store/StoreErrorText.h"
@@ -81,6 +84,9 @@ AppContext::AppContext(Options options, QObject *parent)
     // quit's first step: the saves in flight land while everything they need is there,
     // before the pending analyses are told cancelled, the pages go and the store closes.
     m_work = std::make_unique<AsyncWork>();
+    // Each step of work is for the account signed in as it is asked for, and ends with it.
+    m_accounts = std::make_unique<AccountScope>();
+    m_work->setAccounts(m_accounts.get());
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppContext::endWork);
     // The analytics client before the preferences, which mirror their writes to it; the
@@ -106,7 +112,9 @@ AppContext::AppContext(Options options, QObject *parent)
     }
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
-    m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient);
+    m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient, m_accounts.get());
+    // What the last run's end could not send to the cloud goes now.
+    FoodActions::sendKeptCloudWrites(*m_store);
     // Photos whose food a quit overtook (written, never stored) go, off the main thread.
     // One written in the last minute may belong to an app still ending, its row to come.
     if (!options.inMemoryStore)
@@ -168,13 +176,17 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<ShareDesktop>::set(m_shareDesktop.get());
     PersistenceController *store = m_store.get();
     AsyncWork *work = m_work.get();
-    // A food being saved as the user signs out lands before the wipe, not after it.
+    // The account's work ended with its sign-out: what it still had under way ends (a
+    // photo written for a food that is not stored goes) before the wipe, not after it.
+    // The account's photos go with its rows: the next account's folder holds none of them.
     m_auth = std::make_unique<UserAuthModel>(
-        [store, work] {
-            work->settle(QDeadlineTimer(AsyncWork::endWait));
-            store->deleteAll();
+        [store, work, photos = options.inMemoryStore ? QString() : FoodImageUtil::documentsDirectory()] {
+            work->settle(QDeadlineTimer(work->endWait()));
+            if (store->deleteAll() && !photos.isEmpty())
+                OrphanPhotos::remove(store->storePath(), photos, QDateTime::currentDateTimeUtc().addDays(1));
         },
         *m_authClient, SignInProviderFlow::shared(), *m_preferences);
+    m_auth->setAccounts(m_accounts.get());
     UserAuthModel *auth = m_auth.get();
     m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
@@ -206,6 +218,7 @@ AppContext::AppContext(Options options, QObject *parent)
     queue.clock = &Clock::current();
     queue.foodsLogged = m_foodsLogged.get();
     queue.work = m_work.get();
+    queue.accounts = m_accounts.get();
     m_pendingLogs = std::make_unique<PendingLogsViewModel>(std::move(queue));
     m_queue = std::make_unique<PendingLogsQueue>(*m_pendingLogs);
     // The queue belongs to the signed-in user's main view: when that view goes (sign-out,
@@ -215,7 +228,7 @@ AppContext::AppContext(Options options, QObject *parent)
         const bool shown = m_preferences->onboarded() && m_auth->isSignedIn();
         // The saves in flight land first: none of them adds a card after the cards went.
         if (m_mainViewShown && !shown) {
-            m_work->settle(QDeadlineTimer(AsyncWork::endWait));
+            m_work->settle(QDeadlineTimer(m_work->endWait()));
             m_pendingLogs->clear();
         }
         m_mainViewShown = shown;
@@ -279,7 +292,8 @@ AppContext::AppContext(Options options, QObject *parent)
     // so that it outlives the onboarding screen.
     m_segments = std::make_unique<SegmentService>(
         *m_remoteConfig, Scheduler::shared(), *m_analytics, *m_preferences);
-    m_referrals = std::make_unique<ReferralCodes>(DocumentStore::shared(), *m_authClient, Clock::current());
+    m_referrals = std::make_unique<ReferralCodes>(
+        DocumentStore::shared(), *m_authClient, Clock::current(), m_accounts.get());
     ReferralCodes *referrals = m_referrals.get();
     OnboardingFinisher::Collaborators finish;
     finish.preferences = m_preferences.get();
@@ -323,7 +337,8 @@ AppContext::AppContext(Options options, QObject *parent)
         .store = m_store.get(),
         .preferences = m_preferences.get(),
         .photosDirectory = FoodImageUtil::documentsDirectory(),
-        .settleWork = [work] { work->settle(QDeadlineTimer(AsyncWork::endWait)); },
+        .settleWork = [work] { work->settle(QDeadlineTimer(work->endWait())); },
+        .accounts = m_accounts.get(),
     });
     s_instance = this;
 }
@@ -358,7 +373,9 @@ AppContext::~AppContext()
 
 void AppContext::endWork()
 {
-    m_work->end(QDeadlineTimer(AsyncWork::endWait));
+    m_work->end();
+    // The cloud is not waited for: what it has not answered is sent at the next start.
+    FoodActions::keepUnsentCloudWrites(*m_store);
 }
 
 MainViewModel::Dependencies AppContext::mainViewDependencies() const

@@ -15,7 +15,7 @@
 
 // The backend client role. A request never throws, never retries and keeps no state;
 // its outcome is delivered once, on the thread of the context object, unless the context
-// has been destroyed meanwhile.
+// has been destroyed meanwhile (a request may then end at once, unanswered).
 class APIClient
 {
 public:

@@ -334,5 +334,12 @@ void APIClientHTTP::send(const QString &path, HTTPMethod method, const std::opti
                 x->reply->abort();
         });
     exchange->deadline->start(m_overallTimeout);
+    // Nobody is left to hear the answer once the context goes (the account it was sent
+    // for ended): the exchange ends then, instead of holding its connection to the end.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, exchange->manager, [weak = std::weak_ptr(exchange)] {
+            if (const auto x = weak.lock(); x && x->reply)
+                x->reply->abort();
+        });
     post(exchange, url);
 }

@@ -3,6 +3,7 @@
 #include "backend/AnalysisServices.h"
 #include "backend/ErrorResponse.h"
 #include "backend/ProgressTicker.h"
+#include "platform/AccountScope.h"
 #include "platform/Scheduler.h"
 
 #include <QObject>
@@ -30,8 +31,9 @@ public:
     virtual QString taskName() const = 0;
     // Starts the card's messages (and percentage) on the ticker.
     virtual void showProgress(ProgressTicker &ticker) = 0;
-    // Builds the input and sends the request; answered is called once, on the main thread.
-    virtual void send(Answered answered) = 0;
+    // Builds the input and sends the request with context as its context (nothing comes
+    // back once context is gone); answered is called at most once, on the main thread.
+    virtual void send(QObject *context, Answered answered) = 0;
     // The answer is in: the card's bar shows it is complete.
     virtual void fillProgress() = 0;
     // After the settle delay, on success: stores the result and ends the card; done is
@@ -48,6 +50,8 @@ struct AnalysisRunContext
     Scheduler *scheduler = nullptr;
     std::shared_ptr<BackgroundTasks> tasks;
     std::shared_ptr<QRandomGenerator> random; // progress timings
+    // The account the run is for; once it ended, the run stops where it stands.
+    AccountScope::Ticket account;
 };
 
 namespace AnalysisRun {
@@ -58,28 +62,43 @@ constexpr std::chrono::milliseconds settleDelay { 300 };
 // Runs one analysis: begins its background task, starts its card's progress and sends
 // its request; once answered, stops the progress and fills the bar, and after the settle
 // delay hands the answer to the job's success or failure step, ending the task when that
-// is done. A retry is a new run on the same card.
+// is done. A retry is a new run on the same card. A run is for the account signed in as
+// it starts: when that account ends, its request is aborted, its progress and task end,
+// and nothing of its answer is stored or told, whenever it would have come.
 template<class Response, class Error>
 void start(const AnalysisRunContext &context, std::shared_ptr<AnalysisJob<Response, Error>> job)
 {
+    if (!context.account.live())
+        return;
     const BackgroundTasks::TaskId task = context.tasks->begin(job->taskName());
     auto ticker = std::make_shared<ProgressTicker>(*context.scheduler, context.random);
     job->showProgress(*ticker);
-    job->send([context, job, ticker, task](const ApiResult<Response, Error> &result) {
-        ticker->stop();
-        job->fillProgress();
-        context.scheduler->schedule(settleDelay, [context, job, task, result] {
-            if (!context.owner)
-                return;
-            const auto end = [tasks = context.tasks, task] { tasks->end(task); };
-            if (result.isSuccess()) {
-                job->succeed(result.value(), end);
-            } else {
-                job->fail(result.error());
-                end();
-            }
+    QObject *session = context.account.session();
+    auto stopped = std::make_shared<QMetaObject::Connection>();
+    if (session)
+        *stopped = QObject::connect(session, &QObject::destroyed, [ticker, tasks = context.tasks, task] {
+            ticker->stop();
+            tasks->end(task);
         });
-    });
+    job->send(session ? session : context.owner.data(),
+        [context, job, ticker, task, stopped](const ApiResult<Response, Error> &result) {
+            QObject::disconnect(*stopped);
+            ticker->stop();
+            job->fillProgress();
+            context.scheduler->schedule(settleDelay, [context, job, task, result] {
+                const auto end = [tasks = context.tasks, task] { tasks->end(task); };
+                if (!context.owner || !context.account.live()) {
+                    end();
+                    return;
+                }
+                if (result.isSuccess()) {
+                    job->succeed(result.value(), end);
+                } else {
+                    job->fail(result.error());
+                    end();
+                }
+            });
+        });
 }
 
 } // namespace AnalysisRun

@@ -152,7 +152,7 @@ public:
             m_queue->showFoodProgress(ticker, m_item.id);
     }
 
-    void send(Answered answered) override
+    void send(QObject *context, Answered answered) override
     {
         using Kind = PendingFoodItemType::Kind;
         PendingLogsViewModel *queue = m_queue;
@@ -162,15 +162,17 @@ public:
         // A photo item without a usable photo cannot be encoded: it fails as an
         // unencodable request instead of sending an empty image.
         if (!photo || !m_item.hasImage()) {
-            request(*queue, m_item.type, std::nullopt, answered);
+            request(*queue, *context, m_item.type, std::nullopt, answered);
             return;
         }
         const QImage image = m_item.image;
         const PendingFoodItemType type = m_item.type;
         offThread<std::optional<QByteArray>>(
             *queue, [image] { return ImageResizing::uploadText(image); },
-            [queue, type, answered](
-                const std::optional<QByteArray> &text) { request(*queue, type, text, answered); });
+            [queue, target = QPointer(context), type, answered](const std::optional<QByteArray> &text) {
+                if (target)
+                    request(*queue, *target, type, text, answered);
+            });
     }
 
     void fillProgress() override
@@ -180,7 +182,9 @@ public:
     }
 
     // Stores the food (and, for a food of a day not yet over, the streak day), then
-    // reports it and lets the card go. A card removed meanwhile does not stop the food.
+    // reports it and lets the card go. A card removed meanwhile does not stop the food;
+    // an account that ended does (the run stops before it comes here, and the store's
+    // steps are that account's).
     void succeed(const AnalysisResponse &answer, Done done) override
     {
         PendingLogsViewModel *queue = m_queue;
@@ -228,17 +232,17 @@ public:
     }
 
 private:
-    static void request(PendingLogsViewModel &queue, const PendingFoodItemType &type,
+    static void request(PendingLogsViewModel &queue, QObject &context, const PendingFoodItemType &type,
         const std::optional<QByteArray> &imageText, const Answered &answered)
     {
         using Kind = PendingFoodItemType::Kind;
         APIClient &client = *queue.m_deps.apiService.apiClient;
         switch (type.kind) {
         case Kind::barcode:
-            client.request<ScanBarcode>(ScanBarcode { .input = { type.value } }, &queue, answered);
+            client.request<ScanBarcode>(ScanBarcode { .input = { type.value } }, &context, answered);
             return;
         case Kind::text:
-            client.request<DescribeMeal>(DescribeMeal { .input = { type.value } }, &queue, answered);
+            client.request<DescribeMeal>(DescribeMeal { .input = { type.value } }, &context, answered);
             return;
         case Kind::picture:
         case Kind::label:
@@ -247,15 +251,15 @@ private:
         if (!imageText) {
             // Delivered later, as every answer is.
             QMetaObject::invokeMethod(
-                &queue, [answered] { answered(ErrorResponse<AnalysisError>::invalidDataFormat()); },
+                &context, [answered] { answered(ErrorResponse<AnalysisError>::invalidDataFormat()); },
                 Qt::QueuedConnection);
             return;
         }
         const ImageInput input { QString::fromLatin1(*imageText) };
         if (type.kind == Kind::label)
-            client.request<ScanLabel>(ScanLabel { .input = input }, &queue, answered);
+            client.request<ScanLabel>(ScanLabel { .input = input }, &context, answered);
         else
-            client.request<ScanImage>(ScanImage { .input = input }, &queue, answered);
+            client.request<ScanImage>(ScanImage { .input = input }, &context, answered);
     }
 
     QPointer<PendingLogsViewModel> m_queue;
@@ -295,11 +299,11 @@ public:
             m_queue->showExerciseProgress(ticker, m_item.id);
     }
 
-    void send(Answered answered) override
+    void send(QObject *context, Answered answered) override
     {
         if (PendingLogsViewModel *queue = m_queue)
             queue->m_deps.apiService.apiClient->request<GetCustomExerciseInfo>(
-                GetCustomExerciseInfo { .input = { m_item.text } }, queue, answered);
+                GetCustomExerciseInfo { .input = { m_item.text } }, context, answered);
     }
 
     void fillProgress() override
@@ -408,7 +412,7 @@ public:
             m_queue->showFoodProgress(ticker, m_item.id);
     }
 
-    void send(Answered answered) override
+    void send(QObject *context, Answered answered) override
     {
         PendingLogsViewModel *queue = m_queue;
         if (!queue)
@@ -416,9 +420,10 @@ public:
         // The input reads and re-encodes the stored photo.
         offThread<FixFood::Input>(
             *queue, [food = m_existingFood, issue = m_issue] { return FixFood::Input::make(food, issue); },
-            [queue, answered](const FixFood::Input &input) {
-                queue->m_deps.apiService.apiClient->request<FixFood>(
-                    FixFood { .input = input }, queue, answered);
+            [queue, target = QPointer(context), answered](const FixFood::Input &input) {
+                if (target)
+                    queue->m_deps.apiService.apiClient->request<FixFood>(
+                        FixFood { .input = input }, target, answered);
             });
     }
 

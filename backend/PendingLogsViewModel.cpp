@@ -3,6 +3,7 @@
 #include "backend/AnalysisRun.h"
 #include "backend/BackendLog.h"
 #include "model/JsonCoding.h"
+#include "platform/AccountScope.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AsyncWork.h"
 #include "platform/Haptics.h"
@@ -58,13 +59,17 @@ PendingLogsViewModel::PendingLogsViewModel(Dependencies dependencies, QObject *p
         m_deps.work = m_ownWork.get();
     }
     m_random->seed(m_deps.randomSeed ? *m_deps.randomSeed : QRandomGenerator::system()->generate());
+    // The cards of an account that ended go with it: their runs were for it, and stopped.
+    if (m_deps.accounts)
+        connect(m_deps.accounts, &AccountScope::ended, this, &PendingLogsViewModel::clear);
 }
 
 PendingLogsViewModel::~PendingLogsViewModel() = default;
 
 AnalysisRunContext PendingLogsViewModel::runContext()
 {
-    return { this, m_deps.scheduler, m_deps.backgroundTasks, m_random };
+    return { this, m_deps.scheduler, m_deps.backgroundTasks, m_random,
+        m_deps.accounts ? m_deps.accounts->ticket() : AccountScope::Ticket() };
 }
 
 void PendingLogsViewModel::addFood(

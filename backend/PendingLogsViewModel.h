@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class AccountScope;
 class AnalyticsClient;
 class AsyncWork;
 class Clock;
@@ -54,6 +55,9 @@ public:
         // The owner of the image work and of the steps after it, which the app settles
         // before it ends (not owned); one of the queue's own when absent.
         AsyncWork *work = nullptr;
+        // Whose each analysis is (not owned): one started for an account that ends stores
+        // and tells nothing, and the cards go with the account. None: nothing ends them.
+        const AccountScope *accounts = nullptr;
     };
 
     // Every collaborator but the notifier and the task register must be given.
@@ -84,7 +88,8 @@ public:
     void removeFood(const QUuid &id);
     void removeExercise(const QUuid &id);
     // Drops every card and every food page's opening data, as when the main view that
-    // owns the queue goes away; runs still in flight then find no card and change nothing.
+    // owns the queue goes away, or the account the analyses were for ends; runs still in
+    // flight then find no card and change nothing.
     void clear();
 
     const QList<PendingFoodItem> &pendingFoods() const { return m_foods->items(); }

@@ -1,6 +1,7 @@
 #include "onboarding/AccountDeletion.h"
 
 #include "model/JsonCoding.h"
+#include "platform/AccountScope.h"
 #include "platform/DocumentStore.h"
 #include "platform/ObjectStore.h"
 #include "services/Preferences.h"
@@ -64,10 +65,7 @@ void AccountDeletion::start()
     m_steps.clear();
     m_localFoodIds.clear();
     m_localPhotoNames.clear();
-    // A food being saved as the deletion starts (its photo written, its row to come)
-    // lands first, and is deleted with the rest instead of after it.
-    if (m_with.settleWork)
-        m_with.settleWork();
+    endAccountWork();
     // What the local store knows is read now: the sign-out empties it, and a photo
     // uploaded for a food whose document never made it is found only through it.
     if (m_with.store) {
@@ -86,6 +84,7 @@ void AccountDeletion::start()
         }
     }
     const QString uid = m_with.auth ? m_with.auth->userId() : QString();
+    m_steps.append({ [this](StepDone done) { settleCloudWrites(std::move(done)); } });
     if (!uid.isEmpty()) {
         m_steps.append({ [this, uid](StepDone done) { listCloudFoods(uid, std::move(done)); } });
         m_steps.append({ [this, uid](StepDone done) { deleteDocument({ kUsers, uid }, std::move(done)); } });
@@ -100,10 +99,22 @@ void AccountDeletion::start()
         this, [this] { runNext(); }, Qt::QueuedConnection);
 }
 
+void AccountDeletion::endAccountWork()
+{
+    // Nothing started for the account writes for it from now on: an answer still on its
+    // way, a photo being saved (it goes again), a cloud copy not yet sent.
+    if (m_with.accounts)
+        m_with.accounts->end();
+    if (m_with.settleWork)
+        m_with.settleWork();
+}
+
 void AccountDeletion::retry()
 {
     if (m_running || !failed() || m_steps.isEmpty())
         return;
+    // What the account started since the failure ends too.
+    endAccountWork();
     setState(true, {});
     QMetaObject::invokeMethod(
         this, [this] { runNext(); }, Qt::QueuedConnection);
@@ -162,6 +173,19 @@ void AccountDeletion::stepFinished(quint64 run, const std::optional<QString> &er
 }
 
 // --- Cloud --------------------------------------------------------------------------
+
+void AccountDeletion::settleCloudWrites(StepDone done)
+{
+    // A write the mirror sent before the account's work ended is answered first (the
+    // service answers each, if only with a failure): one that landed after the documents
+    // were read would stay. The writes still queued end unsent as their turn comes.
+    FoodActionsFirebase *mirror = m_with.store ? m_with.store->cloud() : nullptr;
+    if (!mirror) {
+        done(std::nullopt);
+        return;
+    }
+    mirror->whenSettled([done = std::move(done)] { done(std::nullopt); });
+}
 
 void AccountDeletion::listCloudFoods(const QString &uid, StepDone done)
 {

@@ -10,19 +10,22 @@
 #include <functional>
 #include <optional>
 
+class AccountScope;
 class DocumentStore;
 class ObjectStore;
 class PersistenceController;
 class Preferences;
 class UserAuthModel;
 
-// Deletes the signed-in user's account: their food documents and profile document in the
-// document store with the food photos in the object store, then signs them out (which
-// clears the onboarded flag and the local store), then the local food photos and the
-// profile preferences. The steps run one after another; the first that fails stops the
-// deletion and is reported, and retry() carries on from that step, so nothing a later
-// step needs is gone before that step has run. The app owns one instance, so the
-// deletion outlives the main view that asked for it.
+// Deletes the signed-in user's account: first every piece of work started for it ends
+// (an analysis on its way, a photo being saved, the cloud mirror's writes, the referral
+// record), so that nothing of it can arrive afterwards; then their food documents and
+// profile document in the document store with the food photos in the object store, then
+// signs them out (which clears the onboarded flag and the local store), then the local
+// food photos and the profile preferences. The steps run one after another; the first
+// that fails stops the deletion and is reported, and retry() carries on from that step,
+// so nothing a later step needs is gone before that step has run. The app owns one
+// instance, so the deletion outlives the main view that asked for it.
 class AccountDeletion : public QObject
 {
     Q_OBJECT
@@ -43,8 +46,11 @@ public:
         Preferences *preferences = nullptr;
         // The folder the food photos are kept in.
         QString photosDirectory;
-        // Lets the saves in flight land before the deletion reads what there is to delete.
+        // Lets what the ended work still had under way end (a photo written for a row that
+        // is not stored now goes) before the deletion reads what there is to delete.
         std::function<void()> settleWork;
+        // Whose work ends as the deletion starts (not owned).
+        AccountScope *accounts = nullptr;
     };
 
     explicit AccountDeletion(Collaborators collaborators, QObject *parent = nullptr);
@@ -81,7 +87,11 @@ private:
     void stepFinished(quint64 run, const std::optional<QString> &error);
     void setState(bool running, const QString &error);
 
+    // Ends the account's work and lets what it had under way end.
+    void endAccountWork();
+
     // The steps, by what they delete.
+    void settleCloudWrites(StepDone done);
     void listCloudFoods(const QString &uid, StepDone done);
     void deletePhotoObject(const QString &foodId, StepDone done);
     void deleteDocument(const QStringList &path, StepDone done);

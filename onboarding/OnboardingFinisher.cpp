@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "services/Preferences.h"
 
+#include <QPointer>
+
 OnboardingFinisher::OnboardingFinisher(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_with(std::move(collaborators))
@@ -99,12 +101,20 @@ void OnboardingFinisher::recordReferral(const QString &code)
         return;
     m_referralInFlight = true;
     // A record the app's end overtakes is not marked either: the next start tries again.
-    m_with.work->then(m_with.recordReferral(code), this, [this](bool settled) {
-        m_referralInFlight = false;
-        // Only a code that reached the document store (or has nothing to record) is
-        // marked; a failed one is tried again on the next start.
-        if (settled)
-            m_with.preferences->setHasLoggedPromoCode(true);
-        emit referralSettled(settled);
-    });
+    // Nor is one whose account ended meanwhile: what it would mark went with the account.
+    QPointer<OnboardingFinisher> self(this);
+    m_with.work->then(
+        m_with.recordReferral(code), this,
+        [this](bool settled) {
+            m_referralInFlight = false;
+            // Only a code that reached the document store (or has nothing to record) is
+            // marked; a failed one is tried again on the next start.
+            if (settled)
+                m_with.preferences->setHasLoggedPromoCode(true);
+            emit referralSettled(settled);
+        },
+        [self](const QFuture<bool> &) {
+            if (self)
+                self->m_referralInFlight = false;
+        });
 }

@@ -42,6 +42,11 @@ void AsyncWork::add(QFuture<void> parent, std::function<bool()> run, std::functi
         giveUp();
         return;
     }
+    if (m_accounts) {
+        // Work for the account signed in now: once that account ended, the step is given up
+        // instead, when its task is done (so its give-up sees what the task wrote).
+        run = [ticket = ticket(), run = std::move(run)] { return ticket.live() && run(); };
+    }
     auto *watcher = new QFutureWatcher<void>(this);
     m_steps.insert(id, Step { parent, std::move(run), std::move(giveUp), watcher });
     // The watcher's answer comes as an event on this thread, so always after this call,
@@ -116,9 +121,11 @@ bool AsyncWork::settle(QDeadlineTimer deadline)
     }
 }
 
-void AsyncWork::end(QDeadlineTimer deadline)
+void AsyncWork::end()
 {
-    settle(deadline);
+    // The tasks are the owner's own, local work that always ends: none is given up for
+    // want of time, so a photo written is never left without its row.
+    settle(QDeadlineTimer(QDeadlineTimer::Forever));
     giveUpAll(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AccountScope.h"
+
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QHash>
@@ -23,25 +25,37 @@ class QFutureWatcherBase;
 // before anything that starts work, and when the program ends it settles the owner (the
 // tasks finish and the steps they lead to run) before the objects those steps need go,
 // the store first of all. A step never runs against an object that is gone: it names the
-// object it works on, and is given up when that object went first. Main thread only, but
-// for the tasks themselves.
+// object it works on, and is given up when that object went first. Nor does it run for an
+// account that ended: a step asked for while an account is signed in is that account's
+// work, given up (once its task is done) when the account ends first. Main thread only,
+// but for the tasks themselves.
 class AsyncWork : public QObject
 {
     Q_OBJECT
 
 public:
     // What is done with the work a step was to finish when the step will not run to its
-    // end: its object went, the work was abandoned, or the step threw. It is given the
-    // finished (or, when abandoned past the wait, unfinished) work.
+    // end: its object or its account went, the work was abandoned, or the step threw. It
+    // is given the finished (or, when abandoned past the wait, unfinished) work.
     template<class T> using GiveUp = std::function<void(const QFuture<T> &)>;
 
-    // How long a program's end waits for its work at most: a camera-sized photo takes a
-    // second or two to encode and write.
-    static constexpr std::chrono::seconds endWait { 20 };
+    // How long an end waits at most for what can hang (an answer from the network); the
+    // owner's own tasks are waited for however long they take.
+    static constexpr std::chrono::seconds defaultEndWait { 20 };
 
     explicit AsyncWork(QObject *parent = nullptr);
     // Waits for the tasks still running, then gives up the steps still due.
     ~AsyncWork() override;
+
+    // The accounts whose work this owner tracks (not owned): every step asked for from then
+    // on is for the account signed in at the asking. None: no step belongs to an account.
+    void setAccounts(const AccountScope *accounts) { m_accounts = accounts; }
+    // The account work asked for now is for (a ticket of no account, without accounts).
+    AccountScope::Ticket ticket() const { return m_accounts ? m_accounts->ticket() : AccountScope::Ticket(); }
+
+    // The end's wait (defaultEndWait unless a test shortens it).
+    std::chrono::milliseconds endWait() const { return m_endWait; }
+    void setEndWait(std::chrono::milliseconds wait) { m_endWait = wait; }
 
     // Runs task on the owner's threads. Its future is the task's.
     template<class F> auto run(F task) -> QFuture<std::invoke_result_t<F>>
@@ -71,10 +85,14 @@ public:
     // Lets the work in flight end, up to deadline: waits for the tasks, and runs the steps
     // they lead to (which may start more). Steps waiting on work outside the owner (a
     // network answer, a timer) are not waited for. True when nothing is left in flight.
+    // A step whose task outlasts the deadline stays tracked: it runs (or, its account
+    // gone, is given up) once that task is done.
     bool settle(QDeadlineTimer deadline);
-    // What a program's end does: settles, then gives up whatever is left. Steps asked for
-    // afterwards still run if the program goes on.
-    void end(QDeadlineTimer deadline);
+    // What a program's end does: lets every task end, however long it takes (a save that
+    // started is finished: a picture's encode, then its row), runs the steps they lead to,
+    // then gives up what waits on work outside the owner. Steps asked for afterwards still
+    // run if the program goes on.
+    void end();
     // What a program that must stop at once does (its store failed): waits up to deadline
     // for the tasks, then gives up every step, even one under way, and runs no more.
     void abandon(QDeadlineTimer deadline);
@@ -97,7 +115,6 @@ private:
         std::function<void()> giveUp;
         QFutureWatcherBase *watcher = nullptr;
         bool running = false;
-        bool abandoned = false;
     };
 
     void add(QFuture<void> parent, std::function<bool()> run, std::function<void()> giveUp);
@@ -111,6 +128,8 @@ private:
     QHash<quint64, Step> m_steps;
     quint64 m_next = 1;
     bool m_abandoned = false;
+    const AccountScope *m_accounts = nullptr;
+    std::chrono::milliseconds m_endWait = defaultEndWait;
 };
 
 namespace AsyncWorkDetail {

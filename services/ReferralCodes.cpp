@@ -1,5 +1,6 @@
 #include "services/ReferralCodes.h"
 
+#include "platform/AccountScope.h"
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/DocumentStore.h"
@@ -37,10 +38,12 @@ QVariantMap ReferralConversion::toDictionary() const
         { QStringLiteral("user_id"), userId }, { QStringLiteral("code"), code } };
 }
 
-ReferralCodes::ReferralCodes(DocumentStore &documents, AuthClient &auth, const Clock &clock)
+ReferralCodes::ReferralCodes(
+    DocumentStore &documents, AuthClient &auth, const Clock &clock, const AccountScope *accounts)
     : m_documents(&documents)
     , m_auth(&auth)
     , m_clock(&clock)
+    , m_accounts(accounts)
 {
 }
 
@@ -73,15 +76,22 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
 
     const QUuid conversionId = QUuid::createUuid();
     DocumentStore *documents = m_documents;
-    AuthClient *auth = m_auth;
     const Clock *clock = m_clock;
+    // The conversion is the user's signed in now: it names them, and ends with them.
+    const AccountScope::Ticket account = m_accounts ? m_accounts->ticket() : AccountScope::Ticket();
+    const std::optional<AuthUser> user = m_auth->currentUser();
     const DocumentPath codeDocument
         = DocumentPath::root().collection(QStringLiteral("referrals")).document(code);
     documents->setData(codeDocument, {}, false,
-        [code, conversionId, codeDocument, settle, documents, auth, clock](
+        [code, conversionId, codeDocument, settle, documents, clock, account, user](
             const std::optional<DocumentError> &error) {
             if (error) {
                 logFailure(error->localizedDescription);
+                settle(false);
+                return;
+            }
+            if (!account.live()) {
+                logFailure(QStringLiteral("the account it was for signed out."));
                 settle(false);
                 return;
             }
@@ -89,7 +99,7 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
             conversion.id = conversionId;
             conversion.date = clock->now();
             conversion.code = code;
-            if (const std::optional<AuthUser> user = auth->currentUser()) {
+            if (user) {
                 conversion.userId = user->uid;
                 conversion.email = user->email.value_or(QString());
             }

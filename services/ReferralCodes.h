@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <QVariantMap>
 
+class AccountScope;
 class AuthClient;
 class Clock;
 class DocumentStore;
@@ -29,13 +30,18 @@ class ReferralCodes
 {
 public:
     // The collaborators outlive every conversion started here: the document database
-    // written to, the sign-in whose user the conversion names, the clock that dates it.
-    ReferralCodes(DocumentStore &documents, AuthClient &auth, const Clock &clock);
+    // written to, the sign-in whose user the conversion names, the clock that dates it,
+    // and the accounts whose end ends the conversions started for them (none: nothing
+    // ends them).
+    ReferralCodes(DocumentStore &documents, AuthClient &auth, const Clock &clock,
+        const AccountScope *accounts = nullptr);
 
-    // Writes the code document, then the conversion document, one after the other.
-    // Codes shorter than two characters are ignored; a code that cannot name a single
-    // document is refused with a log line. Failures are logged and swallowed. The
-    // future finishes on the main thread when the work has ended.
+    // Writes the code document, then the conversion document, one after the other. The
+    // conversion names the user signed in as it starts, and is not written once that
+    // account ended (the future then answers false). Codes shorter than two characters
+    // are ignored; a code that cannot name a single document is refused with a log line.
+    // Failures are logged and swallowed. The future finishes on the main thread when the
+    // work has ended.
     QFuture<void> registerConversion(const QString &code) const;
     // The same, answering whether the code is settled: true when both documents were
     // written or there is nothing to write (a short code, or one that cannot name a
@@ -46,4 +52,5 @@ private:
     DocumentStore *m_documents;
     AuthClient *m_auth;
     const Clock *m_clock;
+    const AccountScope *m_accounts;
 };

@@ -1,5 +1,6 @@
 #include "services/UserAuthModel.h"
 
+#include "platform/AccountScope.h"
 #include "services/Preferences.h"
 #include "services/ServicesLog.h"
 
@@ -50,6 +51,9 @@ QString UserAuthModel::email() const
 
 void UserAuthModel::setUser(const std::optional<AuthUser> &user)
 {
+    // Another account in place of a signed-in one: what was started for the first ends.
+    if (m_accounts && m_user && user && m_user->uid != user->uid)
+        m_accounts->end();
     m_user = user;
 }
 
@@ -264,6 +268,10 @@ std::optional<AuthError> UserAuthModel::performSignOut()
         log(error->localizedDescription);
         return error;
     }
+    // Before anything follows the sign-out: nothing started for the account (an answer on
+    // its way, a photo being saved) writes for it, or for whoever comes next, from now on.
+    if (m_accounts)
+        m_accounts->end();
     m_preferences->setOnboarded(false);
     setUser(std::nullopt);
     emit userChanged();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <variant>
 
+class AccountScope;
 class Preferences;
 
 // The app-wide sign-in state: the signed-in user, sign-in with Apple (with a hashed
@@ -40,6 +41,10 @@ public:
         Preferences &preferences, QObject *parent = nullptr);
     ~UserAuthModel() override;
 
+    // The accounts whose signed-in one ends with a sign-out (or when another account signs
+    // in over it): every piece of work started for it ends first of all (not owned).
+    void setAccounts(AccountScope *accounts) { m_accounts = accounts; }
+
     const std::optional<AuthUser> &user() const { return m_user; }
     bool isSignedIn() const { return m_user.has_value(); }
     QString userId() const;
@@ -55,8 +60,9 @@ public:
 
     // Schedules performSignOut on the main thread and returns at once.
     Q_INVOKABLE void signOut();
-    // Signs out of the authentication client; only when that succeeds: onboarded set
-    // to false, user cleared, local store wiped. The client's refusal, if it refused.
+    // Signs out of the authentication client; only when that succeeds: the account's work
+    // ended, onboarded set to false, user cleared, local store wiped. The client's refusal,
+    // if it refused.
     std::optional<AuthError> performSignOut();
 
     // length characters from a 64-character token-safe alphabet, from the system's
@@ -83,6 +89,7 @@ private:
     void setUser(const std::optional<AuthUser> &user);
 
     StoreWipe m_wipeStore;
+    AccountScope *m_accounts = nullptr;
     AuthClient *m_auth;
     SignInProviderFlow *m_flow;
     Preferences *m_preferences;

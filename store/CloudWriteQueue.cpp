@@ -7,6 +7,8 @@
 struct CloudWriteQueue::State
 {
     QHash<QString, QList<Job>> queues;
+    // Called once every queue is empty.
+    QList<std::function<void()>> settled;
 };
 
 CloudWriteQueue::CloudWriteQueue()
@@ -37,6 +39,11 @@ void CloudWriteQueue::startFront(const std::shared_ptr<State> &state, const QStr
             state->queues.erase(it);
         else
             startFront(state, key);
+        if (state->queues.isEmpty()) {
+            const QList<std::function<void()>> settled = std::exchange(state->settled, {});
+            for (const std::function<void()> &call : settled)
+                call();
+        }
     });
 }
 
@@ -51,4 +58,20 @@ void CloudWriteQueue::enqueue(const QString &key, Job job)
 int CloudWriteQueue::pending(const QString &key) const
 {
     return int(m_state->queues.value(key).size());
+}
+
+int CloudWriteQueue::pending() const
+{
+    int count = 0;
+    for (const QList<Job> &queue : std::as_const(m_state->queues))
+        count += int(queue.size());
+    return count;
+}
+
+void CloudWriteQueue::whenSettled(std::function<void()> settled)
+{
+    if (m_state->queues.isEmpty())
+        settled();
+    else
+        m_state->settled.append(std::move(settled));
 }

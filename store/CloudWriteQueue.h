@@ -25,6 +25,10 @@ public:
     void enqueue(const QString &key, Job job);
     // Jobs queued or running for key.
     int pending(const QString &key) const;
+    // Jobs queued or running for any key.
+    int pending() const;
+    // Calls settled once no job is queued or running: at once when none is.
+    void whenSettled(std::function<void()> settled);
 
 private:
     struct State;

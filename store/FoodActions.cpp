@@ -1,15 +1,21 @@
 #include "store/FoodActions.h"
 
 #include "platform/AsyncWork.h"
+#include "platform/FileWriting.h"
+#include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
 #include "store/StoreError.h"
 #include "store/StoreLog.h"
+#include "store/UnkeptMeals.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QPromise>
 
@@ -65,6 +71,40 @@ struct SavedPhoto
     QString written;
 };
 
+// Where the cloud writes the app could not send before it ended wait for the next start.
+QString unsentNotePath(const PersistenceController &store)
+{
+    if (store.isInMemory())
+        return {};
+    return store.storePath() + QStringLiteral("-cloud-unsent");
+}
+
+// The most the note of unsent writes is read of.
+constexpr qint64 kUnsentNoteMaxBytes = 4 << 20;
+
+QString unsentKindName(FoodActionsFirebase::UnsentWrite::Kind kind)
+{
+    using Kind = FoodActionsFirebase::UnsentWrite::Kind;
+    switch (kind) {
+    case Kind::upload:
+        return QStringLiteral("upload");
+    case Kind::update:
+        return QStringLiteral("update");
+    case Kind::remove:
+        break;
+    }
+    return QStringLiteral("remove");
+}
+
+std::optional<FoodActionsFirebase::UnsentWrite::Kind> unsentKindOf(const QString &name)
+{
+    using Kind = FoodActionsFirebase::UnsentWrite::Kind;
+    for (const Kind kind : { Kind::upload, Kind::update, Kind::remove })
+        if (unsentKindName(kind) == name)
+            return kind;
+    return std::nullopt;
+}
+
 } // namespace
 
 QFuture<void> FoodActions::addFood(
@@ -81,6 +121,11 @@ QFuture<void> FoodActions::addFood(
     // store's work, which the app lets end before the store closes: a food whose photo
     // is written gets its row, or loses the photo again.
     AsyncWork &work = store.work();
+    // Why the save may end without its row: the store refused it (the caller is told), its
+    // account ended (it is the account's no more), or neither (the app stopped first: the
+    // next start tells which meal was not kept).
+    const AccountScope::Ticket account = work.ticket();
+    auto refused = std::make_shared<bool>(false);
     QFuture<SavedPhoto> photo = work.run([food, image = *image] {
         SavedPhoto saved { FoodImageUtil::pngData(image), {}, {} };
         // A photo the encoder gives no bytes for has no file to write; the food is stored
@@ -96,20 +141,25 @@ QFuture<void> FoodActions::addFood(
     });
     return work.then(
         photo, &store,
-        [target = &store, food](const SavedPhoto &saved) {
+        [target = &store, food, refused](const SavedPhoto &saved) {
             // A food whose photo did not reach its file is not stored: it would show no
             // photo for good, while the card that holds the photo can try again.
+            *refused = true;
             if (!saved.failure.isEmpty())
                 throw StoreError(QStringLiteral("Photo"), 1, saved.failure);
             FoodActionsCoreData::addFood(*target, food);
+            *refused = false;
             mirrorWhenKept(*target, [food, png = saved.png](FoodActionsFirebase &cloud) {
                 cloud.uploadFood(food, png, printCloudFailure);
             });
         },
-        [](const QFuture<SavedPhoto> &photo) {
-            // No row names the photo: the store refused it, went, or the app stopped first.
+        [account, refused, storePath = store.storePath(), food](const QFuture<SavedPhoto> &photo) {
+            // No row names the photo: the store refused it, went, or the app stopped first,
+            // or the account ended.
             if (photo.isFinished() && photo.resultCount() > 0 && !photo.result().written.isEmpty())
                 QFile::remove(photo.result().written);
+            if (!*refused && account.live())
+                UnkeptMeals::note(storePath, food.name, food.date);
         });
 }
 
@@ -117,8 +167,17 @@ QFuture<void> FoodActions::updateFood(PersistenceController &store, const QUuid 
     const FoodHistoryItem::EditType &editType)
 {
     FoodActionsCoreData::updateFood(store, id, food);
-    mirrorWhenKept(store, [id, food, editType](FoodActionsFirebase &cloud) {
-        cloud.updateFood(id, food, editType, printCloudFailure);
+    // A stored original whose document never reached the cloud (its upload was overtaken)
+    // gets it whole with this edit. A copy has none by design, nor does a food no longer
+    // stored get one.
+    bool stored = false;
+    try {
+        stored = FoodActionsCoreData::fetchFoodEntity(store, id) != nullptr;
+    } catch (const StoreError &) {
+    }
+    const bool writeWholeIfMissing = stored && food.isOriginal;
+    mirrorWhenKept(store, [id, food, editType, writeWholeIfMissing](FoodActionsFirebase &cloud) {
+        cloud.updateFood(id, food, editType, printCloudFailure, writeWholeIfMissing);
     });
     return finished();
 }
@@ -138,4 +197,85 @@ QFuture<void> FoodActions::deleteFood(PersistenceController &store, const QUuid 
         cloud.deleteFood(id, touchPhoto, printCloudFailure);
     });
     return finished();
+}
+
+void FoodActions::keepUnsentCloudWrites(PersistenceController &store)
+{
+    const FoodActionsFirebase *cloud = store.cloud();
+    const QString path = unsentNotePath(store);
+    if (!cloud || path.isEmpty())
+        return;
+    const QList<FoodActionsFirebase::UnsentWrite> writes = cloud->unsent();
+    if (writes.isEmpty())
+        return;
+    QJsonArray kept;
+    for (const FoodActionsFirebase::UnsentWrite &write : writes) {
+        QJsonObject entry { { QStringLiteral("kind"), unsentKindName(write.kind) },
+            { QStringLiteral("id"), Coding::uuidText(write.foodId) },
+            { QStringLiteral("user"), write.userId } };
+        if (write.kind == FoodActionsFirebase::UnsentWrite::Kind::update)
+            entry.insert(
+                QStringLiteral("editType"), QJsonObject::fromVariantMap(write.editType.toDocument()));
+        if (write.kind == FoodActionsFirebase::UnsentWrite::Kind::remove)
+            entry.insert(QStringLiteral("touchPhoto"), write.touchPhoto);
+        kept.append(entry);
+    }
+    if (const std::optional<FileWriteError> failure
+        = FileWriting::replaceFile(path, QJsonDocument(kept).toJson(QJsonDocument::Compact)))
+        qCInfo(lcStore).noquote() << QStringLiteral("The cloud writes not sent could not be kept: ")
+                + failure->reason;
+    else
+        qCInfo(lcStore).noquote()
+            << QStringLiteral("%1 cloud writes not sent yet are kept for the next start").arg(writes.size());
+}
+
+void FoodActions::sendKeptCloudWrites(PersistenceController &store)
+{
+    const QString path = unsentNotePath(store);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    QFile note(path);
+    const QByteArray bytes = note.open(QIODevice::ReadOnly) ? note.read(kUnsentNoteMaxBytes) : QByteArray();
+    note.close();
+    note.remove();
+    FoodActionsFirebase *cloud = store.cloud();
+    const std::optional<QString> user = cloud ? cloud->signedInUser() : std::nullopt;
+    if (!user)
+        return;
+    using Kind = FoodActionsFirebase::UnsentWrite::Kind;
+    const QJsonArray kept = QJsonDocument::fromJson(bytes).array();
+    for (const QJsonValue &value : kept) {
+        const QJsonObject entry = value.toObject();
+        const std::optional<Kind> kind = unsentKindOf(entry.value(QStringLiteral("kind")).toString());
+        const std::optional<QUuid> id = Coding::uuidFromText(entry.value(QStringLiteral("id")).toString());
+        if (!kind || !id || entry.value(QStringLiteral("user")).toString() != *user)
+            continue;
+        if (*kind == Kind::remove) {
+            cloud->deleteFood(*id, entry.value(QStringLiteral("touchPhoto")).toBool(true), printCloudFailure);
+            continue;
+        }
+        std::optional<Food> food;
+        try {
+            if (const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(store, *id))
+                food = EntityConversions::food(*row);
+        } catch (const StoreError &) {
+        }
+        // A food no longer stored has nothing to send (its removal, if any, follows).
+        if (!food)
+            continue;
+        if (*kind == Kind::upload) {
+            QByteArray png;
+            if (const QString photo = FoodImageUtil::imageFilePath(food->image); !photo.isEmpty()) {
+                QFile file(photo);
+                if (file.open(QIODevice::ReadOnly))
+                    png = file.readAll();
+            }
+            cloud->uploadFood(*food, png, printCloudFailure);
+        } else {
+            const auto editType = FoodHistoryItem::EditType::fromDocument(
+                entry.value(QStringLiteral("editType")).toObject().toVariantMap());
+            cloud->updateFood(*id, *food, editType.value_or(FoodHistoryItem::EditType::manually()),
+                printCloudFailure, food->isOriginal);
+        }
+    }
 }

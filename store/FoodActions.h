@@ -31,11 +31,21 @@ public:
     // file this save wrote with it, so no photo is left without its food.
     static QFuture<void> addFood(
         PersistenceController &store, const Food &food, const std::optional<QImage> &image = std::nullopt);
-    // Overwrites the stored food and records the edit in the cloud history. The photo
-    // file and object are not touched.
+    // Overwrites the stored food and records the edit in the cloud history; a stored
+    // original whose cloud document is missing gets it whole. The photo file and object are
+    // not touched.
     static QFuture<void> updateFood(PersistenceController &store, const QUuid &id, const Food &food,
         const FoodHistoryItem::EditType &editType);
     // Removes the food's row, its cloud document and, when the food has a photo, its
     // photo object. The photo file stays.
     static QFuture<void> deleteFood(PersistenceController &store, const QUuid &id);
+
+    // As the app ends: the cloud writes not answered yet (a meal saved as it ends, say)
+    // are kept in a note beside the store, for the next start to send; nothing is written
+    // when none is left.
+    static void keepUnsentCloudWrites(PersistenceController &store);
+    // As the app starts: sends the kept writes of the account signed in now, each from
+    // what the store holds of its food now (its row and photo file), and removes the note.
+    // The writes of another account are not sent: they were not this one's.
+    static void sendKeptCloudWrites(PersistenceController &store);
 };

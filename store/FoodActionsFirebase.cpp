@@ -1,6 +1,7 @@
 #include "store/FoodActionsFirebase.h"
 
 #include "model/JsonCoding.h"
+#include "platform/AccountScope.h"
 #include "platform/AuthClient.h"
 #include "platform/ObjectStore.h"
 #include "store/CloudWriteQueue.h"
@@ -16,6 +17,7 @@ struct FoodActionsFirebase::Services
     QPointer<DocumentStore> documents;
     QPointer<ObjectStore> objects;
     QPointer<AuthClient> auth;
+    QPointer<const AccountScope> accounts;
 
     std::optional<DocumentPath> foodsCollection() const
     {
@@ -34,21 +36,60 @@ struct FoodActionsFirebase::Services
     }
 };
 
+struct FoodActionsFirebase::Tracked
+{
+    UnsentWrite write;
+    AccountScope::Ticket account;
+};
+
 namespace {
 
 using Services = std::shared_ptr<FoodActionsFirebase::Services>;
+using UnsentWrites = std::shared_ptr<FoodActionsFirebase::UnsentWrites>;
+
+// The account a write is for, as it was asked for: its food collection then (none when
+// nobody was signed in), and whether it is still signed in.
+struct MirrorAccount
+{
+    AccountScope::Ticket account;
+    std::optional<DocumentPath> foods;
+
+    static MirrorAccount of(const Services &services)
+    {
+        return { services->accounts ? services->accounts->ticket() : AccountScope::Ticket(),
+            services->foodsCollection() };
+    }
+    QString userId() const { return foods ? foods->segments().value(1) : QString(); }
+    // Whether the account ended, or another is signed in in its place.
+    bool ended(const Services &services) const
+    {
+        return !account.live() || (foods && services->auth && services->foodsCollection() != foods);
+    }
+    // Why nothing more of the write may be done, if anything: the account ended, nobody was
+    // signed in, or a service went.
+    std::optional<FirebaseFoodError> refusal(const Services &services) const
+    {
+        if (ended(services))
+            return FirebaseFoodError::accountEnded();
+        if (!foods || !services->auth || !services->documents)
+            return FirebaseFoodError::noDocument();
+        return std::nullopt;
+    }
+};
 
 QString idText(const QUuid &id)
 {
     return Coding::uuidText(id);
 }
 
-// Finishes one queued job: reports to the caller, then lets the next job of the food run.
-FoodActionsFirebase::Completion finisher(
-    FoodActionsFirebase::Completion completion, CloudWriteQueue::Done done)
+// Finishes one queued job: it is sent no more, its caller is told, then the next job of
+// the food runs.
+FoodActionsFirebase::Completion finisher(FoodActionsFirebase::Completion completion,
+    CloudWriteQueue::Done done, const UnsentWrites &unsent, quint64 write)
 {
-    return [completion = std::move(completion), done = std::move(done)](
+    return [completion = std::move(completion), done = std::move(done), unsent, write](
                const std::optional<FirebaseFoodError> &error) {
+        unsent->remove(write);
         if (completion)
             completion(error);
         done();
@@ -75,6 +116,25 @@ void writeRecord(const Services &services, const DocumentPath &document, const F
         });
 }
 
+// Runs one write of a food, once its turn comes, for the account signed in now; until it
+// is answered it is kept among the unsent writes.
+using WriteRun = std::function<void(
+    const Services &services, const MirrorAccount &owner, const FoodActionsFirebase::Completion &finish)>;
+void queueWrite(CloudWriteQueue &queue, const Services &services, const UnsentWrites &unsent, quint64 &next,
+    FoodActionsFirebase::UnsentWrite write, FoodActionsFirebase::Completion completion, WriteRun run)
+{
+    const MirrorAccount owner = MirrorAccount::of(services);
+    write.userId = owner.userId();
+    const QString food = idText(write.foodId);
+    const quint64 key = next++;
+    unsent->insert(key, FoodActionsFirebase::Tracked { std::move(write), owner.account });
+    queue.enqueue(food,
+        [services, owner, unsent, key, completion = std::move(completion), run = std::move(run)](
+            CloudWriteQueue::Done done) {
+            run(services, owner, finisher(completion, std::move(done), unsent, key));
+        });
+}
+
 } // namespace
 
 FirebaseFoodError FirebaseFoodError::noDocument()
@@ -83,9 +143,36 @@ FirebaseFoodError FirebaseFoodError::noDocument()
         QStringLiteral("No user is signed in, so there is no food collection to write to.") };
 }
 
-FoodActionsFirebase::FoodActionsFirebase(DocumentStore &documents, ObjectStore &objects, AuthClient &auth)
-    : m_services(std::make_shared<Services>(Services { &documents, &objects, &auth }))
+FirebaseFoodError FirebaseFoodError::accountEnded()
 {
+    return { Kind::accountEnded,
+        QStringLiteral("The account this was to be written for signed out, so nothing more of it was "
+                       "written.") };
+}
+
+FoodActionsFirebase::FoodActionsFirebase(
+    DocumentStore &documents, ObjectStore &objects, AuthClient &auth, const AccountScope *accounts)
+    : m_services(std::make_shared<Services>(Services { &documents, &objects, &auth, accounts }))
+    , m_unsent(std::make_shared<FoodActionsFirebase::UnsentWrites>())
+{
+}
+
+QList<FoodActionsFirebase::UnsentWrite> FoodActionsFirebase::unsent() const
+{
+    QList<UnsentWrite> writes;
+    for (const Tracked &tracked : std::as_const(*m_unsent)) {
+        if (tracked.account.live() && !tracked.write.userId.isEmpty())
+            writes.append(tracked.write);
+    }
+    return writes;
+}
+
+std::optional<QString> FoodActionsFirebase::signedInUser() const
+{
+    const std::optional<DocumentPath> foods = m_services->foodsCollection();
+    if (!foods)
+        return std::nullopt;
+    return foods->segments().value(1);
 }
 
 FoodActionsFirebase::~FoodActionsFirebase() = default;
@@ -100,6 +187,16 @@ int FoodActionsFirebase::pending(const QUuid &foodId) const
     return m_queue.pending(idText(foodId));
 }
 
+int FoodActionsFirebase::pending() const
+{
+    return m_queue.pending();
+}
+
+void FoodActionsFirebase::whenSettled(std::function<void()> settled)
+{
+    m_queue.whenSettled(std::move(settled));
+}
+
 QString FoodActionsFirebase::photoPath(const QUuid &foodId)
 {
     return QStringLiteral("food_images/") + idText(foodId);
@@ -107,20 +204,22 @@ QString FoodActionsFirebase::photoPath(const QUuid &foodId)
 
 void FoodActionsFirebase::uploadFood(const Food &food, const QByteArray &png, Completion completion)
 {
-    m_queue.enqueue(
-        idText(food.id), [services = m_services, food, png, completion](CloudWriteQueue::Done done) {
-            const Completion finish = finisher(completion, done);
-            const auto writeDocument = [services, food, finish] {
-                const std::optional<DocumentPath> foods = services->foodsCollection();
-                if (!foods) {
-                    finish(FirebaseFoodError::noDocument());
+    queueWrite(m_queue, m_services, m_unsent, m_nextWrite, { UnsentWrite::Kind::upload, food.id },
+        std::move(completion), [food, png](const auto &services, const auto &owner, const auto &finish) {
+            const auto writeDocument = [services, owner, food, finish] {
+                if (const auto refused = owner.refusal(services)) {
+                    finish(refused);
                     return;
                 }
-                writeRecord(
-                    services, foods->document(idText(food.id)), FirebaseFoodRecord::fromFood(food), finish);
+                writeRecord(services, owner.foods->document(idText(food.id)),
+                    FirebaseFoodRecord::fromFood(food), finish);
             };
             if (png.isEmpty()) {
                 writeDocument();
+                return;
+            }
+            if (owner.ended(services)) {
+                finish(FirebaseFoodError::accountEnded());
                 return;
             }
             if (!services->objects) {
@@ -139,27 +238,36 @@ void FoodActionsFirebase::uploadFood(const Food &food, const QByteArray &png, Co
         });
 }
 
-void FoodActionsFirebase::updateFood(
-    const QUuid &id, const Food &food, const FoodHistoryItem::EditType &editType, Completion completion)
+void FoodActionsFirebase::updateFood(const QUuid &id, const Food &food,
+    const FoodHistoryItem::EditType &editType, Completion completion, bool writeWholeIfMissing)
 {
     Q_UNUSED(id); // the document is always the one of the food's own id
-    m_queue.enqueue(
-        idText(food.id), [services = m_services, food, editType, completion](CloudWriteQueue::Done done) {
-            const Completion finish = finisher(completion, done);
-            const std::optional<DocumentPath> foods = services->foodsCollection();
-            if (!foods) {
-                finish(FirebaseFoodError::noDocument());
+    queueWrite(m_queue, m_services, m_unsent, m_nextWrite,
+        { UnsentWrite::Kind::update, food.id, {}, editType }, std::move(completion),
+        [food, editType, writeWholeIfMissing](const auto &services, const auto &owner, const auto &finish) {
+            if (const auto refused = owner.refusal(services)) {
+                finish(refused);
                 return;
             }
-            const DocumentPath document = foods->document(idText(food.id));
+            const DocumentPath document = owner.foods->document(idText(food.id));
             services->documents->getDocument(document,
-                [services, document, food, editType, finish](
+                [services, owner, document, food, editType, finish, writeWholeIfMissing](
                     const DocumentSnapshot &snapshot, const std::optional<DocumentError> &error) {
                     if (error) {
                         finish(documentError(*error));
                         return;
                     }
+                    if (const auto refused = owner.refusal(services)) {
+                        finish(refused);
+                        return;
+                    }
                     if (!snapshot.exists) {
+                        // The food's upload never made it (the app ended first, say): the
+                        // edit writes the whole food, so the document is missing no longer.
+                        if (writeWholeIfMissing) {
+                            writeRecord(services, document, FirebaseFoodRecord::fromFood(food), finish);
+                            return;
+                        }
                         finish(FirebaseFoodError { FirebaseFoodError::Kind::decoding,
                             QStringLiteral("The data couldn’t be read because it is missing.") });
                         return;
@@ -179,23 +287,26 @@ void FoodActionsFirebase::updateFood(
 
 void FoodActionsFirebase::deleteFood(const QUuid &id, bool touchPhoto, Completion completion)
 {
-    m_queue.enqueue(
-        idText(id), [services = m_services, id, touchPhoto, completion](CloudWriteQueue::Done done) {
-            const Completion finish = finisher(completion, done);
-            const auto deleteDocument = [services, id, finish] {
-                const std::optional<DocumentPath> foods = services->foodsCollection();
-                if (!foods) {
-                    finish(FirebaseFoodError::noDocument());
+    queueWrite(m_queue, m_services, m_unsent, m_nextWrite,
+        { UnsentWrite::Kind::remove, id, {}, {}, touchPhoto }, std::move(completion),
+        [id, touchPhoto](const auto &services, const auto &owner, const auto &finish) {
+            const auto deleteDocument = [services, owner, id, finish] {
+                if (const auto refused = owner.refusal(services)) {
+                    finish(refused);
                     return;
                 }
                 services->documents->deleteDocument(
-                    foods->document(idText(id)), [finish](const std::optional<DocumentError> &error) {
+                    owner.foods->document(idText(id)), [finish](const std::optional<DocumentError> &error) {
                         finish(
                             error ? std::optional<FirebaseFoodError>(documentError(*error)) : std::nullopt);
                     });
             };
             if (!touchPhoto) {
                 deleteDocument();
+                return;
+            }
+            if (owner.ended(services)) {
+                finish(FirebaseFoodError::accountEnded());
                 return;
             }
             if (!services->objects) {

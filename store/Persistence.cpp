@@ -11,6 +11,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 #include "store/StreakDaysSync.h"
+#include "store/UnkeptMeals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,6 +122,9 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         migrateStores();
         readQuitNote();
         tellEarlierSetAside();
+        // The meals whose save the last run gave up are told of once.
+        if (const QString unkept = UnkeptMeals::take(m_storePath); !unkept.isEmpty())
+            m_logNotice = m_logNotice.isEmpty() ? unkept : m_logNotice + QStringLiteral("\n\n") + unkept;
     }
 }
 
@@ -164,9 +168,10 @@ void PersistenceController::setWork(AsyncWork &work)
     m_work = &work;
 }
 
-void PersistenceController::setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth)
+void PersistenceController::setCloud(
+    DocumentStore &documents, ObjectStore &objects, AuthClient &auth, const AccountScope *accounts)
 {
-    m_cloud = std::make_unique<FoodActionsFirebase>(documents, objects, auth);
+    m_cloud = std::make_unique<FoodActionsFirebase>(documents, objects, auth, accounts);
 }
 
 void PersistenceController::removeOrphanPhotos(const QString &folder, const QDateTime &writtenBefore)
@@ -290,7 +295,7 @@ void PersistenceController::stop(Failure failure, const QString &message, const 
     // first, once its threads are done: a photo written for a food that cannot be stored
     // now goes, instead of staying without its food.
     if (m_work)
-        m_work->abandon(QDeadlineTimer(AsyncWork::endWait));
+        m_work->abandon(QDeadlineTimer(m_work->endWait()));
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);

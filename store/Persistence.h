@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class AccountScope;
 class AsyncWork;
 class AuthClient;
 class Clock;
@@ -35,7 +36,8 @@ class PersistenceController : public QObject
 {
     Q_OBJECT
     // What a person is told when this start set aside a log of changes the store could not
-    // use (or the last quit did): what was kept and where the log is; empty otherwise.
+    // use (or the last quit did): what was kept and where the log is; and which meals the
+    // last run could not finish saving (UnkeptMeals); empty otherwise.
     Q_PROPERTY(QString logNotice READ logNotice CONSTANT)
 public:
     // appGroup: the app-group container the store lives in, shared with the widget.
@@ -111,9 +113,11 @@ public:
     void setWork(AsyncWork &work);
 
     // The cloud mirror of foods, over the given services (not owned; one that goes away
-    // counts as nobody signed in). Without a mirror, food writes stay local and their
-    // cloud part reports that nobody is signed in.
-    void setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth);
+    // counts as nobody signed in), whose writes end with the account they were asked for
+    // (accounts; none: nothing ends them). Without a mirror, food writes stay local and
+    // their cloud part reports that nobody is signed in.
+    void setCloud(DocumentStore &documents, ObjectStore &objects, AuthClient &auth,
+        const AccountScope *accounts = nullptr);
     FoodActionsFirebase *cloud() const { return m_cloud.get(); }
 
     // Rebuilds the streak days from the stored foods: their dates are read in the

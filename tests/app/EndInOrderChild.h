@@ -11,6 +11,7 @@
 #include "FakeBackend.h"
 #include "ManualScheduler.h"
 #include "RecordingCloudStores.h"
+#include "ReferredProfile.h"
 #include "activity/HealthDataRepository.h"
 #include "app/AppContext.h"
 #include "app/QuitSignals.h"
@@ -34,6 +35,7 @@
 #include "platform/AsyncWork.h"
 #endif
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,6 +44,7 @@
 #include <QQuickWindow>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -61,6 +64,9 @@ inline const QStringList kWays { "closing the window", "Quit", "SIGTERM", "SIGIN
     "deleting the account", "the store-failure window" };
 inline const QStringList kWorks { "a photo save", "a bookmark save", "a weigh-in", "the streak rebuild",
     "a Fix Results save", "onboarding's finish", "an analysis answer arriving", "a health-file read" };
+// A camera-sized photo meal whose encode is held past the end's wait (shortened here to
+// what the quit waits for the network), as on a busy machine.
+inline const QString kSaveOutlastingTheWait = QStringLiteral("a photo save outlasting the end's wait");
 
 // A line to the parent.
 inline void tell(const QByteArray &line)
@@ -103,11 +109,25 @@ inline QJsonObject answer(const QString &name, int calories)
 // Holds the threads the app's asynchronous work runs on: work started after hold() waits
 // behind it, in flight, until release(). The app's own end releases it (its owner of work
 // says when it settles, or the quit itself), so nothing is held past the moment the app
-// ends, whatever the machine's load.
+// ends, whatever the machine's load; or, held with holdPastTheEndsWait(), only once the
+// end's wait has run out after the end began, as a huge photo's encode on a busy machine.
 class WorkLatch
 {
 public:
-    ~WorkLatch() { release(); }
+    ~WorkLatch()
+    {
+        release();
+        if (m_releaser)
+            m_releaser->wait();
+    }
+
+    void holdPastTheEndsWait(AppContext &context)
+    {
+#if __has_include("platform/AsyncWork.h")
+        m_pastTheWait = context.work().endWait();
+#endif
+        hold(context);
+    }
 
     void hold(AppContext &context)
     {
@@ -132,13 +152,29 @@ public:
 
     void release()
     {
-        if (m_held > 0)
+        if (m_held <= 0)
+            return;
+        if (m_pastTheWait.count() <= 0) {
             m_gate->release(std::exchange(m_held, 0));
+            return;
+        }
+        // Three times the end's wait from the end's beginning: the wait has run out, with
+        // the encode still held, when the releaser lets it go on.
+        const QDeadlineTimer deadline(3 * m_pastTheWait);
+        m_releaser.reset(QThread::create([gate = m_gate, held = std::exchange(m_held, 0), deadline] {
+            while (!deadline.hasExpired())
+                QThread::msleep(5);
+            tell("the end's wait ran out");
+            gate->release(held);
+        }));
+        m_releaser->start();
     }
 
 private:
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>(0);
     int m_held = 0;
+    std::chrono::milliseconds m_pastTheWait { 0 };
+    std::unique_ptr<QThread> m_releaser;
 };
 
 inline int runChild(int argc, char *argv[])
@@ -240,6 +276,15 @@ inline int runChild(int argc, char *argv[])
                 return false;
             latch.hold(context);
             scheduler.advance(std::chrono::seconds(1));
+        } else if (work == kSaveOutlastingTheWait) {
+#if __has_include("platform/AsyncWork.h")
+            context.work().setEndWait(std::chrono::milliseconds(200));
+#endif
+            queue.addFood(plate(3000), PendingFoodItemType::picture(), kNow);
+            if (!answered())
+                return false;
+            latch.holdPastTheEndsWait(context);
+            scheduler.advance(std::chrono::seconds(1));
         } else if (work == QLatin1String("an analysis answer arriving")) {
             queue.addTextFood(QStringLiteral("two eggs"), kNow);
             if (!answered())
@@ -279,15 +324,9 @@ inline int runChild(int argc, char *argv[])
         } else if (work == QLatin1String("onboarding's finish")) {
             latch.hold(context);
             documents.held.hold = true;
-            OnboardingProfile profile;
-            profile.weight = 80;
-            profile.measurementType = MeasurementType::metric;
-            profile.height = 180;
-            profile.birthday = QDateTime(QDate(1990, 4, 2), QTime(12, 0), QTimeZone::utc());
-            profile.plan = NutritionGoals { 2000, 150, 200, 60, 2400 };
-            profile.promoCode = QStringLiteral("FRIEND");
             QString error;
-            if (!context.onboardingFinisher().finish(profile, QUuid::createUuid(), &error)) {
+            if (!context.onboardingFinisher().finish(
+                    referredProfile(QStringLiteral("FRIEND")), QUuid::createUuid(), &error)) {
                 tell("not finished: " + error.toUtf8());
                 return false;
             }

@@ -1,6 +1,7 @@
 #include "EndInOrderChild.h"
 #include "StoreFailures.h"
 #include "StoreRuns.h"
+#include "model/JsonCoding.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
 #include "store/EntityConversions.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -94,6 +96,67 @@ int signalOf(const QString &way)
     return 0;
 }
 
+// What the app said and how it ended.
+struct Ended
+{
+    QByteArray said;
+    QByteArray story; // what it said, then the end of its errors
+    QByteArray errors;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+};
+
+// Starts the app on root for one row, waits for its work to be in flight, ends it the
+// row's way, and waits for it to be gone.
+void endIn(const QString &root, const QString &way, const QString &work, Ended &ended)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(kRowVariable), way + QLatin1Char('|') + work);
+    child.setProcessEnvironment(environment);
+    QByteArray &said = ended.said;
+    QObject::connect(
+        &child, &QProcess::readyReadStandardOutput, [&] { said += child.readAllStandardOutput(); });
+    child.start(QCoreApplication::applicationFilePath(), {});
+    const auto saidOrEnded = [&](const QByteArray &line) {
+        return said.contains(line + '\n') || child.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), 120000);
+    QVERIFY2(said.contains("in flight\n"), said + child.readAllStandardError().right(3000));
+    const bool failureWindow = way == QLatin1String("the store-failure window");
+    // A signal goes to the app, never to a process id that is no longer its.
+    const auto signal = [&](int signalNumber) {
+        QVERIFY2(child.state() == QProcess::Running && child.processId() > 0, said);
+        QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
+    };
+    if (failureWindow) {
+        // While the window is up, the session ends: once the save in flight has met
+        // the store that failed, where there is one.
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), 120000);
+        QVERIFY2(said.contains("failure window\n"), said);
+        if (work == QLatin1String("a photo save")) {
+            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), 120000);
+            QVERIFY2(said.contains("analysis failed\n"), said);
+        }
+        signal(SIGTERM);
+    } else if (const int signalNumber = signalOf(way)) {
+        signal(signalNumber);
+    }
+    // (An app that ended already, the loop having seen it go, is not waited for.)
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the app did not end within two minutes\n") + said));
+    }
+    said += child.readAllStandardOutput();
+    ended.errors = child.readAllStandardError();
+    ended.story = said + "\n---\n" + ended.errors.right(3000);
+    ended.status = child.exitStatus();
+    ended.code = child.exitCode();
+}
+
 } // namespace
 
 // However the app ends, the work it has started is finished, or given up cleanly, before
@@ -127,55 +190,19 @@ private slots:
             QVERIFY(QFileInfo(storeIn(root.path())).size() > 2 << 20);
         }
 
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QString::fromLatin1(kRowVariable), way + QLatin1Char('|') + work);
-        child.setProcessEnvironment(environment);
-        QByteArray said;
-        connect(
-            &child, &QProcess::readyReadStandardOutput, this, [&] { said += child.readAllStandardOutput(); });
-        child.start(QCoreApplication::applicationFilePath(), {});
-        const auto saidOrEnded = [&](const QByteArray &line) {
-            return said.contains(line + '\n') || child.state() == QProcess::NotRunning;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), 120000);
-        QVERIFY2(said.contains("in flight\n"), said + child.readAllStandardError().right(3000));
+        Ended ended;
+        endIn(root.path(), way, work, ended);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray &said = ended.said;
+        const QByteArray &story = ended.story;
         const bool failureWindow = way == QLatin1String("the store-failure window");
-        // A signal goes to the app, never to a process id that is no longer its.
-        const auto signal = [&](int signalNumber) {
-            QVERIFY2(child.state() == QProcess::Running && child.processId() > 0, said);
-            QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
-        };
-        if (failureWindow) {
-            // While the window is up, the session ends: once the save in flight has met
-            // the store that failed, where there is one.
-            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), 120000);
-            QVERIFY2(said.contains("failure window\n"), said);
-            if (work == QLatin1String("a photo save")) {
-                QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), 120000);
-                QVERIFY2(said.contains("analysis failed\n"), said);
-            }
-            signal(SIGTERM);
-        } else if (const int signalNumber = signalOf(way)) {
-            signal(signalNumber);
-        }
-        // (An app that ended already, the loop having seen it go, is not waited for.)
-        if (child.state() != QProcess::NotRunning && !child.waitForFinished(120000)) {
-            child.kill();
-            child.waitForFinished();
-            QFAIL(qPrintable(QStringLiteral("the app did not end within two minutes\n") + said));
-        }
-        said += child.readAllStandardOutput();
-        const QByteArray errors = child.readAllStandardError();
-        const QByteArray story = said + "\n---\n" + errors.right(3000);
 
         // In order: no assert, no crash, the exit status of the way it ended.
-        QVERIFY2(!errors.contains("ASSERT"), story.constData());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit, story.constData());
-        QVERIFY2(child.exitCode() == (failureWindow ? 1 : 0),
-            qPrintable(QStringLiteral("exit code %1\n").arg(child.exitCode()) + story));
+        QVERIFY2(!ended.errors.contains("ASSERT"), story.constData());
+        QVERIFY2(ended.status == QProcess::NormalExit, story.constData());
+        QVERIFY2(ended.code == (failureWindow ? 1 : 0),
+            qPrintable(QStringLiteral("exit code %1\n").arg(ended.code) + story));
 
         const Left left = leftIn(root.path());
         const QStringList names = left.foodNames();
@@ -253,6 +280,56 @@ private slots:
             QVERIFY(left.onboarded);
             QVERIFY(left.weights.contains(80));
         }
+
+        // What the cloud had not answered as the app ended is sent at the next start: the
+        // meal an analysis stored as the app ended has its cloud document then.
+        const Food *endsMeal = left.food(QStringLiteral("Big plate"));
+        if (!endsMeal)
+            endsMeal = left.food(QStringLiteral("Two eggs"));
+        if (!endsMeal)
+            return;
+        UseDataRoot use(root.path());
+        AppContext restarted(AppContext::Options { .inMemoryStore = false, .startServices = false });
+        const QString document = QLatin1Char('/') + Coding::uuidText(endsMeal->id) + QStringLiteral(".json");
+        const auto documented = [&] {
+            const QStringList documents
+                = filesUnder(root.path() + QStringLiteral("/clouddb/users"), { QStringLiteral("*.json") });
+            return std::any_of(documents.cbegin(), documents.cend(),
+                [&](const QString &path) { return path.endsWith(document); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(documented(), 20000);
+    }
+
+    // A save that has started is finished however long it takes: the quit waits for a
+    // camera-sized photo meal whose encode is held past the end's wait, and writes its row.
+    // After the restart the meal is there with its photo, whole, and nothing is to be told
+    // of a meal not kept.
+    void saveOutlastingTheEndsWaitIsFinished_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString &way : kWays.mid(0, 5))
+            QTest::newRow(qPrintable(way)) << way;
+    }
+    void saveOutlastingTheEndsWaitIsFinished()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir root;
+        Ended ended;
+        endIn(root.path(), way, kSaveOutlastingTheWait, ended);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!ended.errors.contains("ASSERT"), ended.story.constData());
+        QVERIFY2(ended.status == QProcess::NormalExit && ended.code == 0, ended.story.constData());
+        QVERIFY2(ended.said.contains("the end's wait ran out\n"), ended.story.constData());
+
+        const Left left = leftIn(root.path());
+        const Food *plate = left.food(QStringLiteral("Big plate"));
+        QVERIFY2(plate, qPrintable(left.foodNames().join(", ")));
+        QVERIFY(plate->image && left.photos.contains(*plate->image));
+        UseDataRoot use(root.path());
+        const QImage photo(QDir(Sandbox::documentsDirectory()).filePath(*plate->image));
+        QCOMPARE(photo.size(), QSize(3000, 3000));
+        QVERIFY(!QFileInfo::exists(storeIn(root.path()) + QStringLiteral("-unkept")));
     }
 };
 

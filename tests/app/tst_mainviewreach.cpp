@@ -2,6 +2,7 @@
 #include "activity/ActivityRoutes.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
+#include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureRoutes.h"
 #include "food/FoodRoutes.h"
 #include "home/HomePreviewData.h"

@@ -324,6 +324,27 @@ private slots:
         QCOMPARE(result.error().kind(), ErrorResponse<AnalysisError>::Kind::network);
     }
 
+    // A request whose context goes (the account it was sent for ended) ends at once: its
+    // connection is closed, and nothing comes back, also when the answer comes after all.
+    void requestEndsWithItsContext()
+    {
+        m_backend.setReply("/v2/describeMeal", FakeBackend::held(FakeBackend::success(kAPIClientHTTPFood)));
+        APIClientHTTP client(
+            std::make_shared<UserInfoService>(m_auth), m_backend.baseUrl(), kAPIClientHTTPKey);
+        auto context = std::make_unique<QObject>();
+        int answers = 0;
+        client.request<DescribeMeal>(DescribeMeal { .input = { QStringLiteral("soup") } }, context.get(),
+            [&answers](const APIClient::Result<DescribeMeal> &) { ++answers; });
+        QTRY_COMPARE(m_backend.heldCount(), 1);
+        context.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldOpen(), 0, 10000);
+        m_backend.releaseHeld();
+        // What the client had under way for it is over: a request sent now is answered.
+        m_backend.setReply("/v2/describeMeal", FakeBackend::success(kAPIClientHTTPFood));
+        QVERIFY(call(client, DescribeMeal { .input = { QStringLiteral("soup") } }).isSuccess());
+        QCOMPARE(answers, 0);
+    }
+
     void refusedConnectionIsNetwork()
     {
         QTcpServer closed;

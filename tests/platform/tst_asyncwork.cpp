@@ -1,3 +1,4 @@
+#include "platform/AccountScope.h"
 #include "platform/AsyncWork.h"
 
 #include <QPromise>
@@ -40,10 +41,11 @@ QFuture<int> parentIn(const QString &state, std::shared_ptr<QPromise<int>> &keep
 } // namespace
 
 // The owner of asynchronous work: a step runs later, on the owner's thread, only while what
-// it works on is there, and is otherwise given up, once, with its give-up handler; a settle
-// lets the owner's tasks end and runs the steps they lead to, without an event loop, and
-// waits for nothing outside the owner; an end gives up what is left; an abandon gives up
-// even the step under way.
+// it works on is there and the account it was asked for has not ended, and is otherwise
+// given up, once, with its give-up handler (after its task, so it sees what the task did);
+// a settle lets the owner's tasks end and runs the steps they lead to, without an event
+// loop, and waits for nothing outside the owner; an end waits for the tasks however long
+// they take and gives up what is left; an abandon gives up even the step under way.
 class TestAsyncWork : public QObject
 {
     Q_OBJECT
@@ -156,13 +158,90 @@ private slots:
             });
         QVERIFY(!work.settle(QDeadlineTimer(QDeadlineTimer::Forever)));
         QCOMPARE(work.inFlight(), 1);
-        work.end(QDeadlineTimer(QDeadlineTimer::Forever));
+        work.end();
         QCOMPARE(log.gaveUp, 1);
         QVERIFY(answered.isCanceled());
         outside->addResult(1);
         outside->finish();
         QCoreApplication::processEvents();
         QCOMPARE(log.ran, 0);
+        QCOMPARE(work.inFlight(), 0);
+    }
+
+    // A step is the work of the account signed in as it was asked for. Once that account
+    // ended, the step is given up instead of run: not while its task still runs (a settle
+    // that gives up waiting leaves it tracked), but once the task is done, so that the
+    // give-up sees what the task wrote. A step asked for after the end is the next
+    // account's, and runs.
+    void stepOfAnAccountThatEndedIsGivenUpAfterItsTask_data()
+    {
+        QTest::addColumn<bool>("accountEnds");
+        QTest::newRow("the account ends") << true;
+        QTest::newRow("the account stays") << false;
+    }
+    void stepOfAnAccountThatEndedIsGivenUpAfterItsTask()
+    {
+        QFETCH(bool, accountEnds);
+        AccountScope accounts;
+        AsyncWork work;
+        work.setAccounts(&accounts);
+        QSemaphore go;
+        StepLog first;
+        std::optional<bool> taskDoneAtGiveUp;
+        work.then(
+            work.run([&] {
+                go.acquire();
+                return 7;
+            }),
+            nullptr, [&](int) { ++first.ran; },
+            [&](const QFuture<int> &parent) {
+                ++first.gaveUp;
+                taskDoneAtGiveUp = parent.isFinished() && parent.resultCount() == 1;
+            });
+        if (accountEnds)
+            accounts.end();
+        StepLog next;
+        work.post(nullptr, [&] { ++next.ran; });
+        // The task outlasts the settle: its step stays tracked, neither run nor given up.
+        QVERIFY(!work.settle(QDeadlineTimer(50)));
+        QCOMPARE(first.ran + first.gaveUp, 0);
+        QCOMPARE(next.ran, 1);
+        go.release();
+        QVERIFY(work.settle(QDeadlineTimer(QDeadlineTimer::Forever)));
+        QCOMPARE(first.ran, accountEnds ? 0 : 1);
+        QCOMPARE(first.gaveUp, accountEnds ? 1 : 0);
+        if (accountEnds)
+            QCOMPARE(taskDoneAtGiveUp, std::optional<bool>(true));
+        QCOMPARE(work.inFlight(), 0);
+    }
+
+    // A save that has started is finished however long it takes: the end waits for the
+    // owner's tasks past the end's wait, and runs the steps they lead to.
+    void endWaitsForTheTasksPastTheEndsWait()
+    {
+        AsyncWork work;
+        work.setEndWait(std::chrono::milliseconds(20));
+        QSemaphore go;
+        StepLog log;
+        work.then(
+            work.run([&] { go.acquire(); }), nullptr, [&] { ++log.ran; },
+            [&](const QFuture<void> &) { ++log.gaveUp; });
+        // The task goes on only once the end's wait, counted from the end's beginning, ran out.
+        std::unique_ptr<QThread> releaser;
+        connect(&work, &AsyncWork::settling, this, [&] {
+            const QDeadlineTimer waitRunOut(3 * work.endWait());
+            releaser.reset(QThread::create([&go, waitRunOut] {
+                while (!waitRunOut.hasExpired())
+                    QThread::msleep(2);
+                go.release();
+            }));
+            releaser->start();
+        });
+        work.end();
+        QVERIFY(releaser);
+        releaser->wait();
+        QCOMPARE(log.ran, 1);
+        QCOMPARE(log.gaveUp, 0);
         QCOMPARE(work.inFlight(), 0);
     }
 

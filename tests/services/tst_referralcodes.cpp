@@ -4,6 +4,7 @@
 #include "FakeAuthClient.h"
 #include "RecordingCloudStores.h"
 #include "TestSupport.h"
+#include "platform/AccountScope.h"
 #include "platform/Clock.h"
 #include "services/ReferralCodes.h"
 
@@ -148,6 +149,49 @@ private slots:
         QCOMPARE(m_store->journal->size(), writesAsked);
         QCOMPARE(g_log,
             QStringList { "Could not refer conversion to code <redacted>: The service is unavailable." });
+    }
+
+    // The conversion is the record of the user signed in as it starts: it names them,
+    // whoever is signed in by the time it is written; and once their account ended it is
+    // not written at all, and the answer says it is not settled.
+    void conversionEndsWithItsAccount_data()
+    {
+        QTest::addColumn<bool>("accountEnds");
+        QTest::newRow("another user signed in by the time it is written") << false;
+        QTest::newRow("the account ended before it is written") << true;
+    }
+    void conversionEndsWithItsAccount()
+    {
+        QFETCH(bool, accountEnds);
+        AccountScope accounts;
+        m_auth->user = FakeAuthClient::makeUser("UID-7", "seven@example.org");
+        m_store->held.hold = true;
+        QFuture<bool> settled = ReferralCodes(*m_store, *m_auth, m_clock, &accounts).recordConversion("AB");
+        drainEvents();
+        QCOMPARE(m_store->journal->size(), 1);
+        if (accountEnds)
+            accounts.end();
+        m_auth->user = FakeAuthClient::makeUser("UID-8", "eight@example.org");
+        m_store->held.hold = false;
+        m_store->held.releaseAll();
+        QVERIFY(drainUntil([&] { return settled.isFinished(); }));
+        drainEvents();
+        QCOMPARE(settled.result(), !accountEnds);
+        const QDir conversions(m_root->path() + "/clouddb/referrals/AB/conversions");
+        const QStringList written = conversions.entryList(QDir::Files);
+        QCOMPARE(written.size(), accountEnds ? 0 : 1);
+        if (accountEnds) {
+            QCOMPARE(*m_store->journal, QStringList { "doc.set referrals/AB" });
+            QCOMPARE(g_log,
+                QStringList {
+                    "Could not refer conversion to code <redacted>: the account it was for signed out." });
+        } else {
+            const auto doc = m_store->stored(
+                codeDoc("AB").collection("conversions").document(written.constFirst().chopped(5)));
+            QVERIFY(doc);
+            QCOMPARE(doc->value("user_id").toString(), QStringLiteral("UID-7"));
+            QCOMPARE(doc->value("email").toString(), QStringLiteral("seven@example.org"));
+        }
     }
 
     void futureWaitsForBothWrites()

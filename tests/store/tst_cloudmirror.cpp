@@ -4,6 +4,7 @@
 #include "SignedInCloudFixture.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
+#include "platform/AccountScope.h"
 #include "platform/Clock.h"
 #include "store/FoodActionsFirebase.h"
 
@@ -216,6 +217,97 @@ private slots:
         QCOMPARE(error->kind, FirebaseFoodError::Kind::decoding);
         QVERIFY(!stored(f));
         QCOMPARE(*m_journal, QStringList { "doc.get " + doc(f).toString() });
+    }
+
+    // An edit of a food whose upload never made it writes the whole food when asked to
+    // (the food is stored, and an original), as a new document without history.
+    void editOfMissingDocumentWritesItWholeWhenAsked()
+    {
+        const Food f = food();
+        Food edited = f;
+        edited.quantity = 3;
+        const auto error = run([&](auto c) {
+            m_mirror->updateFood(f.id, edited, FoodHistoryItem::EditType::manually(), c, true);
+        });
+        QVERIFY(!error);
+        const auto record = stored(f);
+        QVERIFY(record);
+        FirebaseFoodRecord expected = FirebaseFoodRecord::fromFood(edited);
+        expected.documentId = id(f);
+        QCOMPARE(*record, expected);
+        QCOMPARE(*m_journal,
+            (QStringList { "doc.get " + doc(f).toString(), "doc.set " + doc(f).toString() + " merge" }));
+    }
+
+    // A write is for the account signed in as it is asked for. Once that account ended (its
+    // sign-out or deletion), or another account is signed in in its place, what is left of
+    // its writes is dropped: no document after the photo sent before the end, no edit
+    // queued behind it, nothing in the next account's documents. Each caller hears once;
+    // the writes of the ended account are no longer kept to send, and the mirror comes to
+    // rest once what was sent is answered.
+    void writesOfAnAccountThatEndedAreDropped_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("photoHeld");
+        for (const bool photoHeld : { true, false }) {
+            const char *held = photoHeld ? "the photo on its way" : "the document on its way";
+            QTest::addRow("the account ended, %s", held) << "ended" << photoHeld;
+            QTest::addRow("the account ended and the next signed in, %s", held) << "next" << photoHeld;
+            QTest::addRow("another account signed in over it, %s", held) << "over" << photoHeld;
+        }
+    }
+    void writesOfAnAccountThatEndedAreDropped()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, photoHeld);
+        AccountScope accounts;
+        FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
+        m_objects->held.hold = true;
+        m_docs->held.hold = true;
+        const Food f = food();
+        Food edit = f;
+        edit.quantity = 2;
+        const Food gone = food(QStringLiteral("Gone"));
+        QStringList results;
+        const auto result = [&](const QString &write) {
+            return [&results, write](const std::optional<FirebaseFoodError> &error) {
+                results << write
+                        + (error ? QStringLiteral(": ") + QString::number(int(error->kind)) : QString());
+            };
+        };
+        mirror.uploadFood(f, photoHeld ? QByteArray("png") : QByteArray(), result("add"));
+        mirror.updateFood(f.id, edit, FoodHistoryItem::EditType::manually(), result("edit"));
+        mirror.deleteFood(gone.id, false, result("removal"));
+        QCOMPARE(mirror.unsent().size(), 3);
+        int settled = 0;
+        mirror.whenSettled([&] { ++settled; });
+        m_objects->held.hold = false;
+        m_docs->held.hold = false;
+        const qsizetype sentBeforeTheEnd = m_journal->size();
+
+        if (end != QLatin1String("over"))
+            accounts.end();
+        if (end != QLatin1String("ended"))
+            m_auth->user = FakeAuthClient::makeUser("UID-2");
+        if (end != QLatin1String("over"))
+            QVERIFY(mirror.unsent().isEmpty());
+        m_objects->held.releaseAll();
+        m_docs->held.releaseAll();
+        drainEvents();
+
+        const QString ended = QString::number(int(FirebaseFoodError::Kind::accountEnded));
+        // What was sent before the end is answered (the removal; the document when it was
+        // sent, not the one that was to follow the photo); nothing more is asked.
+        QCOMPARE(results,
+            (QStringList {
+                photoHeld ? "add: " + ended : QStringLiteral("add"), "edit: " + ended, "removal" }));
+        QCOMPARE(m_journal->size(), sentBeforeTheEnd);
+        QCOMPARE(settled, 1);
+        QCOMPARE(mirror.pending(), 0);
+        QVERIFY(mirror.unsent().isEmpty());
+        QVERIFY(QDir(m_root->path() + "/clouddb/users/UID-2").entryList(QDir::Files).isEmpty());
+        if (photoHeld)
+            QVERIFY(!stored(f));
     }
 
     void editOfUndecodableDocumentWritesNothing()

@@ -13,6 +13,7 @@
 #include "store/FoodImageUtil.h"
 
 #include <QImage>
+#include <QSemaphore>
 
 // Storing, editing and removing a logged food: the photo file, the local row, the
 // cloud object and document, in their order, and the local write whatever the cloud does.
@@ -233,6 +234,157 @@ private slots:
         // The document did not exist: the edit fails in the cloud and creates nothing.
         QCOMPARE(printedFailures().size(), 1);
         QVERIFY(!m_docs->stored(doc(food)));
+    }
+
+    // A stored original whose document never reached the cloud (its upload was overtaken
+    // by the app's end, say) gets it whole with its next edit instead of a failure; a copy,
+    // which has none by design, gets none.
+    void editOfAFoodWhoseDocumentIsMissing_data()
+    {
+        QTest::addColumn<bool>("original");
+        QTest::newRow("an original") << true;
+        QTest::newRow("a copy") << false;
+    }
+    void editOfAFoodWhoseDocumentIsMissing()
+    {
+        QFETCH(bool, original);
+        Food food = sampleFood();
+        food.isOriginal = original;
+        if (!original) {
+            food.originalId = QUuid::createUuid();
+            food.isBookmarked = true;
+        }
+        FoodActionsCoreData::addFood(*m_store, food);
+        Food edited = food;
+        edited.quantity = 2.5;
+        wait(FoodActions::updateFood(*m_store, food.id, edited, FoodHistoryItem::EditType::manually()));
+        drainEvents();
+        const auto data = m_docs->stored(doc(food));
+        QCOMPARE(data.has_value(), original);
+        if (original) {
+            const auto record = FirebaseFoodRecord::fromDocument(*data, id(food));
+            QVERIFY(record);
+            QCOMPARE(record->quantity, 2.5);
+            QCOMPARE(record->name, edited.name);
+            QVERIFY(record->history.isEmpty());
+            QVERIFY(printedFailures().isEmpty());
+        } else {
+            QCOMPARE(printedFailures(),
+                QStringList {
+                    "Upload to firebase failed: The data couldn’t be read because it is missing." });
+        }
+    }
+
+    // The cloud writes the app could not send before it ended are kept beside the store and
+    // sent at the next start, for the account they were asked for only, from what the
+    // store holds then: the meal saved as the app ended gets its photo object and
+    // document, an edit its history, a removal its document gone. The note is read once.
+    void writesUnsentAtTheEndGoAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("sameAccount");
+        QTest::newRow("the same account at the next start") << true;
+        QTest::newRow("another account at the next start") << false;
+    }
+    void writesUnsentAtTheEndGoAtTheNextStart()
+    {
+        QFETCH(bool, sameAccount);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        const Food edited = sampleFood();
+        const Food removed = withPhotoName(sampleFood());
+        wait(FoodActions::addFood(*m_store, edited));
+        wait(FoodActions::addFood(*m_store, removed, photo()));
+        drainEvents();
+        // The app ends with these writes unanswered.
+        m_docs->held.hold = true;
+        m_objects->held.hold = true;
+        const Food meal = withPhotoName(sampleFood());
+        wait(FoodActions::addFood(*m_store, meal, photo()));
+        Food changed = edited;
+        changed.quantity = 4;
+        wait(FoodActions::updateFood(
+            *m_store, edited.id, changed, FoodHistoryItem::EditType::fixFood("more")));
+        wait(FoodActions::deleteFood(*m_store, removed.id));
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        const QString note = m_store->controller().storePath() + "-cloud-unsent";
+        QVERIFY(QFile::exists(note));
+        m_store.reset();
+
+        // The next start: the held writes are gone with the last run.
+        setUpCloud();
+        if (!sameAccount)
+            m_auth->user = FakeAuthClient::makeUser("UID-2");
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        FoodActions::sendKeptCloudWrites(*m_store);
+        drainEvents();
+        QVERIFY(!QFile::exists(note));
+        if (!sameAccount) {
+            QVERIFY(m_journal->isEmpty());
+            return;
+        }
+        const auto sent = m_docs->stored(doc(meal));
+        QVERIFY(sent);
+        QCOMPARE(FirebaseFoodRecord::fromDocument(*sent, id(meal))->name, meal.name);
+        QFile object(ObjectStore::localFilePath("food_images/" + id(meal)));
+        QVERIFY(object.open(QIODevice::ReadOnly));
+        QFile file(photoFile(meal));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(object.readAll(), file.readAll());
+        const auto record = FirebaseFoodRecord::fromDocument(*m_docs->stored(doc(edited)), id(edited));
+        QCOMPARE(record->quantity, 4.0);
+        QCOMPARE(record->history.size(), 1);
+        QCOMPARE(record->history.constFirst().editType, FoodHistoryItem::EditType::fixFood("more"));
+        QVERIFY(!m_docs->stored(doc(removed)));
+        QVERIFY(printedFailures().isEmpty());
+
+        // Sent once.
+        m_journal->clear();
+        FoodActions::sendKeptCloudWrites(*m_store);
+        drainEvents();
+        QVERIFY(m_journal->isEmpty());
+    }
+
+    // A photo save given up before its row for a reason nobody was told of (the store
+    // stopped while the photo was being encoded) is told at the next start, naming the
+    // meal; one the store refused (the caller was told) is not.
+    void aSaveGivenUpIsToldAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the work abandoned while the photo was encoded") << false;
+        QTest::newRow("the row refused") << true;
+    }
+    void aSaveGivenUpIsToldAtTheNextStart()
+    {
+        QFETCH(bool, refused);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        Food meal = withPhotoName(sampleFood());
+        meal.name = QStringLiteral("Pasta Carbonara");
+        AsyncWork &work = m_store->controller().work();
+        QSemaphore go;
+        if (refused) {
+            QVERIFY(m_store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FoodEntity BEGIN "
+                                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+            QFuture<void> saved = FoodActions::addFood(*m_store, meal, photo());
+            QTRY_VERIFY(saved.isFinished());
+        } else {
+            // The encode is held while the store stops.
+            for (int i = 0; i < work.maxThreadCount(); ++i)
+                work.run([&go] { go.acquire(); });
+            FoodActions::addFood(*m_store, meal, photo());
+            work.abandon(QDeadlineTimer(0));
+            go.release(work.maxThreadCount());
+        }
+        m_store.reset();
+        {
+            ScopedStore next(false, &m_clock);
+            const QString notice = next.controller().logNotice();
+            QCOMPARE(notice.contains(QStringLiteral("“Pasta Carbonara”")), !refused);
+            QCOMPARE(notice.contains(QStringLiteral("not kept")), !refused);
+        }
+        // Told once.
+        ScopedStore again(false, &m_clock);
+        QVERIFY(again.controller().logNotice().isEmpty());
     }
 
     void remove_data()

@@ -105,6 +105,42 @@ FakeBackend::Reply FakeBackend::redirect(int status, const QByteArray &location)
     return reply;
 }
 
+FakeBackend::Reply FakeBackend::held(Reply answer)
+{
+    answer.mode = Reply::Mode::hold;
+    return answer;
+}
+
+int FakeBackend::heldCount() const
+{
+    int count = 0;
+    for (const Held &held : m_held)
+        count += held.released ? 0 : 1;
+    return count;
+}
+
+void FakeBackend::releaseHeld()
+{
+    for (Held &held : m_held) {
+        if (held.released)
+            continue;
+        held.released = true;
+        Reply answer = held.answer;
+        answer.mode = Reply::Mode::respond;
+        answer.keepOpen = true;
+        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState)
+            send(held.socket, answer);
+    }
+}
+
+int FakeBackend::heldOpen() const
+{
+    int count = 0;
+    for (const Held &held : m_held)
+        count += held.socket && held.socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return count;
+}
+
 FakeBackend::FakeBackend(QObject *parent)
     : QObject(parent)
 {
@@ -186,9 +222,16 @@ void FakeBackend::onReadyRead(QTcpSocket *socket)
 
 void FakeBackend::answer(QTcpSocket *socket, const Request &request)
 {
-    const Reply reply = m_replies.value(request.path, m_default);
+    send(socket, m_replies.value(request.path, m_default));
+}
+
+void FakeBackend::send(QTcpSocket *socket, const Reply &reply)
+{
     switch (reply.mode) {
     case Reply::Mode::stall:
+        return;
+    case Reply::Mode::hold:
+        m_held.append({ socket, reply, false });
         return;
     case Reply::Mode::drop:
         socket->disconnectFromHost();
@@ -208,7 +251,7 @@ void FakeBackend::answer(QTcpSocket *socket, const Request &request)
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
-    head += "Connection: close\r\n\r\n";
+    head += reply.keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
     if (reply.mode == Reply::Mode::drip) {
         auto *timer = new QTimer(socket);
@@ -231,5 +274,8 @@ void FakeBackend::answer(QTcpSocket *socket, const Request &request)
         return;
     }
     socket->write(reply.body);
-    socket->disconnectFromHost();
+    if (reply.keepOpen)
+        socket->flush();
+    else
+        socket->disconnectFromHost();
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 
@@ -12,14 +13,15 @@ class QTcpSocket;
 
 // A backend stand-in on 127.0.0.1 (ephemeral port) for network tests: records every
 // request and answers each path with a canned reply: JSON or any bytes with any status,
-// a connection that never answers, one dropped at once, or a body cut short.
+// a connection that never answers, one dropped at once, a body cut short, or an answer
+// held until the test releases it.
 class FakeBackend : public QObject
 {
     Q_OBJECT
 public:
     struct Reply
     {
-        enum class Mode { respond, stall, drop, truncate, drip };
+        enum class Mode { respond, stall, drop, truncate, drip, hold };
         Mode mode = Mode::respond;
         int status = 200;
         QByteArray contentType = "application/json";
@@ -30,6 +32,8 @@ public:
         bool noLength = false;
         int dripIntervalMs = 0;
         QByteArray location; // sent as the Location header when not empty
+        // The connection stays open once the answer is sent, for the client to close.
+        bool keepOpen = false;
     };
 
     struct Request
@@ -58,6 +62,9 @@ public:
     static Reply unannounced(const QByteArray &body);
     // A redirect (301, 302, 303, 307, 308) to location, a path or a whole URL.
     static Reply redirect(int status, const QByteArray &location);
+    // answer, held: the request is recorded and its connection kept, unanswered, until
+    // releaseHeld().
+    static Reply held(Reply answer);
 
     explicit FakeBackend(QObject *parent = nullptr);
     ~FakeBackend() override;
@@ -74,6 +81,14 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
+    // Requests whose answer is held, not released yet.
+    int heldCount() const;
+    // Sends each held request its answer, leaving the connection open: the client closes
+    // it once it has read the answer (or has closed it already, having given up).
+    void releaseHeld();
+    // Held requests, released or not, whose connection the client has not closed yet.
+    int heldOpen() const;
+
 signals:
     void requestReceived(const QByteArray &path);
 
@@ -81,8 +96,17 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    void send(QTcpSocket *socket, const Reply &reply);
+
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        Reply answer;
+        bool released = false;
+    };
 
     QTcpServer m_server;
+    QList<Held> m_held;
     QHash<QByteArray, Reply> m_replies;
     Reply m_default;
     QList<Request> m_requests;

@@ -1,0 +1,335 @@
+#include "DrainEvents.h"
+#include "FakeBackend.h"
+#include "ManualScheduler.h"
+#include "RecordingCloudStores.h"
+#include "ReferredProfile.h"
+#include "TestSupport.h"
+#include "app/AppContext.h"
+#include "backend/PendingLogsViewModel.h"
+#include "food/FixFoodViewModel.h"
+#include "food/FoodServices.h"
+#include "onboarding/AccountDeletion.h"
+#include "onboarding/OnboardingFinisher.h"
+#include "platform/AsyncWork.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Sandbox.h"
+#include "platform/Shared.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+#include "store/Entities.h"
+#include "store/FoodActions.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/FoodImageUtil.h"
+#include "store/Persistence.h"
+
+#include <QDirIterator>
+#include <QPainter>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kAccountEndsNow(QDate(2026, 5, 12), QTime(12, 0), QTimeZone::utc());
+
+// A plate, smooth like a photo.
+QImage accountEndsPlate()
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 96, 96);
+    gradient.setColorAt(0, QColor(240, 220, 180));
+    gradient.setColorAt(1, QColor(120, 60, 30));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+QJsonObject accountEndsMeal(const QString &name)
+{
+    return { { "name", name }, { "calories", 640 }, { "protein", 20 }, { "carbs", 70 }, { "fats", 25 },
+        { "servings", 1 } };
+}
+
+Food accountEndsFood(const QString &name)
+{
+    Food food;
+    food.id = QUuid::createUuid();
+    food.name = name;
+    food.date = kAccountEndsNow.addSecs(-3600);
+    food.servingCalories = 300;
+    food.quantity = 1;
+    return food;
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
+
+// The app as main() builds it on a data root of its own: the real queue and HTTP client
+// against a local backend whose answers the test holds, the embedded cloud (recording what
+// is asked of it), a fixed clock and a manual scheduler.
+struct AccountEndsRig
+{
+    ScopedDataRoot root;
+    FakeBackend backend;
+    bool started = backend.start();
+    FixedClock clock { kAccountEndsNow, QTimeZone::utc() };
+    ScopedClock installedClock { &clock };
+    ManualScheduler scheduler { &clock };
+    ScopedShared<Scheduler> installedScheduler { &scheduler };
+    CloudJournal journal = std::make_shared<QStringList>();
+    RecordingDocumentStore documents { journal };
+    RecordingObjectStore objects { journal };
+    ScopedShared<DocumentStore> installedDocuments { &documents };
+    ScopedShared<ObjectStore> installedObjects { &objects };
+
+    AccountEndsRig()
+    {
+        qputenv("BRIVO_BACKEND_BASE_URL", backend.baseUrl().toUtf8());
+        qputenv("BRIVO_BACKEND_API_KEY", "test-key");
+    }
+    ~AccountEndsRig()
+    {
+        qunsetenv("BRIVO_BACKEND_BASE_URL");
+        qunsetenv("BRIVO_BACKEND_API_KEY");
+    }
+};
+
+// Holds the threads the app's asynchronous work runs on, so that a photo's encode started
+// now waits, in flight, until the owner of work settles (as the account's end makes it).
+class AccountEndsLatch
+{
+public:
+    explicit AccountEndsLatch(AsyncWork &work)
+    {
+        QObject::connect(&work, &AsyncWork::settling, &m_context, [this] { release(); });
+        m_held = work.maxThreadCount();
+        for (int i = 0; i < m_held; ++i)
+            work.run([gate = m_gate] { gate->acquire(); });
+    }
+    ~AccountEndsLatch() { release(); }
+    void release()
+    {
+        if (m_held > 0)
+            m_gate->release(std::exchange(m_held, 0));
+    }
+
+private:
+    QObject m_context;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>(0);
+    int m_held = 0;
+};
+
+} // namespace
+
+// Whatever was started for an account ends with the account. Each row starts one kind of
+// work for account A (an analysis whose answer the backend holds, a photo being saved, a
+// cloud copy on its way, the referral record), ends A (the deletion, or a sign-out), lets
+// the next account in (nobody, or B signing in at once), and only then lets the work's
+// answer arrive. Whatever comes of it, nothing of A reaches the store the next account
+// sees, the photo folder or the cloud: no row, no streak day, no picture, no document, no
+// notice, no card.
+class TestAccountEnds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingOfTheAccountArrives_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("nextSignsIn");
+        const QStringList works { "a description", "a photo", "a label", "a barcode", "a described workout",
+            "a Fix Results correction", "a picture being saved", "a cloud copy", "the referral record" };
+        for (const QString &work : works)
+            for (const QString &way : { QStringLiteral("deletion"), QStringLiteral("sign-out") })
+                for (const bool next : { false, true })
+                    QTest::addRow("%s, %s, %s", qPrintable(work), qPrintable(way),
+                        next ? "B signs in at once" : "nobody next")
+                        << work << way << next;
+    }
+
+    void nothingOfTheAccountArrives()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, way);
+        QFETCH(bool, nextSignsIn);
+        AccountEndsRig rig;
+        QVERIFY(rig.started);
+        const QJsonObject meal = accountEndsMeal(QStringLiteral("Pasta Carbonara"));
+        for (const char *route :
+            { "/v2/describeMeal", "/v2/scanImage", "/v2/scanLabel", "/v2/scanBarcode", "/v2/fixFood" })
+            rig.backend.setReply(route, FakeBackend::held(FakeBackend::success(meal)));
+        rig.backend.setReply("/v2/customExercise",
+            FakeBackend::held(FakeBackend::success({ { "name", "Run" }, { "metRate", 9.8 },
+                { "intensity", 0.7 }, { "category", "cardio" }, { "duration", 30 } })));
+        if (work == QLatin1String("a picture being saved"))
+            rig.backend.setReply("/v2/scanImage", FakeBackend::success(meal));
+
+        AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+        PersistenceController &store = context.store();
+        PendingLogsViewModel &queue = *context.pendingLogs();
+        UserAuthModel &auth = *context.auth();
+        // A signs in and is onboarded: the main view's queue takes A's meals.
+        auth.signInWithGoogle();
+        QTRY_VERIFY(auth.isSignedIn());
+        const QString first = auth.userId();
+        context.preferences().setOnboarded(true);
+
+        // The work, in flight for A.
+        std::unique_ptr<FixFoodViewModel> fixPage;
+        std::unique_ptr<AccountEndsLatch> latch;
+        std::function<void()> release;
+        const auto heldAnswer = [&] {
+            QTRY_COMPARE(rig.backend.heldCount(), 1);
+            release = [&] {
+                rig.backend.releaseHeld();
+                // The client has read the answer (or had given up the request) once it
+                // closes the connection.
+                QTRY_COMPARE_WITH_TIMEOUT(rig.backend.heldOpen(), 0, 30000);
+            };
+        };
+        if (work == QLatin1String("a description")) {
+            queue.addTextFood(QStringLiteral("pasta carbonara"), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a photo")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a label")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::label(), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a barcode")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::barcode("4006381333931"), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a described workout")) {
+            queue.addExercise(QStringLiteral("ran for half an hour"), kAccountEndsNow, 70);
+            heldAnswer();
+        } else if (work == QLatin1String("a Fix Results correction")) {
+            // Sent from the Fix Results page, which reads the food's photo first.
+            Food logged = accountEndsFood(QStringLiteral("Small pasta"));
+            logged.image = Coding::uuidText(logged.id) + QStringLiteral(".png");
+            QVERIFY(FoodImageUtil::saveImage(accountEndsPlate(), Coding::uuidText(logged.id)));
+            FoodActionsCoreData::addFood(store, logged);
+            fixPage = std::make_unique<FixFoodViewModel>();
+            fixPage->setServices(&context.foodServices());
+            fixPage->setExistingFood(QVariant::fromValue(logged));
+            fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
+            fixPage->setPrompt(QStringLiteral("It was a bigger plate"));
+            fixPage->submit();
+            heldAnswer();
+        } else if (work == QLatin1String("a picture being saved")) {
+            // The answer is in; the photo's save starts as the card settles, and its encode
+            // is held until the account's end settles the app's work.
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
+            QTRY_VERIFY(!queue.pendingFoods().isEmpty() && queue.pendingFoods().constFirst().progress == 100);
+            latch = std::make_unique<AccountEndsLatch>(context.work());
+            rig.scheduler.advance(1s);
+            release = [] {};
+        } else if (work == QLatin1String("a cloud copy")) {
+            // A meal stored before the end, whose photo's upload is on its way.
+            rig.objects.held.hold = true;
+            Food stored = accountEndsFood(QStringLiteral("Cloud soup"));
+            stored.image = Coding::uuidText(stored.id) + QStringLiteral(".png");
+            QFuture<void> saved = FoodActions::addFood(store, stored, accountEndsPlate());
+            QTRY_VERIFY(saved.isFinished());
+            QCOMPARE(rig.objects.held.pending(), 1);
+            rig.objects.held.hold = false;
+            // Nothing of the meal itself is A's to keep past the end: its row and picture
+            // go with the account.
+            release = [&] { QVERIFY(rig.objects.held.releaseNext()); };
+        } else if (work == QLatin1String("the referral record")) {
+            rig.documents.held.hold = true;
+            QVERIFY(context.onboardingFinisher().finish(
+                referredProfile(QStringLiteral("FRIEND")), QUuid::createUuid()));
+            QCOMPARE(rig.documents.held.pending(), 1);
+            rig.documents.held.hold = false;
+            release = [&] { QVERIFY(rig.documents.held.releaseNext()); };
+        } else {
+            QFAIL("no such work");
+        }
+
+        // A ends. What the cloud is asked from now on is asked after the end.
+        const qsizetype askedBeforeTheEnd = rig.journal->size();
+        QSignalSpy deletionFinished(context.accountDeletion(), &AccountDeletion::finished);
+        if (way == QLatin1String("deletion"))
+            context.accountDeletion()->start();
+        else
+            QVERIFY(!auth.performSignOut());
+        // The answer arrives now, after the end.
+        release();
+        if (way == QLatin1String("deletion")) {
+            QTRY_COMPARE_WITH_TIMEOUT(deletionFinished.size(), 1, 30000);
+            QCOMPARE(deletionFinished.constFirst().constFirst().toBool(), true);
+        }
+        QVERIFY(!auth.isSignedIn());
+        if (nextSignsIn) {
+            auth.signInWithApple();
+            QTRY_VERIFY(auth.isSignedIn());
+            QVERIFY(auth.userId() != first);
+            context.preferences().setOnboarded(true);
+        }
+        // Whatever the answer leads to: the card's settling, the store's steps, the
+        // cloud's answers.
+        for (int round = 0; round < 2; ++round) {
+            rig.scheduler.advance(1s);
+            context.work().settle(QDeadlineTimer(QDeadlineTimer::Forever));
+            drainEvents();
+        }
+
+        // The store the next account sees holds nothing of A: no food, exercise, streak
+        // day, weight or saved food; no card, and no notice of A's analyses.
+        ManagedObjectContext &rows = store.viewContext();
+        QCOMPARE(rows.count(FoodEntity::fetchRequest()), 0);
+        QCOMPARE(rows.count(ExerciseEntity::fetchRequest()), 0);
+        QCOMPARE(rows.count(StreaksDayEnity::fetchRequest()), 0);
+        QCOMPARE(rows.count(WeightLogEntity::fetchRequest()), 0);
+        QCOMPARE(rows.count(SavedFoodEntity::fetchRequest()), 0);
+        QVERIFY(queue.pendingFoods().isEmpty());
+        QVERIFY(queue.pendingExercises().isEmpty());
+        for (const NotificationRequest &notice : context.notificationCenter().pendingNotificationRequests())
+            QVERIFY2(
+                notice.identifier != QLatin1String("food_processing_notification"), qPrintable(notice.title));
+
+        // The photo folder holds no picture of A's, whole or half written.
+        const QStringList pictures = QDir(FoodImageUtil::documentsDirectory())
+                                         .entryList({ QStringLiteral("*.png"), QStringLiteral(".*.tmp") },
+                                             QDir::Files | QDir::Hidden);
+        QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(", ")));
+
+        // Nothing is written to the cloud for A once A ended, and nothing of A's is in the
+        // next account's documents; a deleted account leaves nothing there at all.
+        const QStringList afterTheEnd = rig.journal->mid(askedBeforeTheEnd);
+        for (const QString &asked : afterTheEnd)
+            QVERIFY2(!asked.startsWith(QLatin1String("doc.set"))
+                    && !asked.startsWith(QLatin1String("doc.add"))
+                    && !asked.startsWith(QLatin1String("object.put")),
+                qPrintable(asked + QStringLiteral(" was asked after the account ended")));
+        const QString cloud = Sandbox::dataRoot();
+        if (nextSignsIn) {
+            const QStringList nextsDocuments
+                = filesBelow(cloud + QStringLiteral("/clouddb/users/") + auth.userId());
+            QVERIFY2(nextsDocuments.isEmpty(), qPrintable(nextsDocuments.join(", ")));
+        }
+        if (way == QLatin1String("deletion")) {
+            QStringList left = filesBelow(cloud + QStringLiteral("/clouddb/users"))
+                + filesBelow(cloud + QStringLiteral("/objects"));
+            for (const QString &conversion : filesBelow(cloud + QStringLiteral("/clouddb/referrals")))
+                if (conversion.contains(QLatin1String("conversions")))
+                    left.append(conversion);
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+        }
+    }
+};
+
+QTEST_MAIN(TestAccountEnds)
+#include "tst_accountends.moc"
