@@ -136,13 +136,11 @@ public:
     // The owner of the app's asynchronous work: every task off the main thread and every
     // step that comes back from one. It is built first and goes last.
     AsyncWork &work() const { return *m_work; }
-    // Whose work is whose: what was started for the signed-in account ends with it (its
-    // sign-out, its deletion). Built with the owner of work, before anything starts some.
-    AccountScope &accounts() const { return *m_accounts; }
     // Lets the work in flight end before anything it needs goes: a save that has started
-    // is finished (its photo and its row) however long it takes, and what waits on the
-    // network is given up cleanly. The quit calls it first of all (before the notice of
-    // analyses cancelled), and so does the context's end.
+    // is finished (its photo and its row) however long it takes, what waits on the network
+    // is given up cleanly, and the cloud writes not answered yet are kept for the next
+    // start. The quit calls it first of all (before the notice of analyses cancelled), and
+    // so does the context's end.
     void endWork();
 
     AppEnvironment &environment() const { return *m_environment; }
@@ -200,7 +198,9 @@ public:
     static AppContext *instance();
 
 private:
-    // Outlives the owner of work, which asks it whose each step is.
+    // Whose work is whose: what was started for the signed-in account ends with it (its
+    // sign-out, its deletion). It outlives the owner of work, which asks it whose each
+    // step is.
     std::unique_ptr<AccountScope> m_accounts;
     std::unique_ptr<AsyncWork> m_work;
     std::unique_ptr<Preferences> m_preferences;

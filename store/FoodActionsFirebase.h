@@ -2,7 +2,6 @@
 
 #include "model/FirebaseFoodRecord.h"
 #include "model/Food.h"
-#include "platform/AccountScope.h"
 #include "platform/DocumentStore.h"
 #include "store/CloudWriteQueue.h"
 
@@ -16,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AccountScope;
 class AuthClient;
 class ObjectStore;
 

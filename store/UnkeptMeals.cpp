@@ -29,8 +29,8 @@ bool inMemory(const QString &storePath)
 
 void UnkeptMeals::note(const QString &storePath, const QString &name, const QDateTime &date)
 {
-    qCInfo(lcStore).noquote() << QStringLiteral("A meal being saved was not kept (logged for %1)")
-                                        .arg(date.toString(Qt::ISODate));
+    qCInfo(lcStore).noquote()
+        << QStringLiteral("A meal being saved was not kept (logged for %1)").arg(date.toString(Qt::ISODate));
     if (inMemory(storePath))
         return;
     // One line of JSON per meal, appended: the app is stopping, and nothing is read back.
@@ -58,7 +58,8 @@ QString UnkeptMeals::take(const QString &storePath)
     for (const QByteArray &line : lines) {
         const QJsonObject meal = QJsonDocument::fromJson(line).object();
         const QString name = meal.value(QStringLiteral("name")).toString().trimmed();
-        const QDateTime date = QDateTime::fromString(meal.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        const QDateTime date
+            = QDateTime::fromString(meal.value(QStringLiteral("date")).toString(), Qt::ISODate);
         if (name.isEmpty() && !date.isValid())
             continue;
         QString said = name.isEmpty() ? QStringLiteral("A meal") : QStringLiteral("“%1”").arg(name);
