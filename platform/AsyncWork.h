@@ -39,8 +39,9 @@ public:
     // is given the finished (or, when abandoned past the wait, unfinished) work.
     template<class T> using GiveUp = std::function<void(const QFuture<T> &)>;
 
-    // How long an end waits at most for what can hang (an answer from the network); the
-    // owner's own tasks are waited for however long they take.
+    // How long the end of an account (the settle before its data goes) and the stop after a
+    // store failure wait for the work at most; a program's end waits for the owner's own
+    // tasks however long they take, and for nothing outside the owner.
     static constexpr std::chrono::seconds defaultEndWait { 20 };
 
     explicit AsyncWork(QObject *parent = nullptr);
