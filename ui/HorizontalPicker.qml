@@ -7,13 +7,15 @@ import Brivo.Ui
 // `existing` at the tick of 0) under the centre line is `offset`. A drag to the left raises
 // it, one to the right lowers it; a mouse-wheel notch, Left/Right or Down/Up (a screen
 // reader's Decrease and Increase) move it by one unit, Page Up and Page Down by ten, Home
-// and End go to the lowest and highest goal. Every unit crossed is reported through
-// `picked` with one light haptic, never beyond `lowest` and `highest` (or the current weight
-// and the goal on show, where those lie outside them): the ruler reaches every goal between
-// them from any current weight, and its ticks end there. A click gives it the keyboard, and
-// a screen reader hears the goal with whether it means losing or gaining weight. The ruler
-// shows only what its page holds: a page that clamps the offset stops the ruler at the
-// clamp, and turning back moves it again at once.
+// and End go to the lowest and highest goal; a reader, a switch device or voice control may
+// also set the goal itself through the accessibility interface. Each of them enters the
+// ruler through pick(), which reports every unit crossed through `picked` with one light
+// haptic, never beyond `lowest` and `highest` (or the current weight and the goal on show,
+// where those lie outside them): the ruler reaches every goal between them from any current
+// weight, and its ticks end there. A goal set straight beyond them, or between two ticks, is
+// refused. A click gives it the keyboard, and a screen reader hears the goal with whether it
+// means losing or gaining weight. The ruler shows only what its page holds: a page that
+// clamps the offset stops the ruler at the clamp, and turning back moves it again at once.
 Item {
     id: ruler
 
@@ -57,16 +59,21 @@ Item {
         const v = x / -step
         return (v < 0 ? -1 : 1) * Math.round(Math.abs(v)) + 0
     }
-    // Reports `v` (within the ruler's goals) when it differs from the offset, then rests
-    // on whatever the page holds.
-    // A move never goes against its own way: the bounds always hold the offset on show.
-    function report(v) {
-        v = Math.max(minimumValue - base, Math.min(maximumValue - base, v))
-        if (v === offset)
+    // The one way a goal enters the ruler: a whole goal between the ends is reported, as
+    // its offset, when it is not the goal on show; any other is refused.
+    function pick(goal) {
+        goal = Number(goal)
+        if (goal !== Math.round(goal) || goal < minimumValue || goal > maximumValue || goal === value)
             return
         Haptics.impact(Haptics.Light)
-        picked(v)
+        picked(goal - base)
     }
+    // The goal `v` from the current weight, or the nearest end. A move never goes against
+    // its own way: the ends always hold the goal on show.
+    function report(v) {
+        pick(Math.max(minimumValue, Math.min(maximumValue, base + v)))
+    }
+    // Moves by whole units and rests on whatever the page holds.
     function move(units) {
         report(offset + units)
         offsetX = -offset * step

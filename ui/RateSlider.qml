@@ -4,9 +4,12 @@ import Brivo.Ui
 
 // The weekly-rate slider of the rate questions (onboarding and the goal regeneration):
 // steps of 0.1 over the unit's range, by mouse, wheel and keys (a screen reader's Increase
-// and Decrease are Right and Left), and Home and End to its ends. It shows `rate` and
-// hands each new value, to one decimal, to picked(); the page stores it and gives the
-// haptic.
+// and Decrease are Right and Left), Home and End to its ends, or a rate set straight
+// through the accessibility interface (a reader, a switch device, voice control). Each of
+// them enters the slider through pick(), which hands each new value, to one decimal, to
+// picked(); the page stores it and gives the haptic. A rate beyond the ends or between two
+// steps is refused. The slider shows `rate` alone: after a value the page refused it goes
+// back to the rate kept.
 T.Slider {
     id: slider
 
@@ -30,10 +33,17 @@ T.Slider {
     Accessible.name: qsTr("Weekly rate")
     Accessible.description: unit === "" ? rate.toFixed(1) : qsTr("%1 %2 per week").arg(rate.toFixed(1)).arg(unit)
 
+    // The one way a value enters the slider.
     function pick(v) {
+        v = Number(v)
         const rounded = Math.round(v * 10) / 10
-        if (Math.abs(rounded - slider.rate) > 0.001)
+        const low = Math.min(from, to), high = Math.max(from, to)
+        if (Math.abs(rounded - v) < 1e-6 && rounded > low - 1e-6 && rounded < high + 1e-6
+                && Math.abs(rounded - slider.rate) > 0.001)
             slider.picked(rounded)
+        // A drag or a key has moved the handle already: it rests on what the page kept.
+        if (Math.abs(value - rate) > 1e-9)
+            value = Qt.binding(function() { return slider.rate })
     }
     onMoved: pick(value)
     Keys.onPressed: event => {

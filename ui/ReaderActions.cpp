@@ -98,7 +98,7 @@ public:
     {
         if (type == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface *>(this);
-        if (type == QAccessible::ValueInterface && role() == QAccessible::ProgressBar)
+        if (type == QAccessible::ValueInterface && (role() == QAccessible::ProgressBar || picks()))
             return static_cast<QAccessibleValueInterface *>(this);
         return m_quick->interface_cast(type);
     }
@@ -145,14 +145,28 @@ public:
         return quick ? quick->keyBindingsForAction(name) : QStringList();
     }
 
-    // A progress bar's figure.
+    // A progress bar's figure, or a value control's value. A value set from outside goes
+    // to the control's pick(), the way every other input enters it, so the page hears it
+    // as it hears a key or a drag, and a value it refuses is not shown as taken. A progress
+    // bar takes none.
     QVariant currentValue() const override { return m_item ? m_item->property("value") : QVariant(); }
-    void setCurrentValue(const QVariant &) override { }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (picks() && m_item->isEnabled() && m_item->isVisible())
+            QMetaObject::invokeMethod(m_item, "pick", Q_ARG(QVariant, value));
+    }
     QVariant maximumValue() const override { return m_item ? m_item->property("maximumValue") : QVariant(); }
     QVariant minimumValue() const override { return m_item ? m_item->property("minimumValue") : QVariant(); }
-    QVariant minimumStepSize() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return picks() ? m_item->property("stepSize") : QVariant(); }
 
 private:
+    // Whether the item is a value control that takes its values through pick().
+    bool picks() const
+    {
+        return m_item && isStepped(m_quick->role())
+            && m_item->metaObject()->indexOfMethod("pick(QVariant)") >= 0;
+    }
+
     // The key that moves the control up or down a step: a horizontal slider's arrows run
     // along it (the other way round where the layout is mirrored), every other stepped
     // control goes up with Up.

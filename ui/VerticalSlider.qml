@@ -4,7 +4,10 @@ import Brivo.Ui
 // A tall slider whose value runs from 0 at the bottom to 1 at the top. The level is
 // drawn in `color` (the caller's foreground); a drag must start on the thumb and move
 // at least 10 points. Releasing above or below the track snaps to 1 or 0. Up and Down
-// (and a screen reader's Increase and Decrease) move it a step.
+// (and a screen reader's Increase and Decrease) and a wheel notch move it a step; a
+// reader, a switch device or voice control may also set the value straight through the
+// accessibility interface. Each of them enters the slider through pick(), which refuses a
+// value beyond 0 and 1.
 Item {
     id: root
 
@@ -24,8 +27,16 @@ Item {
     readonly property real minimumValue: 0
     readonly property real maximumValue: 1
     readonly property real stepSize: 0.05
-    Keys.onUpPressed: root.sliderValue = stepped(1)
-    Keys.onDownPressed: root.sliderValue = stepped(-1)
+    // The one way a value enters the slider: the caller hears it as `sliderValue`.
+    function pick(v) {
+        v = Number(v)
+        if (!(v >= minimumValue && v <= maximumValue) || v === sliderValue)
+            return
+        snap.stop()
+        sliderValue = v
+    }
+    Keys.onUpPressed: pick(stepped(1))
+    Keys.onDownPressed: pick(stepped(-1))
     // The next step up or down on the steps' own grid (a dragged value goes to the
     // nearest step that way): ten steps down from the top read 0.5, not a sum's leftover.
     function stepped(direction) {
@@ -43,7 +54,7 @@ Item {
             const steps = rest > 0 ? Math.floor(rest / 120) : Math.ceil(rest / 120)
             rest -= steps * 120
             for (let i = 0; i < Math.abs(steps); ++i)
-                root.sliderValue = root.stepped(steps)
+                root.pick(root.stepped(steps))
         }
     }
 
@@ -109,7 +120,7 @@ Item {
                 mapping.press(inSlider(mouse))
             }
             onPositionChanged: mouse => {
-                root.sliderValue = mapping.move(inSlider(mouse), root.sliderValue)
+                root.pick(mapping.move(inSlider(mouse), root.sliderValue))
             }
             onReleased: mouse => {
                 const end = mapping.release(inSlider(mouse), root.sliderValue)

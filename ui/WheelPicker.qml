@@ -7,10 +7,13 @@ import Brivo.Ui
 // a mouse-wheel notch, a click on a row above or below the centre, or the keys, which work
 // as on any spin box whichever way the rows run: Up and Page Up raise the value, Down and
 // Page Down lower it, Home and End go to its lowest and highest (a screen reader's
-// Increase and Decrease are Up and Down). Every row the user brings under the centre is reported through
-// `picked` at once, so the wheel never shows a pick its page has not been told about. A
-// `value` with no row (a converted pick beyond the rows) rests the wheel at the nearest
-// end with no row marked as chosen, and nothing is reported until the user turns it.
+// Increase and Decrease are Up and Down), or a value set straight through the
+// accessibility interface (a reader, a switch device, voice control). Each of them enters
+// the wheel through pick(), which reports a row through `picked` at once and anything else
+// not at all: the wheel never shows a pick its page has not been told about, and it shows
+// `value` alone, so a value the page refuses leaves it where it was. A `value` with no row
+// (a converted pick beyond the rows) rests the wheel at the nearest end with no row marked
+// as chosen, and nothing is reported until the user turns it.
 Item {
     id: wheel
 
@@ -56,15 +59,19 @@ Item {
             return 0
         return value > values[count - 1] ? count - 1 : 0
     }
-    // Brings row `i` under the centre and reports it when it is not the value already.
-    function pickIndex(i) {
-        if (count === 0)
-            return
-        i = Math.max(0, Math.min(count - 1, i))
-        if (i === valueIndex)
+    // The one way a value enters the wheel: one of its rows is reported when it is not the
+    // value already; a value with no row (beyond the ends, between two rows) is refused.
+    function pick(v) {
+        const i = count > 0 ? values.indexOf(Number(v)) : -1
+        if (i < 0 || i === valueIndex)
             return
         Haptics.impact(Haptics.Light)
         picked(values[i])
+    }
+    // Row `i`, or the nearest end.
+    function pickIndex(i) {
+        if (count > 0)
+            pick(values[Math.max(0, Math.min(count - 1, i))])
     }
     function step(rows) {
         pickIndex((hasRow ? valueIndex : restIndex()) + rows)
