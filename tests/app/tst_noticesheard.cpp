@@ -3,16 +3,13 @@
 #include "app/AppContext.h"
 #include "model/SavedFood.h"
 #include "model/WeightLog.h"
-#include "platform/Clock.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"
-#include "services/UserAuthModel.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,17 +27,7 @@ class TestNoticesHeard : public QObject
     QDateTime m_start;
 
     // Onboarded and signed in on this device, in the data root the app starts on.
-    void prepare(const std::function<void(AppContext &)> &more = {})
-    {
-        FixedClock clock(m_start, QTimeZone::utc());
-        ScopedClock installed(&clock);
-        AppContext context(AppContext::Options { .startServices = false });
-        context.preferences().setOnboarded(true);
-        context.auth()->signInWithGoogle();
-        QTRY_VERIFY(context.auth()->property("signedIn").toBool());
-        if (more)
-            more(context);
-    }
+    void prepare(const std::function<void(AppContext &)> &more = {}) { ReaderBus::signedIn(m_start, more); }
 
     // Runs the app under the listener with the steps given ({line heard, action}) until the
     // lines of `until` are heard after the last step (or `seconds` pass); the lines heard,
@@ -48,44 +35,10 @@ class TestNoticesHeard : public QObject
     QStringList hear(const QString &root, const QList<QPair<QString, QString>> &steps,
         const QStringList &until, int seconds)
     {
-        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
-            ReaderBus::listener(), QString::number(seconds), QStringLiteral("--activate") };
-        for (const auto &[line, action] : steps)
-            arguments << QStringLiteral("--then") << line << action;
-        for (const QString &line : until)
-            arguments << QStringLiteral("--until") << line;
-        arguments
-            << QStringLiteral("--") << QStringLiteral("env")
-            << QStringLiteral("LD_PRELOAD=%1").arg(ReaderBus::fakeTimeLibrary())
-            << QStringLiteral("FAKETIME=@%1").arg(m_start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-            << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
-            << QStringLiteral(BRIVO_APP_PATH);
-        QProcess reader;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The app runs on the clock given here alone: a clock the test itself may run on
-        // (shared with its children) would move the app's start.
-        for (const QString &key : env.keys()) {
-            if (key.startsWith(QLatin1String("FAKETIME")) || key == QLatin1String("LD_PRELOAD"))
-                env.remove(key);
-        }
-        env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"), arguments);
-        if (!reader.waitForFinished((seconds + 60) * 1000))
-            reader.kill();
-        m_said = QString::fromUtf8(reader.readAllStandardOutput())
-            + QString::fromUtf8(reader.readAllStandardError());
-        const QStringList lines = QString::fromUtf8(m_said.toUtf8()).split(QLatin1Char('\n'));
+        const QStringList lines
+            = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root, m_start, steps, until, seconds);
+        m_said = lines.join(QLatin1Char('\n'));
         return lines;
-    }
-    // Where each step acted in the lines heard; -1 for one that never acted.
-    static QList<qsizetype> acted(const QStringList &lines, const QList<QPair<QString, QString>> &steps)
-    {
-        QList<qsizetype> at;
-        for (const auto &[line, action] : steps)
-            at << lines.indexOf(
-                QStringLiteral("step|") + action, at.isEmpty() ? 0 : qMax<qsizetype>(0, at.last()) + 1);
-        return at;
     }
     QString m_said;
 
@@ -145,7 +98,7 @@ private slots:
         };
         const QString notice = QStringLiteral("object:state-changed:showing|notification|%1|1").arg(said);
         const QStringList lines = hear(root.path(), steps, { notice }, 90);
-        const QList<qsizetype> at = acted(lines, steps);
+        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         QVERIFY2(!at.contains(-1), "a step never acted");
         QVERIFY2(lines.indexOf(notice, at.last()) > at.last(), qPrintable(notice));
         QCOMPARE(lines.count(notice), 1);
@@ -182,7 +135,7 @@ private slots:
         };
         const QStringList lines
             = hear(root.path(), steps, { QStringLiteral("focus:|push button|Day streak 0|0") }, 90);
-        const QList<qsizetype> at = acted(lines, steps);
+        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         QVERIFY2(!at.contains(-1), "a step never acted");
         QCOMPARE(lines.filter(QStringLiteral("|notification|")).size(), 1);
         // Nothing moved the keyboard between "Log food" and the notice.
@@ -233,7 +186,7 @@ private slots:
         if (!under.isEmpty())
             steps.append({ under, QStringLiteral("keys:Escape") });
         const QStringList lines = hear(root.path(), steps, { logFood }, 90);
-        const QList<qsizetype> at = acted(lines, steps);
+        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         QVERIFY2(!at.contains(-1), "a step never acted");
         const auto moves = [&](qsizetype from, qsizetype to) {
             QStringList found;

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "services/Preferences.h"
+#include "services/UserAuthModel.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
 
 // What a test needs to hear the real program as a screen reader does: the listener
 // (atspi_events.py) runs it on a display and an accessibility bus of its own.
@@ -47,6 +58,70 @@ inline QString lacking(bool acts, bool setsTheClock)
         "needs Xvfb%1, dbus-run-session, at-spi2-core, python3-pyatspi%2 (scripts/install-deps.sh)")
         .arg(acts ? QStringLiteral(", xdotool") : QString(),
             setsTheClock ? QStringLiteral(" and faketime") : QString());
+}
+
+// A step of a run: once the line `first` is heard after the step before acted (the first
+// step: since the start), the listener acts `second` (see atspi_events.py).
+using Step = QPair<QString, QString>;
+
+// Onboarded and signed in on this device, in the data root the app starts on, at `start`;
+// `more` sets the rest up.
+inline void signedIn(const QDateTime &start, const std::function<void(AppContext &)> &more = {})
+{
+    FixedClock clock(start, QTimeZone::utc());
+    ScopedClock installed(&clock);
+    AppContext context(AppContext::Options { .startServices = false });
+    context.preferences().setOnboarded(true);
+    context.auth()->signInWithGoogle();
+    QTRY_VERIFY(context.auth()->property("signedIn").toBool());
+    if (more)
+        more(context);
+}
+
+// Runs the program `app` under the listener on the data root `root`, on its own clock from
+// `start` (UTC) alone, with the steps given, until the lines of `until` are heard after the
+// last step acted (or `seconds` pass), with the variables of `environment` (KEY=VALUE) set
+// besides; everything the listener heard and said, line by line.
+inline QStringList hear(const QString &app, const QString &root, const QDateTime &start,
+    const QList<Step> &steps, const QStringList &until, int seconds, const QStringList &environment = {})
+{
+    QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener(),
+        QString::number(seconds), QStringLiteral("--activate") };
+    for (const auto &[line, action] : steps)
+        arguments << QStringLiteral("--then") << line << action;
+    for (const QString &line : until)
+        arguments << QStringLiteral("--until") << line;
+    arguments << QStringLiteral("--") << QStringLiteral("env")
+              << QStringLiteral("LD_PRELOAD=%1").arg(fakeTimeLibrary())
+              << QStringLiteral("FAKETIME=@%1").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+              << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC") << environment
+              << app;
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The app runs on the clock given here alone: a clock the test itself may run on
+    // (shared with its children) would move the app's start.
+    for (const QString &key : env.keys()) {
+        if (key.startsWith(QLatin1String("FAKETIME")) || key == QLatin1String("LD_PRELOAD"))
+            env.remove(key);
+    }
+    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    reader.setProcessEnvironment(env);
+    reader.start(QStringLiteral("dbus-run-session"), arguments);
+    if (!reader.waitForFinished((seconds + 60) * 1000))
+        reader.kill();
+    return (
+        QString::fromUtf8(reader.readAllStandardOutput()) + QString::fromUtf8(reader.readAllStandardError()))
+        .split(QLatin1Char('\n'));
+}
+
+// Where each step acted in the lines heard; -1 for one that never acted.
+inline QList<qsizetype> acted(const QStringList &lines, const QList<Step> &steps)
+{
+    QList<qsizetype> at;
+    for (const auto &[line, action] : steps)
+        at << lines.indexOf(
+            QStringLiteral("step|") + action, at.isEmpty() ? 0 : qMax<qsizetype>(0, at.last()) + 1);
+    return at;
 }
 
 } // namespace ReaderBus

@@ -19,6 +19,9 @@ and the pointer reach the program in the order they were given. An ACTION is one
     click:ROLE|NAME     the same, then a click of the pointer's first button there
     count:ROLE|NAME     prints "count|ROLE|NAME|N": how many of the program's nodes on show
                         have that role and name
+    value:ROLE|NAME|V   sets the value of the program's first node with that role and name
+                        through its Value interface, as a reader or a switch device does, then
+                        prints "value|ROLE|NAME|N": the value it reads right after
     WHAT:ROLE|NAME      the action named WHAT (Press, SetFocus, Toggle...) of the program's
                         node with that role and name, a NAME ending in "*" standing for the
                         names that begin with the rest
@@ -149,6 +152,9 @@ def main():
                                env=environment, capture_output=True)
         elif kind == "count":
             print("count|%s|%d" % (what, count(*what.split("|", 1))), flush=True)
+        elif kind == "value":
+            node, _, given = what.rpartition("|")
+            print("value|%s|%s" % (node, set_value(given, *node.split("|", 1))), flush=True)
         else:
             do(kind, *what.split("|", 1))
         acting = False
@@ -254,6 +260,18 @@ def main():
                 pass
         return 0
 
+    # Sets the node's value as a reader does, through its Value interface and nothing else;
+    # the value it reads right after, or "" where it has none.
+    def set_value(given, role, name=""):
+        node = find(role, name)
+        try:
+            value = node.queryValue()
+            value.currentValue = float(given)
+            return "%g" % value.currentValue
+        except Exception as error:
+            print("value %s|%s: %s" % (role, name, error), file=sys.stderr, flush=True)
+            return ""
+
     def do(what, role, name=""):
         node = find(role, name)
         if node is None:
@@ -289,7 +307,8 @@ def main():
 
     pyatspi.Registry.registerEventListener(
         on_event, "object:state-changed:showing", "object:state-changed:focused",
-        "object:state-changed:selected", "focus:", "window:activate")
+        "object:state-changed:selected", "focus:", "window:activate",
+        "object:property-change:accessible-value")
     GLib.timeout_add(500, start_program)
     GLib.timeout_add(int(seconds * 1000), stop)
     pyatspi.Registry.start()
