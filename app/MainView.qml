@@ -196,10 +196,18 @@ Rectangle {
     function applySteps(keep, push) {
         var popped = navStack.depth - 1 - keep
         if (popped > 0) {
+            // The pages that go are hidden first, everything on them: a reader is told they
+            // went before it hears where the keyboard lands, and nothing of them is told
+            // as shown again as they are destroyed. The page beneath slides back in.
+            for (let i = keep + 1; i < navStack.depth; ++i)
+                Unloading.hide(navStack.get(i))
             // The control to come back to takes the keyboard before the page above it goes,
-            // so it never rests on the stack in between (an unnamed pane to a reader).
-            if (push.length === 0)
+            // so it never rests on the stack in between (an unnamed pane to a reader); its
+            // page is on show again first.
+            if (push.length === 0) {
+                navStack.get(keep).visible = true
                 prepareFocus(keep)
+            }
             navStack.pop(navStack.get(keep), popped > 1 || !animated ? StackView.Immediate : StackView.PopTransition)
             if (push.length === 0)
                 restoreFocus(keep)
@@ -208,11 +216,13 @@ Rectangle {
         stopAfterBeforePush.length = navStack.depth
         keyBeforePush.length = navStack.depth
         if (push.length > 0) {
-            let focused = root.Window.activeFocusItem
-            // Pushed by a card of the log-food popup, which has the keyboard until the page
-            // takes it: the page, once closed, gives it back to what opened the popup.
-            if (focused && logFoodPopup.item && root.isInside(logFoodPopup.item, focused))
-                focused = logFoodPopup.item.opener() || focused
+            // What opened it: the control with the keyboard, or the one a screen reader's
+            // Press reached.
+            let focused = InputMode.opener(root.Window.activeFocusItem)
+            // Pushed by a card of the log-food popup, which let the keyboard rest until the
+            // page takes it: the page, once closed, gives it back to what opened the popup.
+            if (KeyboardRest.isRest(focused))
+                focused = KeyboardRest.returnTo(focused)
             focusBeforePush[navStack.depth - 1] = focused
             stopAfterBeforePush[navStack.depth - 1] = focused ? focused.nextItemInFocusChain(true) : null
             keyBeforePush[navStack.depth - 1] = focused && focused.focusKey !== undefined ? focused.focusKey : ""
@@ -229,6 +239,11 @@ Rectangle {
             if (page.vibrates)
                 vm.vibrateOnAppear()
         }
+        // A page that opens has the keyboard, under its name: the stack hands it on from a
+        // control of the page it covers, and here from the view itself (a screen reader's
+        // Press opened it with the keyboard nowhere on the page).
+        if (push.length > 0 && root.Window.activeFocusItem === root && navStack.currentItem)
+            navStack.currentItem.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
     }
 
     // Before the pages above `index` go: the control that had the keyboard there (or the
@@ -354,7 +369,8 @@ Rectangle {
         inputs: ({ pathModel: vm.pathModel, environment: AppContext.environment })
         wanted: CameraOpenStatusViewModel.showPopup
         opacity: CameraOpenStatusViewModel.showPopup ? 1 : 0
-        // A chosen card keeps the keyboard, unseen, until its page or sheet takes it.
+        // Until a chosen card's step has run, it holds the cards' places, unseen: a second
+        // click there reaches nothing.
         enabled: CameraOpenStatusViewModel.showPopup || root.popupStepPending
         visible: opacity > 0 || root.popupStepPending
         Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.Linear } }
@@ -362,12 +378,10 @@ Rectangle {
     Connections {
         target: logFoodPopup.item
         ignoreUnknownSignals: true
-        // A page the card pushed comes on the stack beneath the popup, which still has the
-        // keyboard: the page takes it from the card, under its name. (A sheet takes it by
-        // itself.)
+        // A page the card pushed takes the keyboard where it rested, under its name. (A
+        // sheet takes it by itself.)
         function onStepTaken() {
-            const focused = root.Window.activeFocusItem
-            if (focused && root.isInside(logFoodPopup.item, focused) && navStack.depth > 1)
+            if (KeyboardRest.isRest(root.Window.activeFocusItem) && navStack.depth > 1)
                 navStack.currentItem.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
         }
     }

@@ -28,15 +28,19 @@ Item {
         pathModel: popup.pathModel
         exerciseRoute: ActivityRoutes.logExerciseViewLink()
         savedFoodsRoute: FoodRoutes.savedFoodListViewLink()
-        // What the chosen card opens takes the keyboard from the card itself.
-        onStepStarting: trap.handOver()
         // Called off (Esc, or something else opened meanwhile): back to what opened it.
         onPendingChanged: if (!pending && !stepRunning && !popup.camera.showPopup) trap.giveBack()
         property bool stepRunning: false
         onStepTaken: {
             stepRunning = true
             popup.stepTaken()
-            Qt.callLater(() => stepRunning = false)
+            Qt.callLater(() => {
+                stepRunning = false
+                // What the card opened did not take the keyboard (it could not open): back
+                // to what opened the popup.
+                if (!popup.camera.showPopup)
+                    trap.giveBack()
+            })
         }
     }
     // The chosen card's page or sheet is there; the presenter hands it the keyboard if it
@@ -44,9 +48,10 @@ Item {
     signal stepTaken()
 
     // Takes the keyboard while it shows (the first card has the focus, Tab stays on the
-    // cards, Esc closes it) and gives it back when it hides. A chosen card keeps it until
-    // what the card opens takes it: the keyboard moves once, from the card to that page,
-    // with no stop at the control that opened the popup in between.
+    // cards, Esc closes it) and gives it back once it has gone. A chosen card lets it rest
+    // unheard until what the card opens takes it: the keyboard moves once, to that page,
+    // with no stop at the control that opened the popup in between, and no card keeps it
+    // (nor a click) while the popup fades.
     FocusTrap {
         id: trap
         active: popup.visible && popup.enabled
@@ -62,6 +67,7 @@ Item {
         popupModel.dismiss()
     }
     function choose(option) {
+        trap.handOver()
         popupModel.choose(option)
     }
 
@@ -104,8 +110,8 @@ Item {
                 height: cardBody.implicitHeight
                 text: modelData.title
                 focusRadius: 16
-                // Unseen while a chosen card's step is to come; the chosen one keeps the keyboard.
-                enabled: !popupModel.pending || activeFocus
+                // Unseen while a chosen card's step is to come: no click or key reaches it.
+                enabled: !popupModel.pending
                 // A click acts without taking the keyboard first: what the card opens takes
                 // it from where it is, so a reader hears one move, to what came.
                 focusPolicy: Qt.TabFocus
@@ -156,5 +162,14 @@ Item {
                 }
             }
         }
+    }
+
+    // While a chosen card's step is to come, a click at any card's place reaches nothing:
+    // neither a card nor what lies beneath.
+    PointerBlocker {
+        objectName: "cardsBlocker"
+        anchors.fill: grid
+        enabled: popupModel.pending
+        visible: enabled
     }
 }

@@ -608,6 +608,11 @@ Item {
         enter: Transition {}
         exit: Transition {}
         onClosed: if (vm.showingShareSheet) vm.closeShareSheet()
+        // The sheet goes while the popup is still on show: a loader let go of under a
+        // hidden popup would have its sheet told to a reader as shown again.
+        property bool closing: false
+        onAboutToShow: closing = false
+        onAboutToHide: closing = true
         // "Share" has the keyboard again before the sheet goes, whichever way it goes.
         function closeSheet() {
             shareTrap.giveBack()
@@ -615,7 +620,7 @@ Item {
         }
         contentItem: Loader {
             id: shareLoader
-            active: sharePopup.visible
+            active: sharePopup.visible && !sharePopup.closing
             focus: true
             // The keyboard stays in the sheet while it shows (its first control has it), and
             // goes back to "Share" when it closes: by Esc, a target that shared, the close

@@ -76,11 +76,12 @@ Menu {
         keyNavigationEnabled: false
         Accessible.role: Accessible.PopupMenu
         Accessible.name: menu.title
-        // Esc gives the keyboard back to the button before the menu goes, so the focus
-        // never rests on the page behind it on the way.
+        // Esc gives the keyboard back to the button once the menu has gone, resting unheard
+        // as it fades out, so the focus never rests on the page behind it on the way and a
+        // reader is told the menu went first.
         Keys.onEscapePressed: {
             if (menu.opener && menu.opener.visible && menu.opener.enabled)
-                menu.opener.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+                KeyboardRest.untilHidden(menu.contentItem, menu.opener)
             menu.close()
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/FocusTrap.h"
 
 #include "ui/InputRouter.h"
+#include "ui/KeyboardRest.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -163,6 +164,9 @@ void FocusTrap::update()
 
 void FocusTrap::engage()
 {
+    // Opened again before it was hidden: the keyboard it let go is its own again.
+    QObject::disconnect(m_hiddenWatch);
+    m_restingUntilHidden = false;
     m_window = window();
     m_router = InputRouter::of(qApp);
     QObject::disconnect(m_focusWatch);
@@ -186,6 +190,18 @@ bool FocusTrap::coveredAt(QQuickItem *item, FocusTrap **cover) const
         return false;
     if (QQuickItem *popup = popupAround(item); popup && paintsAbove(popup, guarded))
         return true;
+    // The keyboard resting for a popup drawn over this one that is still on show: that
+    // popup has not gone yet.
+    if (KeyboardRest::isRest(item)) {
+        auto *other = qobject_cast<FocusTrap *>(KeyboardRest::holder(item->window()));
+        QQuickItem *theirs = other && other != this ? other->parentItem() : nullptr;
+        if (theirs && theirs->isVisible() && paintsAbove(theirs, guarded)) {
+            if (cover)
+                *cover = other;
+            return true;
+        }
+        return false;
+    }
     if (!m_router)
         return false;
     for (const QPointer<FocusTrap> &other : m_router->traps()) {
@@ -274,6 +290,15 @@ void FocusTrap::takeKeyboard()
     m_router = InputRouter::of(qApp);
     QQuickItem *focused = m_window->activeFocusItem();
     m_focusBefore = focused && !parentItem()->isAncestorOf(focused) ? focused : nullptr;
+    // Opened by a screen reader's Press: that control is what opened it, as the focused
+    // one is for a key.
+    if (QQuickItem *acting = m_router ? m_router->readerActing() : nullptr;
+        acting && acting->window() == m_window && !parentItem()->isAncestorOf(acting))
+        m_focusBefore = acting;
+    // The keyboard resting while what had it went (the log-food popup a card was chosen
+    // in): it goes back to what that was to give it back to.
+    if (KeyboardRest::isRest(m_focusBefore))
+        m_focusBefore = KeyboardRest::returnTo(m_focusBefore);
     // Taking over from a popup that lay over it: what that one gave the keyboard back to,
     // or failing that what it would have.
     if ((!m_focusBefore || m_focusBefore == m_window->contentItem()) && m_focusBeforeCover)
@@ -305,8 +330,11 @@ void FocusTrap::takeKeyboard()
 
 void FocusTrap::handOver()
 {
-    if (m_engaged)
-        m_handingOver = true;
+    if (!m_engaged)
+        return;
+    m_handingOver = true;
+    if (m_window && keyboardWithin())
+        KeyboardRest::hold(m_window, this, opener());
 }
 
 QQuickItem *FocusTrap::opener() const
@@ -321,10 +349,75 @@ void FocusTrap::giveBack()
 {
     if (m_waiting)
         release();
-    if (!m_engaged)
+    if (!m_engaged) {
+        // Handed over, and nothing took the keyboard (the step called off): it goes back.
+        if (m_window && KeyboardRest::holder(m_window) == this && !m_restingUntilHidden)
+            restUntilHidden();
         return;
+    }
+    QQuickItem *guarded = parentItem();
+    if (m_window && guarded && guarded->isVisible() && keyboardWithin()) {
+        disengage();
+        restUntilHidden();
+        return;
+    }
     handBack();
     release();
+}
+
+bool FocusTrap::keyboardWithin() const
+{
+    if (!m_window)
+        return false;
+    QQuickItem *focused = m_window->activeFocusItem();
+    QQuickItem *guarded = parentItem();
+    return (focused && guarded && (focused == guarded || guarded->isAncestorOf(focused)))
+        || KeyboardRest::holder(m_window) == this;
+}
+
+void FocusTrap::disengage()
+{
+    QObject::disconnect(m_focusWatch);
+    QObject::disconnect(m_activeWatch);
+    m_lastInside = nullptr;
+    m_engaged = false;
+    m_handingOver = false;
+    if (m_router)
+        m_router->removeTrap(this);
+}
+
+void FocusTrap::restUntilHidden()
+{
+    QQuickItem *guarded = parentItem();
+    if (!m_window || !guarded || !guarded->isVisible()) {
+        hiddenFromShow();
+        return;
+    }
+    if (KeyboardRest::holder(m_window) != this)
+        KeyboardRest::hold(m_window, this, opener());
+    QObject::disconnect(m_hiddenWatch);
+    m_restingUntilHidden = true;
+    m_hiddenWatch = connect(guarded, &QQuickItem::visibleChanged, this, &FocusTrap::hiddenFromShow);
+}
+
+void FocusTrap::hiddenFromShow()
+{
+    QQuickItem *guarded = parentItem();
+    if (m_engaged || (guarded && guarded->isVisible() && m_window))
+        return;
+    QObject::disconnect(m_hiddenWatch);
+    m_restingUntilHidden = false;
+    if (m_window && KeyboardRest::holder(m_window) == this) {
+        handBack();
+        // Nothing to go back to: the page beneath has it, under its name.
+        if (m_window && KeyboardRest::isRest(m_window->activeFocusItem()))
+            if (QQuickItem *page = namedPageAround(guarded))
+                page->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    m_focusBefore = nullptr;
+    m_openerBefore = nullptr;
+    m_holder = nullptr;
+    m_window = nullptr;
 }
 
 void FocusTrap::handBack()
@@ -360,10 +453,15 @@ void FocusTrap::release()
         m_window = nullptr;
         return;
     }
+    const bool handingOver = m_handingOver;
     m_engaged = false;
     m_handingOver = false;
     if (m_router)
         m_router->removeTrap(this);
+    // Handed over: what the popup opens takes the keyboard from the rest, or giveBack()
+    // hands it back; what opened the popup is kept for either.
+    if (handingOver && m_window && KeyboardRest::holder(m_window) == this)
+        return;
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     // The focus is still inside, or it fell out to nothing, to the window's root, to what
     // holds the popup or to what holds the control it came from (a hidden, disabled or
@@ -375,9 +473,16 @@ void FocusTrap::release()
         || (guarded && guarded->isAncestorOf(focused))
         || (m_holder && (focused == m_holder || focused->isAncestorOf(m_holder)))
         || (m_focusBefore && focused->isAncestorOf(m_focusBefore))
-        || (m_openerBefore && focused->isAncestorOf(m_openerBefore));
-    if (focusInside)
+        || (m_openerBefore && focused->isAncestorOf(m_openerBefore))
+        || (m_window && KeyboardRest::holder(m_window) == this);
+    if (focusInside) {
+        // Let go while still on show (disabled as it fades out): it goes back once hidden.
+        if (m_window && guarded && guarded->isVisible()) {
+            restUntilHidden();
+            return;
+        }
         handBack();
+    }
     m_focusBefore = nullptr;
     m_openerBefore = nullptr;
     m_holder = nullptr;

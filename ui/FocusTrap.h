@@ -21,9 +21,12 @@ class InputRouter;
 // it (a menu, an alert, a chooser) may take the keyboard; one that comes up beneath it (the
 // streak popup behind an alert) waits, and takes the keyboard when the one above has gone.
 //
-// Hidden, disabled or unloaded, a popup drops the focus onto the page behind it before the
-// trap can hand it on, which a screen reader would meet as an unnamed pane: where a popup
-// closes, giveBack() first hands the keyboard back.
+// Disabled or unloaded, a popup drops the focus onto the page behind it before the trap can
+// hand it on, which a screen reader would meet as an unnamed pane: where a popup closes,
+// giveBack() first takes the keyboard out of it. A popup still on show as it lets the
+// keyboard go (it closes next, or fades out) is gone for a reader before the keyboard
+// lands: meanwhile the keyboard rests where a reader hears nothing (KeyboardRest), and it
+// goes back to what opened the popup once the popup is hidden.
 //
 //     FocusTrap { id: trap; active: popup.visible && popup.enabled
 //                 onEscapePressed: { trap.giveBack(); popup.close() } }
@@ -50,16 +53,14 @@ public:
     // Whether item lies beneath the popup that has the keyboard now: a screen reader is
     // told it is not on show, as a modal dialog hides the page under it.
     static bool beneathActivePopup(const QQuickItem *item);
-    // Hands the keyboard back now, before the popup goes, and lets it go: to the control
-    // that opened the popup, or, while that control is busy (disabled), to the page that
-    // holds it until it can take it.
+    // The popup goes: the keyboard goes back to the control that opened it, or, while
+    // that control is busy (disabled), to the page that holds it until it can take it;
+    // once the popup is hidden, resting unheard until then.
     Q_INVOKABLE void giveBack();
-    // The popup is going, and what it opens takes the keyboard from inside it (the page a
-    // card of the log-food popup pushes): until the popup is gone, the trap neither takes
-    // the keyboard back nor hides what lies beneath from a reader, so the keyboard moves
-    // once, from the control inside to what comes. A popup opened from inside it still
-    // learns what opened this one. If the keyboard is still inside as it goes, it is given
-    // back as ever.
+    // The popup goes, and what it opens takes the keyboard (the page a card of the log-food
+    // popup pushes a moment later): the keyboard rests unheard until then, nothing in the
+    // popup keeps it, and it moves once, to what comes. What comes learns what opened the
+    // popup; if nothing comes, giveBack() hands the keyboard back to that.
     Q_INVOKABLE void handOver();
     // The control the popup gives the keyboard back to as it goes (what opened it, or what
     // opened the popup it was opened from), or null.
@@ -101,6 +102,13 @@ private:
     // Gives the keyboard to the control that opened the popup, as giveBack() says.
     void handBack();
     void giveBackWhenEnabled(QQuickItem *control, Qt::FocusReason reason);
+    // The keyboard is inside the popup, or rests for it.
+    bool keyboardWithin() const;
+    // Lets the keyboard rest until the popup on show is hidden, then hands it back.
+    void restUntilHidden();
+    void hiddenFromShow();
+    // Stops guarding; what opened the popup is kept for handing the keyboard back.
+    void disengage();
 
     bool m_active = false;
     bool m_engaged = false;
@@ -109,6 +117,9 @@ private:
     bool m_reclaiming = false;
     // Handing the keyboard over to what the popup opens (handOver()).
     bool m_handingOver = false;
+    // The keyboard rests for the popup, to go back once the popup is hidden.
+    bool m_restingUntilHidden = false;
+    QMetaObject::Connection m_hiddenWatch;
     // What the popup over it will give the keyboard back to as it goes.
     QPointer<QQuickItem> m_focusBeforeCover;
     QPointer<QQuickItem> m_lastInside;

@@ -19,6 +19,12 @@ bool InputMode::keyboard() const
     return m_router && m_router->keyboard();
 }
 
+QQuickItem *InputMode::opener(QQuickItem *focused) const
+{
+    QQuickItem *acting = m_router ? m_router->readerActing() : nullptr;
+    return acting ? acting : focused;
+}
+
 double InputMode::pointerMoves() const
 {
     return m_router ? double(m_router->pointerMoves()) : 0.0;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class InputRouter;
@@ -25,6 +26,9 @@ public:
 
     bool keyboard() const;
     double pointerMoves() const;
+    // The control that opens what opens now: the one a screen reader's action reaches
+    // while it acts, else the one with the keyboard.
+    Q_INVOKABLE QQuickItem *opener(QQuickItem *focused) const;
 
 signals:
     void keyboardChanged();

@@ -39,6 +39,11 @@ public:
     // The engaged traps, the oldest first.
     const QList<QPointer<FocusTrap>> &traps() const { return m_traps; }
 
+    // The control a screen reader's action (Press, Toggle) reaches, while it acts: the
+    // control that opened what opens meanwhile, as the focused one is for a key.
+    QQuickItem *readerActing() const { return m_readerActing; }
+    void setReaderActing(QQuickItem *item) { m_readerActing = item; }
+
 signals:
     void keyboardChanged();
     void pointerMovesChanged();
@@ -57,4 +62,5 @@ private:
     QList<QPointer<FocusTrap>> m_traps;
     // The button a Return press went to as Space; its release follows it there.
     QPointer<QQuickItem> m_returnPressed;
+    QPointer<QQuickItem> m_readerActing;
 };

@@ -1,8 +1,10 @@
 #include "ui/ReaderActions.h"
 
 #include "ui/FocusTrap.h"
+#include "ui/InputRouter.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
@@ -186,13 +188,20 @@ private:
         if (!m_item || !m_item->isEnabled() || !m_item->isVisible())
             return;
         const QPointer<QQuickItem> item = m_item;
+        // While it acts, it is the control that opens what opens (a page that, closed,
+        // gives the keyboard back to it), as the focused control is for a key.
+        InputRouter *router = InputRouter::of(QCoreApplication::instance());
+        if (router)
+            router->setReaderActing(item);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         static_cast<QObject *>(item.data())->event(&press);
         // The press may have closed what held the control.
-        if (!item)
-            return;
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        static_cast<QObject *>(item.data())->event(&release);
+        if (item) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            static_cast<QObject *>(item.data())->event(&release);
+        }
+        if (router)
+            router->setReaderActing(nullptr);
     }
 
     QPointer<QQuickItem> m_item;

@@ -592,6 +592,60 @@ private slots:
         QCOMPARE(focusName(), expected.next);
     }
 
+    // A food's page opened from its row and closed again: the keyboard goes back to the row
+    // that opened it, however the page was opened (Return, a screen reader's Press with the
+    // keyboard elsewhere, a click) and however it closed (Save, Esc, Back).
+    void aFoodPageGivesTheKeyboardBackToItsRow_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("closed");
+        for (const char *opened :
+            { "Return", "the reader's Press", "the reader's Press from the page", "a click" }) {
+            for (const char *closed : { "Save", "Esc", "Back" })
+                QTest::addRow("opened by %s, closed by %s", opened, closed) << opened << closed;
+        }
+    }
+    void aFoodPageGivesTheKeyboardBackToItsRow()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, closed);
+        storeTwoFoods();
+        QList<QQuickItem *> rows;
+        QTRY_COMPARE((rows = itemsNamed(mainView(), QStringLiteral("foodRow"))).size(), 2);
+        QQuickItem *row = rows.at(1);
+        const QString name = FocusStops::nameOf(row);
+        QVERIFY(waitForRest());
+        if (opened == QLatin1String("Return")) {
+            focusOn(row);
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else if (opened == QLatin1String("a click")) {
+            clickSettled(row);
+        } else {
+            // The keyboard on the page's "+", or on the page itself; the reader acts on the
+            // row itself.
+            focusOn(opened.endsWith(QLatin1String("page")) ? mainView() : child("logButton"));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitForRest());
+        // The page that came has the keyboard.
+        QVERIFY2(focused() && (focused() == topPage() || topPage()->isAncestorOf(focused())),
+            qPrintable(focusName()));
+        if (closed == QLatin1String("Esc")) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        } else {
+            focusOn(itemNamed(topPage(),
+                closed == QLatin1String("Save") ? QStringLiteral("saveButton")
+                                                : QStringLiteral("backButton")));
+            QTest::keyClick(m_window, Qt::Key_Return);
+        }
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(focusName(), name);
+        QVERIFY(focused()->isVisible());
+    }
+
     // While an alert or popup is open the keyboard stays on its control, whatever comes
     // in behind it: the day's foods and steps loaded, the page taking the focus as it
     // arrives, another popup coming up beneath it. Return then acts on the popup, and one

@@ -5,6 +5,7 @@
 #include "capture/CaptureServices.h"
 #include "food/FoodRoutes.h"
 #include "platform/Shared.h"
+#include "store/FoodActionsCoreData.h"
 
 #include <QTest>
 
@@ -112,6 +113,81 @@ private slots:
             QVERIFY2(!anythingOpened(), qPrintable(card));
             QCOMPARE(depth(), 1);
         }
+    }
+
+    // A card chosen (by a click, Return or Space), the popup fades: a second click at any
+    // card's place in that moment reaches nothing. No card has the keyboard or takes a
+    // click meanwhile, the chosen card's step is the one still to come, and it opens its
+    // page or sheet; a reader hears the keyboard land there.
+    void aClickDuringTheFadeReachesNoCard_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("way");
+        for (const char *card : { "exercise", "bookmarks", "describe", "scan" }) {
+            for (const char *way : { "mouse", "Return", "Space" })
+                QTest::addRow("%s, %s", card, way) << card << way;
+        }
+    }
+    void aClickDuringTheFadeReachesNoCard()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, way);
+        const QStringList cards { QStringLiteral("exercise"), QStringLiteral("bookmarks"),
+            QStringLiteral("describe"), QStringLiteral("scan") };
+        // The day's foods under the cards: a click that went through would open one.
+        for (int i = 0; i < 4; ++i)
+            FoodActionsCoreData::addFood(m_context->store(), mealNow(QStringLiteral("Meal %1").arg(i), 300));
+        QTRY_COMPARE(itemsNamed(mainView(), QStringLiteral("foodRow")).size(), 4);
+        QQuickItem *plus = child("logButton");
+        QVERIFY(plus);
+        clickAt(plus);
+        QList<QQuickItem *> items;
+        for (const QString &name : cards) {
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY((item = child(qPrintable(QStringLiteral("popupCard_") + name))) && item->isEnabled()
+                && reachable(item));
+            items.append(item);
+        }
+        QQuickItem *chosen = items.at(cards.indexOf(card));
+        // Where each card is, before the popup goes.
+        QList<QPoint> places;
+        for (QQuickItem *item : std::as_const(items))
+            places.append(centreOf(item).toPoint());
+        if (way == QLatin1String("mouse")) {
+            clickAt(chosen);
+        } else {
+            for (int i = 0; i < 4 && m_window->activeFocusItem() != chosen; ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(m_window->activeFocusItem(), chosen);
+            QTest::keyClick(m_window, way == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+        }
+        QTRY_VERIFY(!m_context->camera().showPopup());
+        QCOMPARE(m_scheduler.dueWithin(std::chrono::seconds(1)), 1);
+        for (const QPoint &place : std::as_const(places)) {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, place);
+            for (QQuickItem *item : std::as_const(items)) {
+                QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+                QVERIFY2(!item->hasActiveFocus(), qPrintable(item->objectName()));
+            }
+        }
+        // Nothing opened, and the step still to come is the chosen card's alone.
+        QVERIFY(!anythingOpened());
+        QCOMPARE(m_scheduler.dueWithin(std::chrono::seconds(1)), 1);
+        m_scheduler.advance(std::chrono::seconds(1));
+        if (card == QLatin1String("describe")) {
+            QTRY_VERIFY(m_context->camera().showLogWithText());
+        } else if (card == QLatin1String("scan")) {
+            QTRY_VERIFY(m_context->camera().open());
+        } else {
+            QTRY_COMPARE(depth(), 2);
+            QCOMPARE(path()->kindAt(0),
+                card == QLatin1String("exercise") ? QStringLiteral("LogExerciseViewLink")
+                                                  : QStringLiteral("SavedFoodListViewLink"));
+        }
+        QCOMPARE(m_scheduler.dueWithin(std::chrono::seconds(10)), 0);
+        // The keyboard is on what came, on show.
+        QTRY_VERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->isVisible()
+            && m_window->activeFocusItem() != plus);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ShownEvents.h"
 #include "TestSupport.h"
 #include "app/AccessibilityCheck.h"
 #include "onboarding/OnboardingViewModel.h"
@@ -6,20 +7,7 @@
 #include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
-#include <QSet>
 #include <QTest>
-
-namespace {
-// The items of the page going, while they live, and how many of them a screen reader was
-// told are shown while the recorder is installed.
-QSet<const QObject *> *g_going = nullptr;
-int g_again = 0;
-void recordShown(QAccessibleEvent *event)
-{
-    if (event->type() == QAccessible::ObjectShow && g_going && g_going->contains(event->object()))
-        ++g_again;
-}
-} // namespace
 
 // Signing in replaces the sign-up page with the home page: nothing of the page that goes is
 // told to a screen reader as shown again on its way out (its buttons once were, a moment
@@ -44,12 +32,6 @@ class TestSignInShown : public QObject, protected MainWindowFixture
         }
         return nullptr;
     }
-    static void collect(QQuickItem *item, QSet<const QObject *> &into)
-    {
-        into.insert(item);
-        for (QQuickItem *child : item->childItems())
-            collect(child, into);
-    }
 
     // Each row on a data root of its own: the sign-in of one is not the start of the next.
     std::unique_ptr<ScopedDataRoot> m_root;
@@ -58,8 +40,6 @@ private slots:
     void init() { m_root = std::make_unique<ScopedDataRoot>(); }
     void cleanup()
     {
-        QAccessible::installUpdateHandler(nullptr);
-        g_going = nullptr;
         closeMainWindow();
         m_root.reset();
     }
@@ -91,29 +71,20 @@ private slots:
         QTRY_VERIFY((google = readerItem(QStringLiteral("Sign in with Google"))));
         QPointer<QQuickItem> going = screen();
         QVERIFY(going);
-        // The going page's items, each for as long as it lives (a later item may take the
-        // place in memory of one gone).
-        QSet<const QObject *> old;
-        collect(going, old);
-        for (const QObject *object : std::as_const(old))
-            connect(object, &QObject::destroyed, this, [&old, object] { old.remove(object); });
-
-        QAccessible::setActive(true);
-        g_going = &old;
-        g_again = 0;
-        QAccessible::installUpdateHandler(recordShown);
         google->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(waitForRest());
+        // What a reader is told of the going page's items (the offscreen platform runs no
+        // bus, so their showing is watched on the items themselves).
+        ShownEvents::Going told(m_window, going);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(path());
         QTRY_VERIFY(going.isNull());
         QVERIFY(waitForRest());
-        QAccessible::installUpdateHandler(nullptr);
-        g_going = nullptr;
 
         QTRY_COMPARE(AccessibilityCheck::readerName(
                          QAccessible::queryAccessibleInterface(m_window->activeFocusItem())),
             QStringLiteral("Home page"));
-        QCOMPARE(g_again, 0);
+        QVERIFY2(told.shownAgain().isEmpty(), qPrintable(told.told().join(QLatin1Char('\n'))));
     }
 };
 
