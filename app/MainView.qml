@@ -84,12 +84,15 @@ Rectangle {
         if (area && Scrolling.scrollByKey(area, event.key, root.bottomCover))
             event.accepted = true
     }
+    // A control a click gives the keyboard is where the pointer is: the page stays under
+    // it, so the next click lands where the user aims (a food's ingredient left out by its
+    // ×, then the servings' +).
     Connections {
         target: root.Window.window
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem
-            if (item && item !== root && root.isInside(root, item))
+            if (item && item !== root && root.isInside(root, item) && !InputMode.pointerHeld())
                 Scrolling.reveal(item, root.bottomCover, root.topCover)
         }
     }

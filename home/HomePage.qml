@@ -417,7 +417,8 @@ Rectangle {
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             const item = page.Window.activeFocusItem
-            if (!page.enabled)
+            // Only its own controls: a page pushed above it keeps its own in view.
+            if (!page.enabled || !page.holds(item))
                 return
             // Tab into the other summary page shows that page, so the focus is never on
             // a card out of sight; the page keeps the focused control in view.
@@ -430,7 +431,16 @@ Rectangle {
                 if (item && !item.activeFocus)
                     item.forceActiveFocus(Qt.TabFocusReason)
             }
-            Scrolling.reveal(item, page.bottomCover)
+            // A control a click gives the keyboard is where the pointer is: the page stays.
+            if (!InputMode.pointerHeld())
+                Scrolling.reveal(item, page.bottomCover)
         }
+    }
+    function holds(item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === page)
+                return true
+        }
+        return false
     }
 }

@@ -19,6 +19,11 @@ bool InputMode::keyboard() const
     return m_router && m_router->keyboard();
 }
 
+bool InputMode::pointerHeld() const
+{
+    return m_router && m_router->pointerHeld();
+}
+
 QQuickItem *InputMode::opener(QQuickItem *focused) const
 {
     QQuickItem *acting = m_router ? m_router->readerActing() : nullptr;

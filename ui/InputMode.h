@@ -26,6 +26,8 @@ public:
 
     bool keyboard() const;
     double pointerMoves() const;
+    // A mouse button or a touch is down (what takes the keyboard meanwhile was clicked).
+    Q_INVOKABLE bool pointerHeld() const;
     // The control that opens what opens now: the one a screen reader's action reaches
     // while it acts, else the one with the keyboard.
     Q_INVOKABLE QQuickItem *opener(QQuickItem *focused) const;

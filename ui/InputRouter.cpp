@@ -81,8 +81,22 @@ bool InputRouter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
+        if (watched->isWindowType())
+            m_pointerHeld = true;
+        setKeyboard(false);
+        break;
     case QEvent::Wheel:
         setKeyboard(false);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched->isWindowType() && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            m_pointerHeld = false;
+        break;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletRelease:
+        if (watched->isWindowType())
+            m_pointerHeld = false;
         break;
     case QEvent::MouseMove:
         // Only what reaches a window from the pointer itself counts; the hover Qt Quick

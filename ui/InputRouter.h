@@ -28,6 +28,8 @@ public:
     static InputRouter *of(QCoreApplication *app);
 
     bool keyboard() const { return m_keyboard; }
+    // A mouse button or a touch is down: what takes the keyboard meanwhile was clicked.
+    bool pointerHeld() const { return m_pointerHeld; }
     // How many times a pointer has moved over a window of the app: a count that changes
     // only when the user moves it, never when something moves under a pointer at rest.
     quint64 pointerMoves() const { return m_pointerMoves; }
@@ -57,6 +59,7 @@ private:
     bool pressesButton(QQuickWindow *window, QKeyEvent *key);
 
     bool m_keyboard = false;
+    bool m_pointerHeld = false;
     quint64 m_pointerMoves = 0;
     QPointF m_pointerAt { -1, -1 };
     QList<QPointer<FocusTrap>> m_traps;

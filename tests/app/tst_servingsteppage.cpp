@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "food/FoodRoutes.h"
 #include "model/Food.h"
+#include "model/FoodIngredient.h"
 #include "store/CopyLogActions.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
@@ -110,6 +111,86 @@ private slots:
         const FoodEntityPtr row = CopyLogActions::fetchFoodEntity(m_context->store(), food.id);
         QVERIFY(row);
         QCOMPARE(EntityConversions::food(*row)->quantity, largest);
+    }
+
+    // An ingredient left out (or added back) by a click on its card, wherever the card lies
+    // on the page as scrolled: the page stays still under the pointer, so the next click
+    // lands where it is aimed (the same card again adds it back, the servings' plus adds
+    // a serving).
+    void anIngredientLeftOutLeavesThePageStill_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<bool>("scrolledToEnd");
+        for (int card = 0; card < 6; ++card) {
+            QTest::addRow("card %d, the page at its top", card + 1) << card << false;
+            QTest::addRow("card %d, the page at its end", card + 1) << card << true;
+        }
+    }
+    void anIngredientLeftOutLeavesThePageStill()
+    {
+        QFETCH(int, card);
+        QFETCH(bool, scrolledToEnd);
+        // A click gives the card the keyboard, as in the app's active window.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        Food food = mealNow(QStringLiteral("Loaded salad"), 600);
+        QList<FoodIngredient> ingredients;
+        for (const char *name : { "Lettuce", "Chicken", "Croutons", "Parmesan", "Dressing", "Bacon" }) {
+            FoodIngredient ingredient;
+            ingredient.id = QUuid::createUuid();
+            ingredient.name = QString::fromLatin1(name);
+            ingredient.calories = 60;
+            ingredient.isAdded = true;
+            ingredients.append(ingredient);
+        }
+        food.ingredients = ingredients;
+        FoodActionsCoreData::addFood(m_context->store(), food);
+        path()->append(SetLogPageLink { .food = food });
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitForRest());
+        QQuickItem *scroller = onPage("scroller");
+        QVERIFY(scroller);
+        if (scrolledToEnd) {
+            scroller->setProperty(
+                "contentY", scroller->property("contentHeight").toReal() - scroller->height());
+            QVERIFY(waitForRest());
+        }
+        QList<QQuickItem *> cards;
+        for (QQuickItem *name : itemsNamed(topPage(), QStringLiteral("ingredientName")))
+            for (QQuickItem *up = name; up; up = up->parentItem())
+                if (up->inherits("QQuickAbstractButton")) {
+                    cards.append(up);
+                    break;
+                }
+        QCOMPARE(cards.size(), 6);
+        // The part of the card on show in the page's view, above its bottom bar.
+        const QRectF view(scroller->mapToScene(QPointF(0, 0)), scroller->size());
+        const QRectF shown = sceneRect(cards.at(card)).intersected(view);
+        QVERIFY2(shown.height() > 4, qPrintable(QStringLiteral("card %1 is not on show").arg(card + 1)));
+        const QPoint aim = shown.center().toPoint();
+        auto *vm = topPage()->property("viewModel").value<QObject *>();
+        auto *list = vm->property("ingredients").value<QObject *>();
+        const auto added = [&] {
+            return list->property("count").toInt() == 6 && cards.at(card)->property("isAdded").toBool();
+        };
+        const qreal before = scroller->property("contentY").toReal();
+        QVERIFY(added());
+
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, aim);
+        QTRY_VERIFY(!cards.at(card)->property("isAdded").toBool());
+        QVERIFY(waitForRest());
+        QCOMPARE(scroller->property("contentY").toReal(), before);
+        // The next click at the same place lands on the same card.
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, aim);
+        QTRY_VERIFY(cards.at(card)->property("isAdded").toBool());
+        QVERIFY(waitForRest());
+        QCOMPARE(scroller->property("contentY").toReal(), before);
+        // And the servings' plus, where it is on show.
+        QQuickItem *plus = onPage("plusButton");
+        if (view.contains(sceneRect(plus))) {
+            click(plus);
+            QTRY_COMPARE(vm->property("quantity").toDouble(), 1.5);
+        }
     }
 };
 
