@@ -1,7 +1,8 @@
 import QtQuick
 import Brivo.Ui
 
-// A short message under a page's header when a store write failed.
+// A short message under a page's header when a store write failed. The page says it as a
+// notice as it is refused; a reader reads it here as text and is not told it twice.
 Rectangle {
     id: root
 
@@ -11,7 +12,7 @@ Rectangle {
     implicitHeight: visible ? label.implicitHeight + 20 : 0
     radius: 12
     color: "#FDECEC"
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: Accessible.StaticText
     Accessible.name: message
 
     Text {

@@ -205,6 +205,9 @@ void LogExerciseWithTextViewModel::deleteExercise()
         if (!ExerciseLogger::isNotFound(error.code())) {
             m_error = QStringLiteral("Not deleted: ") + StoreErrorText::forUser(error);
             emit errorMessageChanged();
+            // The page stays with its reason, which a reader hears as any result.
+            if (m_pathModel)
+                m_pathModel->say(m_error);
             return;
         }
     }

@@ -87,6 +87,8 @@ Item {
         // Refused (the page says why): the keyboard stays on the row that is still there.
         if (vm.count === before && focused && focused.visible)
             focused.forceActiveFocus(Qt.OtherFocusReason)
+        if (vm.count === before && vm.errorMessage.length > 0 && page.pathModel)
+            page.pathModel.say(vm.errorMessage)
     }
     function findNamed(item, name) {
         if (item.objectName === name)
@@ -128,7 +130,8 @@ Item {
             font.bold: true
             color: Colors.primaryColor
         }
-        // Why the store refused the last log or delete.
+        // Why the store refused the last log or delete: said as a notice as it was refused,
+        // read here as text.
         Rectangle {
             objectName: "storeErrorBanner"
             visible: vm.errorMessage.length > 0
@@ -137,7 +140,7 @@ Item {
             height: visible ? deleteErrorText.implicitHeight + 20 : 0
             radius: 12
             color: "#FDECEC"
-            Accessible.role: Accessible.AlertMessage
+            Accessible.role: Accessible.StaticText
             Accessible.name: vm.errorMessage
             Text {
                 id: deleteErrorText

@@ -485,7 +485,8 @@ Item {
         }
     }
 
-    // Why the store refused the last Save or Delete; the page stays so nothing is lost.
+    // Why the store refused the last Save or Delete; the page stays so nothing is lost. Said
+    // as a notice as it was refused; read here as text.
     Rectangle {
         objectName: "storeErrorBanner"
         visible: vm.storeError.length > 0
@@ -496,7 +497,7 @@ Item {
         height: visible ? storeErrorText.implicitHeight + 20 : 0
         radius: 12
         color: "#FDECEC"
-        Accessible.role: Accessible.AlertMessage
+        Accessible.role: Accessible.StaticText
         Accessible.name: vm.storeError
         Text {
             id: storeErrorText

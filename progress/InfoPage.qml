@@ -271,7 +271,9 @@ Item {
         }
     }
 
-    // The reason a new weight, height or goal could not be kept; the app goes on.
+    // The reason a new weight, height or goal could not be kept; the app goes on. What
+    // refused it said so as it closed (a notice): a reader reads it here as text, and is not
+    // told it twice.
     Rectangle {
         objectName: "weightSaveError"
         readonly property string reason: info.saveError.length > 0 ? info.saveError : page.weightModel.saveError
@@ -283,7 +285,7 @@ Item {
         height: errorText.implicitHeight + 20
         radius: 12
         color: Colors.accentRed
-        Accessible.role: Accessible.AlertMessage
+        Accessible.role: Accessible.StaticText
         Accessible.name: errorText.text
         Text {
             id: errorText

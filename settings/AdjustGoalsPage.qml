@@ -177,7 +177,8 @@ Rectangle {
         height: goalsErrorText.implicitHeight + 20
         radius: 12
         color: Colors.accentRed
-        Accessible.role: Accessible.AlertMessage
+        // Said as a notice as Done was refused; read here as text.
+        Accessible.role: Accessible.StaticText
         Accessible.name: vm.errorMessage
         Text {
             id: goalsErrorText

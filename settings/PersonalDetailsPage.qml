@@ -29,6 +29,8 @@ FocusScope {
         id: vm
         services: page.services
         environment: page.environment
+        // A birthday or gender refused as its page closes, wherever the keyboard lands.
+        onNotSaved: words => { if (page.pathModel) page.pathModel.say(words) }
     }
 
     ColumnLayout {
@@ -164,7 +166,8 @@ FocusScope {
         Item { Layout.fillHeight: true }
     }
 
-    // The reason the last change could not be kept; nothing of that save was written.
+    // The reason the last change could not be kept; nothing of that save was written. Said
+    // as a notice as it was refused (by the page that closed, or below); read here as text.
     Rectangle {
         objectName: "weightSaveError"
         visible: vm.saveError.length > 0
@@ -175,7 +178,7 @@ FocusScope {
         height: saveErrorText.implicitHeight + 20
         radius: 12
         color: Colors.accentRed
-        Accessible.role: Accessible.AlertMessage
+        Accessible.role: Accessible.StaticText
         Accessible.name: saveErrorText.text
         Text {
             id: saveErrorText

@@ -168,10 +168,19 @@ void PersonalDetailsViewModel::saveBirthday(const QDateTime &date)
     if (!p || !date.isValid() || date > AppEnvironment::now(m_environment))
         return;
     savePreferences([&] { p->setBirthday(date); });
+    sayIfRefused();
 }
 
 void PersonalDetailsViewModel::saveGender(Gender gender)
 {
-    if (Preferences *p = prefs())
+    if (Preferences *p = prefs()) {
         savePreferences([&] { p->setGender(gender); });
+        sayIfRefused();
+    }
+}
+
+void PersonalDetailsViewModel::sayIfRefused()
+{
+    if (!m_saveError.isEmpty())
+        emit notSaved(QStringLiteral("Not saved: ") + m_saveError);
 }

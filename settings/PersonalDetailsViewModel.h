@@ -74,11 +74,15 @@ signals:
     void environmentChanged();
     void profileChanged();
     void saveErrorChanged();
+    // A birthday or gender the preferences file refused, in the words the page shows (the
+    // height-and-weight and goal pages say theirs themselves).
+    void notSaved(const QString &words);
 
 private:
     Preferences *prefs() const;
     void setSaveError(const QString &error);
     void savePreferences(const std::function<void()> &writes);
+    void sayIfRefused();
 
     QPointer<SettingsServices> m_services;
     QPointer<AppEnvironment> m_environment;

@@ -25,7 +25,8 @@
 // "saved" (or "logged", "deleted") only once the save is kept, and the failure's own words
 // when it is refused, with nothing of it stored; the same save goes through and is said
 // as saved once nothing stands in its way. The refusals are the store's (SQLite's text for
-// a full disk) and the preferences file's (a full disk).
+// a full disk) and the preferences file's (a full disk). Each result is told once: a notice,
+// never the notice and then the page's banner as an alert as well.
 class TestSaveNotices : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -86,7 +87,7 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
     static bool closes(const QString &what)
     {
         return what.startsWith(QLatin1String("weigh-in")) || what == QLatin1String("height and weight")
-            || what.startsWith(QLatin1String("goal weight"));
+            || what.startsWith(QLatin1String("goal weight")) || what == QLatin1String("gender");
     }
     // Whether a node on show other than a notice reads `words`.
     bool shownBesideTheNotice(const QString &words) const
@@ -115,6 +116,38 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
                 return qobject_cast<QQuickItem *>(iface->object());
         }
         return nullptr;
+    }
+    // Notes in `told` what each notice and alert of the window reads as it comes on show:
+    // a reader says them as they show (the offscreen platform runs no bus, so their showing
+    // is watched on the items themselves).
+    QList<QMetaObject::Connection> watchTold(QStringList &told) const
+    {
+        QList<QMetaObject::Connection> watches;
+        QList<QQuickItem *> items { m_window->contentItem() };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            items.append(item->childItems());
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            if (!iface
+                || (iface->role() != QAccessible::Notification && iface->role() != QAccessible::AlertMessage))
+                continue;
+            watches.append(connect(item, &QQuickItem::visibleChanged, item, [item, &told] {
+                if (item->isVisible())
+                    told.append(accessibleName(item));
+            }));
+        }
+        return watches;
+    }
+    // Confirms the save: a click, or for a saved food's delete (under its row until swiped)
+    // the keyboard.
+    void confirmBy(const QString &what, QQuickItem *control)
+    {
+        if (what == QLatin1String("saved deleted")) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Space);
+        } else {
+            clickSettled(control);
+        }
     }
     // Tab until the item has the keyboard.
     void tabTo(QQuickItem *item)
@@ -150,7 +183,7 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
             clickSettled(box);
             QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
             typeText(QStringLiteral("1800"));
-        } else if (what == QLatin1String("saved")) {
+        } else if (what.startsWith(QLatin1String("saved"))) {
             path()->append(SavedFoodListViewLink {});
             QTRY_COMPARE(depth(), 2);
         } else if (what.startsWith(QLatin1String("weigh-in"))) {
@@ -170,6 +203,12 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
             QTRY_VERIFY((wheel = onTop("feetWheel")));
             clickSettled(wheel);
             QTest::keyClick(m_window, Qt::Key_Up);
+        } else if (what == QLatin1String("gender")) {
+            path()->append(PersonalDetailsPageLink {});
+            QTRY_COMPARE(depth(), 2);
+            clickSettled(waitFor("genderRow"));
+            QTRY_COMPARE(depth(), 3);
+            clickSettled(waitFor("optionFemale"));
         } else if (what.startsWith(QLatin1String("goal weight"))) {
             const bool analytics = what.endsWith(QLatin1String("Analytics"));
             if (analytics) {
@@ -201,6 +240,8 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
                 QTRY_VERIFY((item = onTop("doneButton")) && item->isVisible() && item->opacity() == 1.0);
             } else if (what == QLatin1String("saved")) {
                 QTRY_VERIFY((item = onTop("logButton")) && item->width() > 0);
+            } else if (what == QLatin1String("saved deleted")) {
+                QTRY_VERIFY((item = onTop("deleteButton")) && item->width() > 0);
             } else if (what == QLatin1String("delete")) {
                 QQuickItem *more = nullptr;
                 QTRY_VERIFY((more = control(QStringLiteral("More actions"))) && reachable(more));
@@ -293,6 +334,12 @@ private slots:
         QTest::newRow("a food deleted") << "delete"
                                         << "Oat porridge deleted" << store << "FoodEntity"
                                         << QStringList { QStringLiteral("DELETE") } << "Not deleted: " + full;
+        // Kept without a word; refused, told as the others are.
+        QTest::newRow("a saved food deleted")
+            << "saved deleted" << QString() << store << "SavedFoodEntity"
+            << QStringList { QStringLiteral("DELETE") } << "Not deleted: " + full;
+        QTest::newRow("a gender from Personal Details")
+            << "gender" << QString() << disk << QString() << QStringList() << "Not saved: " + full;
     }
     void aNoticeSaysWhatHappened()
     {
@@ -315,19 +362,28 @@ private slots:
         QQuickItem *confirm = confirming(what);
         QVERIFY(confirm);
         m_heard.clear();
+        // Everything a reader is told as it comes on show, notices and alerts alike.
+        QStringList told;
+        const QList<QMetaObject::Connection> telling = watchTold(told);
         if (refusal == int(Refusal::store)) {
             refuseStore(table, events);
-            clickSettled(confirm);
+            confirmBy(what, confirm);
         } else {
             ScopedFullDisk disk;
             BRIVO_REQUIRE_FULL_DISK(disk);
-            clickSettled(confirm);
+            confirmBy(what, confirm);
         }
         QTRY_VERIFY2(!m_heard.isEmpty(), qPrintable(what));
         QCOMPARE(m_heard, QStringList { refused });
         QCOMPARE(kept(byStore), before);
         // Where the user is now, the reason is on show as well, for the eye and the reader.
         QTRY_VERIFY2(shownBesideTheNotice(refused.section(QStringLiteral(": "), 1)), qPrintable(refused));
+        QVERIFY(waitForRest());
+        for (const QMetaObject::Connection &connection : telling)
+            disconnect(connection);
+        // Told once: the notice, and no alert of the same words after it.
+        QVERIFY2(told.filter(refused.section(QStringLiteral(": "), 1)).size() == 1,
+            qPrintable(told.join(QStringLiteral(" | "))));
 
         // The same save with nothing in its way: said as saved, once. A page that closed
         // (a weigh-in, a goal weight) is opened again and the change made again; one that
@@ -341,6 +397,18 @@ private slots:
             QTRY_COMPARE(depth(), home);
             open(what);
         }
+        if (said.isEmpty()) {
+            // Kept without a word: the banner is gone and nothing is told.
+            confirm = confirming(what);
+            QVERIFY(confirm);
+            m_heard.clear();
+            confirmBy(what, confirm);
+            QTRY_VERIFY(!child("weightSaveError") || !child("weightSaveError")->isVisible());
+            QVERIFY(waitForRest());
+            QVERIFY2(m_heard.isEmpty(), qPrintable(m_heard.join(QStringLiteral(" | "))));
+            QVERIFY(kept(byStore) != before);
+            return;
+        }
         if (said.contains(QLatin1String("%1"))) {
             const bool goal = what.startsWith(QLatin1String("goal weight"));
             const bool kg = what.endsWith(QLatin1String("kg"));
@@ -353,7 +421,7 @@ private slots:
         confirm = confirming(what);
         QVERIFY(confirm);
         m_heard.clear();
-        clickSettled(confirm);
+        confirmBy(what, confirm);
         QTRY_VERIFY2(!m_heard.isEmpty(), qPrintable(what));
         QCOMPARE(m_heard, QStringList { said });
         if (what != QLatin1String("edit"))
