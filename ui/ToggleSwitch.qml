@@ -13,12 +13,22 @@ T.Switch {
     property bool isOn: false
     signal switched(bool on)
 
-    checked: isOn
+    // It shows what the page holds while it is on show. A switch not on show (the same
+    // setting's switch on another page or sheet) takes it up only as it shows, so a screen
+    // reader is told a switch's new state once, by the switch that was switched.
+    Component.onCompleted: control.checked = control.isOn
+    onIsOnChanged: showHeld()
+    onVisibleChanged: showHeld()
+    function showHeld() {
+        if (control.visible && control.checked !== control.isOn)
+            control.checked = control.isOn
+    }
     // The switch has flipped `checked` by itself before the click is reported: the page
-    // answers, then the switch shows only what the page holds again.
+    // answers, and the switch shows what the page holds (refused, it flips back).
     onClicked: {
         switched(checked)
-        checked = Qt.binding(() => control.isOn)
+        if (control.checked !== control.isOn)
+            control.checked = control.isOn
     }
 
     implicitWidth: 75
