@@ -41,7 +41,7 @@ Rectangle {
                 page.forceActiveFocus()
         }
     }
-    // The goal box that last had the keyboard.
+    // The goal box being edited, or last edited: typed in, or clicked.
     property Item lastBox: null
     readonly property AdjustGoalsViewModel viewModel: vm
 
@@ -117,14 +117,18 @@ Rectangle {
                                 text: vm.goalTexts[parent.modelData.which]
                                 // Typing in a box, or a click on it, makes it the box being
                                 // edited, with "Revert" and "Done"; Tab passing through does not.
+                                // It is also the box Done gives the keyboard back to; Tab
+                                // passing through leaves that where it was.
                                 onEdited: t => {
+                                    page.lastBox = box
                                     vm.focus = parent.modelData.which
                                     vm.setGoalText(parent.modelData.which, t)
                                 }
                                 onFocusGained: {
+                                    if (InputMode.keyboard)
+                                        return
                                     page.lastBox = box
-                                    if (!InputMode.keyboard)
-                                        vm.focus = parent.modelData.which
+                                    vm.focus = parent.modelData.which
                                 }
                             }
                         }

@@ -127,6 +127,7 @@ private:
         RegenerationMaintain,
         GoalBoxesTabbed,
         GoalsDone,
+        GoalsDoneAfterTabs,
         WidgetSheetDone,
         OnboardingNext,
         OnboardingRating,
@@ -335,13 +336,21 @@ private:
             QVERIFY(!bar->isVisible());
             return;
         }
-        if (acted == GoalsDone) {
-            // Typed into the first box, then Done: the box has the keyboard again.
+        if (acted == GoalsDone || acted == GoalsDoneAfterTabs) {
+            // Typed into the first box, then Done (reached by Tab across the other boxes):
+            // the box last edited has the keyboard again, not the last one Tab passed.
             focusOn(box(0));
             expected = { focusName(), FocusStops::nameOf(box(1)), false };
             typeText(QStringLiteral("5"));
             QTRY_VERIFY(bar->isVisible());
-            focusOn(itemNamed(bar, QStringLiteral("doneButton")));
+            QQuickItem *done = itemNamed(bar, QStringLiteral("doneButton"));
+            if (acted == GoalsDoneAfterTabs) {
+                for (int i = 0; i < 12 && focused() != done; ++i)
+                    QTest::keyClick(m_window, Qt::Key_Tab);
+                QCOMPARE(focused(), done);
+            } else {
+                focusOn(done);
+            }
             listen();
             QTest::keyClick(m_window, Qt::Key_Return);
             QTRY_VERIFY(!bar->isVisible());
@@ -520,6 +529,7 @@ private slots:
         QTest::newRow("a goal regeneration, Maintain") << int(RegenerationMaintain);
         QTest::newRow("Tab through the goal boxes") << int(GoalBoxesTabbed);
         QTest::newRow("the goals' Done") << int(GoalsDone);
+        QTest::newRow("the goals' Done, reached by Tab across the boxes") << int(GoalsDoneAfterTabs);
         QTest::newRow("the add-widget sheet's Done") << int(WidgetSheetDone);
         QTest::newRow("an onboarding answer, Next") << int(OnboardingNext);
         QTest::newRow("the onboarding rating page") << int(OnboardingRating);
@@ -566,6 +576,7 @@ private slots:
         case RegenerationMaintain:
         case GoalBoxesTabbed:
         case GoalsDone:
+        case GoalsDoneAfterTabs:
             actOnGoals(Acted(acted), expected);
             break;
         case WidgetSheetDone:
