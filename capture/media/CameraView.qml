@@ -124,18 +124,28 @@ FocusScope {
         const focused = page.Window.activeFocusItem
         const hadKeyboard = focused && page.isTips(focused)
         const reason = InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason
-        // The page is the scope the tips sit in: letting the tips' focus go gives the page
-        // itself the keyboard (forcing it onto the page would hand it to the tips again).
-        if (hadKeyboard)
-            focused.focus = false
+        // The tips are hidden first (a reader is told they went), then the keyboard moves
+        // once: straight to the control that opened them, or to the page itself where the
+        // tips came with the camera.
         if (model.showingLabelTips)
             model.dismissLabelTips()
         else
             model.showingTipsOverlay = false
         const opener = page.tipsOpener
         page.tipsOpener = null
-        if (hadKeyboard && opener && opener !== page && opener.visible && opener.enabled)
+        if (!hadKeyboard)
+            return
+        if (opener && opener !== page && opener.visible && opener.enabled) {
             opener.forceActiveFocus(reason)
+        } else if (page.shownTips) {
+            // Label tips closed over the food tips: those have it.
+            page.shownTips.forceActiveFocus(reason)
+        } else {
+            // The page is the scope the tips sit in: letting the tips' focus go gives the
+            // page itself the keyboard (forcing it onto the page would hand it to the tips
+            // again).
+            focused.focus = false
+        }
     }
 
     Keys.onSpacePressed: event => {

@@ -1,3 +1,4 @@
+#include "FocusEvents.h"
 #include "MainWindowFixture.h"
 #include "NoCameraHere.h"
 #include "TestSupport.h"
@@ -213,6 +214,66 @@ private slots:
         QTRY_VERIFY(!child("deniedColumn"));
         QTRY_COMPARE(m_window->activeFocusItem(), opener);
         QCOMPARE(depth(), 1);
+    }
+
+    // The scanning tips opened from their button and closed again, each way: the keyboard
+    // goes straight back to the button in one move, never by the camera sheet (whose long
+    // reason a reader would start and have cut off); the second time alike.
+    void theTipsHandTheKeyboardStraightBack_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("closed");
+        for (const char *opened : { "Space", "click" }) {
+            for (const char *closed : { "Esc", "Scan now", "the close button" })
+                QTest::addRow("opened by %s, closed by %s", opened, closed) << opened << closed;
+        }
+    }
+    void theTipsHandTheKeyboardStraightBack()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, closed);
+        m_context->camera().setOpen(true);
+        // A new user's sheet opens with the tips: they go first.
+        QQuickItem *tipsClose = nullptr;
+        QTRY_VERIFY((tipsClose = child("tipsCloseButton")) && tipsClose->isVisible());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!tipsClose->isVisible());
+        QQuickItem *button = child("tipsButton");
+        QVERIFY(button);
+        for (int time = 0; time < 2; ++time) {
+            QTRY_VERIFY(button->isEnabled() && reachable(button));
+            QVERIFY(waitForRest());
+            if (opened == QLatin1String("click")) {
+                click(button);
+            } else {
+                button->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(m_window, Qt::Key_Space);
+            }
+            QTRY_VERIFY(tipsClose->isVisible());
+            QVERIFY(waitForRest());
+            FocusEvents::Recorder heard(m_window);
+            if (closed == QLatin1String("Esc")) {
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            } else if (closed == QLatin1String("Scan now")) {
+                QQuickItem *scanNow = child("scanNowButton");
+                scanNow->forceActiveFocus(Qt::TabFocusReason);
+                heard.clear();
+                QTest::keyClick(m_window, Qt::Key_Space);
+            } else {
+                click(tipsClose);
+            }
+            QTRY_VERIFY(!tipsClose->isVisible());
+            QVERIFY(waitForRest());
+            QTRY_COMPARE(m_window->activeFocusItem(), button);
+            // Never the sheet itself; by a key, the one move is to the button (a click on the
+            // close button gives that the keyboard first).
+            const QList<FocusEvents::Heard> events = heard.heardNow();
+            QVERIFY2(!events.isEmpty() && events.constLast().item == button, qPrintable(heard.all()));
+            for (const FocusEvents::Heard &event : events)
+                QVERIFY2(event.role != QAccessible::Dialog, qPrintable(heard.all()));
+            if (closed != QLatin1String("the close button"))
+                QVERIFY2(events.size() == 1, qPrintable(heard.all()));
+        }
     }
 
     // Without a camera the page says what could not be scanned, in the words of the way it
