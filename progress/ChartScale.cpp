@@ -5,10 +5,10 @@
 
 namespace ChartScale {
 
-double niceStep(double span, int desiredCount)
+double niceStep(double span, int desiredCount, double minStep)
 {
     if (!(span > 0) || desiredCount < 1)
-        return 1;
+        return std::max(1.0, minStep);
     const double rough = span / desiredCount;
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     const double fraction = rough / magnitude;
@@ -19,14 +19,14 @@ double niceStep(double span, int desiredCount)
         nice = 2;
     else if (fraction <= 5)
         nice = 5;
-    return nice * magnitude;
+    return std::max(nice * magnitude, minStep);
 }
 
-QList<double> ticks(double lower, double upper, int desiredCount)
+QList<double> ticks(double lower, double upper, int desiredCount, double minStep)
 {
     if (!(upper > lower))
         return { lower };
-    const double step = niceStep(upper - lower, desiredCount);
+    const double step = niceStep(upper - lower, desiredCount, minStep);
     QList<double> values;
     // A small tolerance keeps a mark that lands on an end despite rounding.
     const double epsilon = step * 1e-9;

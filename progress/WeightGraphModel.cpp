@@ -242,7 +242,9 @@ QVariantList WeightGraphModel::yTicks() const
         return list;
     const Domain y = verticalDomain();
     const QLocale locale;
-    for (double v : ChartScale::ticks(y.lower, y.upper, kMarks)) {
+    // Whole units apart: each mark reads its own figure ("94 kg", "95 kg"), never a
+    // half-unit mark rounded onto its neighbour's.
+    for (double v : ChartScale::ticks(y.lower, y.upper, kMarks, 1)) {
         QString label = locale.toString(qint64(std::llround(v)));
         if (f == Line)
             label += QLatin1Char(' ') + unitText();

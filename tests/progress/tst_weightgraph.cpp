@@ -134,6 +134,53 @@ private slots:
         QCOMPARE(shown, labels);
     }
 
+    // The vertical axis's gridlines read as different weights in the unit shown, however
+    // near the entries are: two entries a kilogram apart once switched to metric (208 and
+    // 210 lb read as 94 and 95 kg), a pound apart, a level line, a spread of many units.
+    void gridlineLabelsDiffer_data()
+    {
+        QTest::addColumn<QList<qint64>>("pounds");
+        QTest::addColumn<bool>("metric");
+        QTest::newRow("208 and 210 lb in kg") << QList<qint64> { 208, 210 } << true;
+        QTest::newRow("210 and 212 lb in kg") << QList<qint64> { 210, 212 } << true;
+        QTest::newRow("209 and 210 lb in kg, one figure") << QList<qint64> { 209, 210 } << true;
+        QTest::newRow("150 and 151 lb") << QList<qint64> { 150, 151 } << false;
+        QTest::newRow("150 and 152 lb") << QList<qint64> { 150, 152 } << false;
+        QTest::newRow("150 to 153 lb in kg") << QList<qint64> { 150, 151, 153 } << true;
+        QTest::newRow("120 to 300 lb in kg") << QList<qint64> { 120, 300 } << true;
+        QTest::newRow("one entry, a level line") << QList<qint64> { 210 } << true;
+    }
+    void gridlineLabelsDiffer()
+    {
+        QFETCH(QList<qint64>, pounds);
+        QFETCH(bool, metric);
+        QList<WeightLog> logs;
+        for (qint64 w : pounds)
+            logs.prepend(lb(noon.addDays(-logs.size()), w));
+        FixedClock clock(noon, zone);
+        WeightGraphModel model(&clock);
+        model.setMetric(metric);
+        model.setLogs(logs);
+        model.setFilteredByDate(logs);
+        const QVariantList ticks = model.yTicks();
+        QVERIFY(!ticks.isEmpty());
+        QStringList labels;
+        for (const QVariant &tick : ticks)
+            labels.append(tick.toMap().value(QStringLiteral("label")).toString());
+        // Each label once, and each where its figure lies on the scale.
+        QStringList once = labels;
+        once.removeDuplicates();
+        QVERIFY2(once == labels, qPrintable(labels.join(QStringLiteral(" | "))));
+        for (const QVariant &tick : ticks) {
+            const QVariantMap map = tick.toMap();
+            const double figure
+                = map.value(QStringLiteral("label")).toString().section(QLatin1Char(' '), 0, 0).toDouble();
+            const double at
+                = model.yMin() + map.value(QStringLiteral("y")).toDouble() * (model.yMax() - model.yMin());
+            QVERIFY2(qFuzzyCompare(figure, at), qPrintable(map.value(QStringLiteral("label")).toString()));
+        }
+    }
+
     void ticksStayInside_data()
     {
         QTest::addColumn<double>("lower");
