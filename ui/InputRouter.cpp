@@ -63,6 +63,16 @@ void InputRouter::removeTrap(FocusTrap *trap)
     m_traps.removeIf([trap](const QPointer<FocusTrap> &held) { return !held || held == trap; });
 }
 
+QQuickItem *InputRouter::readerActing() const
+{
+    return m_readerActing;
+}
+
+void InputRouter::setReaderActing(QQuickItem *item)
+{
+    m_readerActing = item;
+}
+
 void InputRouter::setKeyboard(bool keyboard)
 {
     if (m_keyboard == keyboard)

@@ -43,8 +43,8 @@ public:
 
     // The control a screen reader's action (Press, Toggle) reaches, while it acts: the
     // control that opened what opens meanwhile, as the focused one is for a key.
-    QQuickItem *readerActing() const { return m_readerActing; }
-    void setReaderActing(QQuickItem *item) { m_readerActing = item; }
+    QQuickItem *readerActing() const;
+    void setReaderActing(QQuickItem *item);
 
 signals:
     void keyboardChanged();
