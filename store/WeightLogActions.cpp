@@ -1,5 +1,6 @@
 #include "store/WeightLogActions.h"
 
+#include "store/Entities.h"
 #include "store/Persistence.h"
 #include "store/ViewContextSupport.h"
 

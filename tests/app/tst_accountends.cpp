@@ -7,7 +7,6 @@
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
 #include "food/FixFoodViewModel.h"
-#include "food/FoodServices.h"
 #include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AsyncWork.h"
@@ -221,7 +220,7 @@ private slots:
             QVERIFY(FoodImageUtil::saveImage(accountEndsPlate(), Coding::uuidText(logged.id)));
             FoodActionsCoreData::addFood(store, logged);
             fixPage = std::make_unique<FixFoodViewModel>();
-            fixPage->setServices(&context.foodServices());
+            fixPage->setEnvironment(&context.environment());
             fixPage->setExistingFood(QVariant::fromValue(logged));
             fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
             fixPage->setPrompt(QStringLiteral("It was a bigger plate"));

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextLayout>
@@ -118,6 +119,8 @@ private slots:
         // the screen as it starts.
         FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
         ScopedClock installed(&clock);
+        // The window goes before the clock and the data root it was opened with.
+        const auto closes = qScopeGuard([this] { closeMainWindow(); });
         const QString store = noticeStorePath();
         leaveALogToSetAside(how);
         if (QTest::currentTestFailed())
@@ -187,6 +190,8 @@ private slots:
         ScopedDataRoot root;
         FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
         ScopedClock installed(&clock);
+        // The window goes before the clock and the data root it was opened with.
+        const auto closes = qScopeGuard([this] { closeMainWindow(); });
         leaveALogToSetAside(QStringLiteral("put back"));
         if (QTest::currentTestFailed())
             return;

@@ -10,6 +10,7 @@
 #include "services/NutritionGoals.h"
 #include "services/Preferences.h"
 #include "settings/SettingsRoutes.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
 #include "ui/Formatting.h"
@@ -475,7 +476,7 @@ class TestValueControls : public QObject, protected MainWindowFixture
             r.set(year, 1899, 1990);
             r.set(year, 1985, 1985);
             r.press(valueEvent(year), QStringLiteral("Save changes"));
-            r.until << QStringLiteral("focus:|panel|Personal Details|0");
+            r.until << QStringLiteral("focus:|push button|Date of birth: 4/20/1985|0");
             r.check = [](AppContext &context, const QStringList &) {
                 QCOMPARE(
                     context.preferences().birthday().toTimeZone(QTimeZone::utc()).date(), QDate(1985, 4, 20));

@@ -303,6 +303,11 @@ private slots:
         const ScopedClock installed(&clock);
         Shared<Scheduler>::set(&scheduler);
         const auto restore = qScopeGuard([] { Shared<Scheduler>::set(nullptr); });
+        // The widgets and the window go before the scheduler and the clock they were given.
+        const auto closes = qScopeGuard([this] {
+            m_widgets.reset();
+            closeMainWindow();
+        });
         openDay(true, &scheduler);
 
         scheduler.advance(31s);
@@ -316,8 +321,6 @@ private slots:
         settle();
         QCOMPARE(m_widgets->smallPublished.size(), 1);
         QCOMPARE(m_widgets->mediumPublished.size(), 1);
-        m_widgets.reset();
-        closeMainWindow();
     }
 };
 

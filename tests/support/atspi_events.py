@@ -101,6 +101,10 @@ def main():
         return False
 
     def on_event(event):
+        # A name change is listened to as a reader listens, so that a name read later is
+        # the control's name then and not the one first read; it is not itself printed.
+        if event.type.startswith("object:property-change:accessible-name"):
+            return
         try:
             role = event.source.getRoleName()
             source = event.source.name
@@ -308,7 +312,8 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event, "object:state-changed:showing", "object:state-changed:focused",
         "object:state-changed:selected", "focus:", "window:activate",
-        "object:property-change:accessible-value")
+        "object:property-change:accessible-value",
+        "object:property-change:accessible-name")
     GLib.timeout_add(500, start_program)
     GLib.timeout_add(int(seconds * 1000), stop)
     pyatspi.Registry.start()
