@@ -718,12 +718,15 @@ class TestValueControls : public QObject, protected MainWindowFixture
     }
 
 public:
-    // The runs on the bus take minutes on a busy machine, and Qt 6.4's watchdog counts the
-    // rows of a test function as one. It reads its time once the test object is made.
+    // A run on the bus ends as soon as its last line is heard, but on a machine whose every
+    // CPU is busy the onboarding's many steps take minutes: a run is given up only after
+    // kReaderRunSeconds. Qt 6.4's watchdog counts the rows of a test function as one, and
+    // reads its time once the test object is made.
+    static constexpr int kReaderRunSeconds = 900;
     TestValueControls()
     {
         if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(8 * kReaderRunSeconds * 1000));
     }
 
 private slots:
@@ -763,8 +766,9 @@ private slots:
             ReaderBus::signedIn(m_start, r.prepare);
         if (QTest::currentTestFailed())
             return;
-        const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), m_root->path(), m_start,
-            r.steps, r.until, 150, { QStringLiteral("BRIVO_REMOTE_CONFIG_SOURCE=") + m_remoteConfig });
+        const QStringList lines
+            = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), m_root->path(), m_start, r.steps, r.until,
+                kReaderRunSeconds, { QStringLiteral("BRIVO_REMOTE_CONFIG_SOURCE=") + m_remoteConfig });
         const auto heard = qScopeGuard([&] {
             if (QTest::currentTestFailed())
                 qInfo().noquote() << "Heard:\n" << lines.join(QLatin1Char('\n'));
