@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -143,7 +144,11 @@ class TestSaveNotices : public QObject, protected MainWindowFixture
     void confirmBy(const QString &what, QQuickItem *control)
     {
         if (what == QLatin1String("saved deleted")) {
+            // Once the page has come to rest: a page still arriving gives the keyboard to its
+            // own first control as it does.
+            QVERIFY(waitForRest());
             control->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(control->hasActiveFocus());
             QTest::keyClick(m_window, Qt::Key_Space);
         } else {
             clickSettled(control);
@@ -365,6 +370,12 @@ private slots:
         // Everything a reader is told as it comes on show, notices and alerts alike.
         QStringList told;
         const QList<QMetaObject::Connection> telling = watchTold(told);
+        // However the row ends, nothing is noted in `told` once it has gone (the window's
+        // items still change as it closes).
+        const auto untell = qScopeGuard([&telling] {
+            for (const QMetaObject::Connection &connection : telling)
+                QObject::disconnect(connection);
+        });
         if (refusal == int(Refusal::store)) {
             refuseStore(table, events);
             confirmBy(what, confirm);

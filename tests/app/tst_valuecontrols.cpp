@@ -561,7 +561,11 @@ class TestValueControls : public QObject, protected MainWindowFixture
             r.set(rate, 3.1, 1, QStringLiteral("focus:|panel|How fast do you want to reach your goal?|0"));
             r.set(rate, 1.25, 1);
             r.set(rate, 2, 2);
-            r.then(valueEvent(rate), QStringLiteral("Press:push button|Next"));
+            // The last step's button reads "Auto Generate Goals", as the page's own button
+            // beneath the questionnaire does: the keyboard, held in the questionnaire, reaches
+            // its own, and Return presses it.
+            r.then(valueEvent(rate), QStringLiteral("keys:Tab Tab"));
+            r.then(QStringLiteral("focus:|push button|Auto Generate Goals|0"), QStringLiteral("keys:Return"));
             r.until << notice(QStringLiteral("Goals saved"));
             r.check = [this](AppContext &context, const QStringList &) {
                 const Preferences &p = context.preferences();
@@ -622,7 +626,9 @@ class TestValueControls : public QObject, protected MainWindowFixture
             r.then(QStringLiteral("focus:|push button|Next|0"), next);
             r.then(QStringLiteral("focus:|panel|Reach your goals with notifications|0"),
                 QStringLiteral("Press:push button|Don’t Allow"));
-            r.then(QStringLiteral("focus:|panel|Congratulations*"), next);
+            // The plan's page names its button for what it does.
+            r.then(QStringLiteral("focus:|panel|Congratulations*"),
+                QStringLiteral("Press:push button|Let's get started!"));
             r.then(QStringLiteral("focus:|panel|Create an account|0"),
                 QStringLiteral("Press:push button|Sign in with Apple"));
             // Personal Details reads the date set: its row opens the birthday page.
