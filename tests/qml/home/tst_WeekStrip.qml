@@ -51,6 +51,10 @@ Item {
         when: windowShown
 
         function loaded() {
+            // The app's becoming active brings the selected day back to today: as a new
+            // test window shows, that may come after the first click unless waited for.
+            tryVerify(() => top.Window.active && Qt.application.state === Qt.ApplicationActive, 5000,
+                      "the test's window is active")
             const holder = createTemporaryObject(pageComponent, top)
             tryVerify(() => !holder.preview.dailyLogs.loading)
             // The other pages of days are built after the first frame.
