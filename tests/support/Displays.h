@@ -4,6 +4,9 @@
 // not answer (no X server runs there), and a real one (an X server of the test's own, where
 // Xvfb is installed). Header-only; used by the tests that start the programs.
 
+#include "Deadline.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,14 +26,18 @@ inline QProcessEnvironment none(QProcessEnvironment env = QProcessEnvironment::s
 }
 
 // An X display name no server answers on: neither its socket nor its lock file is there.
+// It is looked for far above the numbers servers take (an X server of a test's own takes
+// the lowest free one, Live below), from a place of the process's own, so a server that
+// starts meanwhile does not take the one just found.
 inline QString silentName()
 {
-    for (int number = 99; number < 400; ++number) {
+    const int from = 20000 + int(QCoreApplication::applicationPid() % 20000);
+    for (int number = from; number < from + 400; ++number) {
         if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
             && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             return QStringLiteral(":%1").arg(number);
     }
-    return QStringLiteral(":399");
+    return QStringLiteral(":%1").arg(from + 400);
 }
 
 // The environment with an X display named that does not answer.
@@ -55,11 +62,11 @@ public:
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("800x600x24") });
-        if (!m_server.waitForStarted(10000))
+        if (!m_server.waitForStarted(Deadline::ms(10000)))
             return;
         // The display's number, on a line of its own, once the server takes connections.
         QByteArray said;
-        while (!said.contains('\n') && m_server.waitForReadyRead(20000))
+        while (!said.contains('\n') && m_server.waitForReadyRead(Deadline::ms(20000)))
             said += m_server.readAllStandardOutput();
         bool ok = false;
         const int number = said.trimmed().toInt(&ok);

@@ -4,6 +4,8 @@
 // precompiled header, ahead of the test's own <QTest> include.
 #pragma once
 
+#include "Deadline.h"
+
 #include <QtTest/qtest.h>
 
 #include <QCoreApplication>
@@ -49,3 +51,14 @@ int runTest(int &argc, char **argv, const char *sourceFile)
 #define QTEST_MAIN(TestObject) BRIVO_REGISTER_TEST(TestObject, QGuiApplication)
 #define QTEST_GUILESS_MAIN(TestObject) BRIVO_REGISTER_TEST(TestObject, QCoreApplication)
 #define QTEST_APPLESS_MAIN(TestObject) BRIVO_REGISTER_TEST(TestObject, void *)
+
+// Every QTRY_* waits the suite's deadline: its timeout, given or Qt's default, times the one
+// factor (see Deadline.h). The rest of the macro is Qt's own.
+#ifdef QTRY_IMPL
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeout)                                                                             \
+    const int qt_test_step = (timeout) < 350 ? (timeout) / 7 + 1 : 50;                                       \
+    const int qt_test_timeoutValue = ::Deadline::ms(timeout);                                                \
+    { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) } QTRY_TIMEOUT_DEBUG_IMPL(                    \
+        expr, qt_test_timeoutValue, qt_test_step)
+#endif
