@@ -1,4 +1,5 @@
 // Runs the QML tests of the app's components with every module of the app available.
+#include "../support/InputReady.h"
 #include "BrivoPlugins.h"
 #include "ui/Fonts.h"
 
@@ -70,6 +71,29 @@ private:
     std::optional<QLocale> m_saved;
 };
 
+// The C++ tests' wait before an input, for the QML ones (see InputReady.h):
+// verify(inputReady.wait(item)) before a click at item or a key to its window; and the
+// suite's deadline factor: deadline.ms(5000) for a tryVerify's or tryCompare's timeout.
+class InputWait : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The item's window shown and active in an active app, the item drawn where it stays.
+    Q_INVOKABLE bool wait(QQuickItem *target) const
+    {
+        return target && InputReady::wait(target->window(), target, true);
+    }
+};
+
+class TestDeadline : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int ms(int milliseconds) const { return Deadline::ms(milliseconds); }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -90,6 +114,12 @@ public slots:
         auto *locale = new TestLocale;
         locale->setParent(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("testLocale"), locale);
+        auto *ready = new InputWait;
+        ready->setParent(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("inputReady"), ready);
+        auto *deadline = new TestDeadline;
+        deadline->setParent(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("deadline"), deadline);
     }
 };
 

@@ -5,6 +5,7 @@
 // openMainWindow() in init() and closeMainWindow() in cleanup(). Header-only; included by
 // the main-view tests.
 
+#include "InputReady.h"
 #include "ScreenRest.h"
 #include "app/AppContext.h"
 #include "app/DrawCheck.h"
@@ -41,6 +42,9 @@ protected:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    // Whether the window was made to take the keyboard: its inputs then wait for it to be
+    // active as well as shown.
+    bool m_activated = false;
     // The test and its windows see the same day and hour, whatever the machine's clock says
     // (a run just before midnight meets the same "today" throughout), in the machine's zone;
     // a test that needs another time installs a clock of its own over it.
@@ -120,12 +124,9 @@ protected:
             QTRY_VERIFY(path());
             mainView()->setProperty("animated", false);
         }
-        if (activate) {
-            m_window->requestActivate();
-            QVERIFY(QTest::qWaitForWindowActive(m_window));
-        } else {
-            QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        }
+        m_activated = activate;
+        QVERIFY2(InputReady::wait(m_window, nullptr, activate),
+            activate ? "the window is shown and active" : "the window is shown");
     }
     void closeMainWindow()
     {
@@ -221,23 +222,23 @@ protected:
         QQuickItem *top = DrawCheck::itemAt(m_window, centreOf(item));
         return top && (top == item || item->isAncestorOf(top) || top->isAncestorOf(item));
     }
-    void clickAt(QQuickItem *item) const
+    // A click at the item's centre once the window is ready for it and the item holds its
+    // place (see InputReady; a test may aim at what is hidden, to see that it takes
+    // nothing); false when that never came, the click sent all the same.
+    bool clickAt(QQuickItem *item) const
     {
+        const bool ready = InputReady::wait(m_window, item, m_activated, false);
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
+        return ready;
     }
     // A click at the item's centre once the layout has placed it (an item just shown
     // moves while its row is laid out again).
     void clickSettled(QQuickItem *item) const
     {
         QVERIFY(item);
-        QPointF centre(-1, -1);
-        QTRY_VERIFY([&] {
-            const QPointF now = centreOf(item);
-            const bool settled = item->isVisible() && item->width() > 0 && now == centre;
-            centre = now;
-            return settled;
-        }());
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY2(InputReady::wait(m_window, item, m_activated),
+            qPrintable(QStringLiteral("%1 is drawn where it stays").arg(item->objectName())));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item).toPoint());
     }
     // A new user's onboarding in a window of its own, moved on to `page` (null when it
     // never gets there).
@@ -253,7 +254,7 @@ protected:
                     vm = content ? content->property("viewModel").value<OnboardingViewModel *>() : nullptr;
                     return vm && !vm->loading();
                 },
-                8000))
+                Deadline::ms(8000)))
             return nullptr;
         for (int step = 0; step < 40 && vm->pageName() != page; ++step)
             vm->nextPage();

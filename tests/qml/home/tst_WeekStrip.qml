@@ -46,6 +46,17 @@ Item {
         return item && item.width === 28 && item.height === 28 && item.hasOwnProperty("pressed")
     }
 
+    // How often the app became active: each time brings the selected day back to today,
+    // which a failure names rather than leave it to look like a click that picked nothing.
+    property int activations: 0
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                ++top.activations
+        }
+    }
+
     TestCase {
         name: "WeekStrip"
         when: windowShown
@@ -53,18 +64,20 @@ Item {
         function loaded() {
             // The app's becoming active brings the selected day back to today: as a new
             // test window shows, that may come after the first click unless waited for.
-            tryVerify(() => top.Window.active && Qt.application.state === Qt.ApplicationActive, 5000,
-                      "the test's window is active")
+            verify(inputReady.wait(top), "the test's window is shown and active")
             const holder = createTemporaryObject(pageComponent, top)
-            tryVerify(() => !holder.preview.dailyLogs.loading)
+            tryVerify(() => !holder.preview.dailyLogs.loading, deadline.ms(5000), "the day's log loaded")
             // The other pages of days are built after the first frame.
-            tryVerify(() => collect(holder.page, isDayButton, []).length === 28)
+            tryVerify(() => collect(holder.page, isDayButton, []).length === 28, deadline.ms(5000),
+                      "the strip's four pages of days built")
             // The strip settles on the page with today as those pages come.
             const strip = Pagers.viewOf(collect(holder.page, isDayButton, [])[0])
             verify(strip, "the strip's view")
-            tryVerify(() => Pagers.atRest(strip), 5000, "the strip rests on a whole page")
+            tryVerify(() => Pagers.atRest(strip), deadline.ms(5000), "the strip rests on a whole page")
             return holder
         }
+        // The day a button stands for, as a reader hears it, for a failure's message.
+        function named(day) { return day ? "\"" + day.Accessible.name + "\"" : "no day" }
         // The seven day buttons of the page on screen, left to right.
         function shownDays(holder) {
             const days = collect(holder.page, item => isDayButton(item) && item.visible, []).filter(d => {
@@ -91,16 +104,24 @@ Item {
             const holder = loaded()
             holder.preview.selectedDay.dayOffset = data.offset === 0 ? -2 : 0
             const days = shownDays(holder)
-            compare(days.length, 7)
+            compare(days.length, 7, "the days on the page on screen")
             const day = days[data.cell]
+            // Drawn where it stays, in an active window: the click lands on it.
+            verify(inputReady.wait(day), named(day) + " is drawn where it stays")
+            const activations = top.activations
+            const way = data.hold > 0 ? "a click held " + data.hold + " ms" : "a quick click"
             if (data.hold > 0) {
                 mousePress(day)
+                // The hold is the input itself (a press and hold), not a wait for a result.
                 wait(data.hold)
                 mouseRelease(day)
             } else {
                 mouseClick(day)
             }
-            compare(holder.preview.selectedDay.dayOffset, data.cell === 6 ? -2 : data.offset)
+            const picked = holder.preview.selectedDay.dayOffset
+            compare(picked, data.cell === 6 ? -2 : data.offset,
+                    way + " on " + named(day) + " (cell " + data.cell + ") picked day offset " + picked
+                    + "; the app became active " + (top.activations - activations) + " times meanwhile")
         }
 
         // One Tab from the streak chip lands on the selected day of the page on screen,
@@ -110,6 +131,7 @@ Item {
             holder.preview.selectedDay.dayOffset = -1
             holder.preview.selectedDay.dayNumber = new Date(Date.now() - 86400000).getDate()
             const chip = findChild(holder.page, "streakChip")
+            verify(inputReady.wait(chip), "the streak chip is drawn where it stays")
             chip.forceActiveFocus()
             keyClick(Qt.Key_Tab)
             const day = focused(holder)
@@ -135,17 +157,25 @@ Item {
         }
         function test_keysMoveAndPick(data) {
             const holder = loaded()
-            findChild(holder.page, "streakChip").forceActiveFocus()
+            const chip = findChild(holder.page, "streakChip")
+            verify(inputReady.wait(chip), "the streak chip is drawn where it stays")
+            chip.forceActiveFocus()
             keyClick(Qt.Key_Tab)
-            verify(focused(holder).Accessible.name.indexOf("today") >= 0)
+            verify(focused(holder).Accessible.name.indexOf("today") >= 0,
+                   "Tab from the streak chip lands on today, not on " + named(focused(holder)))
             for (const key of data.keys)
                 keyClick(key)
-            verify(isDayButton(focused(holder)))
+            const day = focused(holder)
+            verify(isDayButton(day), data.tag + ": the keys left the strip for " + named(day))
             keyClick(data.pick)
-            compare(holder.preview.selectedDay.dayOffset, data.offset)
+            const picked = holder.preview.selectedDay.dayOffset
+            compare(picked, data.offset, data.tag + " on " + named(day) + " picked day offset " + picked
+                    + "; the app became active " + top.activations + " times in all")
             // The day picked is on the page on screen, drawn selected.
-            tryVerify(() => shownDays(holder).some(d => d === focused(holder)))
-            verify(focused(holder).Accessible.name.indexOf("selected") >= 0)
+            tryVerify(() => shownDays(holder).some(d => d === focused(holder)), deadline.ms(5000),
+                      data.tag + ": " + named(focused(holder)) + " is on the page on screen")
+            verify(focused(holder).Accessible.name.indexOf("selected") >= 0,
+                   data.tag + ": " + named(focused(holder)) + " is drawn selected")
         }
 
         // Paging away with the keyboard and leaving without a pick brings the page of the
