@@ -99,7 +99,7 @@ private slots:
         const QString notice = QStringLiteral("object:state-changed:showing|notification|%1|1").arg(said);
         const QStringList lines = hear(root.path(), steps, { notice }, 90);
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
-        QVERIFY2(!at.contains(-1), "a step never acted");
+        QVERIFY2(ReaderBus::unacted(lines, steps).isEmpty(), qPrintable(ReaderBus::unacted(lines, steps)));
         QVERIFY2(lines.indexOf(notice, at.last()) > at.last(), qPrintable(notice));
         QCOMPARE(lines.count(notice), 1);
         // Never "saved" for what was not kept.
@@ -119,11 +119,6 @@ private slots:
     {
         if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
             QSKIP(qPrintable(lack));
-        ScopedDataRoot root;
-        m_start = QDateTime(QDate(2026, 5, 12), QTime(23, 59, 50), QTimeZone::utc());
-        prepare();
-        if (QTest::currentTestFailed())
-            return;
         const QString notice
             = QStringLiteral("object:state-changed:showing|notification|Today is now Wednesday 13 May|1");
         const QString logFood = QStringLiteral("focus:|push button|Log food|0");
@@ -133,10 +128,27 @@ private slots:
             { QStringLiteral("focus:|panel|Home page|0"), QStringLiteral("SetFocus:push button|Log food") },
             { notice, QStringLiteral("keys:Tab") },
         };
-        const QStringList lines
-            = hear(root.path(), steps, { QStringLiteral("focus:|push button|Day streak 0|0") }, 90);
-        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
-        QVERIFY2(!at.contains(-1), "a step never acted");
+        // The app's clock starts some seconds before midnight, and the keyboard must be on
+        // "Log food" before the day turns: where the app took longer than that to show its
+        // home page (a busy machine), what the run heard says nothing of the app, and it is
+        // run again with twice the time before midnight.
+        QStringList lines;
+        for (int lead = 10; lead <= 80; lead *= 2) {
+            ScopedDataRoot root;
+            m_start = QDateTime(QDate(2026, 5, 12), QTime(0, 0), QTimeZone::utc()).addSecs(24 * 3600 - lead);
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            lines = hear(
+                root.path(), steps, { QStringLiteral("focus:|push button|Day streak 0|0") }, 90 + lead);
+            const qsizetype focused = lines.indexOf(logFood);
+            const qsizetype told = lines.indexOf(notice);
+            if (told < 0 || (focused >= 0 && focused < told))
+                break;
+            qInfo(
+                "The day turned before the keyboard reached \"Log food\" (%d s): again with more time", lead);
+        }
+        QVERIFY2(ReaderBus::unacted(lines, steps).isEmpty(), qPrintable(ReaderBus::unacted(lines, steps)));
         QCOMPARE(lines.filter(QStringLiteral("|notification|")).size(), 1);
         // Nothing moved the keyboard between "Log food" and the notice.
         const qsizetype told = lines.indexOf(notice);
@@ -187,7 +199,7 @@ private slots:
             steps.append({ under, QStringLiteral("keys:Escape") });
         const QStringList lines = hear(root.path(), steps, { logFood }, 90);
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
-        QVERIFY2(!at.contains(-1), "a step never acted");
+        QVERIFY2(ReaderBus::unacted(lines, steps).isEmpty(), qPrintable(ReaderBus::unacted(lines, steps)));
         const auto moves = [&](qsizetype from, qsizetype to) {
             QStringList found;
             for (qsizetype i = from + 1; i < to; ++i) {

@@ -780,7 +780,8 @@ private slots:
                 qInfo().noquote() << "Heard:\n" << lines.join(QLatin1Char('\n'));
         });
         const QList<qsizetype> at = ReaderBus::acted(lines, r.steps);
-        QVERIFY2(!at.contains(-1), "a step never acted");
+        QVERIFY2(
+            ReaderBus::unacted(lines, r.steps).isEmpty(), qPrintable(ReaderBus::unacted(lines, r.steps)));
         for (const QString &line : r.until)
             QVERIFY2(lines.indexOf(line, at.last()) > at.last(), qPrintable(line));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deadline.h"
 #include "app/AppContext.h"
 #include "platform/Clock.h"
 #include "services/Preferences.h"
@@ -7,12 +8,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPair>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -50,7 +53,7 @@ inline QString lacking(bool acts, bool setsTheClock)
         && !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
         && (!acts || !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         && QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
-        && (!setsTheClock || !fakeTimeLibrary().isEmpty()) && probe.waitForFinished(20000)
+        && (!setsTheClock || !fakeTimeLibrary().isEmpty()) && probe.waitForFinished(Deadline::ms(20000))
         && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     if (ready)
         return {};
@@ -80,13 +83,18 @@ inline void signedIn(const QDateTime &start, const std::function<void(AppContext
 
 // Runs the program `app` under the listener on the data root `root`, on its own clock from
 // `start` (UTC) alone, with the steps given, until the lines of `until` are heard after the
-// last step acted (or `seconds` pass), with the variables of `environment` (KEY=VALUE) set
-// besides; everything the listener heard and said, line by line.
+// last step acted (or `seconds` pass, stretched by the suite's deadline factor), with the
+// variables of `environment` (KEY=VALUE) set besides; everything the listener heard and
+// said, line by line. Each run has a session bus, an accessibility bus, a display and a
+// runtime folder of its own: two runs at once (two tests, or a test and a desktop's
+// reader) never meet on the accessibility bus's socket, which is made in the runtime
+// folder, nor on the app's own sockets there.
 inline QStringList hear(const QString &app, const QString &root, const QDateTime &start,
     const QList<Step> &steps, const QStringList &until, int seconds, const QStringList &environment = {})
 {
+    const int deadline = Deadline::ms(seconds * 1000) / 1000;
     QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener(),
-        QString::number(seconds), QStringLiteral("--activate") };
+        QString::number(deadline), QStringLiteral("--activate") };
     for (const auto &[line, action] : steps)
         arguments << QStringLiteral("--then") << line << action;
     for (const QString &line : until)
@@ -105,9 +113,18 @@ inline QStringList hear(const QString &app, const QString &root, const QDateTime
             env.remove(key);
     }
     env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    QTemporaryDir runtime;
+    QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    env.remove(QStringLiteral("DISPLAY"));
+    // The listener and the app wait as long as the test does.
+    env.insert(QStringLiteral("BRIVO_TEST_DEADLINE_FACTOR"), QString::number(Deadline::factor()));
     reader.setProcessEnvironment(env);
     reader.start(QStringLiteral("dbus-run-session"), arguments);
-    if (!reader.waitForFinished((seconds + 60) * 1000))
+    if (!reader.waitForFinished((deadline + Deadline::ms(60000) / 1000) * 1000))
         reader.kill();
     return (
         QString::fromUtf8(reader.readAllStandardOutput()) + QString::fromUtf8(reader.readAllStandardError()))
@@ -122,6 +139,25 @@ inline QList<qsizetype> acted(const QStringList &lines, const QList<Step> &steps
         at << lines.indexOf(
             QStringLiteral("step|") + action, at.isEmpty() ? 0 : qMax<qsizetype>(0, at.last()) + 1);
     return at;
+}
+
+// The steps that did not act as given, each named with what became of it (never acted:
+// its line was not heard in time; given up: its node was not there within its deadline);
+// empty when every step acted.
+inline QString unacted(const QStringList &lines, const QList<Step> &steps)
+{
+    QStringList wrong;
+    const QList<qsizetype> at = acted(lines, steps);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const auto &[line, action] = steps.at(i);
+        if (lines.contains(QStringLiteral("gave up|") + action))
+            wrong << QStringLiteral("step %1 (%2) given up: nothing to act on").arg(i + 1).arg(action);
+        else if (at.at(i) < 0)
+            wrong << QStringLiteral("step %1 (%2) never acted: \"%3\" not heard after the step before")
+                         .arg(i + 1)
+                         .arg(action, line);
+    }
+    return wrong.join(QLatin1Char('\n'));
 }
 
 } // namespace ReaderBus

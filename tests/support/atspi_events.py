@@ -33,6 +33,12 @@ node as role 'name' [its index among its siblings], its description where it has
 where it is drawn), and the run ends. Qt does not tell the bus which QML file made a control:
 its place is what finds it.
 
+A step whose node is not there yet, or whose program is slow to answer the bus, is tried
+again until the step's deadline (20 seconds after it was due, times the factor below); only
+then is it given up, with "gave up|ACTION". The bus's own timeouts for a call to the program
+are stretched by the same factor: BRIVO_TEST_DEADLINE_FACTOR, 1 where it is not set, the one
+factor of the suite's deadlines.
+
 It ends the program (SIGTERM) once every line given with --until was heard after the last
 step acted, or after the given seconds. With --times, each line printed starts with the
 milliseconds since the listener started and a "|" (what --until and --then match is the
@@ -67,7 +73,17 @@ def start_display():
     return display, ":" + number.decode().strip()
 
 
+# The suite's one deadline factor (tests/support/Deadline.h): every wait below is so long on
+# a quiet machine, times it.
+FACTOR = max(1.0, float(os.environ.get("BRIVO_TEST_DEADLINE_FACTOR") or 1))
+# How long a step is tried again while its node is not there or the bus does not answer.
+STEP_SECONDS = 20 * FACTOR
+
+
 def main():
+    # A call to the program over the bus waits this long for its answer before it fails
+    # (the library's own 0.8 s, and 15 s for a program still starting), times the factor.
+    pyatspi.setTimeout(int(800 * FACTOR), int(15000 * FACTOR))
     arguments = sys.argv[1:]
     seconds = float(arguments.pop(0))
     wanted = set()
@@ -126,31 +142,58 @@ def main():
             return any(each.startswith(line[:-1]) for each in since)
         return line in since
 
+    due = None  # when the step being acted became due, by the monotonic clock
+
     def check():
-        nonlocal acting
+        nonlocal acting, due
         if acting or refusing:
             return
         if steps and heard_since(steps[0][0]):
             acting = True
+            due = time.monotonic()
             GLib.idle_add(act)
         elif not steps and wanted and wanted <= since:
             GLib.idle_add(stop)
 
+    # What a step acts on, found before it acts: the node (with the index of the action
+    # named, for an action), or None while it is not there or the bus does not answer.
+    def target(kind, what):
+        if kind in ("keys", "count"):
+            return ()
+        if kind == "value":
+            node = find(*what.rpartition("|")[0].split("|", 1))
+            return (node,) if node is not None else None
+        node = find(*what.split("|", 1))
+        if node is None or kind in ("pointer", "click"):
+            return (node,) if node is not None else None
+        index = action_index(node, kind)
+        return (node, index) if index is not None else None
+
     # Runs the next step outside the event's own call: its calls to the program wait for
-    # answers, and the events they cause are heard after it.
+    # answers, and the events they cause are heard after it. A step whose node is not yet
+    # there (or whose program is slow to answer) is tried again until its deadline.
     def act():
         nonlocal acting
-        action = steps.pop(0)[1]
+        action = steps[0][1]
+        kind, _, what = action.partition(":")
+        found = target(kind, what)
+        if refusing:
+            return False
+        if found is None and time.monotonic() - due < STEP_SECONDS:
+            GLib.timeout_add(200, act)
+            return False
+        steps.pop(0)
+        if found is None:
+            print("gave up|" + action, flush=True)
+            print("%s: no node to act on within %d s" % (action, STEP_SECONDS), file=sys.stderr, flush=True)
         print("step|" + action, flush=True)
         since.clear()
-        kind, _, what = action.partition(":")
         if kind == "keys":
             subprocess.run(["xdotool", "key", "--delay", "50"] + what.split(), env=environment,
                            capture_output=True)
         elif kind in ("pointer", "click"):
-            node = find(*what.split("|", 1))
-            if node:
-                x, y, width, height = at_rest(node)
+            if found:
+                x, y, width, height = at_rest(found[0])
                 subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)]
                                + (["click", "1"] if kind == "click" else []),
                                env=environment, capture_output=True)
@@ -158,9 +201,10 @@ def main():
             print("count|%s|%d" % (what, count(*what.split("|", 1))), flush=True)
         elif kind == "value":
             node, _, given = what.rpartition("|")
-            print("value|%s|%s" % (node, set_value(given, *node.split("|", 1))), flush=True)
-        else:
-            do(kind, *what.split("|", 1))
+            print("value|%s|%s" % (node, set_value(found[0] if found else None, given, *node.split("|", 1))),
+                  flush=True)
+        elif found:
+            do(found[0], found[1], kind, *what.split("|", 1))
         acting = False
         check()
         return False
@@ -171,7 +215,7 @@ def main():
     def at_rest(node):
         extents = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
         same = 0
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 5 * FACTOR
         while same < 2 and time.monotonic() < deadline:
             time.sleep(0.15)
             now = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
@@ -235,7 +279,6 @@ def main():
         if len(nodes) == 1:
             return nodes[0]
         if not nodes:
-            print("no such node: %s|%s" % (role, name), file=sys.stderr, flush=True)
             return None
         print("refused|%s|%s|%d" % (role, name, len(nodes)), flush=True)
         for node in nodes:
@@ -266,8 +309,7 @@ def main():
 
     # Sets the node's value as a reader does, through its Value interface and nothing else;
     # the value it reads right after, or "" where it has none.
-    def set_value(given, role, name=""):
-        node = find(role, name)
+    def set_value(node, given, role, name=""):
         try:
             value = node.queryValue()
             value.currentValue = float(given)
@@ -276,19 +318,23 @@ def main():
             print("value %s|%s: %s" % (role, name, error), file=sys.stderr, flush=True)
             return ""
 
-    def do(what, role, name=""):
-        node = find(role, name)
-        if node is None:
-            return
+    # The index of the node's action named `what`; None where it offers none such yet or the
+    # bus did not answer.
+    def action_index(node, what):
         try:
             actions = node.queryAction()
             for i in range(actions.nActions if actions else 0):
                 if actions.getName(i) == what:
-                    actions.doAction(i)
-                    return
+                    return i
+        except Exception as error:
+            print("%s: %s" % (what, error), file=sys.stderr, flush=True)
+        return None
+
+    def do(node, index, what, role, name=""):
+        try:
+            node.queryAction().doAction(index)
         except Exception as error:
             print("%s %s|%s: %s" % (what, role, name, error), file=sys.stderr, flush=True)
-        print("no action %s on %s|%s" % (what, role, name), file=sys.stderr, flush=True)
 
     def start_program():
         nonlocal program
@@ -320,7 +366,7 @@ def main():
     if program is not None:
         program.send_signal(signal.SIGTERM)
         try:
-            program.wait(20)
+            program.wait(20 * FACTOR)
         except subprocess.TimeoutExpired:
             program.kill()
     display.terminate()
