@@ -589,7 +589,8 @@ protected:
         m_context->captureServices().permission = &m_noCamera;
         m_window->resize(QSize(600, 900));
         // The window takes its size as the platform gets to it.
-        if (!QTest::qWaitFor([this] { return m_window->contentItem()->size() == QSizeF(600, 900); }, 5000))
+        if (!QTest::qWaitFor(
+                [this] { return m_window->contentItem()->size() == QSizeF(600, 900); }, Deadline::ms(5000)))
             m_findings << QStringLiteral("the window never took the size 600 by 900");
         if (m_screens == Tabs) {
             HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
@@ -632,7 +633,9 @@ protected:
     QQuickItem *shownSoon(const char *name) const
     {
         QQuickItem *item = nullptr;
-        return QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, 10000) ? item : nullptr;
+        return QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, Deadline::ms(10000))
+            ? item
+            : nullptr;
     }
     // Waits until what the last step set going has come to rest.
     void settle() { (void)settledState(); }
@@ -683,8 +686,16 @@ protected:
         QVERIFY2(!changed[ByKeys].isEmpty(), "no control was acted on");
         keys.removeDuplicates();
         screens.removeDuplicates();
-        const auto indented
-            = [](QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("\n    ")); };
+        // The lines of one way's change that the other's lacks, in the order they came.
+        const auto lacking = [](const QString &change, const QString &other) {
+            QStringList theirs = other.split(QLatin1Char('\n'));
+            QStringList only;
+            for (const QString &line : change.split(QLatin1Char('\n'))) {
+                if (!theirs.removeOne(line))
+                    only << QStringLiteral("    ") + line;
+            }
+            return only;
+        };
         for (const QString &key : std::as_const(keys)) {
             QStringList missing;
             for (const Way way : ways) {
@@ -697,11 +708,19 @@ protected:
                 continue;
             }
             const QString &byKeys = changed[ByKeys].value(key);
+            // Only the lines in which the ways differ: the rest of what the act changed is
+            // the same every way and says nothing of the fault.
             for (const Way way : { ByReader, ByMouse }) {
-                if (changed[way].value(key) != byKeys)
-                    m_findings << QStringLiteral("%1:\n  by the keyboard:\n    %2\n  by %3:\n    %4")
-                                      .arg(key, indented(byKeys), wayName(way),
-                                          indented(changed[way].value(key)));
+                const QString &other = changed[way].value(key);
+                if (other == byKeys)
+                    continue;
+                QStringList finding { key + QStringLiteral(": the keyboard and ") + wayName(way)
+                    + QStringLiteral(" changed different things") };
+                if (const QStringList only = lacking(byKeys, other); !only.isEmpty())
+                    finding << QStringLiteral("  only by the keyboard:") << only;
+                if (const QStringList only = lacking(other, byKeys); !only.isEmpty())
+                    finding << QStringLiteral("  only by %1:").arg(wayName(way)) << only;
+                m_findings << finding.join(QLatin1Char('\n'));
             }
         }
         // What each screen's walks compared: the controls every way met, of all met.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationTicks.h"
+#include "Deadline.h"
 #include "platform/Scheduler.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,8 @@
 // Tells when a window has come to rest after a step, so a test reads the screen when what
 // the step set going is over instead of after a fixed time: the work the app deferred by a
 // few seconds or less has run (its scheduler has nothing due), no popup is on its way in or
-// out, no page is being pushed, no busy overlay shows, and two steps of whatever still
+// out, no page is being pushed, no busy overlay shows, no notice that fades by itself is up,
+// and two steps of whatever still
 // animates (a spinner, a shimmer) move no control and change nothing a test reads. Make one
 // before the window: it drives the thread's animations for its lifetime.
 class ScreenRest
@@ -46,6 +48,10 @@ public:
                 return false;
             // The app's busy overlay: work under way (an account being deleted).
             if (item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("LoadingOverlay"))
+                return false;
+            // A notice that fades on its own timer a few seconds on: what is read while it
+            // shows would differ from what is read once it has gone, by the machine's pace.
+            if (item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("NoticeToast"))
                 return false;
             items += item->childItems();
         }
@@ -84,7 +90,7 @@ public:
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->update();
         // A window that draws nothing is not at rest: it has yet to show what it holds.
-        if (!QTest::qWaitFor([&] { return !drawn.isEmpty(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !drawn.isEmpty(); }, Deadline::ms(5000)))
             return false;
         const auto done = [&] {
             if (deferred)
@@ -93,7 +99,7 @@ public:
         };
         for (int round = 0; round < 300; ++round) {
             QCoreApplication::processEvents();
-            if (!QTest::qWaitFor(done, 30000))
+            if (!QTest::qWaitFor(done, Deadline::ms(30000)))
                 return false;
             const QStringList before = read ? read() : QStringList();
             const QList<std::pair<QRect, int>> placed = controlsDrawn(window);
@@ -104,7 +110,8 @@ public:
                 const qint64 from = m_animations.ticks();
                 // What animates but never steps is stuck, not at rest.
                 if (!QTest::qWaitFor(
-                        [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); }, 5000))
+                        [&] { return m_animations.ticks() >= from + 2 || !m_animations.isRunning(); },
+                        Deadline::ms(5000)))
                     return false;
             }
             if (done() && (read ? read() : QStringList()) == before && controlsDrawn(window) == placed)
