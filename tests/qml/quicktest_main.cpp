@@ -77,13 +77,29 @@ private:
 class InputWait : public QObject
 {
     Q_OBJECT
+    // The test's window shown and active in an active app: every TestCase starts on it
+    // (when: windowShown && inputReady.windowActive), as Qt Quick Test says a window is
+    // shown even where it has not become active within its own few seconds.
+    Q_PROPERTY(bool windowActive READ windowActive NOTIFY windowActiveChanged)
 
 public:
+    InputWait()
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &InputWait::windowActiveChanged);
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &InputWait::windowActiveChanged);
+    }
+    bool windowActive() const
+    {
+        return InputReady::windowReady(qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()), true);
+    }
     // The item's window shown and active in an active app, the item drawn where it stays.
     Q_INVOKABLE bool wait(QQuickItem *target) const
     {
         return target && InputReady::wait(target->window(), target, true);
     }
+
+signals:
+    void windowActiveChanged();
 };
 
 class TestDeadline : public QObject

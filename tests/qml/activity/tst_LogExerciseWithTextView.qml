@@ -24,7 +24,7 @@ Item {
 
     TestCase {
         name: "LogExerciseWithTextView"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_dictationFillsTheDescription() {
             const page = createTemporaryObject(pageComponent, top, { exercise: null })

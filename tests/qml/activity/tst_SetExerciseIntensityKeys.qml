@@ -27,7 +27,7 @@ Item {
 
     TestCase {
         name: "SetExerciseIntensityKeys"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_leavingTheMinutesField_data() {
             return [

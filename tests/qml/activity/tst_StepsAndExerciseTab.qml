@@ -31,7 +31,7 @@ Item {
 
     TestCase {
         name: "StepsAndExerciseTab"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             prefs.isDismissedBurnedPopup = false

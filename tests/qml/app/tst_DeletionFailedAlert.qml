@@ -28,7 +28,7 @@ Item {
 
     TestCase {
         name: "DeletionFailedAlert"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function shownNamed(item, name) {
             if (!item || !item.visible)

@@ -100,7 +100,7 @@ Item {
 
     TestCase {
         name: "OnDemandPages"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function texts(item, found) {
             if (!item || !item.visible)

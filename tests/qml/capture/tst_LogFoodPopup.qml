@@ -19,7 +19,7 @@ Item {
 
     TestCase {
         name: "LogFoodPopup"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_fourCardsWithNames() {
             const popup = createTemporaryObject(popupComponent, top)

@@ -32,7 +32,7 @@ Item {
 
     TestCase {
         name: "LogWithTextPage"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             harness.submitted = []

@@ -13,7 +13,7 @@ Item {
 
     TestCase {
         name: "ScanOverlays"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_foodFrameFollowsTheWidthOnly_data() {
             return [

@@ -20,7 +20,7 @@ Item {
 
     TestCase {
         name: "ScanTipsOverlayView"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             fakeHaptics.taps = 0

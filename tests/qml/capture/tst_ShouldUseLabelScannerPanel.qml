@@ -11,7 +11,7 @@ Item {
 
     TestCase {
         name: "ShouldUseLabelScannerPanel"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_narrowWidthsWrapTheTextsNotTheBadge_data() {
             return [ { tag: "wide", width: 358 }, { tag: "narrow", width: 200 } ]

@@ -23,7 +23,7 @@ Item {
 
     TestCase {
         name: "ShareSheet"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function makeSheet(preview) {
             const sheet = createTemporaryObject(sheetComponent, top, {foodPreview: preview})

@@ -22,7 +22,7 @@ Item {
 
     TestCase {
         name: "FoodViews"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function child(item, name) {
             return findChild(item, name)

@@ -51,7 +51,7 @@ Item {
 
     TestCase {
         name: "SetLogPage"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function openPage(food) {
             const holder = createTemporaryObject(pageComponent, top, { food: food })

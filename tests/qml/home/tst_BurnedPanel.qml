@@ -37,7 +37,7 @@ Item {
 
     TestCase {
         name: "BurnedPanel"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             Preferences.isDismissedBurnedPopup = false

@@ -69,7 +69,7 @@ Item {
 
     TestCase {
         name: "HomePage"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function loaded() {
             const holder = createTemporaryObject(pageComponent, top)

@@ -55,7 +55,7 @@ Item {
 
     TestCase {
         name: "HomePopups"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function loaded() {
             CameraOpenStatusViewModel.showPopup = false

@@ -59,7 +59,7 @@ Item {
 
     TestCase {
         name: "WeekStrip"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function loaded() {
             // The app's becoming active brings the selected day back to today: as a new

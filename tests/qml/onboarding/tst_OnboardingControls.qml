@@ -73,7 +73,7 @@ Item {
 
     TestCase {
         name: "OnboardingControls"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         // A pointer drag in small steps, as a hand makes it.
         function drag(item, x, y, dx, dy) {

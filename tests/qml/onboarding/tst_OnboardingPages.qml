@@ -52,7 +52,7 @@ Item {
 
     TestCase {
         name: "OnboardingPages"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function findNamed(item, name) {
             if (item.objectName === name)

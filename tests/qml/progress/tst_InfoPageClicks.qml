@@ -27,7 +27,7 @@ Item {
 
     TestCase {
         name: "InfoPageClicks"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function initTestCase() {
             ProgressSamples.fill(ProgressSamples.sampleStore(), "fiveYears")

@@ -78,7 +78,7 @@ Item {
 
     TestCase {
         name: "ProgressViews"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         // Without a stored height the page model gives no index (undefined): the card
         // hides the marker instead of leaving it at the last index, and warns of nothing.

@@ -25,7 +25,7 @@ Item {
 
     TestCase {
         name: "GoalBoxes"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function initTestCase() {
             testLocale.use("en_US")

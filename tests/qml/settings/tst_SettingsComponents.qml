@@ -68,7 +68,7 @@ Item {
 
     TestCase {
         name: "SettingsComponents"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_backButtonDismissesOnce_data() {
             return [ { tag: "mouse" }, { tag: "space" }, { tag: "enter" } ]

@@ -32,7 +32,7 @@ Item {
 
     TestCase {
         name: "SettingsPages"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function url(name) {
             return "qrc:/qt/qml/Brivo/Settings/" + name + ".qml"

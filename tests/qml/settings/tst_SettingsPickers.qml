@@ -25,7 +25,7 @@ Item {
 
     TestCase {
         name: "SettingsPickers"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function find(item, test) {
             if (test(item))

@@ -27,7 +27,7 @@ Item {
 
     TestCase {
         name: "ButtonStyles"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_shrinksWhilePressed_data() {
             return [

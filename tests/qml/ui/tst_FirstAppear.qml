@@ -47,7 +47,7 @@ Item {
 
     TestCase {
         name: "FirstAppear"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             Haptics.clear()

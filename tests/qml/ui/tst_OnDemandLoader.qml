@@ -48,7 +48,7 @@ Item {
 
     TestCase {
         name: "OnDemandLoader"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_builtOnFirstWish_data() {
             return [

@@ -10,7 +10,7 @@ Item {
 
     TestCase {
         name: "UiComponents"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function url(name) {
             return "qrc:/qt/qml/Brivo/Ui/" + name + ".qml"

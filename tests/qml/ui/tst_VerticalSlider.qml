@@ -20,7 +20,7 @@ Item {
 
     TestCase {
         name: "VerticalSlider"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         // Drags from the thumb's centre (value 0.5: y = 100) to each y in turn, in the
         // slider's coordinates, and releases at the last one.

@@ -28,7 +28,7 @@ Item {
 
     TestCase {
         name: "WifiErrorPage"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function init() {
             Haptics.clear()

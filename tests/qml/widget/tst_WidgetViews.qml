@@ -48,7 +48,7 @@ Item {
 
     TestCase {
         name: "WidgetViews"
-        when: windowShown
+        when: windowShown && inputReady.windowActive
 
         function test_smallFigures_data() {
             return [
