@@ -46,7 +46,6 @@ private slots:
     {
         QFETCH(QString, opening);
         QFETCH(QString, again);
-        const QString listener = ReaderBus::listener();
         if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
             QSKIP(qPrintable(lack));
 
@@ -87,24 +86,17 @@ private slots:
             { button, opening },
             { menu, QStringLiteral("keys:%1 Escape").arg(again) },
         };
-        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
-            QStringLiteral("80"), QStringLiteral("--activate") };
+        QStringList options { QStringLiteral("--activate") };
         for (const auto &[line, action] : steps)
-            arguments << QStringLiteral("--then") << line << action;
-        arguments
-            << QStringLiteral("--until") << button << QStringLiteral("--") << QStringLiteral("env")
-            << QStringLiteral("LD_PRELOAD=%1").arg(ReaderBus::fakeTimeLibrary())
-            << QStringLiteral("FAKETIME=@%1").arg(startTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-            << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
-            << QStringLiteral(BRIVO_APP_PATH);
-        QProcess reader;
+            options << QStringLiteral("--then") << line << action;
+        options << QStringLiteral("--until") << button;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"), arguments);
-        QVERIFY(reader.waitForFinished(240000));
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        const ReaderBus::Heard run = ReaderBus::listen(
+            80, options, ReaderBus::onClock(startTime(), QStringLiteral(BRIVO_APP_PATH)), env);
+        QVERIFY2(run.ended, qPrintable(run.all()));
+        const QStringList lines = run.lines();
+        const QString said = run.all();
 
         const auto dump = qScopeGuard([&] {
             if (QTest::currentTestFailed())
@@ -154,7 +146,6 @@ private slots:
     {
         QFETCH(QString, opening);
         QFETCH(bool, fromButton);
-        const QString listener = ReaderBus::listener();
         if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
             QSKIP(qPrintable(lack));
 
@@ -192,24 +183,17 @@ private slots:
         QList<QPair<QString, QString>> all = steps;
         if (fromButton)
             all.append({ QString(), QStringLiteral("keys:Escape") });
-        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
-            QStringLiteral("80"), QStringLiteral("--activate") };
+        QStringList options { QStringLiteral("--activate") };
         for (const auto &[line, action] : all)
-            arguments << QStringLiteral("--then") << line << action;
-        arguments
-            << QStringLiteral("--until") << button << QStringLiteral("--") << QStringLiteral("env")
-            << QStringLiteral("LD_PRELOAD=%1").arg(ReaderBus::fakeTimeLibrary())
-            << QStringLiteral("FAKETIME=@%1").arg(startTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-            << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC")
-            << QStringLiteral(BRIVO_APP_PATH);
-        QProcess reader;
+            options << QStringLiteral("--then") << line << action;
+        options << QStringLiteral("--until") << button;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"), arguments);
-        QVERIFY(reader.waitForFinished(240000));
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        const ReaderBus::Heard run = ReaderBus::listen(
+            80, options, ReaderBus::onClock(startTime(), QStringLiteral(BRIVO_APP_PATH)), env);
+        QVERIFY2(run.ended, qPrintable(run.all()));
+        const QStringList lines = run.lines();
+        const QString said = run.all();
         const auto dump = qScopeGuard([&] {
             if (QTest::currentTestFailed())
                 qInfo().noquote() << "Heard:\n" << said;

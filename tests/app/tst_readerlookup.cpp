@@ -118,19 +118,15 @@ private slots:
         }
         // The step, then "Done" pressed: a refused step ends the run before it.
         const QString after = QStringLiteral("Press:push button|Done");
-        QProcess reader;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kReaderFixture), files.filePath(QStringLiteral("Main.qml")));
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"),
-            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), ReaderBus::listener(),
-                QStringLiteral("60"), QStringLiteral("--activate"), QStringLiteral("--then"),
+        const ReaderBus::Heard run = ReaderBus::listen(60,
+            { QStringLiteral("--activate"), QStringLiteral("--then"),
                 QStringLiteral("window:activate|frame|Reader fixture|0"), action, QStringLiteral("--then"),
-                QString(), after, QStringLiteral("--until"), QStringLiteral("focus:|push button|Done|0"),
-                QStringLiteral("--"), QCoreApplication::applicationFilePath() });
-        QVERIFY(reader.waitForFinished(120000));
-        const QString said = QString::fromUtf8(reader.readAllStandardOutput())
-            + QString::fromUtf8(reader.readAllStandardError());
+                QString(), after, QStringLiteral("--until"), QStringLiteral("focus:|push button|Done|0") },
+            { QCoreApplication::applicationFilePath() }, env);
+        QVERIFY2(run.ended, qPrintable(run.all()));
+        const QString said = run.all();
         const auto dump = qScopeGuard([&] {
             if (QTest::currentTestFailed())
                 qInfo().noquote() << "Heard:\n" << said;

@@ -108,7 +108,6 @@ private slots:
     // data where it cannot be reached.
     void readerHearsTheInUseAlert()
     {
-        const QString listener = ReaderBus::listener();
         if (const QString lack = ReaderBus::lacking(false, false); !lack.isEmpty())
             QSKIP(qPrintable(lack));
 
@@ -119,17 +118,14 @@ private slots:
 
         const QString shown = QStringLiteral("object:state-changed:showing|alert|Brivo's data is in use|1");
         const QString focused = QStringLiteral("focus:|push button|Quit|0");
-        QProcess reader;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"),
-            { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener, QStringLiteral("30"),
-                QStringLiteral("--until"), shown, QStringLiteral("--until"), focused, QStringLiteral("--"),
-                QStringLiteral(BRIVO_APP_PATH) });
-        QVERIFY(reader.waitForFinished(90000));
-        const QStringList heard = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString said = heard.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        const ReaderBus::Heard run
+            = ReaderBus::listen(30, { QStringLiteral("--until"), shown, QStringLiteral("--until"), focused },
+                { QStringLiteral(BRIVO_APP_PATH) }, env);
+        QVERIFY2(run.ended, qPrintable(run.all()));
+        const QStringList heard = run.lines();
+        const QString said = run.all();
         QVERIFY2(heard.contains(shown), qPrintable(said));
         QVERIFY2(heard.contains(focused), qPrintable(said));
         QVERIFY2(heard.indexOf(shown) < heard.indexOf(focused), qPrintable(said));

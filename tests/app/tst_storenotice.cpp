@@ -305,7 +305,6 @@ private slots:
     {
         QFETCH(QString, start);
         QFETCH(QStringList, heard);
-        const QString listener = ReaderBus::listener();
         if (const QString lack = ReaderBus::lacking(true, false); !lack.isEmpty())
             QSKIP(qPrintable(lack));
 
@@ -321,19 +320,15 @@ private slots:
             context.auth()->signInWithGoogle();
             QTRY_VERIFY(context.auth()->property("signedIn").toBool());
         }
-        QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener,
-            QStringLiteral("60"), QStringLiteral("--activate") };
+        QStringList options { QStringLiteral("--activate") };
         for (const QString &line : std::as_const(heard))
-            arguments << QStringLiteral("--until") << line;
-        arguments << QStringLiteral("--") << QStringLiteral(BRIVO_APP_PATH);
-        QProcess reader;
+            options << QStringLiteral("--until") << line;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("dbus-run-session"), arguments);
-        QVERIFY(reader.waitForFinished(120000));
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        const QString said = lines.join(QLatin1Char('\n')) + QString::fromUtf8(reader.readAllStandardError());
+        const ReaderBus::Heard run = ReaderBus::listen(60, options, { QStringLiteral(BRIVO_APP_PATH) }, env);
+        QVERIFY2(run.ended, qPrintable(run.all()));
+        const QStringList lines = run.lines();
+        const QString said = run.all();
         qsizetype at = -1;
         for (const QString &line : std::as_const(heard)) {
             const qsizetype next = lines.indexOf(line, at + 1);

@@ -81,54 +81,87 @@ inline void signedIn(const QDateTime &start, const std::function<void(AppContext
         more(context);
 }
 
-// Runs the program `app` under the listener on the data root `root`, on its own clock from
-// `start` (UTC) alone, with the steps given, until the lines of `until` are heard after the
-// last step acted (or `seconds` pass, stretched by the suite's deadline factor), with the
-// variables of `environment` (KEY=VALUE) set besides; everything the listener heard and
-// said, line by line. Each run has a session bus, an accessibility bus, a display and a
-// runtime folder of its own: two runs at once (two tests, or a test and a desktop's
-// reader) never meet on the accessibility bus's socket, which is made in the runtime
-// folder, nor on the app's own sockets there.
-inline QStringList hear(const QString &app, const QString &root, const QDateTime &start,
-    const QList<Step> &steps, const QStringList &until, int seconds, const QStringList &environment = {})
+// What a run of the listener heard and said (standard output), what went wrong on the way
+// (standard error), and whether it ended by itself within its deadline.
+struct Heard
+{
+    QString out;
+    QString err;
+    bool ended = false;
+    QStringList lines() const { return out.split(QLatin1Char('\n')); }
+    // Everything, for a failure's message.
+    QString all() const { return out + err; }
+};
+
+// Runs `program` under the listener (atspi_events.py) with its `options` (--activate,
+// --then, --until...) for up to `seconds`, stretched by the suite's deadline factor, in
+// the environment `base`. Every run has a session bus, an accessibility bus, a display and a
+// runtime folder of its own: two runs at once (two tests, or a test and a desktop's reader)
+// never meet on the accessibility bus's socket, which is made in the runtime folder, nor
+// on the app's own sockets there; and no clock the test runs on reaches the program.
+inline Heard listen(int seconds, const QStringList &options, const QStringList &program,
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
     const int deadline = Deadline::ms(seconds * 1000) / 1000;
-    QStringList arguments { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"), listener(),
-        QString::number(deadline), QStringLiteral("--activate") };
-    for (const auto &[line, action] : steps)
-        arguments << QStringLiteral("--then") << line << action;
-    for (const QString &line : until)
-        arguments << QStringLiteral("--until") << line;
-    arguments << QStringLiteral("--") << QStringLiteral("env")
-              << QStringLiteral("LD_PRELOAD=%1").arg(fakeTimeLibrary())
-              << QStringLiteral("FAKETIME=@%1").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-              << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1") << QStringLiteral("TZ=UTC") << environment
-              << app;
-    QProcess reader;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The app runs on the clock given here alone: a clock the test itself may run on
-    // (shared with its children) would move the app's start.
+    const QStringList arguments = QStringList { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
+        listener(), QString::number(deadline) }
+        + options + QStringList { QStringLiteral("--") } + program;
+    // The program runs on the clock its command gives alone: a clock the test itself may
+    // run on (shared with its children) would move the program's start.
     for (const QString &key : env.keys()) {
         if (key.startsWith(QLatin1String("FAKETIME")) || key == QLatin1String("LD_PRELOAD"))
             env.remove(key);
     }
-    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
     QTemporaryDir runtime;
     QFile::setPermissions(
         runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    env.remove(QStringLiteral("DISPLAY"));
-    // The listener and the app wait as long as the test does.
+    for (const char *shared :
+        { "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY" })
+        env.remove(QLatin1String(shared));
+    // The listener and the program wait as long as the test does.
     env.insert(QStringLiteral("BRIVO_TEST_DEADLINE_FACTOR"), QString::number(Deadline::factor()));
+    QProcess reader;
     reader.setProcessEnvironment(env);
     reader.start(QStringLiteral("dbus-run-session"), arguments);
-    if (!reader.waitForFinished((deadline + Deadline::ms(60000) / 1000) * 1000))
+    Heard heard;
+    heard.ended = reader.waitForFinished((deadline + Deadline::ms(60000) / 1000) * 1000);
+    if (!heard.ended) {
         reader.kill();
-    return (
-        QString::fromUtf8(reader.readAllStandardOutput()) + QString::fromUtf8(reader.readAllStandardError()))
-        .split(QLatin1Char('\n'));
+        reader.waitForFinished();
+    }
+    heard.out = QString::fromUtf8(reader.readAllStandardOutput());
+    heard.err = QString::fromUtf8(reader.readAllStandardError());
+    return heard;
+}
+
+// The command that runs the program `app` on its own clock from `start` (UTC), with the
+// variables of `environment` (KEY=VALUE) set besides.
+inline QStringList onClock(const QDateTime &start, const QString &app, const QStringList &environment = {})
+{
+    return QStringList { QStringLiteral("env"), QStringLiteral("LD_PRELOAD=%1").arg(fakeTimeLibrary()),
+        QStringLiteral("FAKETIME=@%1").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+        QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"), QStringLiteral("TZ=UTC") }
+    + environment + QStringList { app };
+}
+
+// Runs the program `app` under the listener on the data root `root`, on its own clock from
+// `start` (UTC) alone, with the steps given, until the lines of `until` are heard after the
+// last step acted (or `seconds` pass, stretched as listen() does), with the variables of
+// `environment` (KEY=VALUE) set besides; everything the listener heard and said, line by
+// line.
+inline QStringList hear(const QString &app, const QString &root, const QDateTime &start,
+    const QList<Step> &steps, const QStringList &until, int seconds, const QStringList &environment = {})
+{
+    QStringList options { QStringLiteral("--activate") };
+    for (const auto &[line, action] : steps)
+        options << QStringLiteral("--then") << line << action;
+    for (const QString &line : until)
+        options << QStringLiteral("--until") << line;
+    const QStringList program = onClock(start, app, environment);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
+    return listen(seconds, options, program, env).all().split(QLatin1Char('\n'));
 }
 
 // Where each step acted in the lines heard; -1 for one that never acted.
