@@ -129,7 +129,7 @@ private slots:
             auto *item = qobject_cast<QQuickItem *>(object.get());
             item->setParentItem(window.contentItem());
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
 
             QQuickItem *shown = findText(item, text);
             QVERIFY2(shown, "the text is not on the view");

@@ -246,7 +246,7 @@ inline int runChild(int argc, char *argv[])
     salad.image = Coding::uuidText(salad.id) + QStringLiteral(".png");
     QFuture<void> saladSaved
         = FoodActions::addFood(store, salad, plate(work.startsWith("a Fix") ? 2000 : 64));
-    if (!QTest::qWaitFor([&] { return saladSaved.isFinished(); }, 120000))
+    if (!QTest::qWaitFor([&] { return saladSaved.isFinished(); }, Deadline::ms(120000)))
         return 12;
     tell("photo " + salad.image->toUtf8());
 
@@ -260,13 +260,13 @@ inline int runChild(int argc, char *argv[])
     QObject::connect(&queue, &PendingLogsViewModel::analysisFailed, [] { tell("analysis failed"); });
     // Waits for the answer of the only analysis: the card then shows 100 and settles.
     const auto answered = [&] {
-        return QTest::qWaitFor([&] { return backend.requests().size() == 1; }, 120000)
+        return QTest::qWaitFor([&] { return backend.requests().size() == 1; }, Deadline::ms(120000))
             && QTest::qWaitFor(
                 [&] {
                     return !queue.pendingFoods().isEmpty()
                         && queue.pendingFoods().constFirst().progress == 100;
                 },
-                120000);
+                Deadline::ms(120000));
     };
     const auto startWork = [&]() -> bool {
         if (work == QLatin1String("a photo save")) {

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(build(qml));
         m_window.resize(300, 300);
         m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window, Deadline::ms(5000)));
         compareFindings(AccessibilityCheck::unnamedStops(&m_window), unnamed);
         compareFindings(AccessibilityCheck::shownButNotDrawn(&m_window), undrawn);
     }

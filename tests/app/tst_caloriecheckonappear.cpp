@@ -37,7 +37,7 @@ private slots:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         QVERIFY(window);
         window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, Deadline::ms(5000)));
         QTRY_COMPARE(prefs.lastDayLoggedCalorieGoal(), clock.now());
 
         // The user works in another window past midnight, then comes back.
@@ -45,10 +45,10 @@ private slots:
         other.resize(100, 100);
         other.show();
         other.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, Deadline::ms(5000)));
         clock.setNow(QDateTime(QDate(2026, 3, 31), QTime(0, 30), m_zone));
         window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, Deadline::ms(5000)));
         QTRY_COMPARE(prefs.lastDayLoggedCalorieGoal(), clock.now());
     }
 };

@@ -72,12 +72,14 @@ class TestMainViewControls : public QObject, protected MainWindowFixture
         path()->append(AdjustGoalsPageLink {});
         QQuickItem *generate = nullptr;
         if (!QTest::qWaitFor(
-                [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); }, 5000))
+                [&] { return (generate = child("autoGenerateButton")) && generate->isVisible(); },
+                Deadline::ms(5000)))
             return nullptr;
         clickAt(generate);
         QQuickItem *questionnaire = nullptr;
         if (!QTest::qWaitFor(
-                [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); }, 5000))
+                [&] { return (questionnaire = child("questionnaire")) && questionnaire->isVisible(); },
+                Deadline::ms(5000)))
             return nullptr;
         auto *steps = questionnaire->property("viewModel").value<QObject *>();
         const int at = steps ? int(steps->property("pages").toStringList().indexOf(step)) : -1;

@@ -58,7 +58,7 @@ private:
                                   : QStringLiteral("no focus");
                 return fault.isEmpty();
             },
-            1000));
+            Deadline::ms(1000)));
         if (!fault.isEmpty())
             qWarning().noquote() << focusName() << fault;
         return fault.isEmpty();

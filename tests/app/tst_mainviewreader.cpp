@@ -412,7 +412,7 @@ private slots:
                         return focus && !AccessibilityCheck::readerName(focus).isEmpty()
                             && focus->role() != QAccessible::NoRole && focus->role() != QAccessible::Client;
                     },
-                    2000);
+                    Deadline::ms(2000));
                 if (!named)
                     unnamed.append(QString::fromLatin1(route.kind()) + QStringLiteral(": ")
                         + (focus ? AccessibilityCheck::describe(focus)

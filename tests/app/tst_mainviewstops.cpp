@@ -121,7 +121,7 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
                     fault = FocusStops::ringFault(frame, ringed);
                     return fault.isEmpty();
                 },
-                1000);
+                Deadline::ms(1000));
             if (!whole && qEnvironmentVariableIsSet("STOPS_SHOTS"))
                 frame.save(QStringLiteral("%1/%2-%3.png")
                                .arg(qEnvironmentVariable("STOPS_SHOTS"),
@@ -503,7 +503,7 @@ private slots:
                         fault = FocusStops::ringFault(m_window->grabWindow(), ringed);
                         return fault.isEmpty();
                     },
-                    1000);
+                    Deadline::ms(1000));
                 QVERIFY2(whole, qPrintable(when + FocusStops::nameOf(stop) + QStringLiteral(": ") + fault));
             }
             closeByMouse(Popup(popup));

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(app.state(), QProcess::Running);
 
         app.terminate();
-        QVERIFY(app.waitForFinished(30000));
+        QVERIFY(app.waitForFinished(Deadline::ms(30000)));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(store + QStringLiteral("-wal")));

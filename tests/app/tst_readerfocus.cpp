@@ -111,7 +111,7 @@ private slots:
 
         other.close();
         m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(QTest::qWaitForWindowActive(m_window, Deadline::ms(5000)));
         QTRY_COMPARE(m_window->activeFocusItem(), focus);
         QVERIFY2(!recorder.heard().isEmpty() && recorder.heard().constLast().item == focus,
             qPrintable(recorder.all()));

@@ -28,7 +28,7 @@ bool firstAppearanceCheck(NotificationManager &manager)
 {
     QSignalSpy done(&manager, &NotificationManager::statusUpdated);
     manager.updateNotificationStatus();
-    return done.wait(2000);
+    return done.wait(Deadline::ms(2000));
 }
 
 } // namespace

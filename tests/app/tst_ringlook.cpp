@@ -52,7 +52,7 @@ class TestRingLook : public QObject, protected MainWindowFixture
         else if (place == QLatin1String("food page"))
             path()->append(SetLogPageLink { .food = mealNow(QStringLiteral("Oat porridge"), 320) });
         QTRY_COMPARE(depth(), place.contains(QLatin1Char(' ')) ? 2 : 1);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window, Deadline::ms(5000)));
     }
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
                     [&] {
                         return (fault = FocusStops::ringFault(m_window->grabWindow(), control)).isEmpty();
                     },
-                    300))
+                    Deadline::ms(300)))
                 continue; // no ring of the shared kind: another test's concern
             const QString name = FocusStops::nameOf(control);
             ++checked;
@@ -118,7 +118,7 @@ private slots:
                         without = lookOf(m_window->grabWindow(), control);
                         return without == focused;
                     },
-                    1000))
+                    Deadline::ms(1000)))
                 faults << name + QStringLiteral(": looks focused after the mouse");
 
             // Given the focus as a click gives it, a key shows the ring on it.
@@ -128,7 +128,7 @@ private slots:
                     [&] {
                         return (fault = FocusStops::ringFault(m_window->grabWindow(), control)).isEmpty();
                     },
-                    1000))
+                    Deadline::ms(1000)))
                 faults << name + QStringLiteral(": a key after a click shows ") + fault;
         }
         QVERIFY2(checked > 0, "no control with a ring was reached");

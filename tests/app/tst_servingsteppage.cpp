@@ -132,7 +132,7 @@ private slots:
         QFETCH(bool, scrolledToEnd);
         // A click gives the card the keyboard, as in the app's active window.
         m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(QTest::qWaitForWindowActive(m_window, Deadline::ms(5000)));
         Food food = mealNow(QStringLiteral("Loaded salad"), 600);
         QList<FoodIngredient> ingredients;
         for (const char *name : { "Lettuce", "Chicken", "Croutons", "Parmesan", "Dressing", "Bacon" }) {

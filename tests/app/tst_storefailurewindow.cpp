@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(window.message(), message);
         QSignalSpy dismissed(&window, &StoreFailureWindow::dismissed);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
 
         // A click beside the button, and other keys, leave it up.
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
@@ -82,7 +82,7 @@ private slots:
         const QString message = QStringLiteral("The data in /data is in use by another Brivo.");
         StoreFailureWindow window(QStringLiteral("Brivo's data is in use"), message);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
         QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&window);
         QVERIFY(alert);
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
@@ -184,7 +184,7 @@ private slots:
         StoreFailureWindow window(kCannotOpen, message);
         window.resize(window.minimumSize().width(), window.height());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
         const QStringList lines = window.messageLines();
         QVERIFY2(lines.size() > 2, qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.join(QString()), message);
@@ -223,7 +223,7 @@ private slots:
                            "running, {store: /data/Model.sqlite}"));
         QRect shownAt;
         QTimer::singleShot(0, &window, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
             shownAt = window.geometry();
             QTest::keyClick(&window, Qt::Key_Escape);
         });

@@ -87,7 +87,7 @@ public:
         while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             QLocalSocket probe;
             probe.connectToServer(socket);
-            if (probe.waitForConnected(100))
+            if (probe.waitForConnected(Deadline::ms(100)))
                 return true;
             QTest::qWait(20);
         }
@@ -97,7 +97,7 @@ public:
     bool quit()
     {
         m_process.terminate();
-        const bool ended = m_process.waitForFinished(30000);
+        const bool ended = m_process.waitForFinished(Deadline::ms(30000));
         m_output = QString::fromUtf8(m_process.readAllStandardError() + m_process.readAllStandardOutput());
         return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }

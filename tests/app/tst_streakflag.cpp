@@ -86,7 +86,7 @@ private slots:
             environment.insert(QString::fromLatin1(kStreakFlagChild), QStringLiteral("1"));
             child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(), {});
-            QVERIFY(child.waitForFinished(60000));
+            QVERIFY(child.waitForFinished(Deadline::ms(60000)));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         } else {
             AppContext context(streakFlagOptions());

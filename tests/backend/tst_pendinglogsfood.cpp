@@ -220,7 +220,7 @@ private slots:
         m_queue->removeFood(id);
         QVERIFY(m_queue->pendingFoods().isEmpty());
         QVERIFY(!m_queue->observerAdded()); // a later quit posts nothing
-        QVERIFY(answered.wait(10000));
+        QVERIFY(answered.wait(Deadline::ms(10000)));
         // Once the answer is in, the progress loops are gone and only the settle delay waits.
         QTRY_COMPARE_WITH_TIMEOUT(m_scheduler->pendingCount(), 1, 10000);
         m_scheduler->advance(300ms);

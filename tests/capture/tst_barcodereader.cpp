@@ -173,14 +173,14 @@ private slots:
         QVERIFY(decoder.offer(first));
         QVERIFY(decoder.isBusy());
         QVERIFY(!decoder.offer(second)); // dropped: one decode at a time
-        QVERIFY(idle.wait(5000));
+        QVERIFY(idle.wait(Deadline::ms(5000)));
         QCOMPARE(idle.size(), 1);
         QCOMPARE(decoded.size(), 1);
         QCOMPARE(decoded.first().first().value<BarcodeHit>().text, QStringLiteral("4006381333931"));
         QCOMPARE(decoded.first().at(1).toSize(), QSize(640, 480));
         QVERIFY(!decoder.isBusy());
         QVERIFY(decoder.offer(second)); // free again
-        QVERIFY(idle.wait(5000));
+        QVERIFY(idle.wait(Deadline::ms(5000)));
         QCOMPARE(decoded.last().first().value<BarcodeHit>().text, QStringLiteral("5012345678900"));
     }
 };

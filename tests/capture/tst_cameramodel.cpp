@@ -62,7 +62,7 @@ private:
     {
         auto model = std::make_unique<CameraModel>(m_services.get(), &m_environment);
         model->checkAuthorization();
-        if (!QTest::qWaitFor([&] { return model->permissionGiven(); }, 2000))
+        if (!QTest::qWaitFor([&] { return model->permissionGiven(); }, Deadline::ms(2000)))
             return nullptr;
         model->setOption(option);
         return model;

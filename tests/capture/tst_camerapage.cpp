@@ -97,11 +97,12 @@ private:
         m_root->setSize(size);
         m_root->setParentItem(m_window->contentItem());
         m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
+        if (!QTest::qWaitForWindowExposed(m_window.get(), Deadline::ms(5000)))
             return nullptr;
         QQuickItem *page = m_root->property("page").value<QQuickItem *>();
         const bool settled = QTest::qWaitFor(
-            [&] { return page->property("granted").toBool() || page->property("denied").toBool(); }, 2000);
+            [&] { return page->property("granted").toBool() || page->property("denied").toBool(); },
+            Deadline::ms(2000));
         return settled ? page : nullptr;
     }
     CameraModel *camera(QQuickItem *page) const { return page->property("camera").value<CameraModel *>(); }

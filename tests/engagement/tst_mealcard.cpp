@@ -121,7 +121,7 @@ private slots:
         sheet->setParentItem(window.contentItem());
         sheet->setSize(QSizeF(390, 844));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
 
         QQuickItem *previewCard = findItem(sheet, QStringLiteral("previewCard"));
         QVERIFY(previewCard);
@@ -170,7 +170,7 @@ private slots:
         QQuickWindow window;
         sheet->setParentItem(window.contentItem());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)));
         sheet->forceActiveFocus();
         QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
         // Tab walks to the close button, and Escape closes from anywhere in the sheet.

@@ -47,7 +47,7 @@ class TestReminders : public QObject
         {
             QSignalSpy done(&manager, &NotificationManager::statusUpdated);
             manager.updateNotificationStatus();
-            return done.wait(2000);
+            return done.wait(Deadline::ms(2000));
         }
         QVariantList property(const QString &key) const
         {

@@ -72,7 +72,7 @@ private:
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(390, 844));
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!QTest::qWaitForWindowExposed(&window, Deadline::ms(5000)))
             return nullptr;
         return item;
     }
@@ -240,7 +240,7 @@ private slots:
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, Deadline::ms(5000)));
         window->requestActivate();
         QStringList reached;
         for (int i = 0; i < 30; ++i) {

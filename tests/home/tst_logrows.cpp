@@ -151,7 +151,7 @@ class TestLogRows : public QObject
             qWarning().noquote() << component.errorString();
             return nullptr;
         }
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!QTest::qWaitForWindowExposed(window, Deadline::ms(5000)))
             return nullptr;
         return window;
     }

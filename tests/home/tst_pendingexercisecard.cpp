@@ -111,7 +111,7 @@ class TestPendingExerciseCard : public QObject, protected PendingLogsFixture
             qWarning().noquote() << component.errorString();
             return nullptr;
         }
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!QTest::qWaitForWindowExposed(window, Deadline::ms(5000)))
             return nullptr;
         return window;
     }

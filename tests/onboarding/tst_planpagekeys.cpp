@@ -88,7 +88,7 @@ private slots:
             { { QStringLiteral("context"), QVariant::fromValue<QObject *>(m_fixture->context.get()) } }));
         QVERIFY2(m_window, qPrintable(component.errorString()));
         window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(QTest::qWaitForWindowActive(window(), Deadline::ms(5000)));
         m_view = m_window->property("view").value<QQuickItem *>();
         m_vm = m_view->property("viewModel").value<OnboardingViewModel *>();
         QVERIFY(m_vm);

@@ -23,7 +23,7 @@ private slots:
         scheduler.cancel(cancelled);
         scheduler.cancel(cancelled); // twice is harmless
         QVERIFY(ran.isEmpty()); // nothing runs inside schedule()
-        QVERIFY(QTest::qWaitFor([&] { return ran.size() == 3; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return ran.size() == 3; }, Deadline::ms(2000)));
         QCOMPARE(ran.first(), "first");
         QVERIFY(ran.contains("chained") && ran.contains("later"));
         QVERIFY(!ran.contains("cancelled"));

@@ -48,7 +48,7 @@ private slots:
         const QStringList links { QStringLiteral("url:brivowidget://generalinfowidget/scanfood") };
         QCOMPARE(second.claim(links), SingleInstance::Claim::handedOver);
         QVERIFY(!second.isPrimary());
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(Deadline::ms(5000)));
         QCOMPARE(received.first().first().toStringList(), links);
     }
 
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(second.socketPath() != firstSocket);
         const QStringList links { QStringLiteral("url:brivowidget://generalinfowidget/logcalories") };
         QCOMPARE(second.claim(links), SingleInstance::Claim::handedOver);
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(Deadline::ms(5000)));
         QCOMPARE(received.first().first().toStringList(), links);
         QVERIFY(!QFileInfo::exists(second.socketPath()));
 
@@ -121,7 +121,7 @@ private slots:
         SingleInstance second(disk.path());
         const QStringList links { QStringLiteral("url:brivowidget://generalinfowidget/scanbarcode") };
         QCOMPARE(second.claim(links), SingleInstance::Claim::handedOver);
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(Deadline::ms(5000)));
         QCOMPARE(received.first().first().toStringList(), links);
         if (!lockFileThere)
             return; // where no lock file can be made, the socket alone decides
@@ -248,13 +248,13 @@ private slots:
         QSignalSpy received(&first, &SingleInstance::messagesReceived);
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
-        QVERIFY(socket.waitForConnected(1000));
+        QVERIFY(socket.waitForConnected(Deadline::ms(1000)));
         QSignalSpy closed(&socket, &QLocalSocket::disconnected);
         QByteArray frame;
         QDataStream(&frame, QIODevice::WriteOnly) << quint32(SingleInstance::maxMessageBytes + 1);
         socket.write(frame + QByteArray(1024, 'x'));
-        QVERIFY(socket.waitForBytesWritten(1000));
-        QVERIFY(closed.wait(5000)); // the app hangs up on it
+        QVERIFY(socket.waitForBytesWritten(Deadline::ms(1000)));
+        QVERIFY(closed.wait(Deadline::ms(5000))); // the app hangs up on it
         QCOMPARE(received.count(), 0);
     }
 };

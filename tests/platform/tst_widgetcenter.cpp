@@ -99,7 +99,7 @@ private slots:
         QSignalSpy spy(&widget, &WidgetTimelineListener::reloadRequested);
         QLocalSocket client;
         client.connectToServer(WidgetCenter(name()).socketPath());
-        QVERIFY(client.waitForConnected(1000));
+        QVERIFY(client.waitForConnected(Deadline::ms(1000)));
         client.write(bytes);
         client.flush();
         client.disconnectFromServer();

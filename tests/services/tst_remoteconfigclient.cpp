@@ -72,7 +72,7 @@ Outcome run(const std::function<void(RemoteConfigClient::FetchCompletion)> &star
     // Completions never arrive inside the call that started them.
     if (outcome->done)
         qFatal("completion delivered synchronously");
-    if (!QTest::qWaitFor([&] { return outcome->done; }, 5000))
+    if (!QTest::qWaitFor([&] { return outcome->done; }, Deadline::ms(5000)))
         qFatal("fetch did not complete");
     return *outcome;
 }

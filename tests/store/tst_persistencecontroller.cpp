@@ -348,7 +348,7 @@ private slots:
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("openStoreInChild") });
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(Deadline::ms(30000)));
         QVERIFY(child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0);
         const QString errors = QString::fromUtf8(child.readAll());
         QVERIFY2(errors.contains(QStringLiteral("read-only")) && errors.contains(path), qPrintable(errors));

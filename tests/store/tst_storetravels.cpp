@@ -448,7 +448,7 @@ private slots:
         env.insert(QStringLiteral("BRIVO_TRAVEL_WRITER"), QStringLiteral("rebuild:0:0"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("saveFoodsAndDie") });
-        QVERIFY(child.waitForFinished(120000));
+        QVERIFY(child.waitForFinished(Deadline::ms(120000)));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QVERIFY2(child.readAllStandardOutput().contains("rebuilt 200\n"), "the rebuild did not finish");
         QVERIFY(QFileInfo(storeIn(root) + QStringLiteral("-wal")).size() > 0);

@@ -78,7 +78,7 @@ public:
         m_server.terminate();
         if (!m_server.waitForFinished(5000))
             m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.waitForFinished(Deadline::ms(5000));
     }
     Live(const Live &) = delete;
     Live &operator=(const Live &) = delete;

@@ -44,7 +44,7 @@ PrivateSessionBus::PrivateSessionBus()
     if (!m_daemon.waitForStarted(5000))
         return;
     // The first line the daemon prints is its address.
-    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) { }
+    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(Deadline::ms(5000))) { }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 }
 
@@ -55,7 +55,7 @@ PrivateSessionBus::~PrivateSessionBus()
     m_daemon.terminate();
     if (!m_daemon.waitForFinished(3000))
         m_daemon.kill();
-    m_daemon.waitForFinished(1000);
+    m_daemon.waitForFinished(Deadline::ms(1000));
 }
 
 QDBusConnection PrivateSessionBus::connect(const QString &name) const

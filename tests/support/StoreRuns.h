@@ -137,7 +137,7 @@ inline WriterRun runWriter(
     QByteArray out;
     if (order.pauseAfter >= 0) {
         while (!out.contains("paused\n") && child.state() != QProcess::NotRunning
-            && child.waitForReadyRead(120000))
+            && child.waitForReadyRead(Deadline::ms(120000)))
             out += child.readAllStandardOutput();
         if (out.contains("paused\n")) {
             if (atPause)
@@ -177,7 +177,7 @@ inline bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+    return process.waitForFinished(Deadline::ms(120000)) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
 }
 
@@ -370,7 +370,7 @@ inline void writeFoodsThenDie(const QStringList &order)
     if (order.at(0) == QLatin1String("rebuild")) {
         QSignalSpy rebuilt(&store, &PersistenceController::streakDaysSynced);
         store.rebuildStreakDays();
-        if (rebuilt.wait(60000))
+        if (rebuilt.wait(Deadline::ms(60000)))
             std::printf("rebuilt %d\n", rebuilt.constFirst().constFirst().toInt());
         std::fflush(stdout);
         ::kill(::getpid(), SIGKILL);

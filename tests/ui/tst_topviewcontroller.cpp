@@ -81,7 +81,7 @@ void TestTopViewController::init()
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     m_view->setContent(QUrl(), &component, component.create());
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view, Deadline::ms(5000)));
 }
 
 void TestTopViewController::cleanup()

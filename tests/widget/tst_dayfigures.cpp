@@ -163,7 +163,7 @@ class TestDayFigures : public QObject, protected MainWindowFixture
         if (!widget->window)
             return nullptr;
         widget->window->show();
-        if (!QTest::qWaitForWindowExposed(widget->window))
+        if (!QTest::qWaitForWindowExposed(widget->window, Deadline::ms(5000)))
             return nullptr;
         QSignalSpy published(widget->host.get(), &WidgetHost::published);
         widget->host->start();

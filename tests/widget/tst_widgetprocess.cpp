@@ -46,7 +46,7 @@ class TestWidgetProcess : public QObject
             process.terminate();
             if (!process.waitForFinished(3000))
                 process.kill();
-            process.waitForFinished(3000);
+            process.waitForFinished(Deadline::ms(3000));
         }
         qint64 caloriesLeft() const
         {

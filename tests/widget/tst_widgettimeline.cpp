@@ -238,7 +238,7 @@ private slots:
         // Bytes that are not the request are dropped.
         QLocalSocket stranger;
         stranger.connectToServer(LocalSockets::privatePath(socket + "-small"));
-        QVERIFY(stranger.waitForConnected(1000));
+        QVERIFY(stranger.waitForConnected(Deadline::ms(1000)));
         stranger.write("reloadEverything\n");
         stranger.flush();
         QTest::qWait(100);
