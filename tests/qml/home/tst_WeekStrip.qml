@@ -167,10 +167,11 @@ Item {
                 keyClick(key)
             const day = focused(holder)
             verify(isDayButton(day), data.tag + ": the keys left the strip for " + named(day))
+            const activations = top.activations
             keyClick(data.pick)
             const picked = holder.preview.selectedDay.dayOffset
             compare(picked, data.offset, data.tag + " on " + named(day) + " picked day offset " + picked
-                    + "; the app became active " + top.activations + " times in all")
+                    + "; the app became active " + (top.activations - activations) + " times meanwhile")
             // The day picked is on the page on screen, drawn selected.
             tryVerify(() => shownDays(holder).some(d => d === focused(holder)), deadline.ms(5000),
                       data.tag + ": " + named(focused(holder)) + " is on the page on screen")
