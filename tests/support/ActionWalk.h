@@ -657,8 +657,9 @@ public:
     // test object is made (an initMain() of this protected base would never be called).
     ActionWalk()
     {
-        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
+        const int walk = Deadline::ms(1500000);
+        if (qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT") < walk)
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(walk));
     }
     virtual ~ActionWalk() = default;
 

@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "Deadline.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -46,6 +48,11 @@ bool registerTest(const char *sourceFile, TestRunner run)
 
 int runFromCommandLine(int argc, char **argv)
 {
+    // Qt Test's watchdog ends a test function that runs past five minutes (Qt 6.4 counts
+    // the functions run back to back as one): a wait like any other, it stretches with the
+    // suite's deadline factor, unless the run sets it.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(Deadline::ms(300000)));
     auto &tests = registry();
     if (argc >= 2) {
         if (const auto it = tests.find(argv[1]); it != tests.end()) {
