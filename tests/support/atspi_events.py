@@ -172,10 +172,17 @@ def main():
     # Runs the next step outside the event's own call: its calls to the program wait for
     # answers, and the events they cause are heard after it. A step whose node is not yet
     # there (or whose program is slow to answer) is tried again until its deadline.
+    announced = False  # the step being acted on has printed its line
+
     def act():
-        nonlocal acting
+        nonlocal acting, announced
         action = steps[0][1]
         kind, _, what = action.partition(":")
+        if not announced:
+            # Printed as the step is first tried: what it refuses is told after it.
+            print("step|" + action, flush=True)
+            since.clear()
+            announced = True
         found = target(kind, what)
         if refusing:
             return False
@@ -183,10 +190,10 @@ def main():
             GLib.timeout_add(200, act)
             return False
         steps.pop(0)
+        announced = False
         if found is None:
             print("gave up|" + action, flush=True)
             print("%s: no node to act on within %d s" % (action, STEP_SECONDS), file=sys.stderr, flush=True)
-        print("step|" + action, flush=True)
         since.clear()
         if kind == "keys":
             subprocess.run(["xdotool", "key", "--delay", "50"] + what.split(), env=environment,
