@@ -139,7 +139,8 @@ bool rowsFor(const std::string &name, const std::vector<std::string> &selections
     std::set<std::string> used;
     for (const std::string &function : functions) {
         const auto &ofFunction = tags[function];
-        const std::vector<std::string> each = ofFunction.empty() ? std::vector<std::string> { {} } : ofFunction;
+        const std::vector<std::string> each
+            = ofFunction.empty() ? std::vector<std::string> { {} } : ofFunction;
         std::vector<std::string> kept;
         for (const std::string &tag : each) {
             bool taken = false;
