@@ -120,9 +120,21 @@ bool rowsFor(const std::string &name, const std::vector<std::string> &selections
         std::fprintf(stderr, "%s: its rows could not be listed\n", name.c_str());
         return false;
     }
+    // Each line Qt Test prints begins with the test's class; what the test itself prints as
+    // its data is made (a line of its own) is not a row.
+    std::map<std::string, int> firstWords;
+    for (const std::string &row : rows)
+        ++firstWords[row.substr(0, row.find(' '))];
+    std::string className;
+    for (const auto &[word, count] : firstWords) {
+        if (className.empty() || count > firstWords[className])
+            className = word;
+    }
     std::vector<std::string> functions;
     std::map<std::string, std::vector<std::string>> tags;
     for (const std::string &row : rows) {
+        if (row.compare(0, className.size() + 1, className + ' ') != 0)
+            continue;
         // "Class function[ tag]": neither a class nor a function holds a space, a tag may.
         const size_t first = row.find(' ');
         if (first == std::string::npos)
