@@ -333,13 +333,15 @@ private slots:
     }
 };
 
+QTEST_GUILESS_MAIN(TestEndInOrder)
+
+// The app of a row, when started as one; otherwise the test, whose rows may be named as
+// the registry takes them (see TestRegistry.h).
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsSet(endinorder::kRowVariable))
         return endinorder::runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestEndInOrder test;
-    return QTest::qExec(&test, argc, argv);
+    return brivo::test::runFromCommandLine(argc, argv);
 }
 
 #include "tst_endinorder.moc"

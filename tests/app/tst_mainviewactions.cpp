@@ -19,7 +19,7 @@ protected:
                 });
             break;
         case PushedPages:
-            for (const RouteValue &route : m_context->routes().samples())
+            for (const RouteValue &route : m_context->routes().samples().mid(m_from, m_count))
                 screen(QString::fromLatin1(route.kind()), [=, this] {
                     path()->append(route);
                     settle();
@@ -60,13 +60,41 @@ protected:
         }
     }
 
+    // The pushed pages walked: m_count of the samples from m_from.
+    qsizetype m_from = 0;
+    qsizetype m_count = -1;
+    static constexpr int kPageParts = 4;
+
 private slots:
     void init() { startWalks(); }
     void cleanup() { endWalks(); }
 
-    // Each kind of screen on its own, in the time a test function has.
+    // Each kind of screen on its own, in the time a test function has; the pushed pages in
+    // a few parts, each walked in windows of its own, so that each part can run beside the
+    // others.
     void onTheTabs() { compareWalks(Tabs); }
-    void onEveryPushedPage() { compareWalks(PushedPages); }
+    void onEveryPushedPage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("count");
+        const auto table = std::make_unique<AppContext>(
+            AppContext::Options { .inMemoryStore = true, .startServices = false });
+        const auto samples = int(table->routes().samples().size());
+        for (int part = 0; part < kPageParts; ++part) {
+            const int from = samples * part / kPageParts;
+            QTest::addRow("part %d of %d", part + 1, kPageParts)
+                << from << samples * (part + 1) / kPageParts - from;
+        }
+    }
+    void onEveryPushedPage()
+    {
+        QFETCH(int, from);
+        QFETCH(int, count);
+        QVERIFY(count > 0);
+        m_from = from;
+        m_count = count;
+        compareWalks(PushedPages);
+    }
     void onTheOnboarding() { compareWalks(Onboarding); }
 };
 
