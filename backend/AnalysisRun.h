@@ -40,7 +40,7 @@ public:
     // process killed before it is stored names it at the next start.
     virtual void answerInHand(const Result &result) { Q_UNUSED(result) }
     // The answer in hand is not handed on: its account ended, or its queue went.
-    virtual void answerDropped() {}
+    virtual void answerDropped() { }
     // After the settle delay, on success: stores the result and ends the card; done is
     // called once everything it started has finished.
     virtual void succeed(const Response &answer, Done done) = 0;

@@ -70,8 +70,8 @@ AnalysisRunContext PendingLogsViewModel::runContext()
 {
     // The end of the app settles the work: an answer in hand is stored then, not dropped
     // for the bar's settle delay.
-    auto whenSettling = [work = QPointer<AsyncWork>(m_deps.work), self = QPointer<PendingLogsViewModel>(this)](
-                            std::function<void()> call) {
+    auto whenSettling = [work = QPointer<AsyncWork>(m_deps.work),
+                            self = QPointer<PendingLogsViewModel>(this)](std::function<void()> call) {
         if (!work || !self)
             return QMetaObject::Connection();
         return QObject::connect(work.data(), &AsyncWork::settling, self.data(), std::move(call));

@@ -1,9 +1,9 @@
 #include "platform/FileWriting.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -45,8 +45,8 @@ int createBeside(const QString &target, mode_t mode, QByteArray *name)
 {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate
-            = info.absolutePath() + QLatin1Char('/') + temporaryName(info, QRandomGenerator::global()->generate64());
+        const QString candidate = info.absolutePath() + QLatin1Char('/')
+            + temporaryName(info, QRandomGenerator::global()->generate64());
         *name = QFile::encodeName(candidate);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)

@@ -247,7 +247,8 @@ void FoodActions::keepUnsentCloudWrites(PersistenceController &store)
     const QByteArray bytes = QJsonDocument(kept).toJson(QJsonDocument::Compact);
     // The end may keep them more than once (its quit and its teardown): a note that holds
     // them already is not written, nor logged, again.
-    if (QFile note(path); note.open(QIODevice::ReadOnly) && note.size() == bytes.size() && note.readAll() == bytes)
+    if (QFile note(path);
+        note.open(QIODevice::ReadOnly) && note.size() == bytes.size() && note.readAll() == bytes)
         return;
     if (const std::optional<FileWriteError> failure = FileWriting::replaceFile(path, bytes))
         qCInfo(lcStore).noquote() << QStringLiteral("The cloud writes not sent could not be kept: ")
@@ -273,12 +274,13 @@ void FoodActions::sendKeptCloudWrites(PersistenceController &store)
         // Writes that cannot be read cannot be sent; what the note held is kept for a
         // person to look at, never thrown away unseen.
         const QString kept = FileWriting::keepAside(path);
-        qCWarning(lcStore).noquote()
-            << QStringLiteral("The cloud writes kept at the last end could not be read (%1); the note is kept as %2")
-                   .arg(!opened ? note.errorString()
-                            : tooLarge ? QStringLiteral("over %1 bytes").arg(kUnsentNoteMaxBytes)
-                                       : error.errorString(),
-                       kept.isEmpty() ? path : kept);
+        qCWarning(lcStore).noquote() << QStringLiteral(
+            "The cloud writes kept at the last end could not be read (%1); the note is kept as %2")
+                                            .arg(!opened ? note.errorString()
+                                                    : tooLarge
+                                                    ? QStringLiteral("over %1 bytes").arg(kUnsentNoteMaxBytes)
+                                                    : error.errorString(),
+                                                kept.isEmpty() ? path : kept);
         return;
     }
     note.remove();

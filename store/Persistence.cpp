@@ -128,7 +128,8 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         // itself still holds what it held before.
         for (const QString &side : { QStringLiteral("-cloud-unsent"), QStringLiteral("-saving") })
             for (const QString &name : FileWriting::removeUnfinished(m_storePath + side))
-                qCInfo(lcStore).noquote() << QStringLiteral("Removed %1, a write that did not finish").arg(name);
+                qCInfo(lcStore).noquote()
+                    << QStringLiteral("Removed %1, a write that did not finish").arg(name);
         // The meals whose save the last run gave up, or did not finish before it was
         // killed, are told of once; one whose row is there was kept after all.
         const auto isStored = [this](const QUuid &id) {

@@ -5,11 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -68,13 +68,15 @@ QString said(const QJsonObject &meal)
         return {};
     QString text = name.isEmpty() ? QStringLiteral("A meal") : QStringLiteral("“%1”").arg(name);
     if (date.isValid())
-        text += QStringLiteral(", logged for ") + QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+        text
+            += QStringLiteral(", logged for ") + QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
     return text;
 }
 
 QJsonObject mealObject(const QString &name, const QDateTime &date)
 {
-    return { { QStringLiteral("name"), name }, { QStringLiteral("date"), date.toUTC().toString(Qt::ISODate) } };
+    return { { QStringLiteral("name"), name },
+        { QStringLiteral("date"), date.toUTC().toString(Qt::ISODate) } };
 }
 
 bool inMemory(const QString &storePath)
@@ -100,7 +102,8 @@ void UnkeptMeals::note(const QString &storePath, const QString &name, const QDat
     file.flush();
 }
 
-void UnkeptMeals::saving(const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date)
+void UnkeptMeals::saving(
+    const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date)
 {
     if (inMemory(storePath))
         return;
@@ -167,9 +170,10 @@ QString UnkeptMeals::take(const QString &storePath, const std::function<bool(con
                 if (!id.isNull() && isStored && isStored(id))
                     continue; // its row was written: the process ended before the record went
                 if (const QString text = said(meal); !text.isEmpty()) {
-                    qCInfo(lcStore).noquote() << QStringLiteral("A meal being saved when the app last ended was "
-                                                                "not kept (logged for %1)")
-                                                     .arg(meal.value(QStringLiteral("date")).toString());
+                    qCInfo(lcStore).noquote()
+                        << QStringLiteral("A meal being saved when the app last ended was "
+                                          "not kept (logged for %1)")
+                               .arg(meal.value(QStringLiteral("date")).toString());
                     meals.append(text);
                 }
             }

@@ -72,7 +72,8 @@ inline const QStringList kWorks { "a photo save", "a bookmark save", "a weigh-in
 inline const QStringList kCutShort { "a second SIGTERM", "SIGKILL" };
 // A photo meal analysed, ended at a moment from its answer to its row.
 inline const QString kMealAt = QStringLiteral("a photo meal ");
-inline const QStringList kMoments { "before the settle", "during the encode", "between the picture and the row" };
+inline const QStringList kMoments { "before the settle", "during the encode",
+    "between the picture and the row" };
 
 // A camera-sized photo meal whose encode is held past the end's wait (shortened here to
 // what the quit waits for the network), as on a busy machine.
@@ -310,9 +311,11 @@ inline int runChild(int argc, char *argv[])
             if (!answered())
                 return false;
             const auto pictureWritten = [] {
-                return QDir(FoodImageUtil::documentsDirectory()).entryList({ QStringLiteral("*.png") }).size() > 1;
+                return QDir(FoodImageUtil::documentsDirectory()).entryList({ QStringLiteral("*.png") }).size()
+                    > 1;
             };
-            if (moment == QLatin1String("between the picture and the row") && way == QLatin1String("SIGKILL")) {
+            if (moment == QLatin1String("between the picture and the row")
+                && way == QLatin1String("SIGKILL")) {
                 // The row's step comes back to this thread, held here from the picture on.
                 scheduler.advance(std::chrono::seconds(1));
                 if (!QTest::qWaitFor(

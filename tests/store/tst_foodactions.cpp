@@ -462,7 +462,8 @@ private slots:
             const QString notice = next.controller().logNotice();
             QCOMPARE(notice.contains(QStringLiteral("“Lentil soup”")), named);
             // Its day as the person reads it.
-            QCOMPARE(notice.contains(QLocale().toString(meal.date.toLocalTime(), QLocale::ShortFormat)), named);
+            QCOMPARE(
+                notice.contains(QLocale().toString(meal.date.toLocalTime(), QLocale::ShortFormat)), named);
             QVERIFY(!QFile::exists(record));
         }
         // Told once.
@@ -481,7 +482,8 @@ private slots:
         QByteArray random(3000, Qt::Uninitialized);
         for (int i = 0; i < random.size(); ++i)
             random[i] = char((i * 7919 + 13) % 251);
-        const QByteArray whole = R"([{"kind":"upload","id":"5f0c7a52-3f6e-4b8e-9d43-0b7a1c2e9f10","user":"UID-1"}])";
+        const QByteArray whole
+            = R"([{"kind":"upload","id":"5f0c7a52-3f6e-4b8e-9d43-0b7a1c2e9f10","user":"UID-1"}])";
         const QByteArray over = "[" + QByteArray((4 << 20) + 10, ' ') + "]";
         for (const QString side : { "-cloud-unsent", "-saving" }) {
             QTest::addRow("%s, random bytes", qPrintable(side)) << side << random;
@@ -514,7 +516,8 @@ private slots:
             QVERIFY(m_journal->isEmpty());
         }
         QVERIFY(!QFile::exists(path));
-        const QStringList kept = QDir(folder).entryList({ name + ".unreadable-*" }, QDir::Files | QDir::Hidden);
+        const QStringList kept
+            = QDir(folder).entryList({ name + ".unreadable-*" }, QDir::Files | QDir::Hidden);
         QCOMPARE(kept.size(), 1);
         QFile file(QDir(folder).filePath(kept.constFirst()));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -545,7 +548,8 @@ private slots:
         m_store.reset();
         const QString folder = QFileInfo(store).absolutePath();
         const QString name = QFileInfo(store).fileName();
-        const QStringList unfinished { "." + name + "-cloud-unsent.3k9x0a1b2c3d4.tmp", "." + name + "-saving.z.tmp" };
+        const QStringList unfinished { "." + name + "-cloud-unsent.3k9x0a1b2c3d4.tmp",
+            "." + name + "-saving.z.tmp" };
         const QStringList others { "." + name + "-cloud-unsent.keep", name + "-cloud-unsent.3k9x.tmp",
             ".other.3k9x.tmp" };
         for (const QString &file : unfinished + others) {
