@@ -316,14 +316,13 @@ inline int runChild(int argc, char *argv[])
             };
             if (moment == QLatin1String("between the picture and the row")
                 && way == QLatin1String("SIGKILL")) {
-                // The row's step comes back to this thread, held here from the picture on.
+                // The row's step comes back to this thread, which runs no event from here
+                // on: the picture is written, its row never.
                 scheduler.advance(std::chrono::seconds(1));
-                if (!QTest::qWaitFor(
-                        [&] {
-                            QThread::msleep(5);
-                            return pictureWritten();
-                        },
-                        120000))
+                const QDeadlineTimer deadline(120000);
+                while (!pictureWritten() && !deadline.hasExpired())
+                    QThread::msleep(5);
+                if (!pictureWritten())
                     return false;
                 tell("in flight");
                 for (;;)
@@ -334,7 +333,7 @@ inline int runChild(int argc, char *argv[])
             else
                 latch.hold(context);
             // After the latch's own: the end has let the work go on, or holds it for good.
-            QObject::connect(&context.work(), &AsyncWork::settling, [&, moment, killed] {
+            QObject::connect(&context.work(), &AsyncWork::settling, [pictureWritten, moment, killed] {
                 if (moment == QLatin1String("between the picture and the row")) {
                     // The picture is written, its row not yet: the row's step runs on this
                     // thread, held here.

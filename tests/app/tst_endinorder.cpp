@@ -343,6 +343,8 @@ private slots:
             const QString store = storeIn(root.path());
             QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-wal")), ended.story.constData());
             QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-shm")), ended.story.constData());
+            // Nothing is left recorded as being saved.
+            QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-saving")), ended.story.constData());
         }
 
         // The next start.
