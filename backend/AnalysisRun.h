@@ -36,6 +36,11 @@ public:
     virtual void send(QObject *context, Answered answered) = 0;
     // The answer is in: the card's bar shows it is complete.
     virtual void fillProgress() = 0;
+    // The answer is in hand, not handed on yet: what a success would store is noted, so a
+    // process killed before it is stored names it at the next start.
+    virtual void answerInHand(const Result &result) { Q_UNUSED(result) }
+    // The answer in hand is not handed on: its account ended, or its queue went.
+    virtual void answerDropped() { }
     // After the settle delay, on success: stores the result and ends the card; done is
     // called once everything it started has finished.
     virtual void succeed(const Response &answer, Done done) = 0;
@@ -52,11 +57,15 @@ struct AnalysisRunContext
     std::shared_ptr<QRandomGenerator> random; // progress timings
     // The account the run is for; once it ended, the run stops where it stands.
     AccountScope::Ticket account;
+    // Connects call to the moment the program's work is settled (the app ends, or an
+    // account does); none: only the settle delay hands an answer on.
+    std::function<QMetaObject::Connection(std::function<void()> call)> whenSettling;
 };
 
 namespace AnalysisRun {
 
-// How long the full bar is seen before the card changes.
+// How long the full bar is seen before the card changes; when the program's work is
+// settled first (the app ends), the answer is handed on then, without the wait.
 constexpr std::chrono::milliseconds settleDelay { 300 };
 
 // Runs one analysis: begins its background task, starts its card's progress and sends
@@ -85,9 +94,26 @@ void start(const AnalysisRunContext &context, std::shared_ptr<AnalysisJob<Respon
             QObject::disconnect(*stopped);
             ticker->stop();
             job->fillProgress();
-            context.scheduler->schedule(settleDelay, [context, job, task, result] {
+            job->answerInHand(result);
+            // Handed on once: after the settle delay, or as the work settles, whichever
+            // comes first: an answer in hand is stored, not lost to the bar's wait.
+            struct HandOn
+            {
+                bool done = false;
+                Scheduler::TaskId timer = 0;
+                QMetaObject::Connection settling;
+            };
+            auto state = std::make_shared<HandOn>();
+            const auto handOn = [context, job, task, result, state](bool early) {
+                if (state->done)
+                    return;
+                state->done = true;
+                QObject::disconnect(state->settling);
+                if (early)
+                    context.scheduler->cancel(state->timer);
                 const auto end = [tasks = context.tasks, task] { tasks->end(task); };
                 if (!context.owner || !context.account.live()) {
+                    job->answerDropped();
                     end();
                     return;
                 }
@@ -97,7 +123,10 @@ void start(const AnalysisRunContext &context, std::shared_ptr<AnalysisJob<Respon
                     job->fail(result.error());
                     end();
                 }
-            });
+            };
+            state->timer = context.scheduler->schedule(settleDelay, [handOn] { handOn(false); });
+            if (context.whenSettling)
+                state->settling = context.whenSettling([handOn] { handOn(true); });
         });
 }
 

@@ -26,6 +26,12 @@ public:
     virtual void addFood(const Food &food, const QImage &photo, std::function<void()> done,
         std::function<void(const QString &)> refused)
         = 0;
+    // A food an analysis answered with, handed to addFood once its card's bar settled:
+    // noted so that a process killed before then names it at the next start, and
+    // forgotten when it will not be stored (its account ended). A store that keeps nothing
+    // across runs notes nothing.
+    virtual void noteFoodInHand(const Food &food) { Q_UNUSED(food) }
+    virtual void forgetFoodInHand(const QUuid &id) { Q_UNUSED(id) }
     // Overwrites the stored food with food.id and records a fix-food edit with the issue;
     // the error's description when the store refused (nothing of it is stored then).
     virtual std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) = 0;

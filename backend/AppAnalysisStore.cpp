@@ -54,6 +54,9 @@ public:
         });
     }
 
+    void noteFoodInHand(const Food &food) override { FoodActions::noteFoodInHand(m_store, food); }
+    void forgetFoodInHand(const QUuid &id) override { FoodActions::forgetFoodInHand(m_store, id); }
+
     std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
         try {

@@ -138,6 +138,7 @@ class PendingLogsViewModel::FoodJob final : public AnalysisJob<AnalysisResponse,
 public:
     FoodJob(PendingLogsViewModel &queue, const PendingFoodItem &item, const QDateTime &date)
         : m_queue(&queue)
+        , m_store(queue.m_deps.store)
         , m_item(item)
         , m_date(date)
         , m_logId(QUuid::createUuid())
@@ -180,6 +181,14 @@ public:
         if (m_queue)
             m_queue->fillFoodProgress(m_item.id);
     }
+
+    void answerInHand(const Result &result) override
+    {
+        if (result.isSuccess())
+            m_store->noteFoodInHand(analysedFood(result.value(), m_logId, m_date, m_item.hasImage()));
+    }
+
+    void answerDropped() override { m_store->forgetFoodInHand(m_logId); }
 
     // Stores the food (and, for a food of a day not yet over, the streak day), then
     // reports it and lets the card go. A card removed meanwhile does not stop the food;
@@ -263,6 +272,8 @@ private:
     }
 
     QPointer<PendingLogsViewModel> m_queue;
+    // Outlives the queue: an answer dropped after the queue went still clears its note.
+    std::shared_ptr<AnalysisStore> m_store;
     PendingFoodItem m_item;
     QDateTime m_date;
     QUuid m_logId;

@@ -68,8 +68,16 @@ PendingLogsViewModel::~PendingLogsViewModel() = default;
 
 AnalysisRunContext PendingLogsViewModel::runContext()
 {
+    // The end of the app settles the work: an answer in hand is stored then, not dropped
+    // for the bar's settle delay.
+    auto whenSettling = [work = QPointer<AsyncWork>(m_deps.work),
+                            self = QPointer<PendingLogsViewModel>(this)](std::function<void()> call) {
+        if (!work || !self)
+            return QMetaObject::Connection();
+        return QObject::connect(work.data(), &AsyncWork::settling, self.data(), std::move(call));
+    };
     return { this, m_deps.scheduler, m_deps.backgroundTasks, m_random,
-        m_deps.accounts ? m_deps.accounts->ticket() : AccountScope::Ticket() };
+        m_deps.accounts ? m_deps.accounts->ticket() : AccountScope::Ticket(), std::move(whenSettling) };
 }
 
 void PendingLogsViewModel::addFood(

@@ -1,9 +1,11 @@
 #include "platform/FileWriting.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -31,14 +33,20 @@ FileWriteError FileWriteError::fromErrno(int code)
 
 namespace {
 
+// The name replaceFile writes target's new bytes to before it renames them into place.
+QString temporaryName(const QFileInfo &target, quint64 random)
+{
+    return QStringLiteral(".") + target.fileName() + QLatin1Char('.') + QString::number(random, 36)
+        + QStringLiteral(".tmp");
+}
+
 // Opens a new file of a random name beside target; -1 with errno set when none can be made.
 int createBeside(const QString &target, mode_t mode, QByteArray *name)
 {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate64(), 36)
-            + QStringLiteral(".tmp");
+        const QString candidate = info.absolutePath() + QLatin1Char('/')
+            + temporaryName(info, QRandomGenerator::global()->generate64());
         *name = QFile::encodeName(candidate);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -130,4 +138,35 @@ std::optional<FileWriteError> FileWriting::checkCanCreateIn(const QString &folde
     ::close(fd);
     ::unlink(name.constData());
     return std::nullopt;
+}
+
+QString FileWriting::keepAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = attempt == 0 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(candidate).constData()) != 0)
+            return {};
+        return candidate;
+    }
+    return {};
+}
+
+QStringList FileWriting::removeUnfinished(const QString &path)
+{
+    const QFileInfo target(path);
+    // temporaryName's form, whatever its random part.
+    const QRegularExpression unfinished(QStringLiteral("^")
+        + QRegularExpression::escape(QStringLiteral(".") + target.fileName() + QLatin1Char('.'))
+        + QStringLiteral("[0-9a-z]{1,13}\\.tmp$"));
+    QStringList removed;
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (unfinished.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            removed.append(name);
+    }
+    return removed;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,5 +39,14 @@ std::optional<FileWriteError> replaceFile(
 // the modes say does not decide (the superuser passes every mode check, and still cannot
 // write to /proc or a disk mounted read-only). The reason when it cannot.
 std::optional<FileWriteError> checkCanCreateIn(const QString &folder);
+
+// A side file that cannot be read is kept aside, never removed unseen: it is renamed beside
+// itself to "<name>.unreadable-<UTC time>" (a number added when that is taken). The new
+// path, or empty when it could not be renamed (it is left where it is then).
+QString keepAside(const QString &path);
+
+// Removes what replaceFile left of writes to path that never finished (the process was
+// killed while it wrote): its own temporary files beside path. The names removed.
+QStringList removeUnfinished(const QString &path);
 
 } // namespace FileWriting

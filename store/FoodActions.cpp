@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPromise>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -110,7 +111,10 @@ std::optional<FoodActionsFirebase::UnsentWrite::Kind> unsentKindOf(const QString
 QFuture<void> FoodActions::addFood(
     PersistenceController &store, const Food &food, const std::optional<QImage> &image)
 {
+    const QString storePath = store.isInMemory() ? QString() : store.storePath();
     if (!image || image->isNull()) {
+        // Stored or refused (the caller is told why), its answer is no longer only in hand.
+        const auto handled = qScopeGuard([&] { UnkeptMeals::saved(storePath, food.id); });
         FoodActionsCoreData::addFood(store, food);
         mirrorWhenKept(
             store, [food](FoodActionsFirebase &cloud) { cloud.uploadFood(food, {}, printCloudFailure); });
@@ -126,6 +130,10 @@ QFuture<void> FoodActions::addFood(
     // next start tells which meal was not kept).
     const AccountScope::Ticket account = work.ticket();
     auto refused = std::make_shared<bool>(false);
+    // On the disk before the encode starts: a process killed from here to the row (a
+    // second signal, SIGKILL, a power cut) leaves the record, and the next start names
+    // the meal.
+    UnkeptMeals::saving(storePath, food.id, food.name, food.date);
     QFuture<SavedPhoto> photo = work.run([food, image = *image] {
         SavedPhoto saved { FoodImageUtil::pngData(image), {}, {} };
         // A photo the encoder gives no bytes for has no file to write; the food is stored
@@ -141,7 +149,7 @@ QFuture<void> FoodActions::addFood(
     });
     return work.then(
         photo, &store,
-        [target = &store, food, refused](const SavedPhoto &saved) {
+        [target = &store, food, refused, storePath](const SavedPhoto &saved) {
             // A food whose photo did not reach its file is not stored: it would show no
             // photo for good, while the card that holds the photo can try again.
             *refused = true;
@@ -149,18 +157,34 @@ QFuture<void> FoodActions::addFood(
                 throw StoreError(QStringLiteral("Photo"), 1, saved.failure);
             FoodActionsCoreData::addFood(*target, food);
             *refused = false;
+            UnkeptMeals::saved(storePath, food.id);
             mirrorWhenKept(*target, [food, png = saved.png](FoodActionsFirebase &cloud) {
                 cloud.uploadFood(food, png, printCloudFailure);
             });
         },
-        [account, refused, storePath = store.storePath(), food](const QFuture<SavedPhoto> &photo) {
+        [account, refused, storePath, food](const QFuture<SavedPhoto> &photo) {
             // No row names the photo: the store refused it, went, or the app stopped first,
             // or the account ended.
             if (photo.isFinished() && photo.resultCount() > 0 && !photo.result().written.isEmpty())
                 QFile::remove(photo.result().written);
+            // The person is told of it: by the refusal, or at the next start by the note.
+            // An account that ended has nothing told: the meal was its own.
             if (!*refused && account.live())
                 UnkeptMeals::note(storePath, food.name, food.date);
+            UnkeptMeals::saved(storePath, food.id);
         });
+}
+
+void FoodActions::noteFoodInHand(PersistenceController &store, const Food &food)
+{
+    if (!store.isInMemory())
+        UnkeptMeals::saving(store.storePath(), food.id, food.name, food.date);
+}
+
+void FoodActions::forgetFoodInHand(PersistenceController &store, const QUuid &id)
+{
+    if (!store.isInMemory())
+        UnkeptMeals::saved(store.storePath(), id);
 }
 
 QFuture<void> FoodActions::updateFood(PersistenceController &store, const QUuid &id, const Food &food,
@@ -220,8 +244,13 @@ void FoodActions::keepUnsentCloudWrites(PersistenceController &store)
             entry.insert(QStringLiteral("touchPhoto"), write.touchPhoto);
         kept.append(entry);
     }
-    if (const std::optional<FileWriteError> failure
-        = FileWriting::replaceFile(path, QJsonDocument(kept).toJson(QJsonDocument::Compact)))
+    const QByteArray bytes = QJsonDocument(kept).toJson(QJsonDocument::Compact);
+    // The end may keep them more than once (its quit and its teardown): a note that holds
+    // them already is not written, nor logged, again.
+    if (QFile note(path);
+        note.open(QIODevice::ReadOnly) && note.size() == bytes.size() && note.readAll() == bytes)
+        return;
+    if (const std::optional<FileWriteError> failure = FileWriting::replaceFile(path, bytes))
         qCInfo(lcStore).noquote() << QStringLiteral("The cloud writes not sent could not be kept: ")
                 + failure->reason;
     else
@@ -235,15 +264,32 @@ void FoodActions::sendKeptCloudWrites(PersistenceController &store)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     QFile note(path);
-    const QByteArray bytes = note.open(QIODevice::ReadOnly) ? note.read(kUnsentNoteMaxBytes) : QByteArray();
+    const bool opened = note.open(QIODevice::ReadOnly);
+    const bool tooLarge = opened && note.size() > kUnsentNoteMaxBytes;
+    const QByteArray bytes = opened && !tooLarge ? note.read(kUnsentNoteMaxBytes) : QByteArray();
     note.close();
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (!opened || tooLarge || error.error != QJsonParseError::NoError || !document.isArray()) {
+        // Writes that cannot be read cannot be sent; what the note held is kept for a
+        // person to look at, never thrown away unseen.
+        const QString kept = FileWriting::keepAside(path);
+        qCWarning(lcStore).noquote() << QStringLiteral(
+            "The cloud writes kept at the last end could not be read (%1); the note is kept as %2")
+                                            .arg(!opened ? note.errorString()
+                                                    : tooLarge
+                                                    ? QStringLiteral("over %1 bytes").arg(kUnsentNoteMaxBytes)
+                                                    : error.errorString(),
+                                                kept.isEmpty() ? path : kept);
+        return;
+    }
     note.remove();
     FoodActionsFirebase *cloud = store.cloud();
     const std::optional<QString> user = cloud ? cloud->signedInUser() : std::nullopt;
     if (!user)
         return;
     using Kind = FoodActionsFirebase::UnsentWrite::Kind;
-    const QJsonArray kept = QJsonDocument::fromJson(bytes).array();
+    const QJsonArray kept = document.array();
     for (const QJsonValue &value : kept) {
         const QJsonObject entry = value.toObject();
         const std::optional<Kind> kind = unsentKindOf(entry.value(QStringLiteral("kind")).toString());

@@ -31,6 +31,12 @@ public:
     // file this save wrote with it, so no photo is left without its food.
     static QFuture<void> addFood(
         PersistenceController &store, const Food &food, const std::optional<QImage> &image = std::nullopt);
+    // A food an analysis answered with, not stored yet (its card's bar settles first): it
+    // is recorded as being saved, so a process killed before its row is written names it
+    // at the next start (UnkeptMeals). addFood clears the record once the row is written;
+    // forgetFoodInHand does when the food will not be stored (its account ended).
+    static void noteFoodInHand(PersistenceController &store, const Food &food);
+    static void forgetFoodInHand(PersistenceController &store, const QUuid &id);
     // Overwrites the stored food and records the edit in the cloud history; a stored
     // original whose cloud document is missing gets it whole. The photo file and object are
     // not touched.
@@ -42,10 +48,11 @@ public:
 
     // As the app ends: the cloud writes not answered yet (a meal saved as it ends, say)
     // are kept in a note beside the store, for the next start to send; nothing is written
-    // when none is left.
+    // when none is left, nor when the note holds them already.
     static void keepUnsentCloudWrites(PersistenceController &store);
     // As the app starts: sends the kept writes of the account signed in now, each from
     // what the store holds of its food now (its row and photo file), and removes the note.
-    // The writes of another account are not sent: they were not this one's.
+    // The writes of another account are not sent: they were not this one's. A note that
+    // does not read is said in the log and kept aside, not removed.
     static void sendKeptCloudWrites(PersistenceController &store);
 };

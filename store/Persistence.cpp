@@ -3,9 +3,11 @@
 #include "platform/AsyncWork.h"
 
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 #include "store/Entities.h"
+#include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/OrphanPhotos.h"
 #include "store/StoreLog.h"
@@ -122,8 +124,22 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         migrateStores();
         readQuitNote();
         tellEarlierSetAside();
-        // The meals whose save the last run gave up are told of once.
-        if (const QString unkept = UnkeptMeals::take(m_storePath); !unkept.isEmpty())
+        // The side files' writes a kill cut short left their temporary files: the file
+        // itself still holds what it held before.
+        for (const QString &side : { QStringLiteral("-cloud-unsent"), QStringLiteral("-saving") })
+            for (const QString &name : FileWriting::removeUnfinished(m_storePath + side))
+                qCInfo(lcStore).noquote()
+                    << QStringLiteral("Removed %1, a write that did not finish").arg(name);
+        // The meals whose save the last run gave up, or did not finish before it was
+        // killed, are told of once; one whose row is there was kept after all.
+        const auto isStored = [this](const QUuid &id) {
+            try {
+                return FoodActionsCoreData::fetchFoodEntity(*this, id) != nullptr;
+            } catch (const std::exception &) {
+                return false;
+            }
+        };
+        if (const QString unkept = UnkeptMeals::take(m_storePath, isStored); !unkept.isEmpty())
             m_logNotice = m_logNotice.isEmpty() ? unkept : m_logNotice + QStringLiteral("\n\n") + unkept;
     }
 }

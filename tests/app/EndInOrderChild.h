@@ -29,6 +29,7 @@
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/FoodActions.h"
+#include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
 #include "store/WeightLogActions.h"
 #if __has_include("platform/AsyncWork.h")
@@ -36,6 +37,7 @@
 #endif
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,6 +66,15 @@ inline const QStringList kWays { "closing the window", "Quit", "SIGTERM", "SIGIN
     "deleting the account", "the store-failure window" };
 inline const QStringList kWorks { "a photo save", "a bookmark save", "a weigh-in", "the streak rebuild",
     "a Fix Results save", "onboarding's finish", "an analysis answer arriving", "a health-file read" };
+// The ways an end is cut short, beside the orderly ones: a second SIGTERM while the end
+// waits for a save (Ctrl+C twice, a session manager killing a quit that seems hung), and
+// SIGKILL.
+inline const QStringList kCutShort { "a second SIGTERM", "SIGKILL" };
+// A photo meal analysed, ended at a moment from its answer to its row.
+inline const QString kMealAt = QStringLiteral("a photo meal ");
+inline const QStringList kMoments { "before the settle", "during the encode",
+    "between the picture and the row" };
+
 // A camera-sized photo meal whose encode is held past the end's wait (shortened here to
 // what the quit waits for the network), as on a busy machine.
 inline const QString kSaveOutlastingTheWait = QStringLiteral("a photo save outlasting the end's wait");
@@ -129,6 +140,13 @@ public:
         hold(context);
     }
 
+    // Held however the app ends: only a kill ends the work.
+    void holdUntilKilled(AppContext &context)
+    {
+        m_untilKilled = true;
+        hold(context);
+    }
+
     void hold(AppContext &context)
     {
 #if __has_include("platform/AsyncWork.h")
@@ -152,7 +170,7 @@ public:
 
     void release()
     {
-        if (m_held <= 0)
+        if (m_held <= 0 || m_untilKilled)
             return;
         if (m_pastTheWait.count() <= 0) {
             m_gate->release(std::exchange(m_held, 0));
@@ -173,6 +191,7 @@ public:
 private:
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>(0);
     int m_held = 0;
+    bool m_untilKilled = false;
     std::chrono::milliseconds m_pastTheWait { 0 };
     std::unique_ptr<QThread> m_releaser;
 };
@@ -285,6 +304,52 @@ inline int runChild(int argc, char *argv[])
                 return false;
             latch.holdPastTheEndsWait(context);
             scheduler.advance(std::chrono::seconds(1));
+        } else if (work.startsWith(kMealAt)) {
+            const QString moment = work.mid(kMealAt.size());
+            const bool killed = kCutShort.contains(way);
+            queue.addFood(plate(3000), PendingFoodItemType::picture(), kNow);
+            if (!answered())
+                return false;
+            const auto pictureWritten = [] {
+                return QDir(FoodImageUtil::documentsDirectory()).entryList({ QStringLiteral("*.png") }).size()
+                    > 1;
+            };
+            if (moment == QLatin1String("between the picture and the row")
+                && way == QLatin1String("SIGKILL")) {
+                // The row's step comes back to this thread, which runs no event from here
+                // on: the picture is written, its row never.
+                scheduler.advance(std::chrono::seconds(1));
+                const QDeadlineTimer deadline(120000);
+                while (!pictureWritten() && !deadline.hasExpired())
+                    QThread::msleep(5);
+                if (!pictureWritten())
+                    return false;
+                tell("in flight");
+                for (;;)
+                    ::pause();
+            }
+            if (killed)
+                latch.holdUntilKilled(context);
+            else
+                latch.hold(context);
+            // After the latch's own: the end has let the work go on, or holds it for good.
+            QObject::connect(&context.work(), &AsyncWork::settling, [pictureWritten, moment, killed] {
+                if (moment == QLatin1String("between the picture and the row")) {
+                    // The picture is written, its row not yet: the row's step runs on this
+                    // thread, held here.
+                    const QDeadlineTimer deadline(120000);
+                    while (!pictureWritten() && !deadline.hasExpired())
+                        QThread::msleep(5);
+                    tell("picture written");
+                }
+                if (killed) {
+                    tell("held in the end");
+                    for (;;)
+                        ::pause();
+                }
+            });
+            if (moment != QLatin1String("before the settle"))
+                scheduler.advance(std::chrono::seconds(1));
         } else if (work == QLatin1String("an analysis answer arriving")) {
             queue.addTextFood(QStringLiteral("two eggs"), kNow);
             if (!answered())

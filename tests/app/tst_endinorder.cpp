@@ -7,6 +7,7 @@
 #include "store/EntityConversions.h"
 
 #include <QDirIterator>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +142,14 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
             QVERIFY2(said.contains("analysis failed\n"), said);
         }
         signal(SIGTERM);
+    } else if (way == QLatin1String("a second SIGTERM")) {
+        // The first begins the end; the second comes while the end waits for the save.
+        signal(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("held in the end"), 120000);
+        QVERIFY2(said.contains("held in the end\n"), said);
+        signal(SIGTERM);
+    } else if (way == QLatin1String("SIGKILL")) {
+        signal(SIGKILL);
     } else if (const int signalNumber = signalOf(way)) {
         signal(signalNumber);
     }
@@ -298,6 +307,72 @@ private slots:
                 [&](const QString &path) { return path.endsWith(document); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(documented(), 20000);
+    }
+
+    // What a user started is kept, or named at the next start, however the app ends: a
+    // photo meal whose analysis has answered, ended at each moment from the answer to its
+    // row (its answer in hand before the card's bar settled, its picture being encoded,
+    // its picture written and its row not yet) by each way of ending, the orderly ones and
+    // those that cut the end short. After an orderly end the meal is whole (its row and
+    // its picture) and nothing is told; after a kill it is named, with its day, once. No
+    // log of the store is left beside it by an orderly end.
+    void aMealStartedIsKeptOrNamed_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("moment");
+        for (const QString &moment : kMoments)
+            for (const QString &way : kWays.mid(0, 5) + kCutShort)
+                if (way != QLatin1String("SIGINT"))
+                    QTest::addRow("%s, %s", qPrintable(moment), qPrintable(way)) << way << moment;
+    }
+    void aMealStartedIsKeptOrNamed()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, moment);
+        QTemporaryDir root;
+        Ended ended;
+        endIn(root.path(), way, kMealAt + moment, ended);
+        if (QTest::currentTestFailed())
+            return;
+        const bool killed = kCutShort.contains(way);
+        QVERIFY2(!ended.errors.contains("ASSERT"), ended.story.constData());
+        if (killed) {
+            QVERIFY2(ended.status == QProcess::CrashExit, ended.story.constData());
+        } else {
+            QVERIFY2(ended.status == QProcess::NormalExit && ended.code == 0, ended.story.constData());
+            const QString store = storeIn(root.path());
+            QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-wal")), ended.story.constData());
+            QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-shm")), ended.story.constData());
+            // Nothing is left recorded as being saved.
+            QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-saving")), ended.story.constData());
+        }
+
+        // The next start.
+        UseDataRoot use(root.path());
+        RecordingFailureHandler handler;
+        const QString day = QLocale().toString(kNow.toLocalTime(), QLocale::ShortFormat);
+        {
+            PersistenceController store(AppConfig::appGroupIdentifier(), false);
+            const QList<Food> foods
+                = EntityConversions::foods(store.viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest()));
+            const auto plate = std::find_if(
+                foods.cbegin(), foods.cend(), [](const Food &food) { return food.name == "Big plate"; });
+            const QString notice = store.logNotice();
+            const bool named = notice.contains(QStringLiteral("“Big plate”, logged for ") + day);
+            if (killed) {
+                QVERIFY2(plate == foods.cend(), ended.story.constData());
+                QVERIFY2(named, qPrintable(notice + "\n" + ended.story));
+            } else {
+                QVERIFY2(plate != foods.cend(), qPrintable(notice + "\n" + ended.story));
+                QVERIFY(plate->image);
+                const QImage photo(QDir(Sandbox::documentsDirectory()).filePath(*plate->image));
+                QCOMPARE(photo.size(), QSize(3000, 3000));
+                QVERIFY2(!notice.contains(QStringLiteral("Big plate")), qPrintable(notice));
+            }
+        }
+        // Told once.
+        PersistenceController again(AppConfig::appGroupIdentifier(), false);
+        QVERIFY2(!again.logNotice().contains(QStringLiteral("Big plate")), qPrintable(again.logNotice()));
     }
 
     // A save that has started is finished however long it takes: the quit waits for a

@@ -12,7 +12,9 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodImageUtil.h"
 
+#include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QSemaphore>
 
 // Storing, editing and removing a logged food: the photo file, the local row, the
@@ -385,6 +387,201 @@ private slots:
         // Told once.
         ScopedStore again(false, &m_clock);
         QVERIFY(again.controller().logNotice().isEmpty());
+    }
+
+    // A meal whose save started is recorded beside the store before its picture is
+    // encoded, and an analysis's answer as soon as it is in hand, so that a process killed
+    // before the row names it at the next start. The kill is the record as it stood at
+    // that moment, put back after the run: the next start names the meal when its row is
+    // not there, never when it is, and once.
+    void aMealBeingSavedIsNamedUnlessItsRowIsThere_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("the answer in hand, before the settle") << "in hand" << true;
+        QTest::newRow("during the encode") << "encode" << true;
+        QTest::newRow("the row written, the record not cleared yet") << "row written" << false;
+        QTest::newRow("after the row") << "after" << false;
+        QTest::newRow("the answer in hand, dropped for an account that ended") << "dropped" << false;
+    }
+    void aMealBeingSavedIsNamedUnlessItsRowIsThere()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, named);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        const QString record = m_store->controller().storePath() + "-saving";
+        Food meal = withPhotoName(sampleFood());
+        meal.name = QStringLiteral("Lentil soup");
+        QByteArray atTheKill;
+        bool killed = false;
+        const auto kill = [&] {
+            QFile file(record);
+            killed = true;
+            atTheKill = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        if (moment == "in hand" || moment == "dropped") {
+            FoodActions::noteFoodInHand(*m_store, meal);
+            if (moment == "dropped")
+                FoodActions::forgetFoodInHand(*m_store, meal.id);
+            kill();
+        } else {
+            AsyncWork &work = m_store->controller().work();
+            QSemaphore go;
+            for (int i = 0; i < work.maxThreadCount(); ++i)
+                work.run([&go] { go.acquire(); });
+            QFuture<void> saved = FoodActions::addFood(*m_store, meal, photo());
+            // On the disk before the encode could start.
+            QVERIFY(QFileInfo(record).size() > 0);
+            if (moment == "encode")
+                kill();
+            go.release(work.maxThreadCount());
+            // The record as it stands until the row is written, and just before it is
+            // cleared.
+            if (moment == "row written")
+                kill();
+            wait(saved);
+            QVERIFY(FoodActionsCoreData::fetchFoodEntity(*m_store, meal.id));
+            QVERIFY(!QFile::exists(record));
+            if (moment == "after")
+                kill();
+            // Killed during the encode, the process never wrote the row.
+            if (moment == "encode")
+                FoodActionsCoreData::deleteFood(*m_store, meal.id);
+        }
+        m_store.reset();
+        QVERIFY(killed);
+        // What the killed process left on the disk.
+        if (!atTheKill.isEmpty()) {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(atTheKill);
+        }
+        QCOMPARE(QFile::exists(record), moment != "after" && moment != "dropped");
+        {
+            ScopedStore next(false, &m_clock);
+            const QString notice = next.controller().logNotice();
+            QCOMPARE(notice.contains(QStringLiteral("“Lentil soup”")), named);
+            // Its day as the person reads it.
+            QCOMPARE(
+                notice.contains(QLocale().toString(meal.date.toLocalTime(), QLocale::ShortFormat)), named);
+            QVERIFY(!QFile::exists(record));
+        }
+        // Told once.
+        ScopedStore again(false, &m_clock);
+        QVERIFY(again.controller().logNotice().isEmpty());
+    }
+
+    // A side file beside the store that does not read (random bytes, cut short, over its
+    // cap) is said in the log and kept aside under a name of its own, never removed: the
+    // note of unsent cloud writes as they are sent, the record of meals being saved as the
+    // store starts.
+    void aSideFileThatDoesNotReadIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray random(3000, Qt::Uninitialized);
+        for (int i = 0; i < random.size(); ++i)
+            random[i] = char((i * 7919 + 13) % 251);
+        const QByteArray whole
+            = R"([{"kind":"upload","id":"5f0c7a52-3f6e-4b8e-9d43-0b7a1c2e9f10","user":"UID-1"}])";
+        const QByteArray over = "[" + QByteArray((4 << 20) + 10, ' ') + "]";
+        for (const QString side : { "-cloud-unsent", "-saving" }) {
+            QTest::addRow("%s, random bytes", qPrintable(side)) << side << random;
+            QTest::addRow("%s, cut in half", qPrintable(side)) << side << whole.left(whole.size() / 2);
+            QTest::addRow("%s, over its cap", qPrintable(side)) << side << over;
+        }
+    }
+    void aSideFileThatDoesNotReadIsKeptAside()
+    {
+        QFETCH(QString, side);
+        QFETCH(QByteArray, bytes);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        const QString path = m_store->controller().storePath() + side;
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString name = QFileInfo(path).fileName();
+        if (side == "-saving")
+            m_store.reset();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        }
+        m_log->clear();
+        if (side == "-saving") {
+            m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        } else {
+            FoodActions::sendKeptCloudWrites(*m_store);
+            drainEvents();
+            QVERIFY(m_journal->isEmpty());
+        }
+        QVERIFY(!QFile::exists(path));
+        const QStringList kept
+            = QDir(folder).entryList({ name + ".unreadable-*" }, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QFile file(QDir(folder).filePath(kept.constFirst()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        const QStringList said = m_log->lines().filter(kept.constFirst());
+        QCOMPARE(said.size(), 1);
+        // Another unreadable one later is kept beside the first, not over it.
+        file.close();
+        {
+            QFile again(path);
+            QVERIFY(again.open(QIODevice::WriteOnly));
+            again.write("{");
+        }
+        if (side == "-saving") {
+            m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        } else {
+            FoodActions::sendKeptCloudWrites(*m_store);
+        }
+        QCOMPARE(QDir(folder).entryList({ name + ".unreadable-*" }, QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A kill while a side file was written leaves the writer's temporary file beside it:
+    // the store's start removes those, and nothing else of its folder.
+    void unfinishedSideFileWritesGoAtTheStart()
+    {
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        const QString store = m_store->controller().storePath();
+        m_store.reset();
+        const QString folder = QFileInfo(store).absolutePath();
+        const QString name = QFileInfo(store).fileName();
+        const QStringList unfinished { "." + name + "-cloud-unsent.3k9x0a1b2c3d4.tmp",
+            "." + name + "-saving.z.tmp" };
+        const QStringList others { "." + name + "-cloud-unsent.keep", name + "-cloud-unsent.3k9x.tmp",
+            ".other.3k9x.tmp" };
+        for (const QString &file : unfinished + others) {
+            QFile f(QDir(folder).filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[");
+        }
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        for (const QString &file : unfinished)
+            QVERIFY2(!QFile::exists(QDir(folder).filePath(file)), qPrintable(file));
+        for (const QString &file : others)
+            QVERIFY2(QFile::exists(QDir(folder).filePath(file)), qPrintable(file));
+    }
+
+    // The end keeps the unsent writes as it quits and again as it is torn down: one note,
+    // one line in the log; a write answered or asked for in between writes it again.
+    void unsentWritesKeptTwiceAreLoggedOnce()
+    {
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        m_docs->held.hold = true;
+        m_objects->held.hold = true;
+        wait(FoodActions::addFood(*m_store, sampleFood()));
+        drainEvents();
+        m_log->clear();
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        QCOMPARE(m_log->lines().filter("kept for the next start").size(), 1);
+        wait(FoodActions::addFood(*m_store, sampleFood()));
+        drainEvents();
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        QCOMPARE(m_log->lines().filter("kept for the next start").size(), 2);
     }
 
     void remove_data()
