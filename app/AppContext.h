@@ -165,7 +165,6 @@ public:
     FoodAnalysisQueue &foodAnalysisQueue() const { return *m_queue; }
     PendingLogsViewModel *pendingLogs() const { return m_pendingLogs.get(); }
     NotificationCenter &notificationCenter() const { return *m_notificationCenter; }
-    FoodsLoggedCount &foodsLoggedCount() const { return *m_foodsLogged; }
     HealthStore &healthStore() const { return *m_health; }
     // The one door to the health data.
     HKHealthDataRepository &healthRepository() const { return *m_healthRepository; }

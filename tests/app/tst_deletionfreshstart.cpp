@@ -9,6 +9,7 @@
 #include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/Clock.h"
+#include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Sandbox.h"
 #include "services/Preferences.h"
@@ -214,7 +215,7 @@ private slots:
                 NotificationManager &notifications = *context.notificationManager();
                 notifications.setRemindersEnabled(true);
                 QTRY_COMPARE(context.notificationCenter().pendingNotificationRequests().size(), 4);
-                context.foodsLoggedCount().increment();
+                FoodsLoggedCount(KeyValueSuite::standard()).increment();
                 m_set = keptSettings();
 
                 QSignalSpy finished(context.accountDeletion(), &AccountDeletion::finished);
