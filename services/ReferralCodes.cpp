@@ -94,31 +94,31 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
             }
             // The conversion names the user: while their account may be about to go (a
             // deletion of it runs), it waits to learn whether it stays.
-            const auto writeConversion = [code, conversionId, codeDocument, settle, documents, clock,
-                                             account, user] {
-            if (!account.live()) {
-                logFailure(QStringLiteral("the account it was for signed out."));
-                settle(false);
-                return;
-            }
-            ReferralConversion conversion;
-            conversion.id = conversionId;
-            conversion.date = clock->now();
-            conversion.code = code;
-            if (user) {
-                conversion.userId = user->uid;
-                conversion.email = user->email.value_or(QString());
-            }
-            const DocumentPath conversionDocument
-                = codeDocument.collection(QStringLiteral("conversions"))
-                      .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
-            documents->setData(conversionDocument, conversion.toDictionary(), false,
-                [code, settle](const std::optional<DocumentError> &error) {
-                    if (error)
-                        logFailure(error->localizedDescription);
-                    settle(!error);
-                });
-            };
+            const auto writeConversion
+                = [code, conversionId, codeDocument, settle, documents, clock, account, user] {
+                      if (!account.live()) {
+                          logFailure(QStringLiteral("the account it was for signed out."));
+                          settle(false);
+                          return;
+                      }
+                      ReferralConversion conversion;
+                      conversion.id = conversionId;
+                      conversion.date = clock->now();
+                      conversion.code = code;
+                      if (user) {
+                          conversion.userId = user->uid;
+                          conversion.email = user->email.value_or(QString());
+                      }
+                      const DocumentPath conversionDocument
+                          = codeDocument.collection(QStringLiteral("conversions"))
+                                .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
+                      documents->setData(conversionDocument, conversion.toDictionary(), false,
+                          [code, settle](const std::optional<DocumentError> &error) {
+                              if (error)
+                                  logFailure(error->localizedDescription);
+                              settle(!error);
+                          });
+                  };
             if (accounts)
                 accounts->whenReleased(writeConversion);
             else

@@ -165,8 +165,8 @@ void queueWrite(CloudWriteQueue &queue, const Services &services, const UnsentWr
         [services, owner, unsent, key, completion = std::move(completion), run = std::move(run)](
             CloudWriteQueue::Done done) {
             ++services->active;
-            afterHold(services,
-                [services, owner, unsent, key, completion, run, done = std::move(done)]() mutable {
+            afterHold(
+                services, [services, owner, unsent, key, completion, run, done = std::move(done)]() mutable {
                     run(services, owner, finisher(completion, std::move(done), services, unsent, key));
                 });
         });
@@ -302,33 +302,34 @@ void FoodActionsFirebase::updateFood(const QUuid &id, const Food &food,
                         finish(documentError(*error));
                         return;
                     }
-                    afterHold(services, [services, owner, document, food, editType, finish,
-                                            writeWholeIfMissing, snapshot] {
-                    if (const auto refused = owner.refusal(services)) {
-                        finish(refused);
-                        return;
-                    }
-                    if (!snapshot.exists) {
-                        // The food's upload never made it (the app ended first, say): the
-                        // edit writes the whole food, so the document is missing no longer.
-                        if (writeWholeIfMissing) {
-                            writeRecord(services, document, FirebaseFoodRecord::fromFood(food), finish);
-                            return;
-                        }
-                        finish(FirebaseFoodError { FirebaseFoodError::Kind::decoding,
-                            QStringLiteral("The data couldn’t be read because it is missing.") });
-                        return;
-                    }
-                    DecodingError decodingError;
-                    const std::optional<FirebaseFoodRecord> stored = FirebaseFoodRecord::fromDocument(
-                        snapshot.data, snapshot.documentId(), &decodingError);
-                    if (!stored) {
-                        finish(FirebaseFoodError {
-                            FirebaseFoodError::Kind::decoding, decodingError.toString() });
-                        return;
-                    }
-                    writeRecord(services, document, stored->updated(food, editType), finish);
-                    });
+                    afterHold(services,
+                        [services, owner, document, food, editType, finish, writeWholeIfMissing, snapshot] {
+                            if (const auto refused = owner.refusal(services)) {
+                                finish(refused);
+                                return;
+                            }
+                            if (!snapshot.exists) {
+                                // The food's upload never made it (the app ended first, say): the
+                                // edit writes the whole food, so the document is missing no longer.
+                                if (writeWholeIfMissing) {
+                                    writeRecord(
+                                        services, document, FirebaseFoodRecord::fromFood(food), finish);
+                                    return;
+                                }
+                                finish(FirebaseFoodError { FirebaseFoodError::Kind::decoding,
+                                    QStringLiteral("The data couldn’t be read because it is missing.") });
+                                return;
+                            }
+                            DecodingError decodingError;
+                            const std::optional<FirebaseFoodRecord> stored = FirebaseFoodRecord::fromDocument(
+                                snapshot.data, snapshot.documentId(), &decodingError);
+                            if (!stored) {
+                                finish(FirebaseFoodError {
+                                    FirebaseFoodError::Kind::decoding, decodingError.toString() });
+                                return;
+                            }
+                            writeRecord(services, document, stored->updated(food, editType), finish);
+                        });
                 });
         });
 }

@@ -227,7 +227,6 @@ class TestAccountEnds : public QObject
         }
     }
 
-
     // What the account holds once its work has come to rest, ids left out: its rows,
     // cards and pictures, whether it is signed in and onboarded, and every write its work
     // asked of the cloud (the deletion's own reads and removals aside).
@@ -257,13 +256,12 @@ class TestAccountEnds : public QObject
         ManagedObjectContext &rows = context.store().viewContext();
         for (const auto &food : rows.fetch<FoodEntity>(FoodEntity::fetchRequest()))
             holds.rows.append(QStringLiteral("food %1 %2 kcal x%3")
-                    .arg(food->name.value_or(QString()))
-                    .arg(food->servingCalories)
-                    .arg(food->quantity));
+                                  .arg(food->name.value_or(QString()))
+                                  .arg(food->servingCalories)
+                                  .arg(food->quantity));
         for (const auto &exercise : rows.fetch<ExerciseEntity>(ExerciseEntity::fetchRequest()))
             holds.rows.append(QStringLiteral("exercise ") + exercise->name.value_or(QString()));
-        holds.rows.append(
-            QStringLiteral("%1 streak days").arg(rows.count(StreaksDayEnity::fetchRequest())));
+        holds.rows.append(QStringLiteral("%1 streak days").arg(rows.count(StreaksDayEnity::fetchRequest())));
         holds.rows.sort();
         for (const PendingFoodItem &card : context.pendingLogs()->pendingFoods())
             holds.cards.append(QStringLiteral("food card at %1").arg(card.progress));
@@ -272,13 +270,15 @@ class TestAccountEnds : public QObject
         holds.pictures = QDir(FoodImageUtil::documentsDirectory())
                              .entryList({ QStringLiteral("*.png") }, QDir::Files)
                              .size();
-        static const QRegularExpression ids(QStringLiteral("[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}"));
+        static const QRegularExpression ids(
+            QStringLiteral("[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}"));
         static const QRegularExpression users(QStringLiteral("users/[^/ ]+"));
         for (QString asked : journal) {
             if (!asked.startsWith(QLatin1String("doc.set")) && !asked.startsWith(QLatin1String("doc.add"))
                 && !asked.startsWith(QLatin1String("object.put")))
                 continue;
-            holds.cloudWrites.append(asked.replace(ids, QStringLiteral("ID")).replace(users, QStringLiteral("users/U")));
+            holds.cloudWrites.append(
+                asked.replace(ids, QStringLiteral("ID")).replace(users, QStringLiteral("users/U")));
         }
         holds.cloudWrites.sort();
         holds.signedIn = context.auth()->isSignedIn();
@@ -331,13 +331,13 @@ class TestAccountEnds : public QObject
                 || (failing == QLatin1String("deleting the profile online") && op == "delete"
                     && path.segments().size() == 2);
             return fails ? std::optional<DocumentError>(
-                               DocumentError { DocumentError::Code::Unavailable, QStringLiteral("offline") })
+                       DocumentError { DocumentError::Code::Unavailable, QStringLiteral("offline") })
                          : std::nullopt;
         };
         rig.objects.failWith = [&failing](const QString &op, const QString &) {
             return failing == QLatin1String("deleting a photo online") && op == "delete"
                 ? std::optional<ObjectStoreError>(
-                      ObjectStoreError { ObjectStoreError::Code::Unavailable, QStringLiteral("offline") })
+                    ObjectStoreError { ObjectStoreError::Code::Unavailable, QStringLiteral("offline") })
                 : std::nullopt;
         };
         std::unique_ptr<ReadOnlyFolder> sessionKept;
@@ -526,7 +526,7 @@ private slots:
             return;
         QVERIFY2(afterTheFailure == withoutThePress,
             qPrintable(QStringLiteral("after the failed deletion: %1\nwithout it: %2")
-                    .arg(afterTheFailure.text(), withoutThePress.text())));
+                           .arg(afterTheFailure.text(), withoutThePress.text())));
     }
 };
 

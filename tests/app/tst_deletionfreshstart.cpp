@@ -39,7 +39,8 @@ QMap<QString, QString> keptSettings()
 {
     const QString root = Sandbox::dataRoot();
     QMap<QString, QString> kept;
-    QDirIterator it(root, { QStringLiteral("*.json") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, { QStringLiteral("*.json") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(root).relativeFilePath(path);
@@ -243,7 +244,8 @@ private slots:
     void everyKeyIsAFirstStarts()
     {
         QFETCH(QString, key);
-        QCOMPARE(m_deleted.value(key, QStringLiteral("(none)")), m_fresh.value(key, QStringLiteral("(none)")));
+        QCOMPARE(
+            m_deleted.value(key, QStringLiteral("(none)")), m_fresh.value(key, QStringLiteral("(none)")));
     }
 
     // The account did set what the table compares: its switches, its reminders and the
@@ -251,9 +253,9 @@ private slots:
     void theAccountHadSetThem_data()
     {
         QTest::addColumn<QString>("key");
-        for (const char *key : { "isBurnedCalories", "acceptedNotifications", "initialNotifications",
-                 "calorieGoal", "gender", "promoCode", "foodsLoggedCount", "pendingRequests",
-                 "authorizationStatus" })
+        for (const char *key :
+            { "isBurnedCalories", "acceptedNotifications", "initialNotifications", "calorieGoal", "gender",
+                "promoCode", "foodsLoggedCount", "pendingRequests", "authorizationStatus" })
             QTest::newRow(key) << QString::fromLatin1(key);
     }
 
