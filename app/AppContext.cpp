@@ -339,6 +339,11 @@ AppContext::AppContext(Options options, QObject *parent)
         .photosDirectory = FoodImageUtil::documentsDirectory(),
         .settleWork = [work] { work->settle(QDeadlineTimer(work->endWait())); },
         .accounts = m_accounts.get(),
+        .forgetSettings =
+            [notifications = m_notifications.get(), foodsLogged = m_foodsLogged.get()] {
+                notifications->forget();
+                foodsLogged->reset();
+            },
     });
     s_instance = this;
 }

@@ -29,6 +29,12 @@ qint64 FoodsLoggedCount::value() const
     return static_cast<qint64>(d);
 }
 
+void FoodsLoggedCount::reset()
+{
+    if (m_suite)
+        m_suite->remove(kKey);
+}
+
 void FoodsLoggedCount::increment()
 {
     if (m_suite)

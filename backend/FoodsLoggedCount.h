@@ -18,6 +18,8 @@ public:
     // 0 when nothing (or nothing readable) is stored.
     qint64 value() const;
     void increment();
+    // Back to nothing stored, as on a first start.
+    void reset();
 
 private:
     std::shared_ptr<KeyValueSuite> m_suite;

@@ -146,6 +146,18 @@ void NotificationManager::setRemindersEnabled(bool enabled)
     m_analytics->setProfileProperty(QStringLiteral("acceptedNotifications"), false);
 }
 
+void NotificationManager::forget()
+{
+    const bool wasEnabled = remindersEnabled();
+    m_center->forgetAll();
+    if (m_initialized) {
+        m_initialized = false;
+        emit initializedChanged();
+    }
+    if (wasEnabled)
+        emit remindersEnabledChanged();
+}
+
 void NotificationManager::apply(bool allowed)
 {
     // Two checks may overlap; the one that finds the flow done leaves the schedule alone.

@@ -64,6 +64,10 @@ public:
     // four reminders; off refuses notices and takes the reminders out of the schedule.
     // Either way it is kept and holds until the user changes it again.
     void setRemindersEnabled(bool enabled);
+    // The user who answered is gone (their account was deleted): no reminder is pending,
+    // the permission is not asked for and the next check runs the flow again, as on a
+    // first start.
+    void forget();
 
 signals:
     void initializedChanged();

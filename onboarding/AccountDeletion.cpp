@@ -4,6 +4,7 @@
 #include "platform/AccountScope.h"
 #include "platform/DocumentStore.h"
 #include "platform/ObjectStore.h"
+#include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Entities.h"
@@ -46,43 +47,52 @@ AccountDeletion::AccountDeletion(Collaborators collaborators, QObject *parent)
 
 AccountDeletion::~AccountDeletion() = default;
 
+QStringList AccountDeletion::installProperties()
+{
+    // The install's test group and its seed, and the moves of the store already made.
+    return { QStringLiteral("seed"), QStringLiteral("segment"), QStringLiteral("migratedToAnalytics"),
+        QStringLiteral("migratedToAppGroup") };
+}
+
 QStringList AccountDeletion::profileProperties()
 {
-    return { QStringLiteral("gender"), QStringLiteral("workoutAmount"), QStringLiteral("birthday"),
-        QStringLiteral("weight"), QStringLiteral("goal"), QStringLiteral("measurementType"),
-        QStringLiteral("heightFt"), QStringLiteral("heightIn"), QStringLiteral("height"),
-        QStringLiteral("calorieGoal"), QStringLiteral("proteinGoal"), QStringLiteral("carbsGoal"),
-        QStringLiteral("fatsGoal"), QStringLiteral("weightLossRate"), QStringLiteral("promoCode"),
-        QStringLiteral("hasLoggedPromoCode"), QStringLiteral("otherAppOption"),
-        QStringLiteral("targetWantToAchieve"), QStringLiteral("specificDiet"),
-        QStringLiteral("reasonNotToReachGoal"), QStringLiteral("unitsGiven"), QStringLiteral("onboarded") };
+    // Every preference but the install's own: a preference added later is the user's
+    // unless it is named there.
+    const QStringList install = installProperties();
+    QStringList properties;
+#define BRIVO_PROFILE_PROPERTY(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)           \
+    if (!install.contains(QLatin1String(#name)))                                                             \
+        properties.append(QStringLiteral(#name));
+    BRIVO_PREFERENCES(BRIVO_PROFILE_PROPERTY)
+#undef BRIVO_PROFILE_PROPERTY
+    return properties;
 }
 
 void AccountDeletion::start()
 {
     if (m_running)
         return;
+    prepare();
+    setState(true, {});
+    // The confirmation closes first; the deletion follows.
+    QMetaObject::invokeMethod(
+        this, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void AccountDeletion::prepare()
+{
     m_steps.clear();
     m_localFoodIds.clear();
     m_localPhotoNames.clear();
-    endAccountWork();
-    // What the local store knows is read now: the sign-out empties it, and a photo
-    // uploaded for a food whose document never made it is found only through it.
-    if (m_with.store) {
-        const auto foods = m_with.store->viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest());
-        for (const auto &food : foods) {
-            if (food->id)
-                m_localFoodIds.insert(Coding::uuidText(*food->id));
-            if (food->image)
-                m_localPhotoNames.insert(*food->image);
-        }
-        const auto saved
-            = m_with.store->viewContext().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest());
-        for (const auto &food : saved) {
-            if (food->image)
-                m_localPhotoNames.insert(*food->image);
-        }
-    }
+    m_signedOut = false;
+    // Until the sign-out the deletion may still stop, and then the account goes on as it
+    // was: its work goes on too, but nothing of it is sent online meanwhile (it would land
+    // after the online data was read, and stay).
+    if (m_with.accounts)
+        m_with.accounts->hold();
+    // What the local store knows is read now: a photo uploaded for a food whose document
+    // never made it is found only through it.
+    readLocalStore();
     const QString uid = m_with.auth ? m_with.auth->userId() : QString();
     m_steps.append({ [this](StepDone done) { settleCloudWrites(std::move(done)); } });
     if (!uid.isEmpty()) {
@@ -93,10 +103,24 @@ void AccountDeletion::start()
     m_steps.append({ [this](StepDone done) { wipeStore(std::move(done)); } });
     m_steps.append({ [this](StepDone done) { deleteLocalPhotos(std::move(done)); } });
     m_steps.append({ [this](StepDone done) { removeProfile(std::move(done)); } });
-    setState(true, {});
-    // The confirmation closes first; the deletion follows.
-    QMetaObject::invokeMethod(
-        this, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void AccountDeletion::readLocalStore()
+{
+    if (!m_with.store)
+        return;
+    const auto foods = m_with.store->viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest());
+    for (const auto &food : foods) {
+        if (food->id)
+            m_localFoodIds.insert(Coding::uuidText(*food->id));
+        if (food->image)
+            m_localPhotoNames.insert(*food->image);
+    }
+    const auto saved = m_with.store->viewContext().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest());
+    for (const auto &food : saved) {
+        if (food->image)
+            m_localPhotoNames.insert(*food->image);
+    }
 }
 
 void AccountDeletion::endAccountWork()
@@ -113,8 +137,11 @@ void AccountDeletion::retry()
 {
     if (m_running || !failed() || m_steps.isEmpty())
         return;
-    // What the account started since the failure ends too.
-    endAccountWork();
+    // Before the sign-out the account went on after the failure: what it wrote online
+    // since is read again with the rest, from the first step. After it, the account has
+    // ended and the deletion carries on from the step that failed.
+    if (!m_signedOut)
+        prepare();
     setState(true, {});
     QMetaObject::invokeMethod(
         this, [this] { runNext(); }, Qt::QueuedConnection);
@@ -163,6 +190,9 @@ void AccountDeletion::stepFinished(quint64 run, const std::optional<QString> &er
     ++m_run;
     if (error) {
         qWarning().noquote() << "Account deletion stopped:" << *error;
+        // The account stays: what its work held back goes on now.
+        if (!m_signedOut && m_with.accounts)
+            m_with.accounts->release();
         setState(false, *error);
         emit finished(false);
         return;
@@ -176,15 +206,16 @@ void AccountDeletion::stepFinished(quint64 run, const std::optional<QString> &er
 
 void AccountDeletion::settleCloudWrites(StepDone done)
 {
-    // A write the mirror sent before the account's work ended is answered first (the
-    // service answers each, if only with a failure): one that landed after the documents
-    // were read would stay. The writes still queued end unsent as their turn comes.
+    // A write the mirror sent before the hold is answered first (the service answers
+    // each, if only with a failure): one that landed after the documents were read would
+    // stay. The writes that wait for the hold go once it is released, or end unsent once
+    // the account ends.
     FoodActionsFirebase *mirror = m_with.store ? m_with.store->cloud() : nullptr;
     if (!mirror) {
         done(std::nullopt);
         return;
     }
-    mirror->whenSettled([done = std::move(done)] { done(std::nullopt); });
+    mirror->whenQuiet([done = std::move(done)] { done(std::nullopt); });
 }
 
 void AccountDeletion::listCloudFoods(const QString &uid, StepDone done)
@@ -263,14 +294,19 @@ void AccountDeletion::deleteDocument(const QStringList &path, StepDone done)
 
 void AccountDeletion::signOut(StepDone done)
 {
-    if (!m_with.auth) {
-        done(std::nullopt);
-        return;
+    // What the account stored while the deletion ran: its photos go with the rest.
+    readLocalStore();
+    if (m_with.auth) {
+        if (const std::optional<AuthError> error = m_with.auth->performSignOut()) {
+            done(tr("You could not be signed out: %1").arg(error->localizedDescription));
+            return;
+        }
     }
-    if (const std::optional<AuthError> error = m_with.auth->performSignOut())
-        done(tr("You could not be signed out: %1").arg(error->localizedDescription));
-    else
-        done(std::nullopt);
+    // From here the deletion cannot stop for the account: its work ends, and what it held
+    // back finds it ended.
+    m_signedOut = true;
+    endAccountWork();
+    done(std::nullopt);
 }
 
 void AccountDeletion::wipeStore(StepDone done)
@@ -319,6 +355,9 @@ void AccountDeletion::deleteLocalPhotos(StepDone done)
 
 void AccountDeletion::removeProfile(StepDone done)
 {
+    // The reminders and the notification answer are the deleted user's too.
+    if (m_with.forgetSettings)
+        m_with.forgetSettings();
     if (m_with.preferences && !m_with.preferences->removeValues(profileProperties()))
         done(tr("Your profile settings on this device could not be deleted."));
     else

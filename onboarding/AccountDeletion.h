@@ -17,15 +17,19 @@ class PersistenceController;
 class Preferences;
 class UserAuthModel;
 
-// Deletes the signed-in user's account: first every piece of work started for it ends
-// (an analysis on its way, a photo being saved, the cloud mirror's writes, the referral
-// record), so that nothing of it can arrive afterwards; then their food documents and
-// profile document in the document store with the food photos in the object store, then
-// signs them out (which clears the onboarded flag and the local store), then the local
-// food photos and the profile preferences. The steps run one after another; the first
-// that fails stops the deletion and is reported, and retry() carries on from that step,
-// so nothing a later step needs is gone before that step has run. The app owns one
-// instance, so the deletion outlives the main view that asked for it.
+// Deletes the signed-in user's account: their food documents and profile document in the
+// document store with the food photos in the object store, then signs them out (which
+// clears the onboarded flag and the local store), then the local food photos, the profile
+// preferences, the reminders and the notification answer, so that the next profile starts
+// as on a fresh install. Until the sign-out the deletion may still stop, and the account
+// must then be as it was: its work (an analysis on its way, a photo being saved, the cloud
+// mirror's writes, the referral record) goes on, but what it would send online waits
+// (AccountScope::hold). At the sign-out the work ends, and nothing of it arrives
+// afterwards; a stop before it lets the held writes go. The steps run one after another;
+// the first that fails stops the deletion and is reported. retry() starts again from the
+// first step while the user is still signed in, and carries on from the failed step once
+// they are not, so nothing a later step needs is gone before that step has run. The app
+// owns one instance, so the deletion outlives the main view that asked for it.
 class AccountDeletion : public QObject
 {
     Q_OBJECT
@@ -49,8 +53,13 @@ public:
         // Lets what the ended work still had under way end (a photo written for a row that
         // is not stored now goes) before the deletion reads what there is to delete.
         std::function<void()> settleWork;
-        // Whose work ends as the deletion starts (not owned).
+        // Whose work is held while the deletion may stop, and ends at its sign-out (not
+        // owned).
         AccountScope *accounts = nullptr;
+        // Returns what the device keeps for the user besides the preferences (the pending
+        // reminders, the notification answer the app records, the count of foods logged)
+        // to what a first start holds.
+        std::function<void()> forgetSettings;
     };
 
     explicit AccountDeletion(Collaborators collaborators, QObject *parent = nullptr);
@@ -68,8 +77,11 @@ public:
     // Hides the failure; a later start() runs every step again.
     Q_INVOKABLE void dismissError();
 
-    // The preferences that make up the user's profile, removed by the last step.
+    // The preferences that make up the user's profile, removed by the last step: every
+    // one but the install's own.
     static QStringList profileProperties();
+    // The preferences of the install rather than of a user, kept by a deletion.
+    static QStringList installProperties();
 
 signals:
     void stateChanged();
@@ -87,6 +99,10 @@ private:
     void stepFinished(quint64 run, const std::optional<QString> &error);
     void setState(bool running, const QString &error);
 
+    // Builds the steps from the first, holds the account's online writes and reads what
+    // the local store holds.
+    void prepare();
+    void readLocalStore();
     // Ends the account's work and lets what it had under way end.
     void endAccountWork();
 
@@ -107,5 +123,7 @@ private:
     QSet<QString> m_localPhotoNames;
     quint64 m_run = 0;
     bool m_running = false;
+    // Whether this run's sign-out was done: the account has ended.
+    bool m_signedOut = false;
     QString m_error;
 };

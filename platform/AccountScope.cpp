@@ -25,4 +25,34 @@ void AccountScope::end()
     // ends with it, before anything of the next account can start.
     m_session = std::make_unique<QObject>();
     emit ended();
+    letGo();
+}
+
+void AccountScope::hold()
+{
+    m_holding = true;
+}
+
+void AccountScope::release()
+{
+    letGo();
+}
+
+void AccountScope::whenReleased(std::function<void()> go) const
+{
+    if (!m_holding) {
+        go();
+        return;
+    }
+    m_waiting.append(std::move(go));
+}
+
+void AccountScope::letGo()
+{
+    m_holding = false;
+    // In the order they were held; should one of them hold again, the rest wait anew.
+    while (!m_holding && !m_waiting.isEmpty()) {
+        const std::function<void()> go = m_waiting.takeFirst();
+        go();
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 // Whose work is whose. Work started for the signed-in account (an analysis and the food it
@@ -42,13 +44,27 @@ public:
     // For work starting now.
     Ticket ticket() const;
     // The account ends: every ticket taken so far goes dead; the tickets taken afterwards
-    // are the next account's (or nobody's, until someone signs in).
+    // are the next account's (or nobody's, until someone signs in). A hold ends with it.
     void end();
+
+    // While the account may still end or go on (a deletion of it runs), what its work
+    // would write online waits: the write neither goes nor is dropped. release() lets it
+    // go on as if nothing had happened; end() lets it find its account ended.
+    void hold();
+    void release();
+    bool holding() const { return m_holding; }
+    // Calls go at once when nothing is held, else once the hold is released or the
+    // account ends; the caller checks its ticket then. Not called when the scope is gone.
+    void whenReleased(std::function<void()> go) const;
 
 signals:
     // Right after an end, once every earlier ticket is dead.
     void ended();
 
 private:
+    void letGo();
+
     std::unique_ptr<QObject> m_session;
+    bool m_holding = false;
+    mutable QList<std::function<void()>> m_waiting;
 };

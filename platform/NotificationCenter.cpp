@@ -318,6 +318,16 @@ void NotificationCenter::removeAllPendingNotificationRequests()
     removePendingNotificationRequests(all);
 }
 
+void NotificationCenter::forgetAll()
+{
+    removeAllPendingNotificationRequests();
+    m_status = AuthorizationStatus::notDetermined;
+    if (m_suite) {
+        m_suite->remove(kNotificationStatusKey);
+        m_suite->remove(kPendingKey);
+    }
+}
+
 QList<NotificationRequest> NotificationCenter::pendingNotificationRequests() const
 {
     QList<NotificationRequest> requests;

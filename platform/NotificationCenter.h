@@ -107,6 +107,9 @@ public:
     void deliverNow(const NotificationRequest &request, const Completion &completion = {});
     void removePendingNotificationRequests(const QStringList &identifiers);
     void removeAllPendingNotificationRequests();
+    // Back to what a first start holds: nothing pending and the permission not asked for,
+    // with neither kept in the centre's file.
+    void forgetAll();
     QList<NotificationRequest> pendingNotificationRequests() const;
     // When the pending request will be shown next; invalid when unknown.
     QDateTime nextFireDate(const QString &identifier) const;

@@ -6,6 +6,7 @@
 #include "platform/DocumentStore.h"
 #include "services/ServicesLog.h"
 
+#include <QPointer>
 #include <QPromise>
 #include <QTextBoundaryFinder>
 
@@ -82,36 +83,46 @@ QFuture<bool> ReferralCodes::recordConversion(const QString &code) const
     const std::optional<AuthUser> user = m_auth->currentUser();
     const DocumentPath codeDocument
         = DocumentPath::root().collection(QStringLiteral("referrals")).document(code);
+    const QPointer<const AccountScope> accounts(m_accounts);
     documents->setData(codeDocument, {}, false,
-        [code, conversionId, codeDocument, settle, documents, clock, account, user](
+        [code, conversionId, codeDocument, settle, documents, clock, account, user, accounts](
             const std::optional<DocumentError> &error) {
             if (error) {
                 logFailure(error->localizedDescription);
                 settle(false);
                 return;
             }
-            if (!account.live()) {
-                logFailure(QStringLiteral("the account it was for signed out."));
-                settle(false);
-                return;
-            }
-            ReferralConversion conversion;
-            conversion.id = conversionId;
-            conversion.date = clock->now();
-            conversion.code = code;
-            if (user) {
-                conversion.userId = user->uid;
-                conversion.email = user->email.value_or(QString());
-            }
-            const DocumentPath conversionDocument
-                = codeDocument.collection(QStringLiteral("conversions"))
-                      .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
-            documents->setData(conversionDocument, conversion.toDictionary(), false,
-                [code, settle](const std::optional<DocumentError> &error) {
-                    if (error)
-                        logFailure(error->localizedDescription);
-                    settle(!error);
-                });
+            // The conversion names the user: while their account may be about to go (a
+            // deletion of it runs), it waits to learn whether it stays.
+            const auto writeConversion
+                = [code, conversionId, codeDocument, settle, documents, clock, account, user] {
+                      if (!account.live()) {
+                          logFailure(QStringLiteral("the account it was for signed out."));
+                          settle(false);
+                          return;
+                      }
+                      ReferralConversion conversion;
+                      conversion.id = conversionId;
+                      conversion.date = clock->now();
+                      conversion.code = code;
+                      if (user) {
+                          conversion.userId = user->uid;
+                          conversion.email = user->email.value_or(QString());
+                      }
+                      const DocumentPath conversionDocument
+                          = codeDocument.collection(QStringLiteral("conversions"))
+                                .document(conversionId.toString(QUuid::WithoutBraces).toUpper());
+                      documents->setData(conversionDocument, conversion.toDictionary(), false,
+                          [code, settle](const std::optional<DocumentError> &error) {
+                              if (error)
+                                  logFailure(error->localizedDescription);
+                              settle(!error);
+                          });
+                  };
+            if (accounts)
+                accounts->whenReleased(writeConversion);
+            else
+                writeConversion();
         });
     return future;
 }

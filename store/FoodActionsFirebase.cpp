@@ -18,6 +18,10 @@ struct FoodActionsFirebase::Services
     QPointer<ObjectStore> objects;
     QPointer<AuthClient> auth;
     QPointer<const AccountScope> accounts;
+    // Writes under way with a service: started, not yet answered and not waiting for a
+    // hold on their account to be released.
+    int active = 0;
+    QList<std::function<void()>> quiet;
 
     std::optional<DocumentPath> foodsCollection() const
     {
@@ -82,14 +86,43 @@ QString idText(const QUuid &id)
     return Coding::uuidText(id);
 }
 
+void callIfQuiet(const Services &services)
+{
+    if (services->active > 0)
+        return;
+    const QList<std::function<void()>> calls = std::exchange(services->quiet, {});
+    for (const std::function<void()> &call : calls)
+        call();
+}
+
+// Runs the next part of a write now, or once its account is no longer held (a deletion of
+// it runs): nothing new is sent online for an account that may be about to go, and
+// nothing is lost for one that stays.
+void afterHold(const Services &services, std::function<void()> go)
+{
+    const AccountScope *accounts = services->accounts.data();
+    if (!accounts || !accounts->holding()) {
+        go();
+        return;
+    }
+    --services->active;
+    callIfQuiet(services);
+    accounts->whenReleased([services, go = std::move(go)] {
+        ++services->active;
+        go();
+    });
+}
+
 // Finishes one queued job: it is sent no more, its caller is told, then the next job of
 // the food runs.
 FoodActionsFirebase::Completion finisher(FoodActionsFirebase::Completion completion,
-    CloudWriteQueue::Done done, const UnsentWrites &unsent, quint64 write)
+    CloudWriteQueue::Done done, const Services &services, const UnsentWrites &unsent, quint64 write)
 {
-    return [completion = std::move(completion), done = std::move(done), unsent, write](
+    return [completion = std::move(completion), done = std::move(done), services, unsent, write](
                const std::optional<FirebaseFoodError> &error) {
         unsent->remove(write);
+        --services->active;
+        callIfQuiet(services);
         if (completion)
             completion(error);
         done();
@@ -131,7 +164,11 @@ void queueWrite(CloudWriteQueue &queue, const Services &services, const UnsentWr
     queue.enqueue(food,
         [services, owner, unsent, key, completion = std::move(completion), run = std::move(run)](
             CloudWriteQueue::Done done) {
-            run(services, owner, finisher(completion, std::move(done), unsent, key));
+            ++services->active;
+            afterHold(
+                services, [services, owner, unsent, key, completion, run, done = std::move(done)]() mutable {
+                    run(services, owner, finisher(completion, std::move(done), services, unsent, key));
+                });
         });
 }
 
@@ -197,6 +234,12 @@ void FoodActionsFirebase::whenSettled(std::function<void()> settled)
     m_queue.whenSettled(std::move(settled));
 }
 
+void FoodActionsFirebase::whenQuiet(std::function<void()> quiet)
+{
+    m_services->quiet.append(std::move(quiet));
+    callIfQuiet(m_services);
+}
+
 QString FoodActionsFirebase::photoPath(const QUuid &foodId)
 {
     return QStringLiteral("food_images/") + idText(foodId);
@@ -207,12 +250,14 @@ void FoodActionsFirebase::uploadFood(const Food &food, const QByteArray &png, Co
     queueWrite(m_queue, m_services, m_unsent, m_nextWrite, { UnsentWrite::Kind::upload, food.id },
         std::move(completion), [food, png](const auto &services, const auto &owner, const auto &finish) {
             const auto writeDocument = [services, owner, food, finish] {
-                if (const auto refused = owner.refusal(services)) {
-                    finish(refused);
-                    return;
-                }
-                writeRecord(services, owner.foods->document(idText(food.id)),
-                    FirebaseFoodRecord::fromFood(food), finish);
+                afterHold(services, [services, owner, food, finish] {
+                    if (const auto refused = owner.refusal(services)) {
+                        finish(refused);
+                        return;
+                    }
+                    writeRecord(services, owner.foods->document(idText(food.id)),
+                        FirebaseFoodRecord::fromFood(food), finish);
+                });
             };
             if (png.isEmpty()) {
                 writeDocument();
@@ -257,30 +302,34 @@ void FoodActionsFirebase::updateFood(const QUuid &id, const Food &food,
                         finish(documentError(*error));
                         return;
                     }
-                    if (const auto refused = owner.refusal(services)) {
-                        finish(refused);
-                        return;
-                    }
-                    if (!snapshot.exists) {
-                        // The food's upload never made it (the app ended first, say): the
-                        // edit writes the whole food, so the document is missing no longer.
-                        if (writeWholeIfMissing) {
-                            writeRecord(services, document, FirebaseFoodRecord::fromFood(food), finish);
-                            return;
-                        }
-                        finish(FirebaseFoodError { FirebaseFoodError::Kind::decoding,
-                            QStringLiteral("The data couldn’t be read because it is missing.") });
-                        return;
-                    }
-                    DecodingError decodingError;
-                    const std::optional<FirebaseFoodRecord> stored = FirebaseFoodRecord::fromDocument(
-                        snapshot.data, snapshot.documentId(), &decodingError);
-                    if (!stored) {
-                        finish(FirebaseFoodError {
-                            FirebaseFoodError::Kind::decoding, decodingError.toString() });
-                        return;
-                    }
-                    writeRecord(services, document, stored->updated(food, editType), finish);
+                    afterHold(services,
+                        [services, owner, document, food, editType, finish, writeWholeIfMissing, snapshot] {
+                            if (const auto refused = owner.refusal(services)) {
+                                finish(refused);
+                                return;
+                            }
+                            if (!snapshot.exists) {
+                                // The food's upload never made it (the app ended first, say): the
+                                // edit writes the whole food, so the document is missing no longer.
+                                if (writeWholeIfMissing) {
+                                    writeRecord(
+                                        services, document, FirebaseFoodRecord::fromFood(food), finish);
+                                    return;
+                                }
+                                finish(FirebaseFoodError { FirebaseFoodError::Kind::decoding,
+                                    QStringLiteral("The data couldn’t be read because it is missing.") });
+                                return;
+                            }
+                            DecodingError decodingError;
+                            const std::optional<FirebaseFoodRecord> stored = FirebaseFoodRecord::fromDocument(
+                                snapshot.data, snapshot.documentId(), &decodingError);
+                            if (!stored) {
+                                finish(FirebaseFoodError {
+                                    FirebaseFoodError::Kind::decoding, decodingError.toString() });
+                                return;
+                            }
+                            writeRecord(services, document, stored->updated(food, editType), finish);
+                        });
                 });
         });
 }
@@ -291,15 +340,17 @@ void FoodActionsFirebase::deleteFood(const QUuid &id, bool touchPhoto, Completio
         { UnsentWrite::Kind::remove, id, {}, {}, touchPhoto }, std::move(completion),
         [id, touchPhoto](const auto &services, const auto &owner, const auto &finish) {
             const auto deleteDocument = [services, owner, id, finish] {
-                if (const auto refused = owner.refusal(services)) {
-                    finish(refused);
-                    return;
-                }
-                services->documents->deleteDocument(
-                    owner.foods->document(idText(id)), [finish](const std::optional<DocumentError> &error) {
-                        finish(
-                            error ? std::optional<FirebaseFoodError>(documentError(*error)) : std::nullopt);
-                    });
+                afterHold(services, [services, owner, id, finish] {
+                    if (const auto refused = owner.refusal(services)) {
+                        finish(refused);
+                        return;
+                    }
+                    services->documents->deleteDocument(owner.foods->document(idText(id)),
+                        [finish](const std::optional<DocumentError> &error) {
+                            finish(error ? std::optional<FirebaseFoodError>(documentError(*error))
+                                         : std::nullopt);
+                        });
+                });
             };
             if (!touchPhoto) {
                 deleteDocument();

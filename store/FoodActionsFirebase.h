@@ -73,6 +73,10 @@ public:
     // Calls settled once every write asked for so far has ended (those of an account that
     // ended end as their turn comes, writing nothing): at once when none is left.
     void whenSettled(std::function<void()> settled);
+    // Calls quiet once no write is under way online: each one asked for so far has ended,
+    // or waits for the hold on its account to be released (AccountScope::hold). At once
+    // when none is under way.
+    void whenQuiet(std::function<void()> quiet);
 
     // A write not answered yet, as a later run can ask for it again.
     struct UnsentWrite

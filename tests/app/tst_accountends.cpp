@@ -1,6 +1,7 @@
 #include "DrainEvents.h"
 #include "FakeBackend.h"
 #include "ManualScheduler.h"
+#include "ReadOnlyFolder.h"
 #include "RecordingCloudStores.h"
 #include "ReferredProfile.h"
 #include "TestSupport.h"
@@ -24,6 +25,7 @@
 
 #include <QDirIterator>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,6 +144,230 @@ class TestAccountEnds : public QObject
 {
     Q_OBJECT
 
+    // What a kind of work left in flight for the signed-in account: how to let its answer
+    // arrive, and what must live until then.
+    struct StartedWork
+    {
+        std::unique_ptr<FixFoodViewModel> fixPage;
+        std::unique_ptr<AccountEndsLatch> latch;
+        std::function<void()> release;
+    };
+
+    // Starts one kind of work for the account signed in, its answer held.
+    static void startWork(const QString &work, AccountEndsRig &rig, AppContext &context, StartedWork &started)
+    {
+        PersistenceController &store = context.store();
+        PendingLogsViewModel &queue = *context.pendingLogs();
+        const auto heldAnswer = [&] {
+            QTRY_COMPARE(rig.backend.heldCount(), 1);
+            started.release = [&rig] {
+                rig.backend.releaseHeld();
+                // The client has read the answer (or had given up the request) once it
+                // closes the connection.
+                QTRY_COMPARE_WITH_TIMEOUT(rig.backend.heldOpen(), 0, 30000);
+            };
+        };
+        if (work == QLatin1String("a description")) {
+            queue.addTextFood(QStringLiteral("pasta carbonara"), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a photo")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a label")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::label(), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a barcode")) {
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::barcode("4006381333931"), kAccountEndsNow);
+            heldAnswer();
+        } else if (work == QLatin1String("a described workout")) {
+            queue.addExercise(QStringLiteral("ran for half an hour"), kAccountEndsNow, 70);
+            heldAnswer();
+        } else if (work == QLatin1String("a Fix Results correction")) {
+            // Sent from the Fix Results page, which reads the food's photo first.
+            Food logged = accountEndsFood(QStringLiteral("Small pasta"));
+            logged.image = Coding::uuidText(logged.id) + QStringLiteral(".png");
+            QVERIFY(FoodImageUtil::saveImage(accountEndsPlate(), Coding::uuidText(logged.id)));
+            FoodActionsCoreData::addFood(store, logged);
+            started.fixPage = std::make_unique<FixFoodViewModel>();
+            started.fixPage->setEnvironment(&context.environment());
+            started.fixPage->setExistingFood(QVariant::fromValue(logged));
+            started.fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
+            started.fixPage->setPrompt(QStringLiteral("It was a bigger plate"));
+            started.fixPage->submit();
+            heldAnswer();
+        } else if (work == QLatin1String("a picture being saved")) {
+            // The answer is in; the photo's save starts as the card settles, and its encode
+            // is held until the account's end settles the app's work.
+            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
+            QTRY_VERIFY(!queue.pendingFoods().isEmpty() && queue.pendingFoods().constFirst().progress == 100);
+            started.latch = std::make_unique<AccountEndsLatch>(context.work());
+            rig.scheduler.advance(1s);
+            started.release = [] {};
+        } else if (work == QLatin1String("a cloud copy")) {
+            // A meal stored before the end, whose photo's upload is on its way.
+            rig.objects.held.hold = true;
+            Food stored = accountEndsFood(QStringLiteral("Cloud soup"));
+            stored.image = Coding::uuidText(stored.id) + QStringLiteral(".png");
+            QFuture<void> saved = FoodActions::addFood(store, stored, accountEndsPlate());
+            QTRY_VERIFY(saved.isFinished());
+            QCOMPARE(rig.objects.held.pending(), 1);
+            rig.objects.held.hold = false;
+            // Nothing of the meal itself is A's to keep past the end: its row and picture
+            // go with the account.
+            started.release = [&rig] { QVERIFY(rig.objects.held.releaseNext()); };
+        } else if (work == QLatin1String("the referral record")) {
+            rig.documents.held.hold = true;
+            QVERIFY(context.onboardingFinisher().finish(
+                referredProfile(QStringLiteral("FRIEND")), QUuid::createUuid()));
+            QCOMPARE(rig.documents.held.pending(), 1);
+            rig.documents.held.hold = false;
+            started.release = [&rig] { QVERIFY(rig.documents.held.releaseNext()); };
+        } else {
+            QFAIL("no such work");
+        }
+    }
+
+    // What the account holds once its work has come to rest, ids left out: its rows,
+    // cards and pictures, whether it is signed in and onboarded, and every write its work
+    // asked of the cloud (the deletion's own reads and removals aside).
+    struct AccountHolds
+    {
+        QStringList rows;
+        QStringList cards;
+        qsizetype pictures = 0;
+        QStringList cloudWrites;
+        bool signedIn = false;
+        bool onboarded = false;
+
+        bool operator==(const AccountHolds &) const = default;
+        QString text() const
+        {
+            return QStringLiteral("rows [%1], cards [%2], %3 pictures, writes [%4], %5, %6")
+                .arg(rows.join(", "), cards.join(", "))
+                .arg(pictures)
+                .arg(cloudWrites.join(", "), signedIn ? "signed in" : "signed out",
+                    onboarded ? "onboarded" : "not onboarded");
+        }
+    };
+
+    static AccountHolds accountHolds(AppContext &context, const QStringList &journal)
+    {
+        AccountHolds holds;
+        ManagedObjectContext &rows = context.store().viewContext();
+        for (const auto &food : rows.fetch<FoodEntity>(FoodEntity::fetchRequest()))
+            holds.rows.append(QStringLiteral("food %1 %2 kcal x%3")
+                                  .arg(food->name.value_or(QString()))
+                                  .arg(food->servingCalories)
+                                  .arg(food->quantity));
+        for (const auto &exercise : rows.fetch<ExerciseEntity>(ExerciseEntity::fetchRequest()))
+            holds.rows.append(QStringLiteral("exercise ") + exercise->name.value_or(QString()));
+        holds.rows.append(QStringLiteral("%1 streak days").arg(rows.count(StreaksDayEnity::fetchRequest())));
+        holds.rows.sort();
+        for (const PendingFoodItem &card : context.pendingLogs()->pendingFoods())
+            holds.cards.append(QStringLiteral("food card at %1").arg(card.progress));
+        for (const PendingExerciseItem &card : context.pendingLogs()->pendingExercises())
+            holds.cards.append(QStringLiteral("exercise card ") + card.text);
+        holds.pictures = QDir(FoodImageUtil::documentsDirectory())
+                             .entryList({ QStringLiteral("*.png") }, QDir::Files)
+                             .size();
+        static const QRegularExpression ids(
+            QStringLiteral("[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}"));
+        static const QRegularExpression users(QStringLiteral("users/[^/ ]+"));
+        for (QString asked : journal) {
+            if (!asked.startsWith(QLatin1String("doc.set")) && !asked.startsWith(QLatin1String("doc.add"))
+                && !asked.startsWith(QLatin1String("object.put")))
+                continue;
+            holds.cloudWrites.append(
+                asked.replace(ids, QStringLiteral("ID")).replace(users, QStringLiteral("users/U")));
+        }
+        holds.cloudWrites.sort();
+        holds.signedIn = context.auth()->isSignedIn();
+        holds.onboarded = context.preferences().onboarded();
+        return holds;
+    }
+
+    // Account A, signed in and onboarded with a meal stored here and online, starts one
+    // kind of work; then, unless failing is empty, A's deletion is asked for and fails at
+    // that step while the work's answer arrives. What A holds once everything has come to
+    // rest.
+    static void runAccount(const QString &work, const QString &failing, AccountHolds &holds)
+    {
+        AccountEndsRig rig;
+        QVERIFY(rig.started);
+        const QJsonObject meal = accountEndsMeal(QStringLiteral("Pasta Carbonara"));
+        for (const char *route :
+            { "/v2/describeMeal", "/v2/scanImage", "/v2/scanLabel", "/v2/scanBarcode", "/v2/fixFood" })
+            rig.backend.setReply(route, FakeBackend::held(FakeBackend::success(meal)));
+        rig.backend.setReply("/v2/customExercise",
+            FakeBackend::held(FakeBackend::success({ { "name", "Run" }, { "metRate", 9.8 },
+                { "intensity", 0.7 }, { "category", "cardio" }, { "duration", 30 } })));
+        if (work == QLatin1String("a picture being saved"))
+            rig.backend.setReply("/v2/scanImage", FakeBackend::success(meal));
+
+        AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+        UserAuthModel &auth = *context.auth();
+        auth.signInWithGoogle();
+        QTRY_VERIFY(auth.isSignedIn());
+        context.preferences().setOnboarded(true);
+        // A meal of yesterday's, here and online, so that each online step has something
+        // to delete.
+        Food earlier = accountEndsFood(QStringLiteral("Earlier soup"));
+        earlier.date = kAccountEndsNow.addDays(-1);
+        earlier.image = Coding::uuidText(earlier.id) + QStringLiteral(".png");
+        QFuture<void> stored = FoodActions::addFood(context.store(), earlier, accountEndsPlate());
+        QTRY_VERIFY(stored.isFinished());
+        QTRY_COMPARE(context.store().cloud()->pending(), 0);
+        const qsizetype before = rig.journal->size();
+
+        StartedWork started;
+        startWork(work, rig, context, started);
+        if (QTest::currentTestFailed())
+            return;
+
+        rig.documents.failWith = [&failing](const QString &op, const DocumentPath &path) {
+            const bool food = path.segments().size() == 4;
+            const bool fails = (failing == QLatin1String("reading the online food log") && op == "list")
+                || (failing == QLatin1String("deleting a food online") && op == "delete" && food)
+                || (failing == QLatin1String("deleting the profile online") && op == "delete"
+                    && path.segments().size() == 2);
+            return fails ? std::optional<DocumentError>(
+                       DocumentError { DocumentError::Code::Unavailable, QStringLiteral("offline") })
+                         : std::nullopt;
+        };
+        rig.objects.failWith = [&failing](const QString &op, const QString &) {
+            return failing == QLatin1String("deleting a photo online") && op == "delete"
+                ? std::optional<ObjectStoreError>(
+                    ObjectStoreError { ObjectStoreError::Code::Unavailable, QStringLiteral("offline") })
+                : std::nullopt;
+        };
+        std::unique_ptr<ReadOnlyFolder> sessionKept;
+        if (failing == QLatin1String("signing out")) {
+            sessionKept = std::make_unique<ReadOnlyFolder>(
+                Sandbox::dataRoot() + QStringLiteral("/auth"), ReadOnlyFolder::Reach::entries);
+            QVERIFY2(sessionKept->valid(), qPrintable(sessionKept->why()));
+        }
+
+        QSignalSpy deletionFinished(context.accountDeletion(), &AccountDeletion::finished);
+        if (!failing.isEmpty())
+            context.accountDeletion()->start();
+        started.release();
+        if (!failing.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(deletionFinished.size(), 1, 30000);
+            QCOMPARE(deletionFinished.constFirst().constFirst().toBool(), false);
+            QVERIFY(context.accountDeletion()->failed());
+        }
+        sessionKept.reset();
+        // Whatever the answer leads to: the card's settling, the store's steps, the
+        // cloud's answers.
+        for (int round = 0; round < 2; ++round) {
+            rig.scheduler.advance(1s);
+            context.work().settle(QDeadlineTimer(QDeadlineTimer::Forever));
+            drainEvents();
+        }
+        QTRY_COMPARE(context.store().cloud()->pending(), 0);
+        holds = accountHolds(context, rig.journal->mid(before));
+    }
+
 private slots:
     void nothingOfTheAccountArrives_data()
     {
@@ -186,77 +412,11 @@ private slots:
         context.preferences().setOnboarded(true);
 
         // The work, in flight for A.
-        std::unique_ptr<FixFoodViewModel> fixPage;
-        std::unique_ptr<AccountEndsLatch> latch;
-        std::function<void()> release;
-        const auto heldAnswer = [&] {
-            QTRY_COMPARE(rig.backend.heldCount(), 1);
-            release = [&] {
-                rig.backend.releaseHeld();
-                // The client has read the answer (or had given up the request) once it
-                // closes the connection.
-                QTRY_COMPARE_WITH_TIMEOUT(rig.backend.heldOpen(), 0, 30000);
-            };
-        };
-        if (work == QLatin1String("a description")) {
-            queue.addTextFood(QStringLiteral("pasta carbonara"), kAccountEndsNow);
-            heldAnswer();
-        } else if (work == QLatin1String("a photo")) {
-            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
-            heldAnswer();
-        } else if (work == QLatin1String("a label")) {
-            queue.addFood(accountEndsPlate(), PendingFoodItemType::label(), kAccountEndsNow);
-            heldAnswer();
-        } else if (work == QLatin1String("a barcode")) {
-            queue.addFood(accountEndsPlate(), PendingFoodItemType::barcode("4006381333931"), kAccountEndsNow);
-            heldAnswer();
-        } else if (work == QLatin1String("a described workout")) {
-            queue.addExercise(QStringLiteral("ran for half an hour"), kAccountEndsNow, 70);
-            heldAnswer();
-        } else if (work == QLatin1String("a Fix Results correction")) {
-            // Sent from the Fix Results page, which reads the food's photo first.
-            Food logged = accountEndsFood(QStringLiteral("Small pasta"));
-            logged.image = Coding::uuidText(logged.id) + QStringLiteral(".png");
-            QVERIFY(FoodImageUtil::saveImage(accountEndsPlate(), Coding::uuidText(logged.id)));
-            FoodActionsCoreData::addFood(store, logged);
-            fixPage = std::make_unique<FixFoodViewModel>();
-            fixPage->setEnvironment(&context.environment());
-            fixPage->setExistingFood(QVariant::fromValue(logged));
-            fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
-            fixPage->setPrompt(QStringLiteral("It was a bigger plate"));
-            fixPage->submit();
-            heldAnswer();
-        } else if (work == QLatin1String("a picture being saved")) {
-            // The answer is in; the photo's save starts as the card settles, and its encode
-            // is held until the account's end settles the app's work.
-            queue.addFood(accountEndsPlate(), PendingFoodItemType::picture(), kAccountEndsNow);
-            QTRY_VERIFY(!queue.pendingFoods().isEmpty() && queue.pendingFoods().constFirst().progress == 100);
-            latch = std::make_unique<AccountEndsLatch>(context.work());
-            rig.scheduler.advance(1s);
-            release = [] {};
-        } else if (work == QLatin1String("a cloud copy")) {
-            // A meal stored before the end, whose photo's upload is on its way.
-            rig.objects.held.hold = true;
-            Food stored = accountEndsFood(QStringLiteral("Cloud soup"));
-            stored.image = Coding::uuidText(stored.id) + QStringLiteral(".png");
-            QFuture<void> saved = FoodActions::addFood(store, stored, accountEndsPlate());
-            QTRY_VERIFY(saved.isFinished());
-            QCOMPARE(rig.objects.held.pending(), 1);
-            rig.objects.held.hold = false;
-            // Nothing of the meal itself is A's to keep past the end: its row and picture
-            // go with the account.
-            release = [&] { QVERIFY(rig.objects.held.releaseNext()); };
-        } else if (work == QLatin1String("the referral record")) {
-            rig.documents.held.hold = true;
-            QVERIFY(context.onboardingFinisher().finish(
-                referredProfile(QStringLiteral("FRIEND")), QUuid::createUuid()));
-            QCOMPARE(rig.documents.held.pending(), 1);
-            rig.documents.held.hold = false;
-            release = [&] { QVERIFY(rig.documents.held.releaseNext()); };
-        } else {
-            QFAIL("no such work");
-        }
-
+        StartedWork started;
+        startWork(work, rig, context, started);
+        if (QTest::currentTestFailed())
+            return;
+        const std::function<void()> release = started.release;
         // A ends. What the cloud is asked from now on is asked after the end.
         const qsizetype askedBeforeTheEnd = rig.journal->size();
         QSignalSpy deletionFinished(context.accountDeletion(), &AccountDeletion::finished);
@@ -327,6 +487,46 @@ private slots:
                     left.append(conversion);
             QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
         }
+    }
+
+    // A deletion that stops leaves the account as it was: whichever step fails, with any
+    // kind of work in flight as it is asked for, the account holds every row, card and
+    // picture, and its work asks the cloud for every write, that it would have without
+    // the press.
+    void aFailedDeletionLeavesTheAccount_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("failing");
+        const QStringList works { "a description", "a photo", "a label", "a barcode", "a described workout",
+            "a Fix Results correction", "a picture being saved", "a cloud copy", "the referral record" };
+        const QStringList steps { "reading the online food log", "deleting a photo online",
+            "deleting a food online", "deleting the profile online", "signing out" };
+        for (const QString &work : works)
+            for (const QString &step : steps)
+                QTest::addRow("%s, %s fails", qPrintable(work), qPrintable(step)) << work << step;
+    }
+
+    void aFailedDeletionLeavesTheAccount()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, failing);
+        AccountHolds withoutThePress;
+        runAccount(work, QString(), withoutThePress);
+        if (QTest::currentTestFailed())
+            return;
+        // The work came to something: a row changed, or the cloud was written to.
+        QVERIFY2(withoutThePress.rows.size() > 2 || !withoutThePress.cloudWrites.isEmpty()
+                || withoutThePress.rows.contains(QStringLiteral("food Pasta Carbonara 640 kcal x1")),
+            qPrintable(withoutThePress.text()));
+        QVERIFY(withoutThePress.signedIn);
+
+        AccountHolds afterTheFailure;
+        runAccount(work, failing, afterTheFailure);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(afterTheFailure == withoutThePress,
+            qPrintable(QStringLiteral("after the failed deletion: %1\nwithout it: %2")
+                           .arg(afterTheFailure.text(), withoutThePress.text())));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "services/Preferences.h"
 #include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 #include "widget/WidgetDataLoader.h"
 
 #include <QAccessible>

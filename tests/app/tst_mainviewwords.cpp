@@ -3,6 +3,7 @@
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
+#include "capture/CameraOpenStatusViewModel.h"
 #include "capture/CaptureServices.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"

@@ -240,6 +240,12 @@ private slots:
             QCOMPARE(w.authClient.signOutCalls, 1);
         }
 
+        // While still signed in the user's app went on, and wrote a food online meanwhile;
+        // the retry finds it too.
+        const QUuid late = QUuid::createUuid();
+        if (!signedOut)
+            w.put(World::foodDoc("UID-1", late));
+
         fail = false;
         w.authClient.signOutError.reset();
         if (failing == "photo")
@@ -251,6 +257,7 @@ private slots:
         QCOMPARE(w.finished, (QList<bool> { false, true }));
         QVERIFY(!w.hasDoc(World::foodDoc("UID-1", w.both.id)));
         QVERIFY(!w.hasDoc(World::foodDoc("UID-1", w.cloudOnly)));
+        QVERIFY(!w.hasDoc(World::foodDoc("UID-1", late)));
         QVERIFY(!w.hasDoc(World::userDoc("UID-1")));
         QVERIFY(!w.hasObject(w.localOnly.id));
         QVERIFY(!w.auth->isSignedIn());

@@ -153,27 +153,44 @@ private slots:
 
     // The conversion is the record of the user signed in as it starts: it names them,
     // whoever is signed in by the time it is written; and once their account ended it is
-    // not written at all, and the answer says it is not settled.
+    // not written at all, and the answer says it is not settled. While their account is
+    // held (a deletion of it runs) it waits, asking nothing, to learn which.
     void conversionEndsWithItsAccount_data()
     {
-        QTest::addColumn<bool>("accountEnds");
-        QTest::newRow("another user signed in by the time it is written") << false;
-        QTest::newRow("the account ended before it is written") << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("another user signed in by the time it is written") << "another signs in";
+        QTest::newRow("the account ended before it is written") << "ended";
+        QTest::newRow("held while the account may go, then released") << "held, released";
+        QTest::newRow("held while the account may go, then ended") << "held, ended";
     }
     void conversionEndsWithItsAccount()
     {
-        QFETCH(bool, accountEnds);
+        QFETCH(QString, way);
+        const bool held = way.startsWith(QLatin1String("held"));
+        const bool accountEnds = way.endsWith(QLatin1String("ended"));
         AccountScope accounts;
         m_auth->user = FakeAuthClient::makeUser("UID-7", "seven@example.org");
         m_store->held.hold = true;
         QFuture<bool> settled = ReferralCodes(*m_store, *m_auth, m_clock, &accounts).recordConversion("AB");
         drainEvents();
         QCOMPARE(m_store->journal->size(), 1);
-        if (accountEnds)
+        if (held)
+            accounts.hold();
+        else if (accountEnds)
             accounts.end();
-        m_auth->user = FakeAuthClient::makeUser("UID-8", "eight@example.org");
+        if (!held)
+            m_auth->user = FakeAuthClient::makeUser("UID-8", "eight@example.org");
         m_store->held.hold = false;
         m_store->held.releaseAll();
+        if (held) {
+            drainEvents();
+            QVERIFY(!settled.isFinished());
+            QCOMPARE(m_store->journal->size(), 1);
+            if (accountEnds)
+                accounts.end();
+            else
+                accounts.release();
+        }
         QVERIFY(drainUntil([&] { return settled.isFinished(); }));
         drainEvents();
         QCOMPARE(settled.result(), !accountEnds);

@@ -310,6 +310,88 @@ private slots:
             QVERIFY(!stored(f));
     }
 
+    // While the account is held (a deletion of it runs, and may yet stop), what its writes
+    // would send waits, and the mirror is quiet once what was sent before is answered.
+    // Released, every write goes as asked; ended, the waiting writes are dropped.
+    void writesOfAHeldAccountWait_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<bool>("photoHeld");
+        for (const bool photoHeld : { true, false }) {
+            const char *held = photoHeld ? "the photo on its way" : "the document on its way";
+            QTest::addRow("released, %s", held) << true << photoHeld;
+            QTest::addRow("ended, %s", held) << false << photoHeld;
+        }
+    }
+    void writesOfAHeldAccountWait()
+    {
+        QFETCH(bool, released);
+        QFETCH(bool, photoHeld);
+        AccountScope accounts;
+        FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
+        m_objects->held.hold = true;
+        m_docs->held.hold = true;
+        const Food f = food();
+        Food edit = f;
+        edit.quantity = 2;
+        const Food gone = food(QStringLiteral("Gone"));
+        QStringList results;
+        const auto result = [&](const QString &write) {
+            return [&results, write](const std::optional<FirebaseFoodError> &error) {
+                results << write
+                        + (error ? QStringLiteral(": ") + QString::number(int(error->kind)) : QString());
+            };
+        };
+        mirror.uploadFood(f, photoHeld ? QByteArray("png") : QByteArray(), result("add"));
+        const qsizetype sentBeforeTheHold = m_journal->size();
+        QCOMPARE(sentBeforeTheHold, 1);
+        accounts.hold();
+        mirror.updateFood(f.id, edit, FoodHistoryItem::EditType::manually(), result("edit"));
+        mirror.deleteFood(gone.id, false, result("removal"));
+        int quiet = 0;
+        mirror.whenQuiet([&] { ++quiet; });
+        QCOMPARE(quiet, 0);
+        m_objects->held.hold = false;
+        m_docs->held.hold = false;
+        m_objects->held.releaseAll();
+        m_docs->held.releaseAll();
+        drainEvents();
+
+        // What was sent before the hold is answered, and nothing more is asked meanwhile;
+        // the rest is still to be sent.
+        QCOMPARE(quiet, 1);
+        QCOMPARE(m_journal->size(), sentBeforeTheHold);
+        QCOMPARE(results, photoHeld ? QStringList() : QStringList { "add" });
+        QCOMPARE(mirror.unsent().size(), photoHeld ? 3 : 2);
+        QVERIFY(mirror.pending() > 0);
+
+        if (released)
+            accounts.release();
+        else
+            accounts.end();
+        drainEvents();
+        results.sort();
+        const QString ended = QString::number(int(FirebaseFoodError::Kind::accountEnded));
+        if (released) {
+            QCOMPARE(results, (QStringList { "add", "edit", "removal" }));
+            const std::optional<FirebaseFoodRecord> record = stored(f);
+            QVERIFY(record);
+            QCOMPARE(record->quantity, 2.0);
+        } else {
+            QCOMPARE(results,
+                (QStringList { photoHeld ? "add: " + ended : QStringLiteral("add"), "edit: " + ended,
+                    "removal: " + ended }));
+            QCOMPARE(m_journal->size(), sentBeforeTheHold);
+            if (photoHeld)
+                QVERIFY(!stored(f));
+        }
+        QCOMPARE(mirror.pending(), 0);
+        QVERIFY(mirror.unsent().isEmpty());
+        // Once the hold is over, nothing waits any more.
+        mirror.whenQuiet([&] { ++quiet; });
+        QCOMPARE(quiet, 2);
+    }
+
     void editOfUndecodableDocumentWritesNothing()
     {
         const Food f = food();
