@@ -251,7 +251,9 @@ private slots:
             const double y = map.value(QStringLiteral("y")).toDouble();
             QVERIFY2(y >= 0 && y <= 1, qPrintable(map.value(QStringLiteral("label")).toString()));
             const double at = model.yMin() + y * (model.yMax() - model.yMin());
-            QVERIFY2(qFuzzyCompare(figure, at), qPrintable(map.value(QStringLiteral("label")).toString()));
+            // Within a millionth of the range: a mark at 0 comes back as a rounding error.
+            QVERIFY2(std::abs(figure - at) < (model.yMax() - model.yMin()) * 1e-6,
+                qPrintable(map.value(QStringLiteral("label")).toString()));
         }
         // The weigh-ins: the line's points, or the level line, within the drawn range.
         for (const QPointF &p : model.linePoints())
