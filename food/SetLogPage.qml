@@ -204,6 +204,42 @@ Item {
             // Square bottom corners.
             Rectangle { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; height: 24; color: "white" }
 
+            // Sits on the card's top edge, near its right end: drawn above the card's first
+            // row, so Tab meets it before that row.
+            FoodButton {
+                objectName: "shareButton"
+                z: 1
+                Accessible.name: "Share"
+                x: card.width - width - 36
+                y: -16
+                width: shareRow.implicitWidth + 28
+                height: 36
+                ringRadius: 20
+                onClicked: vm.share()
+                Rectangle {
+                    width: parent.width
+                    height: 36
+                    radius: 18
+                    color: "white"
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.06)
+                    Row {
+                        id: shareRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Image { anchors.verticalCenter: parent.verticalCenter; source: ImageAssets.url("Share"); sourceSize: Qt.size(16, 16) }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Share"
+                            font.family: Fonts.family
+                            font.pixelSize: Fonts.subheadline
+                            font.weight: Font.DemiBold
+                            color: Colors.primaryColor
+                        }
+                    }
+                }
+            }
+
             Column {
                 id: cardColumn
                 x: 30
@@ -449,39 +485,6 @@ Item {
                 }
             }
 
-            // Sits on the card's top edge, near its right end.
-            FoodButton {
-                objectName: "shareButton"
-                Accessible.name: "Share"
-                x: card.width - width - 36
-                y: -16
-                width: shareRow.implicitWidth + 28
-                height: 36
-                ringRadius: 20
-                onClicked: vm.share()
-                Rectangle {
-                    width: parent.width
-                    height: 36
-                    radius: 18
-                    color: "white"
-                    border.width: 1
-                    border.color: Qt.rgba(0, 0, 0, 0.06)
-                    Row {
-                        id: shareRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        Image { anchors.verticalCenter: parent.verticalCenter; source: ImageAssets.url("Share"); sourceSize: Qt.size(16, 16) }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Share"
-                            font.family: Fonts.family
-                            font.pixelSize: Fonts.subheadline
-                            font.weight: Font.DemiBold
-                            color: Colors.primaryColor
-                        }
-                    }
-                }
-            }
         }
     }
 

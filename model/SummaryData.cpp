@@ -5,14 +5,54 @@
 
 #include <QStringList>
 
+namespace {
+// One total of each type: to and from JSON, from QML, and in words.
+void write(QJsonObject &o, const QString &key, qint64 total)
+{
+    o.insert(key, total);
+}
+void write(QJsonObject &o, const QString &key, const std::optional<qint64> &total)
+{
+    if (total)
+        o.insert(key, *total);
+}
+
+bool read(const QJsonObject &o, const QString &key, const QString &path, DecodingError *error, qint64 &into)
+{
+    return RecordCoding::assign(Coding::readInt(o, key, path, error), into);
+}
+bool read(const QJsonObject &o, const QString &key, const QString &path, DecodingError *error,
+    std::optional<qint64> &into)
+{
+    return RecordCoding::assign(Coding::readOptionalInt(o, key, path, error), into);
+}
+
+void readQml(const QVariant &value, qint64 &into)
+{
+    into = DayFigures::figureFromQml(value);
+}
+void readQml(const QVariant &value, std::optional<qint64> &into)
+{
+    if (value.isValid() && !value.isNull())
+        into = DayFigures::figureFromQml(value);
+}
+
+QString describe(qint64 total)
+{
+    return QString::number(total);
+}
+QString describe(const std::optional<qint64> &total)
+{
+    return total ? QString::number(*total) : QStringLiteral("none");
+}
+} // namespace
+
 QJsonObject SummaryData::toJson() const
 {
     QJsonObject o;
-#define BRIVO_SUMMARY_WRITE(name) o.insert(QStringLiteral(#name), name);
+#define BRIVO_SUMMARY_WRITE(Type, name) write(o, QStringLiteral(#name), name);
     BRIVO_SUMMARY_TOTALS(BRIVO_SUMMARY_WRITE)
 #undef BRIVO_SUMMARY_WRITE
-    if (averageHealthScore)
-        o.insert(QStringLiteral("averageHealthScore"), *averageHealthScore);
     return o;
 }
 
@@ -24,15 +64,11 @@ std::optional<SummaryData> SummaryData::fromJson(
         return std::nullopt;
     const QJsonObject &o = *object;
     SummaryData s;
-#define BRIVO_SUMMARY_READ(name)                                                                             \
-    if (!RecordCoding::assign(Coding::readInt(o, QStringLiteral(#name), path, error), s.name))               \
+#define BRIVO_SUMMARY_READ(Type, name)                                                                       \
+    if (!read(o, QStringLiteral(#name), path, error, s.name))                                                \
         return std::nullopt;
     BRIVO_SUMMARY_TOTALS(BRIVO_SUMMARY_READ)
 #undef BRIVO_SUMMARY_READ
-    const auto average = Coding::readOptionalInt(o, QStringLiteral("averageHealthScore"), path, error);
-    if (!average)
-        return std::nullopt;
-    s.averageHealthScore = *average;
     return s;
 }
 
@@ -45,23 +81,17 @@ std::optional<SummaryData> SummaryData::fromQml(const QVariant &value)
         return std::nullopt;
     const QVariantMap map = value.toMap();
     SummaryData s;
-#define BRIVO_SUMMARY_FROM_MAP(name) s.name = DayFigures::figureFromQml(map.value(QStringLiteral(#name)));
+#define BRIVO_SUMMARY_FROM_MAP(Type, name) readQml(map.value(QStringLiteral(#name)), s.name);
     BRIVO_SUMMARY_TOTALS(BRIVO_SUMMARY_FROM_MAP)
 #undef BRIVO_SUMMARY_FROM_MAP
-    const QVariant average = map.value(QStringLiteral("averageHealthScore"));
-    if (average.isValid() && !average.isNull())
-        s.averageHealthScore = DayFigures::figureFromQml(average);
     return s;
 }
 
 char *toString(const SummaryData &summary)
 {
     QStringList parts;
-#define BRIVO_SUMMARY_DESCRIBE(name) parts.append(QStringLiteral(#name " ") + QString::number(summary.name));
+#define BRIVO_SUMMARY_DESCRIBE(Type, name) parts.append(QStringLiteral(#name " ") + describe(summary.name));
     BRIVO_SUMMARY_TOTALS(BRIVO_SUMMARY_DESCRIBE)
 #undef BRIVO_SUMMARY_DESCRIBE
-    parts.append(QStringLiteral("averageHealthScore ")
-        + (summary.averageHealthScore ? QString::number(*summary.averageHealthScore)
-                                      : QStringLiteral("none")));
     return qstrdup(parts.join(QStringLiteral(", ")).toUtf8().constData());
 }

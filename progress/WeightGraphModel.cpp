@@ -116,11 +116,22 @@ WeightGraphModel::Domain WeightGraphModel::lineDomain(const QList<WeightLog> &lo
         low = std::min(low, w);
         high = std::max(high, w);
     }
+    return spreadDomain(double(low), double(high));
+}
+
+WeightGraphModel::Domain WeightGraphModel::spreadDomain(double low, double high)
+{
     // A single value would give an empty scale with nowhere to draw the line.
     if (low == high)
-        return { double(low - 5), double(high + 5) };
-    const qint64 half = (high - low) / 2;
-    return { double(low - half), double(high + half) };
+        return { low - 5, high + 5 };
+    const double half = std::floor((high - low) / 2);
+    return { low - half, high + half };
+}
+
+ChartScale::Axis WeightGraphModel::lineScale(double low, double high)
+{
+    const Domain domain = spreadDomain(low, high);
+    return ChartScale::wholeUnitAxis(domain.lower, domain.upper, kMarks);
 }
 
 qint64 WeightGraphModel::levelWeight() const
@@ -132,19 +143,29 @@ qint64 WeightGraphModel::levelWeight() const
     return 0;
 }
 
-WeightGraphModel::Domain WeightGraphModel::verticalDomain() const
+ChartScale::Axis WeightGraphModel::verticalScale() const
 {
+    Domain domain;
     switch (form()) {
     case Line:
-        return lineDomain(m_logs.isEmpty() ? m_filtered : m_logs, m_metric);
-    case SingleLevel:
-        return { double(levelWeight() - 5), double(levelWeight() + 5) };
-    case LatestLevel:
-        return { 0, double(levelWeight() + 50) };
-    case Nothing:
+        domain = lineDomain(m_logs.isEmpty() ? m_filtered : m_logs, m_metric);
         break;
+    case SingleLevel:
+        domain = { double(levelWeight() - 5), double(levelWeight() + 5) };
+        break;
+    case LatestLevel:
+        domain = { 0, double(levelWeight() + 50) };
+        break;
+    case Nothing:
+        return {};
     }
-    return {};
+    return ChartScale::wholeUnitAxis(domain.lower, domain.upper, kMarks);
+}
+
+WeightGraphModel::Domain WeightGraphModel::verticalDomain() const
+{
+    const ChartScale::Axis scale = verticalScale();
+    return { scale.lower, scale.upper };
 }
 
 std::pair<QDateTime, QDateTime> WeightGraphModel::dateDomain() const
@@ -240,11 +261,12 @@ QVariantList WeightGraphModel::yTicks() const
     const Form f = form();
     if (f == Nothing)
         return list;
-    const Domain y = verticalDomain();
+    const ChartScale::Axis scale = verticalScale();
+    const Domain y { scale.lower, scale.upper };
     const QLocale locale;
     // Whole units apart: each mark reads its own figure ("94 kg", "95 kg"), never a
     // half-unit mark rounded onto its neighbour's.
-    for (double v : ChartScale::ticks(y.lower, y.upper, kMarks, 1)) {
+    for (double v : scale.ticks) {
         QString label = locale.toString(qint64(std::llround(v)));
         if (f == Line)
             label += QLatin1Char(' ') + unitText();

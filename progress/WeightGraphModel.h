@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WeightLog.h"
+#include "progress/ChartScale.h"
 #include "services/AppEnvironment.h"
 
 #include <QDateTime>
@@ -73,6 +74,12 @@ public:
     // The vertical scale of the line: the lowest and highest plotted weights of every
     // entry, widened by half their spread (rounded down); equal weights w give w ± 5.
     static Domain lineDomain(const QList<WeightLog> &logs, bool metric);
+    // The same rule for any lowest and highest weight, then the gridlines the chart draws
+    // over it: about three, whole units apart, the range widened to hold two when the
+    // spread leaves fewer.
+    static Domain spreadDomain(double low, double high);
+    static ChartScale::Axis lineScale(double low, double high);
+    // The drawn vertical range of the form, holding its gridlines.
     Domain verticalDomain() const;
     double yMin() const { return verticalDomain().lower; }
     double yMax() const { return verticalDomain().upper; }
@@ -112,6 +119,8 @@ private:
     QVariantList filteredVariant() const;
     void setFilteredVariant(const QVariantList &logs);
     void changed();
+    // The vertical scale of the form and its gridlines.
+    ChartScale::Axis verticalScale() const;
     // The horizontal scale of the line: the first and last dates of the range.
     std::pair<QDateTime, QDateTime> dateDomain() const;
 

@@ -4,6 +4,7 @@
 #include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/Persistence.h"
+#include "store/WeightLogActions.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -11,10 +12,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 // Small things a user sees in the real window, in the smallest and a large window: the
 // burned badge stays beside the calorie ring, the add-widget steps' texts stay beside
 // their pictures, a workout's time reads without seconds, the BMI page's source link says
-// when no browser took it, and a double-click into the workout minutes keeps the field.
+// when no browser took it, a double-click into the workout minutes keeps the field, and the
+// weight chart draws two to four gridlines that read apart, whatever the weigh-ins' spread.
 class TestMainViewSmall : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -189,6 +194,94 @@ private slots:
         QTRY_VERIFY(notice->isVisible());
         QCOMPARE(accessibleName(notice), QStringLiteral("Source: no browser could open the page."));
         QVERIFY(sceneRect(notice).bottom() <= m_window->height());
+    }
+
+    // The weight chart on the Analytics tab, as drawn: two to four gridline labels, each
+    // once, in the unit shown, beside the plot; the line between them.
+    void weightChartGridlines_data()
+    {
+        QTest::addColumn<qint64>("low");
+        QTest::addColumn<qint64>("high");
+        QTest::addColumn<bool>("enteredMetric");
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QSize>("size");
+        const std::tuple<const char *, qint64, qint64, bool> weighIns[]
+            = { { "54 and 136 kg", 54, 136, true }, { "70 and 71 kg", 70, 71, true },
+                  { "150 and 300 lb", 150, 300, false }, { "208 and 210 lb", 208, 210, false } };
+        for (const auto &[name, low, high, enteredMetric] : weighIns) {
+            for (const bool metric : { true, false }) {
+                QTest::addRow("%s shown in %s, smallest window", name, metric ? "kg" : "lb")
+                    << low << high << enteredMetric << metric << QSize(360, 640);
+            }
+            QTest::addRow("%s, large window", name)
+                << low << high << enteredMetric << enteredMetric << QSize(1100, 900);
+        }
+    }
+    void weightChartGridlines()
+    {
+        QFETCH(qint64, low);
+        QFETCH(qint64, high);
+        QFETCH(bool, enteredMetric);
+        QFETCH(bool, metric);
+        QFETCH(QSize, size);
+        resizeTo(size);
+        m_context->preferences().setMeasurementType(
+            metric ? MeasurementType::metric : MeasurementType::imperial);
+        const MeasurementType entered = enteredMetric ? MeasurementType::metric : MeasurementType::imperial;
+        const QDateTime now = Clock::current().now();
+        QVERIFY(!WeightLogActions::insert(
+            m_context->store(), WeightLog { QUuid::createUuid(), now.addDays(-10), low, entered }));
+        QVERIFY(!WeightLogActions::insert(
+            m_context->store(), WeightLog { QUuid::createUuid(), now.addDays(-2), high, entered }));
+        m_context->weightLogs()->performFetch();
+        viewModel()->setTab(1);
+        QQuickItem *plot = nullptr;
+        QTRY_VERIFY((plot = child("weightPlot")) && plot->isVisible() && plot->height() > 0);
+        QVERIFY(waitForRest());
+
+        const QString unit = metric ? QStringLiteral(" kg") : QStringLiteral(" lbs");
+        const QRectF plotRect = sceneRect(plot);
+        QStringList labels;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("QQuickText")) {
+                const QString text = item->property("text").toString();
+                if (text.endsWith(unit)) {
+                    labels << text;
+                    // Beside the plot, at the height of its gridline.
+                    const QPointF middle = sceneRect(item).center();
+                    QVERIFY2(middle.y() >= plotRect.top() - 1 && middle.y() <= plotRect.bottom() + 1,
+                        qPrintable(text));
+                    QVERIFY2(middle.x() < plotRect.left(), qPrintable(text));
+                }
+            }
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(plot);
+        const QString seen = labels.join(QStringLiteral(" | "));
+        QVERIFY2(labels.size() >= 2 && labels.size() <= 4, qPrintable(seen));
+        QStringList once = labels;
+        once.removeDuplicates();
+        QVERIFY2(once == labels, qPrintable(seen));
+        for (const QString &label : std::as_const(labels)) {
+            bool whole = false;
+            QLocale().toLongLong(label.chopped(unit.size()), &whole);
+            QVERIFY2(whole, qPrintable(label));
+        }
+        // The line's points, both weigh-ins, lie inside the plot.
+        QQuickItem *graph = child("weightGraph");
+        QVERIFY(graph);
+        auto *model = graph->property("model").value<QObject *>();
+        QVERIFY(model);
+        QVariantList line;
+        QVERIFY(QMetaObject::invokeMethod(model, "polyline", Q_RETURN_ARG(QVariantList, line),
+            Q_ARG(double, plot->width()), Q_ARG(double, plot->height())));
+        QCOMPARE(line.size(), 2);
+        for (const QVariant &point : std::as_const(line))
+            QVERIFY2(point.toPointF().y() >= 0 && point.toPointF().y() <= plot->height(),
+                qPrintable(QString::number(point.toPointF().y())));
     }
 
     // The first click of a double-click focuses the minutes field; the intensity section

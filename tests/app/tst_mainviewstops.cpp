@@ -32,8 +32,9 @@
 
 // Every focus stop a keyboard user meets in the real window, screen by screen (the tabs,
 // every pushed page, the popups, sheets, menus and questions, the onboarding): each one
-// shows the ring drawn whole around it, and Return presses every button as Space does. The
-// popups opened and closed by the mouse again and again keep their rings for Tab.
+// shows the ring drawn whole around it, Tab reaches them in the order they are drawn, and
+// Return presses every button as Space does. The popups opened and closed by the mouse
+// again and again keep their rings for Tab.
 class TestMainViewStops : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -166,6 +167,48 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
             QTest::keyRelease(m_window, Qt::Key_Return);
             pressed->forceActiveFocus(Qt::TabFocusReason);
         }
+    }
+
+    // Whether the stop at `now`, reached by Tab from the one at `was`, is drawn before it:
+    // above it, or on the same row (the middle of one within the height of the other) to
+    // its left.
+    static bool drawnBefore(const QRectF &was, const QRectF &now)
+    {
+        constexpr qreal slack = 1;
+        const auto within = [](qreal y, const QRectF &rect) { return y > rect.top() && y < rect.bottom(); };
+        if (within(now.center().y(), was) || within(was.center().y(), now))
+            return now.left() < was.left() - slack;
+        return now.top() < was.top() - slack;
+    }
+
+    // Tab walks the screen in the order it is drawn: each stop lies below the one before, or
+    // beside it to its right; only the step from the last stop round to the first goes back
+    // up. Each step compares the two stops where both are drawn once the second has the
+    // keyboard, so a view that scrolls to bring it in moves both alike.
+    void checkOrder(const QString &screen)
+    {
+        QPointer<QQuickItem> first;
+        QPointer<QQuickItem> previous;
+        QStringList back;
+        const auto step = [&](QQuickItem *from, QQuickItem *to) {
+            if (drawnBefore(FocusStops::sceneRectOf(from), FocusStops::sceneRectOf(to)))
+                back << QStringLiteral("%1 after %2").arg(FocusStops::nameOf(to), FocusStops::nameOf(from));
+        };
+        round(screen, [&](QQuickItem *stop) {
+            if (!first)
+                first = stop;
+            if (previous)
+                step(previous, stop);
+            previous = stop;
+        });
+        // The walk ended back on its first stop: the step round to it.
+        if (first && previous && first != previous && focused() == first)
+            step(previous, first);
+        if (back.size() > 1)
+            m_findings << QStringLiteral("%1: Tab goes back up %2 times: %3")
+                              .arg(screen)
+                              .arg(back.size())
+                              .arg(back.join(QStringLiteral("; ")));
     }
 
     void storeSavedFood()
@@ -580,6 +623,21 @@ private slots:
         visit(Screens(screens), [&](const QString &screen) {
             resizeTo(size);
             checkRings(screen);
+        });
+        report();
+    }
+
+    // The keyboard reads each screen as the eye does, top to bottom (on the food page "Share"
+    // comes before the ingredient cards drawn below it).
+    void tabOrderFollowsWhatIsDrawn_data() { screens(); }
+    void tabOrderFollowsWhatIsDrawn()
+    {
+        QFETCH(int, screens);
+        QFETCH(QSize, size);
+        resizeTo(size);
+        visit(Screens(screens), [&](const QString &screen) {
+            resizeTo(size);
+            checkOrder(screen);
         });
         report();
     }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <limits>
+#include <memory>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
@@ -217,6 +218,23 @@ private slots:
         const QJsonObject json = day.toJson();
         QCOMPARE(json.size(), score ? 9 : 8);
         QCOMPARE(SummaryData::fromJson(json), std::optional(day));
+        // One field list: every total is a property by its name, in the list's order, and the
+        // printer names each, the score as "none" when absent.
+        const QStringList names { "burnedCalories", "burnedCaloriesByWalking", "burnedCaloriesByRunning",
+            "burnedCaloriesByWorkingout", "totalCalories", "totalProtein", "totalCarbs", "totalFats",
+            "averageHealthScore" };
+        QStringList properties;
+        const QMetaObject &meta = SummaryData::staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            properties << QString::fromLatin1(meta.property(i).name());
+        QCOMPARE(properties, names);
+        const std::unique_ptr<char[]> printed(toString(day));
+        const QString words = QString::fromUtf8(printed.get());
+        for (const QString &name : names)
+            QVERIFY2(words.contains(name + QLatin1Char(' ')), qPrintable(words));
+        QVERIFY2(words.endsWith(score ? QStringLiteral("averageHealthScore 7")
+                                      : QStringLiteral("averageHealthScore none")),
+            qPrintable(words));
     }
 };
 

@@ -4,6 +4,10 @@
 #include "progress/ChartScale.h"
 #include "progress/WeightGraphModel.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 // The weight chart: which form it draws, the plotted unit, the vertical scales and the
 // labels a tap shows.
 class TestWeightGraph : public QObject
@@ -134,40 +138,109 @@ private slots:
         QCOMPARE(shown, labels);
     }
 
-    // The vertical axis's gridlines read as different weights in the unit shown, however
-    // near the entries are: two entries a kilogram apart once switched to metric (208 and
-    // 210 lb read as 94 and 95 kg), a pound apart, a level line, a spread of many units.
+    // The chart's gridlines for any spread of weigh-ins, in either unit: two to four of
+    // them, whole units apart so that no two read alike, inside the drawn range, which
+    // holds every weigh-in (54 and 136 kg once drew one gridline, "100 kg").
+    void gridlinesOverEverySpread_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QString>("unit");
+        const double spreads[] = { 0.1, 0.2, 0.5, 0.9, 1, 1.5, 2, 3, 4, 5, 6, 7, 8.2, 9, 10, 12, 15, 18, 20,
+            25, 30, 40, 50, 60, 75, 82, 90, 100, 120, 150 };
+        const std::pair<const char *, QList<double>> lowest[]
+            = { { "kg", { 45.5, 54, 99.9 } }, { "lbs", { 100.3, 119, 250 } } };
+        for (const auto &[unit, lows] : lowest) {
+            for (const double low : lows) {
+                for (const double spread : spreads)
+                    QTest::addRow("%g %s from %g", spread, unit, low)
+                        << low << low + spread << QString::fromLatin1(unit);
+            }
+        }
+    }
+    void gridlinesOverEverySpread()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QString, unit);
+        const ChartScale::Axis axis = WeightGraphModel::lineScale(low, high);
+        QStringList marks;
+        for (double t : axis.ticks)
+            marks << QString::number(t);
+        const QByteArray seen = QStringLiteral("%1 to %2: %3")
+                                    .arg(axis.lower)
+                                    .arg(axis.upper)
+                                    .arg(marks.join(QLatin1Char(' ')))
+                                    .toUtf8();
+        QVERIFY2(axis.ticks.size() >= 2 && axis.ticks.size() <= 4, seen.constData());
+        QVERIFY2(axis.lower <= low && high <= axis.upper, seen.constData());
+        QStringList labels;
+        for (qsizetype i = 0; i < axis.ticks.size(); ++i) {
+            const double t = axis.ticks.at(i);
+            QVERIFY2(t == std::round(t), seen.constData());
+            QVERIFY2(t >= axis.lower && t <= axis.upper, seen.constData());
+            if (i > 0) {
+                const double step = t - axis.ticks.at(i - 1);
+                QVERIFY2(step >= 1 && step == std::round(step), seen.constData());
+                QCOMPARE(step, axis.ticks.at(1) - axis.ticks.at(0));
+            }
+            labels << QLocale().toString(qint64(std::llround(t))) + QLatin1Char(' ') + unit;
+        }
+        QStringList once = labels;
+        once.removeDuplicates();
+        QCOMPARE(once, labels);
+    }
+
+    // What the chart model hands the drawing, from stored whole weigh-ins entered in one
+    // unit and shown in either: two to four gridlines, each label once and where its figure
+    // lies on the scale, every weigh-in of the range inside the plot. Among them the entries
+    // a kilogram apart once switched to metric (208 and 210 lb read as 94 and 95 kg), a
+    // level line, and spreads up to 150.
     void gridlineLabelsDiffer_data()
     {
-        QTest::addColumn<QList<qint64>>("pounds");
+        QTest::addColumn<QList<qint64>>("weights");
+        QTest::addColumn<bool>("enteredMetric");
         QTest::addColumn<bool>("metric");
-        QTest::newRow("208 and 210 lb in kg") << QList<qint64> { 208, 210 } << true;
-        QTest::newRow("210 and 212 lb in kg") << QList<qint64> { 210, 212 } << true;
-        QTest::newRow("209 and 210 lb in kg, one figure") << QList<qint64> { 209, 210 } << true;
-        QTest::newRow("150 and 151 lb") << QList<qint64> { 150, 151 } << false;
-        QTest::newRow("150 and 152 lb") << QList<qint64> { 150, 152 } << false;
-        QTest::newRow("150 to 153 lb in kg") << QList<qint64> { 150, 151, 153 } << true;
-        QTest::newRow("120 to 300 lb in kg") << QList<qint64> { 120, 300 } << true;
-        QTest::newRow("one entry, a level line") << QList<qint64> { 210 } << true;
+        QTest::newRow("208 and 210 lb in kg") << QList<qint64> { 208, 210 } << false << true;
+        QTest::newRow("210 and 212 lb in kg") << QList<qint64> { 210, 212 } << false << true;
+        QTest::newRow("209 and 210 lb in kg, one figure") << QList<qint64> { 209, 210 } << false << true;
+        QTest::newRow("150 and 151 lb") << QList<qint64> { 150, 151 } << false << false;
+        QTest::newRow("150 and 152 lb") << QList<qint64> { 150, 152 } << false << false;
+        QTest::newRow("150 to 153 lb in kg") << QList<qint64> { 150, 151, 153 } << false << true;
+        QTest::newRow("120 to 300 lb in kg") << QList<qint64> { 120, 300 } << false << true;
+        QTest::newRow("one entry, a level line") << QList<qint64> { 210 } << false << true;
+        QTest::newRow("54 and 136 kg") << QList<qint64> { 54, 136 } << true << true;
+        QTest::newRow("54 and 136 kg in lb") << QList<qint64> { 54, 136 } << true << false;
+        for (const qint64 spread : { 0, 1, 2, 3, 4, 5, 7, 9, 13, 21, 34, 55, 82, 100, 150 }) {
+            for (const bool enteredMetric : { true, false }) {
+                const qint64 low = enteredMetric ? 54 : 119;
+                for (const bool metric : { true, false })
+                    QTest::addRow("%s %lld to %lld shown in %s", enteredMetric ? "kg" : "lb", low,
+                        low + spread, metric ? "kg" : "lb")
+                        << QList<qint64> { low, low + spread } << enteredMetric << metric;
+            }
+        }
     }
     void gridlineLabelsDiffer()
     {
-        QFETCH(QList<qint64>, pounds);
+        QFETCH(QList<qint64>, weights);
+        QFETCH(bool, enteredMetric);
         QFETCH(bool, metric);
         QList<WeightLog> logs;
-        for (qint64 w : pounds)
-            logs.prepend(lb(noon.addDays(-logs.size()), w));
+        for (qint64 w : weights)
+            logs.prepend(
+                enteredMetric ? kg(noon.addDays(-logs.size()), w) : lb(noon.addDays(-logs.size()), w));
         FixedClock clock(noon, zone);
         WeightGraphModel model(&clock);
         model.setMetric(metric);
         model.setLogs(logs);
         model.setFilteredByDate(logs);
         const QVariantList ticks = model.yTicks();
-        QVERIFY(!ticks.isEmpty());
         QStringList labels;
         for (const QVariant &tick : ticks)
             labels.append(tick.toMap().value(QStringLiteral("label")).toString());
-        // Each label once, and each where its figure lies on the scale.
+        QVERIFY2(ticks.size() >= 2 && ticks.size() <= 4, qPrintable(labels.join(QStringLiteral(" | "))));
+        // Each label once, and each where its figure lies on the scale, inside the plot.
         QStringList once = labels;
         once.removeDuplicates();
         QVERIFY2(once == labels, qPrintable(labels.join(QStringLiteral(" | "))));
@@ -175,10 +248,18 @@ private slots:
             const QVariantMap map = tick.toMap();
             const double figure
                 = map.value(QStringLiteral("label")).toString().section(QLatin1Char(' '), 0, 0).toDouble();
-            const double at
-                = model.yMin() + map.value(QStringLiteral("y")).toDouble() * (model.yMax() - model.yMin());
-            QVERIFY2(qFuzzyCompare(figure, at), qPrintable(map.value(QStringLiteral("label")).toString()));
+            const double y = map.value(QStringLiteral("y")).toDouble();
+            QVERIFY2(y >= 0 && y <= 1, qPrintable(map.value(QStringLiteral("label")).toString()));
+            const double at = model.yMin() + y * (model.yMax() - model.yMin());
+            // Within a millionth of the range: a mark at 0 comes back as a rounding error.
+            QVERIFY2(std::abs(figure - at) < (model.yMax() - model.yMin()) * 1e-6,
+                qPrintable(map.value(QStringLiteral("label")).toString()));
         }
+        // The weigh-ins: the line's points, or the level line, within the drawn range.
+        for (const QPointF &p : model.linePoints())
+            QVERIFY2(p.y() >= 0 && p.y() <= 1, qPrintable(QString::number(p.y())));
+        if (model.form() != WeightGraphModel::Line)
+            QVERIFY(model.levelWeight() >= model.yMin() && model.levelWeight() <= model.yMax());
     }
 
     void ticksStayInside_data()
