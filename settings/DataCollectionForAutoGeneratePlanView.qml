@@ -42,7 +42,21 @@ Rectangle {
         id: trap
         active: root.visible
         initialItem: step.item
-        onEscapePressed: if (vm.back()) root.close()
+        onEscapePressed: root.stepBack()
+    }
+    // One step back, or closed from the first. The step that has the keyboard goes before
+    // the one before it comes: meanwhile the keyboard rests unheard, so a reader hears it
+    // land once, on the step that comes, and never on the questionnaire itself between them.
+    function stepBack() {
+        const focused = root.Window.activeFocusItem
+        for (let up = focused; up; up = up.parent) {
+            if (up === step.item) {
+                trap.rest()
+                break
+            }
+        }
+        if (vm.back())
+            root.close()
     }
     // The keyboard goes back to "Auto Generate Goals" before the questionnaire goes (to
     // the page under its name while the goals are worked out).
@@ -66,7 +80,7 @@ Rectangle {
                 objectName: "questionnaireBack"
                 text: qsTr("Back")
                 focusRadius: 20
-                onClicked: if (vm.back()) root.close()
+                onClicked: root.stepBack()
                 Rectangle {
                     width: 40
                     height: 40
