@@ -119,8 +119,7 @@ FocusScope {
     property bool tipsCover: false
     onShownTipsChanged: {
         const focused = page.Window.activeFocusItem
-        const withPage = trap.active && focused
-            && (page.holds(page, focused) || KeyboardRest.isRest(focused))
+        const withPage = trap.active && focused && page.holds(page, focused)
         // Tips the sheet opens with are given the keyboard by the trap as it takes it.
         if (!page.shownTips || !withPage) {
             page.tipsCover = page.shownTips !== null

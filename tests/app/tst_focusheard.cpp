@@ -81,7 +81,7 @@ class TestFocusHeard : public QObject
             r.signedIn = false;
             const QString slides = focus(QStringLiteral("page tab list"), QStringLiteral("Introduction"));
             const QString after = QStringLiteral("focus:|push button|*");
-            r.move(QStringLiteral("window:activate|*"), QStringLiteral("keys:Tab"), slides);
+            r.move(QStringLiteral("focus:|panel|*"), QStringLiteral("keys:Tab"), slides);
             r.then(QStringLiteral("keys:Tab"), after);
             r.then(QStringLiteral("keys:shift+Tab"), slides);
             r.then(QStringLiteral("keys:Tab"), after);
@@ -105,9 +105,11 @@ class TestFocusHeard : public QObject
             QString after = home;
             for (qsizetype i = 0; i < ways.size(); ++i) {
                 const QString name = foods[2 - i].name;
-                r.move(after, QStringLiteral("SetFocus:push button|%1*").arg(name),
-                    QStringLiteral("focus:|push button|%1*").arg(name));
-                r.then(QStringLiteral("keys:Return"),
+                // The first row by the reader; the next ones have the keyboard already.
+                if (i == 0)
+                    r.move(after, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.move(i == 0 ? r.moves.constLast().landing : after, QStringLiteral("keys:Return"),
                     focus(QStringLiteral("panel"), QStringLiteral("Food details: ") + name));
                 r.then(QStringLiteral("keys:Tab Tab"), button);
                 r.then(QStringLiteral("keys:Return"), menu);
