@@ -89,7 +89,8 @@ class TestFocusHeard : public QObject
         } else if (family == QLatin1String("food menu")) {
             // Three foods, each deleted from its page's menu: the entry chosen by Return, by
             // the reader's Press, by a click. The keyboard goes from the entry to the row that
-            // took the deleted one's place, never through the menu as it closes.
+            // took the deleted one's place (the Home tab once none is left), never through the menu as
+            // it closes.
             const Food foods[] = { foodNamed(QStringLiteral("Oat porridge"), 30),
                 foodNamed(QStringLiteral("Green salad"), 20), foodNamed(QStringLiteral("Apple pie"), 10) };
             r.prepare = [foods](AppContext &context) {
@@ -114,7 +115,9 @@ class TestFocusHeard : public QObject
                 r.then(QStringLiteral("keys:Tab Tab"), button);
                 r.then(QStringLiteral("keys:Return"), menu);
                 r.then(QStringLiteral("keys:Down"), entry);
-                r.then(ways.at(i), row);
+                // The last food gone, the list has no row left: the Home tab has it.
+                r.then(ways.at(i),
+                    i + 1 < ways.size() ? row : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
                 after = row;
             }
         } else if (family == QLatin1String("goals")) {
