@@ -339,8 +339,7 @@ void FocusTrap::handOver()
 
 void FocusTrap::rest()
 {
-    if (m_engaged && !m_handingOver && m_window && keyboardWithin()
-        && KeyboardRest::holder(m_window) != this)
+    if (m_engaged && !m_handingOver && m_window && keyboardWithin() && KeyboardRest::holder(m_window) != this)
         KeyboardRest::hold(m_window, this, opener());
 }
 

@@ -101,7 +101,8 @@ class TestFocusHeard : public QObject
             const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More actions"));
             const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Food"));
             const QString row = QStringLiteral("focus:|push button|*");
-            const QStringList ways { QStringLiteral("keys:Return"), QStringLiteral("Press:menu item|Delete Food"),
+            const QStringList ways { QStringLiteral("keys:Return"),
+                QStringLiteral("Press:menu item|Delete Food"),
                 QStringLiteral("click:menu item|Delete Food") };
             QString after = home;
             for (qsizetype i = 0; i < ways.size(); ++i) {
@@ -126,7 +127,8 @@ class TestFocusHeard : public QObject
             // Done clicked and pressed by the reader: the keyboard stays in the box, and Tab goes
             // on from there as after Done by the keyboard.
             const QString page = focus(QStringLiteral("panel"), QStringLiteral("Adjust Goals"));
-            const QString generate = focus(QStringLiteral("push button"), QStringLiteral("Auto Generate Goals"));
+            const QString generate
+                = focus(QStringLiteral("push button"), QStringLiteral("Auto Generate Goals"));
             const QString workouts
                 = focus(QStringLiteral("panel"), QStringLiteral("How many workouts do you do per week?"));
             const QString second = QStringLiteral("focus:|panel|*");
@@ -146,10 +148,12 @@ class TestFocusHeard : public QObject
             r.then(QStringLiteral("SetFocus:text|Calorie goal"), calories);
             r.then(QStringLiteral("keys:5"), QString());
             r.move(done, QStringLiteral("click:push button|Done"), QString());
-            r.move(QString(), QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Protein goal")));
+            r.move(QString(), QStringLiteral("keys:Tab"),
+                focus(QStringLiteral("text"), QStringLiteral("Protein goal")));
             r.then(QStringLiteral("keys:5"), QString());
             r.move(done, QStringLiteral("Press:push button|Done"), QString());
-            r.move(QString(), QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            r.move(QString(), QStringLiteral("keys:Tab"),
+                focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
@@ -159,7 +163,8 @@ class TestFocusHeard : public QObject
             const QString camera = focus(QStringLiteral("dialog"), QStringLiteral("Camera"));
             const QString button = focus(QStringLiteral("push button"), QStringLiteral("Scanning tips"));
             r.move(home, QStringLiteral("SetFocus:push button|Log food"), logFood);
-            r.then(QStringLiteral("keys:Return"), focus(QStringLiteral("push button"), QStringLiteral("Log exercise")));
+            r.then(QStringLiteral("keys:Return"),
+                focus(QStringLiteral("push button"), QStringLiteral("Log exercise")));
             r.then(QStringLiteral("keys:Tab Tab Tab Return"), QStringLiteral("focus:|*"));
             r.moves.last().landing = tips; // the cards passed on the way are counted apart
             r.then(QStringLiteral("keys:Escape"), camera);
@@ -225,7 +230,8 @@ private slots:
                     heard << lines.at(j);
             }
             // The cards Tab passes on the way to the one chosen are moves of their own.
-            if (move.action.startsWith(QLatin1String("keys:")) && move.action.count(QLatin1String("Tab")) > 1) {
+            if (move.action.startsWith(QLatin1String("keys:"))
+                && move.action.count(QLatin1String("Tab")) > 1) {
                 const qsizetype passed = move.action.count(QLatin1String("Tab"))
                     - (move.action.endsWith(QLatin1String("Tab")) ? 1 : 0);
                 heard = heard.mid(qMin(passed, heard.size()));
