@@ -62,6 +62,8 @@ Rectangle {
                     width: 48
                     height: 48
                     text: qsTr("Close tips")
+                    // A click moves the keyboard once, back to what opened the tips.
+                    focusPolicy: Qt.TabFocus
                     onClicked: view.dismiss()
                     contentItem: Rectangle {
                         radius: 24
@@ -203,6 +205,7 @@ Rectangle {
             anchors.rightMargin: 16
             height: 58
             text: qsTr("Scan now")
+            focusPolicy: Qt.TabFocus
             focusRadius: 30
             onClicked: {
                 if (view.haptics)

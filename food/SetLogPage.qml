@@ -178,7 +178,10 @@ Item {
                     objectName: "deleteFoodItem"
                     text: "Delete Food"
                     destructive: true
-                    onTriggered: vm.deleteFood()
+                    onTriggered: {
+                        foodMenu.leave()
+                        vm.deleteFood()
+                    }
                 }
             }
         }

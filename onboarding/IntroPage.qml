@@ -56,6 +56,10 @@ Item {
             onCurrentIndexChanged: intro.page = currentIndex
             clip: true
             focusPolicy: Qt.TabFocus
+            // The slides themselves keep the keyboard, under their name, each time Tab
+            // reaches them: the list inside would pass it on to the slide on show, an item
+            // no reader knows (the page's Left and Right turn the slides).
+            Component.onCompleted: contentItem.focus = false
             Accessible.name: qsTr("Introduction")
             // Turning a slide tells a reader what it says.
             Accessible.description: intro.slides[intro.page].title + ". " + intro.slides[intro.page].description

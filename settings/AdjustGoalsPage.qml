@@ -30,15 +30,16 @@ Rectangle {
         // A refusal is said in the words the page shows, so a reader never waits for "saved".
         onNotSaved: words => { if (page.pathModel) page.pathModel.say(words) }
         // Done (or a regeneration) ends the editing: the bar goes, and the keyboard that was
-        // on it goes back to the box last edited, so the next Tab goes on from there; a box
-        // still being typed in (Done clicked) lets its field go, showing the goal stored.
+        // on it goes back to the box last edited, so the next Tab goes on from there. A box
+        // still being typed in (Done clicked, or pressed by a reader) keeps the keyboard, as
+        // the key leaves it, and shows the goal stored in place of what was typed.
         onFocusChanged: {
             if (vm.focus !== AdjustGoalsViewModel.None)
                 return
             if (goalsBar.hasFocus && page.lastBox)
                 page.lastBox.field.forceActiveFocus(InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
             else if (page.lastBox && page.lastBox.field.activeFocus)
-                page.forceActiveFocus()
+                page.lastBox.showStored()
         }
     }
     // The goal box being edited, or last edited: typed in, or clicked.

@@ -42,7 +42,29 @@ Rectangle {
         id: trap
         active: root.visible
         initialItem: step.item
-        onEscapePressed: if (vm.back()) root.close()
+        onEscapePressed: root.stepBack()
+    }
+    // One step back, or closed from the first. The step that has the keyboard goes before
+    // the one before it comes: meanwhile the keyboard rests unheard, so a reader hears it
+    // land once, on the step that comes, and never on the questionnaire itself between them.
+    function stepBack() {
+        restOutOfStep()
+        if (vm.back())
+            root.close()
+    }
+    // One step on, or the answers handed back from the last.
+    function stepNext() {
+        restOutOfStep()
+        if (vm.next())
+            root.close()
+    }
+    function restOutOfStep() {
+        for (let up = root.Window.activeFocusItem; up; up = up.parent) {
+            if (up === step.item) {
+                trap.rest()
+                return
+            }
+        }
     }
     // The keyboard goes back to "Auto Generate Goals" before the questionnaire goes (to
     // the page under its name while the goals are worked out).
@@ -66,7 +88,9 @@ Rectangle {
                 objectName: "questionnaireBack"
                 text: qsTr("Back")
                 focusRadius: 20
-                onClicked: if (vm.back()) root.close()
+                // A click moves the keyboard once, to the step that comes, as the key does.
+                focusPolicy: Qt.TabFocus
+                onClicked: root.stepBack()
                 Rectangle {
                     width: 40
                     height: 40
@@ -146,7 +170,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.isLastPage ? qsTr("Auto Generate Goals") : qsTr("Next")
                 focusRadius: 29
-                onClicked: if (vm.next()) root.close()
+                focusPolicy: Qt.TabFocus
+                onClicked: root.stepNext()
                 Rectangle {
                     width: next.availableWidth
                     height: 58

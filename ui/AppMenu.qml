@@ -54,6 +54,12 @@ Menu {
         }
         contentItem.focus = true
     }
+    // An entry that ends the page the menu is on (Delete Food): the keyboard rests unheard
+    // as the menu goes, so a reader hears it land once, where the page's end puts it, and
+    // never on the closing menu; should the page stay, it goes back to the button.
+    function leave() {
+        KeyboardRest.untilHidden(menu.contentItem, menu.opener)
+    }
     onClosed: {
         const item = opener
         opener = null

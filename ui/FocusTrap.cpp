@@ -337,6 +337,12 @@ void FocusTrap::handOver()
         KeyboardRest::hold(m_window, this, opener());
 }
 
+void FocusTrap::rest()
+{
+    if (m_engaged && !m_handingOver && m_window && keyboardWithin() && KeyboardRest::holder(m_window) != this)
+        KeyboardRest::hold(m_window, this, opener());
+}
+
 QQuickItem *FocusTrap::opener() const
 {
     QQuickItem *opener = m_focusBefore;

@@ -62,6 +62,12 @@ public:
     // popup keeps it, and it moves once, to what comes. What comes learns what opened the
     // popup; if nothing comes, giveBack() hands the keyboard back to that.
     Q_INVOKABLE void handOver();
+    // The part of the popup that has the keyboard is about to go while the popup stays (a
+    // step of a questionnaire replaced by the one before, buttons covered by tips): the
+    // keyboard rests unheard until what comes takes it, so a reader never hears it fall on
+    // the popup itself on the way. Should nothing take it, the popup takes it back as it
+    // does from anything behind it.
+    Q_INVOKABLE void rest();
     // The control the popup gives the keyboard back to as it goes (what opened it, or what
     // opened the popup it was opened from), or null.
     Q_INVOKABLE QQuickItem *opener() const;

@@ -37,6 +37,11 @@ Rectangle {
     function takeFocus() {
         field.forceActiveFocus(Qt.MouseFocusReason)
     }
+    // The field, keeping the keyboard, shows the page's value again in place of what was
+    // typed (the value saved as typing ended); what is typed next starts from it.
+    function showStored() {
+        field.text = box.text
+    }
     // The digits of a text, as a number; NaN when there are none.
     function digitsOf(t) {
         const d = String(t).replace(/[^0-9]/g, "")

@@ -113,12 +113,27 @@ FocusScope {
     function isTips(item) {
         return page.holds(foodTips, item) || page.holds(labelTips, item)
     }
+    // The page's own buttons are covered: set here, once the keyboard has left them, so a
+    // button the keyboard is on is not disabled under it (which would drop the keyboard on
+    // the page, heard as "Camera" and its text, before the tips).
+    property bool tipsCover: false
     onShownTipsChanged: {
+        const focused = page.Window.activeFocusItem
+        const withPage = trap.active && focused && page.holds(page, focused)
         // Tips the sheet opens with are given the keyboard by the trap as it takes it.
-        if (!page.shownTips || !trap.active || !page.holds(page, page.Window.activeFocusItem))
+        if (!page.shownTips || !withPage) {
+            page.tipsCover = page.shownTips !== null
             return
-        page.tipsOpener = page.lastControl && page.lastControl.visible ? page.lastControl : page
-        page.shownTips.forceActiveFocus(InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
+        if (!page.isTips(focused)) {
+            page.tipsOpener = page.lastControl && page.lastControl.visible ? page.lastControl : page
+            // Unheard until the tips have it; the trap gives it to them should they not be
+            // on show yet.
+            trap.rest()
+        }
+        page.tipsCover = true
+        if (page.shownTips.visible)
+            page.shownTips.forceActiveFocus(InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     function closeTips() {
         const focused = page.Window.activeFocusItem
@@ -127,11 +142,16 @@ FocusScope {
         // The tips are hidden first (a reader is told they went), then the keyboard moves
         // once: straight to the control that opened them, or to the page itself where the
         // tips came with the camera.
+        const opener = page.tipsOpener
+        // Going back to a control, the keyboard rests unheard while the tips go: hidden with
+        // the keyboard in them, they would drop it on the page on the way.
+        if (hadKeyboard && opener && opener !== page && opener.visible
+                && !(model.showingLabelTips && model.showingTipsOverlay))
+            trap.rest()
         if (model.showingLabelTips)
             model.dismissLabelTips()
         else
             model.showingTipsOverlay = false
-        const opener = page.tipsOpener
         page.tipsOpener = null
         if (!hadKeyboard)
             return
@@ -179,7 +199,7 @@ FocusScope {
 
     // Top bar: close and tips.
     Item {
-        enabled: !page.tipsShown
+        enabled: !page.tipsCover
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16
@@ -222,7 +242,7 @@ FocusScope {
     Column {
         objectName: "deniedColumn"
         visible: page.denied
-        enabled: !page.tipsShown
+        enabled: !page.tipsCover
         anchors.centerIn: parent
         width: parent.width
         spacing: 8
@@ -315,7 +335,7 @@ FocusScope {
     // Bottom: the mode bar and the controls, only with the camera granted.
     Column {
         visible: page.granted
-        enabled: !page.tipsShown
+        enabled: !page.tipsCover
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 30
         anchors.horizontalCenter: parent.horizontalCenter

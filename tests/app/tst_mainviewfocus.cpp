@@ -128,7 +128,9 @@ private:
         GoalBoxesTabbed,
         GoalsDone,
         GoalsDoneAfterTabs,
+        GoalsDoneClicked,
         WidgetSheetDone,
+        IntroSlidesAgain,
         OnboardingNext,
         OnboardingRating,
         OnboardingStarted,
@@ -336,7 +338,7 @@ private:
             QVERIFY(!bar->isVisible());
             return;
         }
-        if (acted == GoalsDone || acted == GoalsDoneAfterTabs) {
+        if (acted == GoalsDone || acted == GoalsDoneAfterTabs || acted == GoalsDoneClicked) {
             // Typed into the first box, then Done (reached by Tab across the other boxes):
             // the box last edited has the keyboard again, not the last one Tab passed.
             focusOn(box(0));
@@ -344,6 +346,13 @@ private:
             typeText(QStringLiteral("5"));
             QTRY_VERIFY(bar->isVisible());
             QQuickItem *done = itemNamed(bar, QStringLiteral("doneButton"));
+            if (acted == GoalsDoneClicked) {
+                // A click gives the keyboard back as the key does: it stays in the box.
+                listen();
+                clickSettled(done);
+                QTRY_VERIFY(!bar->isVisible());
+                return;
+            }
             if (acted == GoalsDoneAfterTabs) {
                 for (int i = 0; i < 12 && focused() != done; ++i)
                     QTest::keyClick(m_window, Qt::Key_Tab);
@@ -418,6 +427,21 @@ private:
             expected = { QStringLiteral(
                              "\"How many workouts do you do per week?\" WorkoutView in OnboardingView.qml"),
                 QStringLiteral("\"0-2\" OptionRow in QuestionPage.qml"), false };
+            break;
+        }
+        case IntroSlidesAgain: {
+            // The intro's slides reached by Tab a second time (Shift+Tab back to them): the
+            // slides themselves have the keyboard again, under their name, not the slide on
+            // show inside them.
+            QVERIFY(onboardingAt(QStringLiteral("intro")));
+            QQuickItem *slides = nullptr;
+            QTRY_VERIFY((slides = control(QStringLiteral("Introduction"))));
+            focusOn(slides);
+            expectHere(expected);
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTRY_VERIFY(focused() != slides);
+            listen();
+            QTest::keyClick(m_window, Qt::Key_Backtab);
             break;
         }
         case OnboardingRating: {
@@ -530,7 +554,9 @@ private slots:
         QTest::newRow("Tab through the goal boxes") << int(GoalBoxesTabbed);
         QTest::newRow("the goals' Done") << int(GoalsDone);
         QTest::newRow("the goals' Done, reached by Tab across the boxes") << int(GoalsDoneAfterTabs);
+        QTest::newRow("the goals' Done, clicked") << int(GoalsDoneClicked);
         QTest::newRow("the add-widget sheet's Done") << int(WidgetSheetDone);
+        QTest::newRow("the intro's slides reached again by Shift+Tab") << int(IntroSlidesAgain);
         QTest::newRow("an onboarding answer, Next") << int(OnboardingNext);
         QTest::newRow("the onboarding rating page") << int(OnboardingRating);
         QTest::newRow("Let's get started!") << int(OnboardingStarted);
@@ -577,6 +603,7 @@ private slots:
         case GoalBoxesTabbed:
         case GoalsDone:
         case GoalsDoneAfterTabs:
+        case GoalsDoneClicked:
             actOnGoals(Acted(acted), expected);
             break;
         case WidgetSheetDone:

@@ -1,0 +1,255 @@
+#include "ReaderBus.h"
+#include "TestSupport.h"
+#include "app/AppContext.h"
+#include "model/Food.h"
+#include "store/FoodActionsCoreData.h"
+
+#include <QScopeGuard>
+#include <QTest>
+
+#include <functional>
+
+// Where the keyboard lands as a screen reader hears it, through the desktop's
+// accessibility bus (AT-SPI) on the real app: every move a user or a reader makes (a key,
+// a click, the reader's own actions) moves the keyboard once, to a named control where the
+// user acts next, and never onto something that is going (a menu that closes, a step or
+// tips replaced), or it leaves it where it was. One run of the app for each family of
+// pages, its moves one after the other.
+class TestFocusHeard : public QObject
+{
+    Q_OBJECT
+
+    // A move: once `after` is heard (empty: once the move before acted), `action` (see
+    // atspi_events.py); `landing` the one focus event it causes, or empty where the keyboard
+    // is to stay where it was. A line ending in "*" stands for those that begin with the rest.
+    struct Move
+    {
+        QString after;
+        QString action;
+        QString landing;
+    };
+    struct Run
+    {
+        // Signed in with what it sets up; a new user (the onboarding) without.
+        std::function<void(AppContext &)> prepare;
+        bool signedIn = true;
+        QList<Move> moves;
+
+        void move(const QString &after, const QString &action, const QString &landing)
+        {
+            moves << Move { after, action, landing };
+        }
+        // On from where the move before landed.
+        void then(const QString &action, const QString &landing)
+        {
+            moves << Move { moves.isEmpty() ? QString() : moves.constLast().landing, action, landing };
+        }
+    };
+
+    // The app's clock and zone for the whole run: foods logged before it are on the day
+    // home opens on, whatever the hour the test runs at.
+    const QDateTime m_start { QDate(2026, 5, 12), QTime(10, 0), QTimeZone::utc() };
+    QString m_said;
+
+    static QString focus(const QString &role, const QString &name)
+    {
+        return QStringLiteral("focus:|%1|%2|0").arg(role, name);
+    }
+    static bool matches(const QString &line, const QString &pattern)
+    {
+        return pattern.endsWith(QLatin1Char('*')) ? line.startsWith(pattern.chopped(1)) : line == pattern;
+    }
+    Food foodNamed(const QString &name, int minutesBefore) const
+    {
+        Food food;
+        food.id = QUuid::createUuid();
+        food.name = name;
+        food.date = m_start.addSecs(-60 * minutesBefore);
+        food.servingCalories = 320;
+        food.quantity = 1;
+        return food;
+    }
+
+    // The runs, by family.
+    Run run(const QString &family) const
+    {
+        Run r;
+        const QString home = focus(QStringLiteral("panel"), QStringLiteral("Home page"));
+        if (family == QLatin1String("intro")) {
+            // A new user's first page: Tab reaches the slides, goes on past them, and back to
+            // them, each time heard under their name.
+            r.signedIn = false;
+            const QString slides = focus(QStringLiteral("page tab list"), QStringLiteral("Introduction"));
+            const QString after = QStringLiteral("focus:|push button|*");
+            r.move(QStringLiteral("focus:|panel|*"), QStringLiteral("keys:Tab"), slides);
+            r.then(QStringLiteral("keys:Tab"), after);
+            r.then(QStringLiteral("keys:shift+Tab"), slides);
+            r.then(QStringLiteral("keys:Tab"), after);
+            r.then(QStringLiteral("keys:shift+Tab"), slides);
+        } else if (family == QLatin1String("food menu")) {
+            // Three foods, each deleted from its page's menu: the entry chosen by Return, by
+            // the reader's Press, by a click. The keyboard goes from the entry to the row that
+            // took the deleted one's place (the Home tab once none is left), never through the menu as
+            // it closes.
+            const Food foods[] = { foodNamed(QStringLiteral("Oat porridge"), 30),
+                foodNamed(QStringLiteral("Green salad"), 20), foodNamed(QStringLiteral("Apple pie"), 10) };
+            r.prepare = [foods](AppContext &context) {
+                for (const Food &food : foods)
+                    FoodActionsCoreData::addFood(context.store(), food);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More actions"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More actions"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Food"));
+            const QString row = QStringLiteral("focus:|push button|*");
+            const QStringList ways { QStringLiteral("keys:Return"),
+                QStringLiteral("Press:menu item|Delete Food"),
+                QStringLiteral("click:menu item|Delete Food") };
+            QString after = home;
+            for (qsizetype i = 0; i < ways.size(); ++i) {
+                const QString name = foods[2 - i].name;
+                // The first row by the reader; the next ones have the keyboard already.
+                if (i == 0)
+                    r.move(after, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.move(i == 0 ? r.moves.constLast().landing : after, QStringLiteral("keys:Return"),
+                    focus(QStringLiteral("panel"), QStringLiteral("Food details: ") + name));
+                r.then(QStringLiteral("keys:Tab Tab"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                // The last food gone, the list has no row left: the Home tab has it.
+                r.then(ways.at(i),
+                    i + 1 < ways.size() ? row : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                after = row;
+            }
+        } else if (family == QLatin1String("goals")) {
+            // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
+            // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
+            // Done clicked and pressed by the reader: the keyboard stays in the box, and Tab goes
+            // on from there as after Done by the keyboard.
+            const QString page = focus(QStringLiteral("panel"), QStringLiteral("Adjust Goals"));
+            const QString generate
+                = focus(QStringLiteral("push button"), QStringLiteral("Auto Generate Goals"));
+            const QString workouts
+                = focus(QStringLiteral("panel"), QStringLiteral("How many workouts do you do per week?"));
+            const QString second = QStringLiteral("focus:|panel|*");
+            r.move(home, QStringLiteral("Press:page tab|Settings"), QString());
+            r.move(QString(), QStringLiteral("Press:push button|Adjust goals"), page);
+            r.then(QStringLiteral("SetFocus:push button|Auto Generate Goals"), generate);
+            r.then(QStringLiteral("keys:Return"), workouts);
+            r.then(QStringLiteral("Press:push button|Next"), second);
+            r.then(QStringLiteral("Press:push button|Next"), second);
+            r.then(QStringLiteral("keys:Escape"), second);
+            r.then(QStringLiteral("keys:alt+Left"), workouts);
+            r.then(QStringLiteral("Press:push button|Next"), second);
+            r.then(QStringLiteral("click:push button|Back"), workouts);
+            r.then(QStringLiteral("keys:Escape"), generate);
+            const QString calories = focus(QStringLiteral("text"), QStringLiteral("Calorie goal"));
+            const QString done = QStringLiteral("object:state-changed:showing|push button|Done|1");
+            r.then(QStringLiteral("SetFocus:text|Calorie goal"), calories);
+            r.then(QStringLiteral("keys:5"), QString());
+            r.move(done, QStringLiteral("click:push button|Done"), QString());
+            r.move(QString(), QStringLiteral("keys:Tab"),
+                focus(QStringLiteral("text"), QStringLiteral("Protein goal")));
+            r.then(QStringLiteral("keys:5"), QString());
+            r.move(done, QStringLiteral("Press:push button|Done"), QString());
+            r.move(QString(), QStringLiteral("keys:Tab"),
+                focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+        } else if (family == QLatin1String("camera tips")) {
+            // The camera from the log-food popup, its first tips closed; then the scanning
+            // tips opened by Return, the reader's Press and a click, closed by Esc and by a
+            // click on their ✕: straight to the tips and straight back to "Scanning tips".
+            const QString logFood = focus(QStringLiteral("push button"), QStringLiteral("Log food"));
+            const QString tips = focus(QStringLiteral("dialog"), QStringLiteral("Best scanning practices"));
+            const QString camera = focus(QStringLiteral("dialog"), QStringLiteral("Camera"));
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("Scanning tips"));
+            r.move(home, QStringLiteral("SetFocus:push button|Log food"), logFood);
+            r.then(QStringLiteral("keys:Return"),
+                focus(QStringLiteral("push button"), QStringLiteral("Log exercise")));
+            r.then(QStringLiteral("keys:Tab Tab Tab Return"), QStringLiteral("focus:|*"));
+            r.moves.last().landing = tips; // the cards passed on the way are counted apart
+            r.then(QStringLiteral("keys:Escape"), camera);
+            r.then(QStringLiteral("SetFocus:push button|Scanning tips"), button);
+            r.then(QStringLiteral("keys:Return"), tips);
+            r.then(QStringLiteral("keys:Escape"), button);
+            r.then(QStringLiteral("Press:push button|Scanning tips"), tips);
+            r.then(QStringLiteral("click:push button|Close tips"), button);
+            r.then(QStringLiteral("click:push button|Scanning tips"), tips);
+            r.then(QStringLiteral("keys:Escape"), button);
+        }
+        return r;
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "Heard:\n" << m_said;
+        m_said.clear();
+    }
+
+    // Each move of a family heard as one focus event, on the named control it lands on (none
+    // where the keyboard stays); nothing else takes the keyboard on the way.
+    void eachMoveIsHeardOnce_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the intro slides, Tab and Shift+Tab") << "intro";
+        QTest::newRow("Delete Food from the food page's menu, each way") << "food menu";
+        QTest::newRow("the goals questionnaire and Done, each way") << "goals";
+        QTest::newRow("the scanning tips, each way") << "camera tips";
+    }
+    void eachMoveIsHeardOnce()
+    {
+        QFETCH(QString, family);
+        if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
+        const Run r = run(family);
+        QVERIFY(!r.moves.isEmpty());
+        ScopedDataRoot root;
+        if (r.signedIn)
+            ReaderBus::signedIn(m_start, r.prepare);
+        if (QTest::currentTestFailed())
+            return;
+        QList<ReaderBus::Step> steps;
+        for (const Move &move : r.moves)
+            steps << ReaderBus::Step { move.after, move.action };
+        const QString last = r.moves.constLast().landing;
+        const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
+            last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }, 150);
+        m_said = lines.join(QLatin1Char('\n'));
+        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
+        for (qsizetype i = 0; i < at.size(); ++i)
+            QVERIFY2(at.at(i) >= 0, qPrintable(r.moves.at(i).action + QStringLiteral(" never acted")));
+
+        QStringList faults;
+        for (qsizetype i = 0; i < r.moves.size(); ++i) {
+            const Move &move = r.moves.at(i);
+            const qsizetype end = i + 1 < at.size() ? at.at(i + 1) : lines.size();
+            QStringList heard;
+            for (qsizetype j = at.at(i) + 1; j < end; ++j) {
+                if (lines.at(j).startsWith(QLatin1String("focus:")))
+                    heard << lines.at(j);
+            }
+            // The cards Tab passes on the way to the one chosen are moves of their own.
+            if (move.action.startsWith(QLatin1String("keys:"))
+                && move.action.count(QLatin1String("Tab")) > 1) {
+                const qsizetype passed = move.action.count(QLatin1String("Tab"))
+                    - (move.action.endsWith(QLatin1String("Tab")) ? 1 : 0);
+                heard = heard.mid(qMin(passed, heard.size()));
+            }
+            const bool right = move.landing.isEmpty()
+                ? heard.isEmpty()
+                : heard.size() == 1 && matches(heard.constFirst(), move.landing);
+            // Every focus event names what it lands on.
+            bool named = true;
+            for (const QString &line : std::as_const(heard))
+                named = named && !line.section(QLatin1Char('|'), 2, 2).isEmpty();
+            if (!right || !named)
+                faults << QStringLiteral("%1: heard [%2], not [%3]")
+                              .arg(move.action, heard.join(QStringLiteral(", ")), move.landing);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestFocusHeard)
+#include "tst_focusheard.moc"
