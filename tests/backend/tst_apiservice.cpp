@@ -122,7 +122,7 @@ private slots:
     void init()
     {
         m_backend.clearRequests();
-        m_backend.setDefaultReply(FakeBackend::success({ { "title", "ignored" } }));
+        m_backend.setReply("/v2/listWords", FakeBackend::success({ { "title", "ignored" } }));
         m_accounts = std::make_unique<AccountScope>();
         m_client = std::make_shared<APIClientHTTP>(nullptr, m_backend.baseUrl(), kAPIServiceKey);
     }
