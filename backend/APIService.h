@@ -37,15 +37,15 @@ struct APIService
     // The same for the account of a ticket taken earlier (work that took its ticket as it
     // started, as an analysis does): a dead ticket sends nothing.
     template<class Route>
-    void request(const Route &route, const AccountScope::Ticket &account, QObject *receiver,
-        Done<Route> done) const
+    void request(
+        const Route &route, const AccountScope::Ticket &account, QObject *receiver, Done<Route> done) const
     {
         QObject *context = contextFor(account, receiver);
         if (!context && !account.live())
             return;
         apiClient->request<Route>(route, context,
-            [account, target = QPointer(receiver), hasReceiver = receiver != nullptr, context = QPointer(context),
-                done = std::move(done)](const Result<Route> &result) {
+            [account, target = QPointer(receiver), hasReceiver = receiver != nullptr,
+                context = QPointer(context), done = std::move(done)](const Result<Route> &result) {
                 release(context);
                 if (account.live() && (!hasReceiver || target))
                     done(result);

@@ -49,7 +49,8 @@ public:
 
     LogErrorRecoveryAction recoveryAction() const override
     {
-        return m_kind == Kind::server ? RouteError::recoveryActionOf(*m_error) : LogErrorRecoveryAction::retry;
+        return m_kind == Kind::server ? RouteError::recoveryActionOf(*m_error)
+                                      : LogErrorRecoveryAction::retry;
     }
 
     LogErrorTexts displayTexts() const override

@@ -240,10 +240,12 @@ private:
         const APIService &backend = queue.m_deps.apiService;
         switch (type.kind) {
         case Kind::barcode:
-            backend.request<ScanBarcode>(ScanBarcode { .input = { type.value } }, account, &context, answered);
+            backend.request<ScanBarcode>(
+                ScanBarcode { .input = { type.value } }, account, &context, answered);
             return;
         case Kind::text:
-            backend.request<DescribeMeal>(DescribeMeal { .input = { type.value } }, account, &context, answered);
+            backend.request<DescribeMeal>(
+                DescribeMeal { .input = { type.value } }, account, &context, answered);
             return;
         case Kind::picture:
         case Kind::label:

@@ -16,8 +16,14 @@ const QString kAPIServiceKey
 // lines back, and refusals of its own.
 enum class ListingError { nothingToList };
 
-QString rawValue(ListingError) { return QStringLiteral("nothingToList"); }
-LogErrorRecoveryAction recoveryAction(ListingError) { return LogErrorRecoveryAction::retry; }
+QString rawValue(ListingError)
+{
+    return QStringLiteral("nothingToList");
+}
+LogErrorRecoveryAction recoveryAction(ListingError)
+{
+    return LogErrorRecoveryAction::retry;
+}
 LogErrorTexts displayTexts(ListingError)
 {
     return { QStringLiteral("Nothing to list"), QStringLiteral("Add something first"), QStringLiteral("OK") };
@@ -143,17 +149,15 @@ private slots:
         QTest::newRow("answered, no accounts") << soup << false << "Soup for two";
         QTest::newRow("refused by the route")
             << FakeBackend::failure("nothingToList") << true << "Nothing to list: Add something first";
-        QTest::newRow("refusal the route does not know")
-            << FakeBackend::failure("somethingElse") << true
-            << "Error processing food: Please check your connection and try again";
+        QTest::newRow("refusal the route does not know") << FakeBackend::failure(
+            "somethingElse") << true << "Error processing food: Please check your connection and try again";
         QTest::newRow("answer that is not the route's")
             << FakeBackend::success({ { "name", "Soup" } }) << true
             << "Error processing food: Please check your connection and try again";
         QTest::newRow("connection dropped")
             << FakeBackend::drop() << true << "Connection failed: Please check your connection and try again";
-        QTest::newRow("server error page")
-            << FakeBackend::raw("<html>oops</html>", "text/html", 500) << true
-            << "Error processing food: Please check your connection and try again";
+        QTest::newRow("server error page") << FakeBackend::raw("<html>oops</html>", "text/html",
+            500) << true << "Error processing food: Please check your connection and try again";
     }
     void answerReachesThePage()
     {
@@ -190,8 +194,10 @@ private slots:
         ListingReceiver page;
         page.ask(service(m_accounts.get()), { "rice" });
         QTRY_COMPARE_WITH_TIMEOUT(page.written.size(), 1, 20000);
-        QVERIFY2(page.written.first().startsWith("Error contacting servers: "), qPrintable(page.written.first()));
-        const QString expected = APIClientHTTP::notSetUp(baseURL, APIClientHTTP::endpoint(baseURL, "/v2/listWords"), apiKey);
+        QVERIFY2(
+            page.written.first().startsWith("Error contacting servers: "), qPrintable(page.written.first()));
+        const QString expected
+            = APIClientHTTP::notSetUp(baseURL, APIClientHTTP::endpoint(baseURL, "/v2/listWords"), apiKey);
         QVERIFY(!expected.isEmpty());
         QVERIFY2(page.written.first().endsWith(expected), qPrintable(page.written.first()));
         QVERIFY(m_backend.requests().isEmpty());
@@ -211,7 +217,8 @@ private slots:
     void requestEndsWithItsOwner()
     {
         QFETCH(QString, ending);
-        m_backend.setReply("/v2/listWords", FakeBackend::held(FakeBackend::success({ { "title", "Late soup" } })));
+        m_backend.setReply(
+            "/v2/listWords", FakeBackend::held(FakeBackend::success({ { "title", "Late soup" } })));
         const APIService backend = service(m_accounts.get());
         QStringList log;
         auto page = std::make_unique<ListingReceiver>(&log);
