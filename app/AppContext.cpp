@@ -8,6 +8,7 @@
 #include "app/ContainerViewModel.h"
 #include "app/FoodAnalysisQueue.h"
 #include "backend/APIClientHTTP.h"
+#include "backend/APIService.h"
 #include "backend/AppAnalysisStore.h"
 #include "backend/FoodsLoggedCount.h"
 #include "backend/PendingLogsViewModel.h"
@@ -155,6 +156,10 @@ AppContext::AppContext(Options options, QObject *parent)
         m_desktopClipboard = std::make_unique<DesktopClipboard>(gui ? gui->clipboard() : nullptr);
     m_clipboard = options.clipboard ? options.clipboard : m_desktopClipboard.get();
     m_fileChooser = std::make_unique<PortalFileChooser>();
+    // One client for every request, sent for the account signed in as it starts.
+    m_backend = std::make_unique<APIService>(APIService {
+        .apiClient = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient)),
+        .accounts = m_accounts.get() });
     // The app-wide objects every page may use, in one place: a page that needs one of
     // them takes it from its environment, and nothing here changes for it.
     m_environment = std::make_unique<AppEnvironment>();
@@ -168,6 +173,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_environment->analytics = m_analytics.get();
     m_environment->events = m_events.get();
     m_environment->fileChooser = m_fileChooser.get();
+    m_environment->backend = m_backend.get();
     QJSEngine::setObjectOwnership(m_environment.get(), QJSEngine::CppOwnership);
     // What the share sheet can reach on this desktop, reporting shares to analytics: the
     // pages' clipboard and file chooser.
@@ -206,8 +212,7 @@ AppContext::AppContext(Options options, QObject *parent)
     m_capture->camera = m_camera.get();
     Shared<CaptureServices>::set(m_capture.get());
     PendingLogsViewModel::Dependencies queue;
-    queue.apiService.apiClient
-        = APIClientHTTP::fromSettings(std::make_shared<UserInfoService>(*m_authClient));
+    queue.apiService = *m_backend;
     queue.store = makeAppAnalysisStore(
         *m_store, [streaks](const QDateTime &date) { streaks->recordLoggedDay(date); });
     queue.notifier = std::make_shared<AnalysisNotices>(*m_notificationCenter);

@@ -28,6 +28,7 @@ Q_MOC_INCLUDE("services/AppEnvironment.h")
 
 class AccountDeletion;
 class AccountScope;
+struct APIService;
 class AppEnvironment;
 class AsyncWork;
 class AttributionClient;
@@ -221,6 +222,9 @@ private:
     std::unique_ptr<Clipboard> m_desktopClipboard;
     Clipboard *m_clipboard = nullptr;
     std::unique_ptr<PortalFileChooser> m_fileChooser;
+    // The backend service, with the account's ticket built in: the analysis queue's and
+    // the pages'.
+    std::unique_ptr<APIService> m_backend;
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<ShareDesktop> m_shareDesktop;
     std::unique_ptr<UserAuthModel> m_auth;

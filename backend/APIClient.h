@@ -86,9 +86,3 @@ public:
         return Error::invalidDataFormat();
     }
 };
-
-// The one client the analysis queue sends every request through.
-struct APIService
-{
-    std::shared_ptr<APIClient> apiClient;
-};

@@ -31,9 +31,10 @@ public:
     virtual QString taskName() const = 0;
     // Starts the card's messages (and percentage) on the ticker.
     virtual void showProgress(ProgressTicker &ticker) = 0;
-    // Builds the input and sends the request with context as its context (nothing comes
-    // back once context is gone); answered is called at most once, on the main thread.
-    virtual void send(QObject *context, Answered answered) = 0;
+    // Builds the input and sends the request through the backend service for the run's
+    // account, with context as its receiver (nothing comes back once context is gone or
+    // the account ended); answered is called at most once, on the main thread.
+    virtual void send(const AccountScope::Ticket &account, QObject *context, Answered answered) = 0;
     // The answer is in: the card's bar shows it is complete.
     virtual void fillProgress() = 0;
     // The answer is in hand, not handed on yet: what a success would store is noted, so a
@@ -89,7 +90,7 @@ void start(const AnalysisRunContext &context, std::shared_ptr<AnalysisJob<Respon
             ticker->stop();
             tasks->end(task);
         });
-    job->send(session ? session : context.owner.data(),
+    job->send(context.account, session ? session : context.owner.data(),
         [context, job, ticker, task, stopped](const ApiResult<Response, Error> &result) {
             QObject::disconnect(*stopped);
             ticker->stop();

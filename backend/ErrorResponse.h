@@ -5,6 +5,22 @@
 #include <optional>
 #include <variant>
 
+namespace RouteError {
+
+// A route's refusal seen through the card role: its recovery and texts are the functions
+// declared beside its type, found by the type itself wherever the route is declared (a
+// page's own route comes after this header).
+template<class E> LogErrorRecoveryAction recoveryActionOf(E error)
+{
+    return recoveryAction(error);
+}
+template<class E> LogErrorTexts displayTextsOf(E error)
+{
+    return displayTexts(error);
+}
+
+} // namespace RouteError
+
 // The failure of one backend request, generic over the route's own refusal type.
 template<class E> class ErrorResponse final : public LogErrorCompatible
 {
@@ -33,14 +49,15 @@ public:
 
     LogErrorRecoveryAction recoveryAction() const override
     {
-        return m_kind == Kind::server ? ::recoveryAction(*m_error) : LogErrorRecoveryAction::retry;
+        return m_kind == Kind::server ? RouteError::recoveryActionOf(*m_error)
+                                      : LogErrorRecoveryAction::retry;
     }
 
     LogErrorTexts displayTexts() const override
     {
         switch (m_kind) {
         case Kind::server:
-            return ::displayTexts(*m_error);
+            return RouteError::displayTextsOf(*m_error);
         case Kind::network:
             // Any failed connection (no network, no answer, a refused or timed-out one).
             return { QStringLiteral("Connection failed"),

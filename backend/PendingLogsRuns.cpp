@@ -153,7 +153,7 @@ public:
             m_queue->showFoodProgress(ticker, m_item.id);
     }
 
-    void send(QObject *context, Answered answered) override
+    void send(const AccountScope::Ticket &account, QObject *context, Answered answered) override
     {
         using Kind = PendingFoodItemType::Kind;
         PendingLogsViewModel *queue = m_queue;
@@ -163,16 +163,17 @@ public:
         // A photo item without a usable photo cannot be encoded: it fails as an
         // unencodable request instead of sending an empty image.
         if (!photo || !m_item.hasImage()) {
-            request(*queue, *context, m_item.type, std::nullopt, answered);
+            request(*queue, account, *context, m_item.type, std::nullopt, answered);
             return;
         }
         const QImage image = m_item.image;
         const PendingFoodItemType type = m_item.type;
         offThread<std::optional<QByteArray>>(
             *queue, [image] { return ImageResizing::uploadText(image); },
-            [queue, target = QPointer(context), type, answered](const std::optional<QByteArray> &text) {
+            [queue, account, target = QPointer(context), type, answered](
+                const std::optional<QByteArray> &text) {
                 if (target)
-                    request(*queue, *target, type, text, answered);
+                    request(*queue, account, *target, type, text, answered);
             });
     }
 
@@ -241,17 +242,19 @@ public:
     }
 
 private:
-    static void request(PendingLogsViewModel &queue, QObject &context, const PendingFoodItemType &type,
-        const std::optional<QByteArray> &imageText, const Answered &answered)
+    static void request(PendingLogsViewModel &queue, const AccountScope::Ticket &account, QObject &context,
+        const PendingFoodItemType &type, const std::optional<QByteArray> &imageText, const Answered &answered)
     {
         using Kind = PendingFoodItemType::Kind;
-        APIClient &client = *queue.m_deps.apiService.apiClient;
+        const APIService &backend = queue.m_deps.apiService;
         switch (type.kind) {
         case Kind::barcode:
-            client.request<ScanBarcode>(ScanBarcode { .input = { type.value } }, &context, answered);
+            backend.request<ScanBarcode>(
+                ScanBarcode { .input = { type.value } }, account, &context, answered);
             return;
         case Kind::text:
-            client.request<DescribeMeal>(DescribeMeal { .input = { type.value } }, &context, answered);
+            backend.request<DescribeMeal>(
+                DescribeMeal { .input = { type.value } }, account, &context, answered);
             return;
         case Kind::picture:
         case Kind::label:
@@ -266,9 +269,9 @@ private:
         }
         const ImageInput input { QString::fromLatin1(*imageText) };
         if (type.kind == Kind::label)
-            client.request<ScanLabel>(ScanLabel { .input = input }, &context, answered);
+            backend.request<ScanLabel>(ScanLabel { .input = input }, account, &context, answered);
         else
-            client.request<ScanImage>(ScanImage { .input = input }, &context, answered);
+            backend.request<ScanImage>(ScanImage { .input = input }, account, &context, answered);
     }
 
     QPointer<PendingLogsViewModel> m_queue;
@@ -310,11 +313,11 @@ public:
             m_queue->showExerciseProgress(ticker, m_item.id);
     }
 
-    void send(QObject *context, Answered answered) override
+    void send(const AccountScope::Ticket &account, QObject *context, Answered answered) override
     {
         if (PendingLogsViewModel *queue = m_queue)
-            queue->m_deps.apiService.apiClient->request<GetCustomExerciseInfo>(
-                GetCustomExerciseInfo { .input = { m_item.text } }, context, answered);
+            queue->m_deps.apiService.request<GetCustomExerciseInfo>(
+                GetCustomExerciseInfo { .input = { m_item.text } }, account, context, answered);
     }
 
     void fillProgress() override
@@ -423,7 +426,7 @@ public:
             m_queue->showFoodProgress(ticker, m_item.id);
     }
 
-    void send(QObject *context, Answered answered) override
+    void send(const AccountScope::Ticket &account, QObject *context, Answered answered) override
     {
         PendingLogsViewModel *queue = m_queue;
         if (!queue)
@@ -431,10 +434,10 @@ public:
         // The input reads and re-encodes the stored photo.
         offThread<FixFood::Input>(
             *queue, [food = m_existingFood, issue = m_issue] { return FixFood::Input::make(food, issue); },
-            [queue, target = QPointer(context), answered](const FixFood::Input &input) {
+            [queue, account, target = QPointer(context), answered](const FixFood::Input &input) {
                 if (target)
-                    queue->m_deps.apiService.apiClient->request<FixFood>(
-                        FixFood { .input = input }, target, answered);
+                    queue->m_deps.apiService.request<FixFood>(
+                        FixFood { .input = input }, account, target, answered);
             });
     }
 

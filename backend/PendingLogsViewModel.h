@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/APIClient.h"
+#include "backend/APIService.h"
 #include "backend/AnalysisServices.h"
 #include "backend/PendingListModels.h"
 #include "backend/SetLogPageInitialData.h"

@@ -13,6 +13,7 @@ Q_MOC_INCLUDE("services/Analytics.h")
 
 class Analytics;
 class AnalyticsClient;
+struct APIService;
 class AsyncWork;
 class Clipboard;
 class Clock;
@@ -25,7 +26,8 @@ class UrlOpener;
 // The app-wide objects any page and its view model may use, whatever its feature: the
 // clock that says what "today" is, the owner of work off the main thread, the scheduler of
 // delayed steps, haptics, the link opener, the clipboard, the notification centre,
-// analytics (the client and the app's events over it) and the desktop's file chooser. The
+// analytics (the client and the app's events over it), the desktop's file chooser and the
+// backend service (`backend/APIService.h`, whose requests end with the account). The
 // composition root fills one, once; the route table hands it to each page it opens as the
 // page's `environment`, and the main view hands it to its tabs and sheets. Tests fill their
 // own with fakes. A missing object skips its effect.
@@ -53,6 +55,9 @@ public:
     AnalyticsClient *analytics = nullptr;
     Analytics *events = nullptr;
     PortalFileChooser *fileChooser = nullptr;
+    // The makers' backend, for a page that sends a request of its own (C++ only: a view
+    // model calls it and hands QML what came back).
+    const APIService *backend = nullptr;
 
     // Helpers that skip what is missing, the environment itself too. A light tap.
     static void tap(const AppEnvironment *environment);

@@ -86,6 +86,8 @@ QString sentenceFor(PersistenceController::Failure failure, const QString &descr
 
 } // namespace
 
+const int PersistenceController::schemaVersion = 1;
+
 PersistenceController::PersistenceController(const QString &appGroup, bool inMemory, QObject *parent)
     : QObject(parent)
     , m_datebaseName(QStringLiteral("Model.sqlite"))

@@ -48,7 +48,10 @@ public:
     // The store the composition root installed; for the few callers it does not reach yet.
     static PersistenceController &shared();
 
-    static constexpr int schemaVersion = 1;
+    // The store file's version (`PRAGMA user_version`). Its value is in Persistence.cpp, so
+    // that raising it rebuilds only what opens and checks a store, not every user of this
+    // header.
+    static const int schemaVersion;
 
     // What went wrong, for the sentence that tells the user.
     enum class Failure {
