@@ -20,6 +20,7 @@
 #include "store/Entities.h"
 #include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/FoodActionsFirebase.h"
 #include "store/FoodImageUtil.h"
 #include "store/Persistence.h"
 
