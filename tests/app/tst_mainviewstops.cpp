@@ -588,6 +588,9 @@ private slots:
             QTRY_COMPARE(topPage()->property("value").toInt(), 1504);
             // Tab goes from the field to "Revert", then to "Done".
             QQuickItem *target = itemNamed(topPage(), button);
+            // The two buttons fade in as the field takes the keyboard: Tab reaches them once shown.
+            QVERIFY(target);
+            QTRY_VERIFY(target->isVisible());
             for (int i = 0; i < 3 && focused() != target; ++i)
                 QTest::keyClick(m_window, Qt::Key_Tab);
             QCOMPARE(focused(), target);
