@@ -304,7 +304,15 @@ private slots:
         }
         QVERIFY2(points.size() >= 2, qPrintable(QString::number(points.size())));
 
-        const QString before = beneath(opened.whole);
+        // Read what lies beneath once it holds still: a list beneath may still be gliding to
+        // its place as the sheet comes (the camera's modes to the one opened).
+        QString before = beneath(opened.whole);
+        QTRY_VERIFY([&] {
+            const QString now = beneath(opened.whole);
+            const bool steady = now == before;
+            before = now;
+            return steady;
+        }());
         const QList<Qt::MouseButton> buttons = backdrop
             ? QList<Qt::MouseButton> { Qt::RightButton, Qt::MiddleButton }
             : QList<Qt::MouseButton> { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton };
