@@ -253,6 +253,14 @@ private slots:
             FoodActionsCoreData::addFood(
                 m_context->store(), mealNow(QStringLiteral("Meal %1").arg(i + 1), 200 + 10 * i));
         QTRY_VERIFY(shown("foodRow"));
+        // The pages are laid out at the new size before a sheet covers them: one laid out
+        // later, under the sheet, would seem moved by the first press.
+        QTRY_VERIFY([&] {
+            QList<QQuickItem *> flickables;
+            collectFlickables(m_window->contentItem(), nullptr, flickables);
+            return std::all_of(flickables.cbegin(), flickables.cend(),
+                [&](const QQuickItem *f) { return f->width() <= m_window->width(); });
+        }());
     }
     void cleanup() { closeMainWindow(); }
 
