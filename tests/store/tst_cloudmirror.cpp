@@ -54,6 +54,37 @@ class TestCloudMirror : public QObject, protected SignedInCloudFixture
         return FirebaseFoodRecord::fromDocument(*data, id(f));
     }
 
+    // A food added, then edited, and another food removed: each write's answer is kept
+    // as "add", "edit" or "removal", followed by ": <kind>" when it failed.
+    struct ThreeWrites
+    {
+        Food added = food();
+        Food edited = [this] {
+            Food f = added;
+            f.quantity = 2;
+            return f;
+        }();
+        Food gone = food(QStringLiteral("Gone"));
+        QStringList results;
+
+        std::function<void(const std::optional<FirebaseFoodError> &)> result(const QString &write)
+        {
+            return [this, write](const std::optional<FirebaseFoodError> &error) {
+                results << write
+                        + (error ? QStringLiteral(": ") + QString::number(int(error->kind)) : QString());
+            };
+        }
+        void add(FoodActionsFirebase &mirror, bool withPhoto)
+        {
+            mirror.uploadFood(added, withPhoto ? QByteArray("png") : QByteArray(), result("add"));
+        }
+        void editAndRemove(FoodActionsFirebase &mirror)
+        {
+            mirror.updateFood(added.id, edited, FoodHistoryItem::EditType::manually(), result("edit"));
+            mirror.deleteFood(gone.id, false, result("removal"));
+        }
+    };
+
 private slots:
     void init()
     {
@@ -264,20 +295,11 @@ private slots:
         FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
         m_objects->held.hold = true;
         m_docs->held.hold = true;
-        const Food f = food();
-        Food edit = f;
-        edit.quantity = 2;
-        const Food gone = food(QStringLiteral("Gone"));
-        QStringList results;
-        const auto result = [&](const QString &write) {
-            return [&results, write](const std::optional<FirebaseFoodError> &error) {
-                results << write
-                        + (error ? QStringLiteral(": ") + QString::number(int(error->kind)) : QString());
-            };
-        };
-        mirror.uploadFood(f, photoHeld ? QByteArray("png") : QByteArray(), result("add"));
-        mirror.updateFood(f.id, edit, FoodHistoryItem::EditType::manually(), result("edit"));
-        mirror.deleteFood(gone.id, false, result("removal"));
+        ThreeWrites writes;
+        QStringList &results = writes.results;
+        const Food &f = writes.added;
+        writes.add(mirror, photoHeld);
+        writes.editAndRemove(mirror);
         QCOMPARE(mirror.unsent().size(), 3);
         int settled = 0;
         mirror.whenSettled([&] { ++settled; });
@@ -331,23 +353,14 @@ private slots:
         FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
         m_objects->held.hold = true;
         m_docs->held.hold = true;
-        const Food f = food();
-        Food edit = f;
-        edit.quantity = 2;
-        const Food gone = food(QStringLiteral("Gone"));
-        QStringList results;
-        const auto result = [&](const QString &write) {
-            return [&results, write](const std::optional<FirebaseFoodError> &error) {
-                results << write
-                        + (error ? QStringLiteral(": ") + QString::number(int(error->kind)) : QString());
-            };
-        };
-        mirror.uploadFood(f, photoHeld ? QByteArray("png") : QByteArray(), result("add"));
+        ThreeWrites writes;
+        QStringList &results = writes.results;
+        const Food &f = writes.added;
+        writes.add(mirror, photoHeld);
         const qsizetype sentBeforeTheHold = m_journal->size();
         QCOMPARE(sentBeforeTheHold, 1);
         accounts.hold();
-        mirror.updateFood(f.id, edit, FoodHistoryItem::EditType::manually(), result("edit"));
-        mirror.deleteFood(gone.id, false, result("removal"));
+        writes.editAndRemove(mirror);
         int quiet = 0;
         mirror.whenQuiet([&] { ++quiet; });
         QCOMPARE(quiet, 0);
