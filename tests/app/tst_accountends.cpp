@@ -154,6 +154,21 @@ class TestAccountEnds : public QObject
         std::function<void()> release;
     };
 
+    // Every analysis and the workout's estimate answer, but only when the test lets them;
+    // a picture being saved needs its photo's answer at once, as the save follows it.
+    static void holdAnswers(const QString &work, AccountEndsRig &rig)
+    {
+        const QJsonObject meal = accountEndsMeal(QStringLiteral("Pasta Carbonara"));
+        for (const char *route :
+            { "/v2/describeMeal", "/v2/scanImage", "/v2/scanLabel", "/v2/scanBarcode", "/v2/fixFood" })
+            rig.backend.setReply(route, FakeBackend::held(FakeBackend::success(meal)));
+        rig.backend.setReply("/v2/customExercise",
+            FakeBackend::held(FakeBackend::success({ { "name", "Run" }, { "metRate", 9.8 },
+                { "intensity", 0.7 }, { "category", "cardio" }, { "duration", 30 } })));
+        if (work == QLatin1String("a picture being saved"))
+            rig.backend.setReply("/v2/scanImage", FakeBackend::success(meal));
+    }
+
     // Starts one kind of work for the account signed in, its answer held.
     static void startWork(const QString &work, AccountEndsRig &rig, AppContext &context, StartedWork &started)
     {
@@ -295,15 +310,7 @@ class TestAccountEnds : public QObject
     {
         AccountEndsRig rig;
         QVERIFY(rig.started);
-        const QJsonObject meal = accountEndsMeal(QStringLiteral("Pasta Carbonara"));
-        for (const char *route :
-            { "/v2/describeMeal", "/v2/scanImage", "/v2/scanLabel", "/v2/scanBarcode", "/v2/fixFood" })
-            rig.backend.setReply(route, FakeBackend::held(FakeBackend::success(meal)));
-        rig.backend.setReply("/v2/customExercise",
-            FakeBackend::held(FakeBackend::success({ { "name", "Run" }, { "metRate", 9.8 },
-                { "intensity", 0.7 }, { "category", "cardio" }, { "duration", 30 } })));
-        if (work == QLatin1String("a picture being saved"))
-            rig.backend.setReply("/v2/scanImage", FakeBackend::success(meal));
+        holdAnswers(work, rig);
 
         AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
         UserAuthModel &auth = *context.auth();
@@ -392,15 +399,7 @@ private slots:
         QFETCH(bool, nextSignsIn);
         AccountEndsRig rig;
         QVERIFY(rig.started);
-        const QJsonObject meal = accountEndsMeal(QStringLiteral("Pasta Carbonara"));
-        for (const char *route :
-            { "/v2/describeMeal", "/v2/scanImage", "/v2/scanLabel", "/v2/scanBarcode", "/v2/fixFood" })
-            rig.backend.setReply(route, FakeBackend::held(FakeBackend::success(meal)));
-        rig.backend.setReply("/v2/customExercise",
-            FakeBackend::held(FakeBackend::success({ { "name", "Run" }, { "metRate", 9.8 },
-                { "intensity", 0.7 }, { "category", "cardio" }, { "duration", 30 } })));
-        if (work == QLatin1String("a picture being saved"))
-            rig.backend.setReply("/v2/scanImage", FakeBackend::success(meal));
+        holdAnswers(work, rig);
 
         AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
         PersistenceController &store = context.store();

@@ -85,6 +85,14 @@ class TestCloudMirror : public QObject, protected SignedInCloudFixture
         }
     };
 
+    // The cloud's objects and documents hold every answer until the test lets them go.
+    ThreeWrites holdingEveryWrite()
+    {
+        m_objects->held.hold = true;
+        m_docs->held.hold = true;
+        return {};
+    }
+
 private slots:
     void init()
     {
@@ -293,9 +301,7 @@ private slots:
         QFETCH(bool, photoHeld);
         AccountScope accounts;
         FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
-        m_objects->held.hold = true;
-        m_docs->held.hold = true;
-        ThreeWrites writes;
+        ThreeWrites writes = holdingEveryWrite();
         QStringList &results = writes.results;
         const Food &f = writes.added;
         writes.add(mirror, photoHeld);
@@ -351,9 +357,7 @@ private slots:
         QFETCH(bool, photoHeld);
         AccountScope accounts;
         FoodActionsFirebase mirror(*m_docs, *m_objects, *m_auth, &accounts);
-        m_objects->held.hold = true;
-        m_docs->held.hold = true;
-        ThreeWrites writes;
+        ThreeWrites writes = holdingEveryWrite();
         QStringList &results = writes.results;
         const Food &f = writes.added;
         writes.add(mirror, photoHeld);
