@@ -78,8 +78,8 @@ protected:
     int m_firstPage = 0;
     int m_lastPage = -1;
     // Where the onboarding's walk is cut in two, so that each half runs beside the other:
-    // the pages up to the goal's weight, with the wheels, and those after it.
-    static constexpr int kOnboardingCut = 9;
+    // the first eleven pages, the wheels among them, and those after them.
+    static constexpr int kOnboardingCut = 11;
 
 private slots:
     void init() { startWalks(); }
