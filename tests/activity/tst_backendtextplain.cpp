@@ -87,8 +87,11 @@ private slots:
         {
             AppContext context(AppContext::Options { .inMemoryStore = true, .startServices = false });
             ManagedObjectContext &store = context.store().viewContext();
+            // The page's work runs on the real network and on the scheduler's time, which
+            // moves on as the wait goes: until it is done, up to the suite's deadline.
             const auto settle = [&](const std::function<bool()> &done) {
-                for (int i = 0; i < 400 && !done(); ++i) {
+                const QDeadlineTimer deadline(Deadline::ms(4000));
+                while (!done() && !deadline.hasExpired()) {
                     QTest::qWait(10);
                     scheduler.advance(100ms);
                 }

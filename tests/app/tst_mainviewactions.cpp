@@ -33,6 +33,15 @@ protected:
             for (int step = 0; step < 40 && onboarding()->pageName() != QLatin1String("signUp"); ++step) {
                 const QString page = onboarding()->pageName();
                 pages << page;
+                if (m_lastPage >= 0 && step > m_lastPage)
+                    break;
+                if (step < m_firstPage) {
+                    // A page another part walks: passed the way the flow goes.
+                    onboarding()->nextPage();
+                    settle();
+                    QCOMPARE_NE(onboarding()->pageName(), page);
+                    continue;
+                }
                 // Back to this page the way the flow goes, from wherever an act took it.
                 const Opener open = [=, this] {
                     for (int i = 0; i < 40 && onboarding()->pageName() != page; ++i) {
@@ -64,6 +73,13 @@ protected:
     qsizetype m_from = 0;
     qsizetype m_count = -1;
     static constexpr int kPageParts = 4;
+    // The onboarding's pages walked, counted from its first (0): from m_firstPage to
+    // m_lastPage (-1: to its end).
+    int m_firstPage = 0;
+    int m_lastPage = -1;
+    // Where the onboarding's walk is cut in two, so that each half runs beside the other:
+    // the first eleven pages, the wheels among them, and those after them.
+    static constexpr int kOnboardingCut = 11;
 
 private slots:
     void init() { startWalks(); }
@@ -95,7 +111,21 @@ private slots:
         m_count = count;
         compareWalks(PushedPages);
     }
-    void onTheOnboarding() { compareWalks(Onboarding); }
+    void onTheOnboarding_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("first pages") << 0 << kOnboardingCut - 1;
+        QTest::newRow("last pages") << kOnboardingCut << -1;
+    }
+    void onTheOnboarding()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        m_firstPage = first;
+        m_lastPage = last;
+        compareWalks(Onboarding);
+    }
 };
 
 QTEST_MAIN(TestMainViewActions)

@@ -83,7 +83,7 @@ public:
     bool waitUntilUp()
     {
         const QString socket = LocalSockets::privatePath(SingleInstance::nameForDataRoot(m_root));
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(Deadline::ms(30000));
         while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             QLocalSocket probe;
             probe.connectToServer(socket);

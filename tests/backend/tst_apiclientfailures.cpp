@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "DrainEvents.h"
 #include "FakeBackend.h"
 #include "backend/APIClientHTTP.h"
 #include "platform/AuthClient.h"
@@ -139,8 +140,12 @@ private slots:
         }
         for (const QString &o : std::as_const(outcomes))
             QCOMPARE(o, QStringLiteral("network"));
-        // Give a late re-send the chance to arrive before counting what reached the server.
-        QTest::qWait(300);
+        // A late re-send is counted too: with the client gone, nothing more can be sent, and
+        // once the server has seen each of its connections close it has read every request
+        // sent on one.
+        api.reset();
+        QVERIFY(deliverPosted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.allConnectionsClosed(), Deadline::ms(10000));
         QCOMPARE(m_backend.requests().size(), count);
     }
 

@@ -1,3 +1,4 @@
+#include "DrainEvents.h"
 #include "ProfileRecorder.h"
 #include "engagement/NotificationManager.h"
 #include "platform/Clock.h"
@@ -173,7 +174,10 @@ private slots:
 
         QSignalSpy done(&f.manager, &NotificationManager::statusUpdated);
         f.manager.updateNotificationStatus();
-        QVERIFY(!done.wait(200));
+        // The centre answers by a call posted behind the request: once every call posted
+        // before now has come, a second check that acted would have told so.
+        QVERIFY(deliverPosted());
+        QCOMPARE(done.size(), 0);
         QCOMPARE(identifiers(f.center), kReminders.mid(0, 3));
         QVERIFY(f.analytics.properties.isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "DrainEvents.h"
 #include "FoodPageFixture.h"
 
 #include "ManualScheduler.h"
@@ -135,7 +136,10 @@ private slots:
         vm->submit();
         if (!queued) {
             QCOMPARE(dismissed.count(), 1);
-            QTest::qWait(20);
+            // Whatever the page set going has run its course: the owner's work has settled
+            // and every call posted before now has come.
+            QVERIFY(m_work.settle(QDeadlineTimer(Deadline::ms(10000))));
+            QVERIFY(deliverPosted());
             QVERIFY(sent.isEmpty());
             QCOMPARE(path.count(), 2);
             QCOMPARE(leftDay.count(), 0);
@@ -162,7 +166,9 @@ private slots:
         QVERIFY(vm->loading());
         vm->submit();
         QTRY_COMPARE(sent.size(), 1);
-        QTest::qWait(20);
+        // The second Update's work, had it started any, has run its course too.
+        QVERIFY(m_work.settle(QDeadlineTimer(Deadline::ms(10000))));
+        QVERIFY(deliverPosted());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(m_haptics.countOf(Haptics::LightImpact), 2);
     }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "DrainEvents.h"
 #include "OnboardingFixture.h"
 #include "platform/NotificationCenter.h"
 
@@ -294,7 +295,9 @@ private slots:
         f.vm.notificationTap(0.1, 0.9);
         QTRY_COMPARE(f.vm.pageIndex(), at + 1);
         QVERIFY(f.vm.requestedNotifications());
-        QTest::qWait(50);
+        // The centre answers each request by a call posted behind it: once every call posted
+        // before now has come, an answer to a second request would have moved the page.
+        QVERIFY(deliverPosted());
         QCOMPARE(f.vm.pageIndex(), at + 1);
     }
 };

@@ -190,6 +190,14 @@ void FakeBackend::onNewConnection()
     }
 }
 
+bool FakeBackend::allConnectionsClosed()
+{
+    // Takes a connection still waiting in the system's queue, which the event loop would
+    // only reach later.
+    m_server.waitForNewConnection(0);
+    return m_buffers.isEmpty();
+}
+
 void FakeBackend::onReadyRead(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];

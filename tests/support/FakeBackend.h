@@ -88,6 +88,9 @@ public:
     void releaseHeld();
     // Held requests, released or not, whose connection the client has not closed yet.
     int heldOpen() const;
+    // Whether every connection made to it has closed: none open, none waiting in the
+    // system to be accepted. What a client sent on one has been read by then.
+    bool allConnectionsClosed();
 
 signals:
     void requestReceived(const QByteArray &path);

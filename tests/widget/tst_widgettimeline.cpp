@@ -104,7 +104,18 @@ private slots:
         provider.getSnapshot(&context, [&](WidgetEntry<GeneralInfoData> e) { snapshot = e; });
         QTRY_VERIFY(snapshot);
         QCOMPARE(int(snapshot->state.kind), loaded);
-        QTest::qWait(20);
+        // Whatever the owner's loads were still to answer has answered (no step of its is
+        // left, nothing posted before is undelivered): the timeline was answered once.
+        const auto everyAnswerIn = [&] {
+            if (owned)
+                QVERIFY(work.settle(QDeadlineTimer(Deadline::ms(10000))));
+            QVERIFY(deliverPosted());
+            if (owned)
+                QCOMPARE(work.inFlight(), 0);
+        };
+        everyAnswerIn();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(completions, 1);
 
         // A requester gone before the load finished is not called back.
@@ -113,7 +124,9 @@ private slots:
             QObject gone;
             provider.getSnapshot(&gone, [&](WidgetEntry<GeneralInfoData>) { called = true; });
         }
-        QTest::qWait(50);
+        everyAnswerIn();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!called);
     }
 
@@ -241,8 +254,13 @@ private slots:
         QVERIFY(stranger.waitForConnected(Deadline::ms(1000)));
         stranger.write("reloadEverything\n");
         stranger.flush();
-        QTest::qWait(100);
+        // The listener has read them once it hangs up on them; a reload they set going would
+        // have started then, and its load is over once the owner of work has settled.
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, Deadline::ms(5000));
+        QVERIFY(group.sources().work->settle(QDeadlineTimer(Deadline::ms(10000))));
+        QVERIFY(deliverPosted());
         QCOMPARE(smallPublished.size(), 1);
+        QCOMPARE(mediumPublished.size(), 1);
 
         group.addFood(clock.now(), 300, 1, 5, 5, 5);
         WidgetCenter center(socket);
