@@ -146,9 +146,9 @@ class TestFocusHeard : public QObject
             // a click. As with a food, the keyboard goes from the entry to the row that took
             // the deleted one's place (the Home tab once none is left), never through the menu
             // as it closes.
-            const std::pair<const char *, bool> kinds[] = { { "Hill run", false }, { "Swim laps", true },
-                { "Track run", false }, { "Yoga class", true }, { "Easy run", false },
-                { "Rowing session", true } };
+            const std::pair<const char *, bool> kinds[]
+                = { { "Hill run", false }, { "Swim laps", true }, { "Track run", false },
+                      { "Yoga class", true }, { "Easy run", false }, { "Rowing session", true } };
             QList<Exercise> exercises;
             for (const auto &[name, described] : kinds)
                 exercises << exerciseNamed(
@@ -175,7 +175,8 @@ class TestFocusHeard : public QObject
                 r.then(QStringLiteral("keys:Return"), menu);
                 r.then(QStringLiteral("keys:Down"), entry);
                 r.then(ways.at(i % ways.size()),
-                    i + 1 < exercises.size() ? row : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                    i + 1 < exercises.size() ? row
+                                             : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
             }
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by

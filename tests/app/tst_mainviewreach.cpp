@@ -122,6 +122,11 @@ private slots:
             QTest::keyClick(m_window, Qt::Key_Right);
             QTRY_COMPARE(focused(), child("stepsCard"));
             QVERIFY(waitForRest());
+            // On to the last stop, so the walk starts at the first as on a fresh page.
+            for (int i = 0; i < 60 && focused() != child("logButton"); ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(focused(), child("logButton"));
+            QCOMPARE(child("summaryPager")->property("currentIndex").toInt(), 1);
         }
 
         QList<QQuickItem *> forward;
