@@ -22,7 +22,12 @@ CircleButton {
             objectName: "deleteExerciseItem"
             text: "Delete Exercise"
             destructive: true
-            onTriggered: control.deleteRequested()
+            // The page goes with its exercise: the keyboard leaves the closing menu unheard
+            // and lands once, where the page's end puts it.
+            onTriggered: {
+                menu.leave()
+                control.deleteRequested()
+            }
         }
     }
 }

@@ -178,6 +178,22 @@ Rectangle {
                 currentIndex: page.currentPage
                 onCurrentIndexChanged: page.currentPage = currentIndex
 
+                // A page's cards are in the Tab chain (and before a screen reader) only while
+                // the page is drawn: the current one, one sliding in or out, and the one the
+                // keyboard turns to. Tab so walks what is on show, top to bottom, and never
+                // reaches a card of the page beside, drawn above the cards before it once
+                // turned to; Left and Right on a card turn the pager.
+                property int turningTo: -1
+                function shows(k) {
+                    if (k === currentIndex || k === turningTo)
+                        return true
+                    const view = contentItem
+                    const item = itemAt(k)
+                    if (!view || !item)
+                        return false
+                    return item.x < view.contentX + width - 1 && item.x + item.width > view.contentX + 1
+                }
+
                 // Each page is a focus scope that holds the card the keyboard reached in it:
                 // as the pager turns to it, it gives its page the focus, which then stays on
                 // that card instead of going to the page (a screen reader would hear the
@@ -190,6 +206,7 @@ Rectangle {
                         y: 8
                         width: parent.width - 60
                         spacing: 10
+                        visible: pager.shows(0)
                         HomeCardButton {
                             objectName: "caloriesCard"
                             width: parent.width
@@ -244,6 +261,7 @@ Rectangle {
                     Keys.onRightPressed: event => { page.turnSummary(1); event.accepted = true }
                     OnDemandLoader {
                         id: stepsPage
+                        visible: pager.shows(1)
                         // The tab keeps its own side padding (24 and 17).
                         x: 30 - 24
                         y: 8
@@ -379,14 +397,17 @@ Rectangle {
 
     // Turns the summary pager to page `to` by keyboard: the first card of that page takes
     // the focus first (its page follows it, below), so the focus goes from card to card.
+    // The page turned to is drawn from the start, so its first card can take the keyboard.
     function turnSummary(to) {
         if (to === page.currentPage)
             return
+        pager.turningTo = to
         const stop = page.firstStopIn(pager.itemAt(to))
         if (stop)
             stop.forceActiveFocus(Qt.TabFocusReason)
         else
             page.currentPage = to
+        pager.turningTo = -1
     }
     function firstStopIn(item) {
         if (!item || !item.visible || !item.enabled)

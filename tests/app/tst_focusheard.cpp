@@ -1,7 +1,9 @@
 #include "ReaderBus.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "model/Exercise.h"
 #include "model/Food.h"
+#include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 
 #include <QScopeGuard>
@@ -69,6 +71,23 @@ class TestFocusHeard : public QObject
         food.quantity = 1;
         return food;
     }
+    // A run (its page sets the intensity) or, with a description, a described workout (its
+    // page holds the text).
+    Exercise exerciseNamed(const QString &name, int minutesBefore, bool described) const
+    {
+        Exercise exercise;
+        exercise.id = QUuid::createUuid();
+        exercise.name = name;
+        exercise.date = m_start.addSecs(-60 * minutesBefore);
+        exercise.duration = 30;
+        exercise.type = described ? ExerciseType::custom : ExerciseType::running;
+        if (described)
+            exercise.text = name + QStringLiteral(" for half an hour");
+        exercise.intensity = 0.5;
+        exercise.met = 8;
+        exercise.weight = 70;
+        return exercise;
+    }
 
     // The runs, by family.
     Run run(const QString &family) const
@@ -121,11 +140,49 @@ class TestFocusHeard : public QObject
                     i + 1 < ways.size() ? row : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
                 after = row;
             }
+        } else if (family == QLatin1String("exercise menu")) {
+            // Six workouts, each deleted from its page's menu: a run's intensity page and a
+            // described workout's page, the entry chosen by Return, by the reader's Press, by
+            // a click. As with a food, the keyboard goes from the entry to the row that took
+            // the deleted one's place (the Home tab once none is left), never through the menu
+            // as it closes.
+            const std::pair<const char *, bool> kinds[]
+                = { { "Hill run", false }, { "Swim laps", true }, { "Track run", false },
+                      { "Yoga class", true }, { "Easy run", false }, { "Rowing session", true } };
+            QList<Exercise> exercises;
+            for (const auto &[name, described] : kinds)
+                exercises << exerciseNamed(
+                    QString::fromLatin1(name), 10 * int(exercises.size() + 1), described);
+            r.prepare = [exercises](AppContext &context) {
+                for (const Exercise &exercise : exercises)
+                    ExerciseActions::addExercise(context.store(), exercise);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More options"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More options"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Exercise"));
+            const QString row = QStringLiteral("focus:|push button|*");
+            const QStringList ways { QStringLiteral("keys:Return"),
+                QStringLiteral("Press:menu item|Delete Exercise"),
+                QStringLiteral("click:menu item|Delete Exercise") };
+            // The newest first: each one deleted is the top row, the next kind's below it.
+            for (qsizetype i = 0; i < exercises.size(); ++i) {
+                const QString name = exercises.at(i).nameText();
+                if (i == 0)
+                    r.move(home, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.then(QStringLiteral("keys:Return"), QStringLiteral("focus:|*"));
+                r.then(QStringLiteral("SetFocus:push button|More options"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                r.then(ways.at(i % ways.size()),
+                    i + 1 < exercises.size() ? row
+                                             : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+            }
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
             // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
-            // Done clicked and pressed by the reader: the keyboard stays in the box, and Tab goes
-            // on from there as after Done by the keyboard.
+            // Done clicked, pressed by the reader and pressed by the keyboard: the keyboard
+            // stays in (or comes back to) the box, and Tab goes on from there each time.
             const QString page = focus(QStringLiteral("panel"), QStringLiteral("Adjust Goals"));
             const QString generate
                 = focus(QStringLiteral("push button"), QStringLiteral("Auto Generate Goals"));
@@ -154,6 +211,13 @@ class TestFocusHeard : public QObject
             r.move(done, QStringLiteral("Press:push button|Done"), QString());
             r.move(QString(), QStringLiteral("keys:Tab"),
                 focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            // By the keyboard, for the same end: Done reached and pressed by Return gives the
+            // keyboard back to the box once, and Tab goes on from there.
+            r.then(QStringLiteral("keys:5"), QString());
+            r.move(done, QStringLiteral("SetFocus:push button|Done"),
+                focus(QStringLiteral("push button"), QStringLiteral("Done")));
+            r.then(QStringLiteral("keys:Return"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            r.then(QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Fat goal")));
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
@@ -194,6 +258,7 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::newRow("the intro slides, Tab and Shift+Tab") << "intro";
         QTest::newRow("Delete Food from the food page's menu, each way") << "food menu";
+        QTest::newRow("Delete Exercise from each workout page's menu, each way") << "exercise menu";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
     }

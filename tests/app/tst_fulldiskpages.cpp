@@ -229,6 +229,10 @@ private slots:
         for (int i = 0; i < 30 && !toggle; ++i) {
             QTest::keyClick(m_window, Qt::Key_Tab);
             QQuickItem *focused = m_window->activeFocusItem();
+            // The switch is on the summary's second page, which Right on a card turns to.
+            if (focused && focused->objectName() == QLatin1String("caloriesCard"))
+                QTest::keyClick(m_window, Qt::Key_Right);
+            focused = m_window->activeFocusItem();
             if (focused && focused->objectName() == QLatin1String("burnedSwitch"))
                 toggle = focused;
         }

@@ -192,9 +192,9 @@ private slots:
         QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
     }
 
-    // The summary pager turned by keyboard, by Left and Right on a card or by Tab across
-    // it: the focus goes from card to card (a reader hears the card, never the pager's
-    // list between), the pager shows the card's page, and the next Tab goes on from there.
+    // The summary pager turned by keyboard, by Left and Right on a card: the focus goes from
+    // card to card (a reader hears the card, never the pager's list between), the pager
+    // shows the card's page, and the next Tab goes on from there.
     void thePagerKeepsTheFocusOnItsCards_data()
     {
         QTest::addColumn<QString>("from");
@@ -208,10 +208,10 @@ private slots:
             << "carbs" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
         QTest::newRow("Left on the steps card")
             << "stepsCard" << int(Qt::Key_Left) << "calories" << 0 << "protein";
-        QTest::newRow("Tab from the last macro card")
-            << "fats" << int(Qt::Key_Tab) << "stepsCard" << 1 << "burnedSwitch";
-        QTest::newRow("Shift+Tab from the steps card")
-            << "stepsCard" << int(Qt::Key_Backtab) << "fats" << 0 << "stepsCard";
+        QTest::newRow("Right on the steps card, the last page")
+            << "stepsCard" << int(Qt::Key_Right) << "stepsCard" << 1 << "burnedSwitch";
+        QTest::newRow("Left on the calories card, the first page")
+            << "calories" << int(Qt::Key_Left) << "calories" << 0 << "protein";
     }
     void thePagerKeepsTheFocusOnItsCards()
     {
@@ -234,11 +234,72 @@ private slots:
         QTest::keyClick(m_window, Qt::Key(key));
         QTRY_COMPARE(focused(), target);
         QTRY_COMPARE(pager->property("currentIndex").toInt(), page);
-        QVERIFY(!recorder.heard().isEmpty());
+        // Past the last page or before the first, the key moves nothing.
+        QCOMPARE(recorder.heard().isEmpty(), start == target);
         for (const FocusEvents::Heard &event : recorder.heard())
             QVERIFY2(event.item == target, qPrintable(recorder.all()));
         QTest::keyClick(m_window, Qt::Key_Tab);
         QTRY_COMPARE(focused(), card(thenTab));
+    }
+
+    // Tab and Shift+Tab walk what is drawn: from the first or last card of the page on show
+    // they leave the pager, to the stop drawn above or below it, and the pager stays on its
+    // page; the cards of the page beside (drawn above the last card once turned to) are
+    // never reached. Back again, the same card has it.
+    void tabLeavesThePagerOnItsPage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Tab from the last macro card") << "fats" << int(Qt::Key_Tab) << 0;
+        QTest::newRow("Shift+Tab from the calories card") << "calories" << int(Qt::Key_Backtab) << 0;
+        QTest::newRow("Tab from the health card") << "healthCard" << int(Qt::Key_Tab) << 1;
+        QTest::newRow("Shift+Tab from the steps card") << "stepsCard" << int(Qt::Key_Backtab) << 1;
+    }
+    void tabLeavesThePagerOnItsPage()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, page);
+        homeWithSteps();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *pager = summaryPager();
+        QVERIFY(pager);
+        QQuickItem *start = card(from);
+        QVERIFY(start);
+        if (page == 1) {
+            // As a user gets there: Right on a card of the first page.
+            card(QStringLiteral("calories"))->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Right);
+            QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
+        }
+        start->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), start);
+        QVERIFY(waitForRest());
+        FocusEvents::Recorder recorder(m_window);
+        QTest::keyClick(m_window, Qt::Key(key));
+        QQuickItem *landed = nullptr;
+        QTRY_VERIFY((landed = focused()) && landed != start);
+        QVERIFY(waitForRest());
+        QCOMPARE(pager->property("currentIndex").toInt(), page);
+        // One focus event, on a named control out of the pager, drawn beyond it.
+        QCOMPARE(recorder.heard().size(), 1);
+        const FocusEvents::Heard heard = recorder.heard().constFirst();
+        const QString said = heard.name + QLatin1Char(' ') + landed->objectName();
+        QVERIFY2(heard.item == landed && !heard.name.isEmpty(), qPrintable(said));
+        for (QQuickItem *up = landed; up; up = up->parentItem())
+            QVERIFY2(up != pager, qPrintable(said));
+        // Where both are drawn once the view has brought the stop in.
+        const QRectF band = pager->mapRectToScene(QRectF(0, 0, pager->width(), pager->height()));
+        const QRectF at = landed->mapRectToScene(QRectF(0, 0, landed->width(), landed->height()));
+        if (key == Qt::Key_Tab)
+            QVERIFY2(at.top() >= band.bottom() - 1, qPrintable(said));
+        else
+            QVERIFY2(at.bottom() <= band.top() + 1, qPrintable(said));
+        QTest::keyClick(m_window, Qt::Key(key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab));
+        QTRY_COMPARE(focused(), start);
+        QCOMPARE(pager->property("currentIndex").toInt(), page);
     }
 
     // A meal, a run, new goals saved and a saved food logged are said as they are done, and

@@ -88,11 +88,27 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     // Tab and Shift+Tab walk one chain through the home page in opposite directions: the
-    // header, the week strip, the cards of both summary pages, the day's cards and rows,
-    // the tab bar and "+", each stop on show (drawn, in the window, clear of the tab bar)
-    // once the page has settled.
+    // header, the week strip, the cards of the summary page on show (never those of the page
+    // beside it, out of sight), the day's cards and rows, the tab bar and "+", each stop on
+    // show (drawn, in the window, clear of the tab bar) once the page has settled. A table
+    // of the summary's two pages.
+    void homeTabChainRunsBothWays_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QStringList>("beside");
+        const QStringList first { QStringLiteral("caloriesCard"), QStringLiteral("totalProteinCard"),
+            QStringLiteral("totalCarbsCard"), QStringLiteral("totalFatsCard") };
+        const QStringList second { QStringLiteral("stepsCard"), QStringLiteral("burnedSwitch"),
+            QStringLiteral("burnedDone"), QStringLiteral("healthCard") };
+        QTest::newRow("calories and nutrients on show") << 0 << first << second;
+        QTest::newRow("steps and exercise on show") << 1 << second << first;
+    }
     void homeTabChainRunsBothWays()
     {
+        QFETCH(int, page);
+        QFETCH(QStringList, cards);
+        QFETCH(QStringList, beside);
         HomePreviewData::fill(m_context->store(), *m_context->pendingLogs(), Clock::current().now());
         HomePreviewData::fillHealth(
             m_context->healthStore(), Clock::current().now(), Clock::current().timeZone());
@@ -100,6 +116,18 @@ private slots:
         QTRY_VERIFY(child("stepsAndExerciseTab"));
         QTRY_COMPARE(m_context->dailyLogs()->selectedDaySteps(), qint64(9100));
         QTRY_VERIFY(child("exerciseRow"));
+        if (page == 1) {
+            // Turned as a user turns it: Right on a card of the first page.
+            child("caloriesCard")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Right);
+            QTRY_COMPARE(focused(), child("stepsCard"));
+            QVERIFY(waitForRest());
+            // On to the last stop, so the walk starts at the first as on a fresh page.
+            for (int i = 0; i < 60 && focused() != child("logButton"); ++i)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(focused(), child("logButton"));
+            QCOMPARE(child("summaryPager")->property("currentIndex").toInt(), 1);
+        }
 
         QList<QQuickItem *> forward;
         for (int i = 0; i < 60; ++i) {
@@ -113,10 +141,13 @@ private slots:
         QStringList names;
         for (QQuickItem *item : std::as_const(forward))
             names.append(item->objectName());
-        for (const char *stop : { "streakChip", "stepsCard", "burnedSwitch", "burnedDone", "healthCard",
-                 "pendingFoodCard", "pendingExerciseCard", "foodRow", "exerciseRow", "tabHome",
-                 "tabAnalytics", "tabSettings", "logButton" })
+        for (const char *stop : { "streakChip", "pendingFoodCard", "pendingExerciseCard", "foodRow",
+                 "exerciseRow", "tabHome", "tabAnalytics", "tabSettings", "logButton" })
             QVERIFY2(names.contains(QLatin1String(stop)), stop);
+        for (const QString &card : std::as_const(cards))
+            QVERIFY2(names.contains(card), qPrintable(card));
+        for (const QString &card : std::as_const(beside))
+            QVERIFY2(!names.contains(card), qPrintable(card));
         QCOMPARE(names.count(QStringLiteral("foodRow")), 2);
         QCOMPARE(names.constLast(), QStringLiteral("logButton"));
 

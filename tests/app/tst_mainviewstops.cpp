@@ -29,6 +29,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <tuple>
 
 // Every focus stop a keyboard user meets in the real window, screen by screen (the tabs,
 // every pushed page, the popups, sheets, menus and questions, the onboarding): each one
@@ -229,6 +230,19 @@ class TestMainViewStops : public QObject, protected MainWindowFixture
             QTRY_VERIFY(child("exerciseRow"));
             settle();
             check(QStringLiteral("Home"));
+            // The summary's second page, turned to as a user turns it (Right on a card), and
+            // back: its cards are stops only while it is on show.
+            for (const auto &[key, card, name] :
+                { std::tuple(Qt::Key_Right, "caloriesCard", "Home, steps and exercise"),
+                    std::tuple(Qt::Key_Left, "stepsCard", "") }) {
+                QTRY_VERIFY(child(card));
+                child(card)->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(m_window, key);
+                QTRY_VERIFY(focused() != child(card));
+                settle();
+                if (*name)
+                    check(QString::fromLatin1(name));
+            }
             for (const int tab : { 1, 2 }) {
                 viewModel()->setTab(tab);
                 settle();
@@ -642,9 +656,6 @@ private slots:
             resizeTo(size);
             checkOrder(screen);
         });
-        if (Screens(screens) == Tabs)
-            QEXPECT_FAIL(
-                "", "Home's summary pager: Tab reaches the steps card after the fat card below it", Abort);
         report();
     }
 

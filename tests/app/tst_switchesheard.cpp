@@ -60,6 +60,10 @@ private:
                 for (int i = 0; i < 30 && !found; ++i) {
                     QTest::keyClick(m_window, Qt::Key_Tab);
                     QQuickItem *focused = m_window->activeFocusItem();
+                    // On the summary's second page, which Right on a card turns to.
+                    if (focused && focused->objectName() == QLatin1String("caloriesCard"))
+                        QTest::keyClick(m_window, Qt::Key_Right);
+                    focused = m_window->activeFocusItem();
                     if (focused && focused->objectName() == which)
                         found = focused;
                 }
