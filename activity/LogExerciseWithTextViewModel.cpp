@@ -119,6 +119,11 @@ void LogExerciseWithTextViewModel::setPathModel(PathModel *model)
     emit collaboratorsChanged();
 }
 
+PendingLogsViewModel *LogExerciseWithTextViewModel::pendingLogs() const
+{
+    return m_pendingLogs;
+}
+
 void LogExerciseWithTextViewModel::setPendingLogs(PendingLogsViewModel *queue)
 {
     m_pendingLogs = queue;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "activity/ExerciseLogger.h"
-#include "backend/PendingLogsViewModel.h"
 #include "model/Exercise.h"
 #include "platform/Haptics.h"
 #include "services/Preferences.h"
@@ -22,7 +21,9 @@
 // The described-workout page: the typed (or dictated) description, a random example, and
 // handing the description to the analysis queue, or deleting a described workout.
 // Main thread only.
+Q_MOC_INCLUDE("backend/PendingLogsViewModel.h")
 Q_MOC_INCLUDE("store/Persistence.h")
+class PendingLogsViewModel;
 class PersistenceController;
 class LogExerciseWithTextViewModel : public QObject
 {
@@ -75,7 +76,7 @@ public:
 
     PathModel *pathModel() const { return m_pathModel; }
     void setPathModel(PathModel *model);
-    PendingLogsViewModel *pendingLogs() const { return m_pendingLogs; }
+    PendingLogsViewModel *pendingLogs() const;
     void setPendingLogs(PendingLogsViewModel *queue);
     SelectedDayModel *selectedDay() const { return m_selectedDay; }
     void setSelectedDay(SelectedDayModel *model);

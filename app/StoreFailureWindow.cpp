@@ -214,18 +214,18 @@ QAccessibleInterface *StoreFailureWindow::accessibleRoot() const
     return QAccessible::queryAccessibleInterface(const_cast<StoreFailureWindow *>(this));
 }
 
-QString StoreFailureWindow::headingFor(PersistenceController::Failure failure)
+QString StoreFailureWindow::headingFor(StoreFailure failure)
 {
     switch (failure) {
-    case PersistenceController::Failure::cannotOpen:
+    case StoreFailure::cannotOpen:
         break;
-    case PersistenceController::Failure::damaged:
+    case StoreFailure::damaged:
         return QStringLiteral("Brivo found its data damaged");
-    case PersistenceController::Failure::changedWhileRunning:
+    case StoreFailure::changedWhileRunning:
         return QStringLiteral("Another program changed Brivo's data file");
-    case PersistenceController::Failure::cannotMove:
+    case StoreFailure::cannotMove:
         return QStringLiteral("Brivo cannot move its data to its new folder");
-    case PersistenceController::Failure::cannotKeepSaving:
+    case StoreFailure::cannotKeepSaving:
         return QStringLiteral("Brivo can no longer save its data");
     }
     return QStringLiteral("Brivo cannot open its data");
@@ -395,8 +395,7 @@ void StoreFailureWindow::showAndWait(const QString &heading, const QString &mess
     window.waitForDismissal();
 }
 
-void StoreFailureWindow::showStoreFailure(
-    PersistenceController::Failure failure, const QString &, const QString &explanation)
+void StoreFailureWindow::showStoreFailure(StoreFailure failure, const QString &, const QString &explanation)
 {
     showAndWait(headingFor(failure), explanation);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Persistence.h"
+#include "store/StoreFailure.h"
 
 #include <QRasterWindow>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     QStringList messageLines() const;
 
     // The sentence that heads the window for a store failure.
-    static QString headingFor(PersistenceController::Failure failure);
+    static QString headingFor(StoreFailure failure);
 
     // Shows the window and returns once the user dismissed it. On a platform nobody can
     // see (offscreen, minimal) it returns at once: there the message on standard error is
@@ -42,8 +42,7 @@ public:
     static void showAndWait(const QString &heading, const QString &message);
     // The store's failure handler: the window for that failure, with what a person reads
     // of it (the diagnostic message went to standard error).
-    static void showStoreFailure(
-        PersistenceController::Failure failure, const QString &message, const QString &explanation);
+    static void showStoreFailure(StoreFailure failure, const QString &message, const QString &explanation);
     // Shows the window and returns once it was dismissed or the application was told to
     // end (a session-end signal ends every loop, this one's included).
     void waitForDismissal();

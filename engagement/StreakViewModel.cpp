@@ -49,6 +49,11 @@ QVariantList StreakViewModel::marksVariant() const
     return list;
 }
 
+PersistenceController *StreakViewModel::store() const
+{
+    return m_store;
+}
+
 void StreakViewModel::setStore(PersistenceController *store)
 {
     if (m_store == store)

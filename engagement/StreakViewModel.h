@@ -2,7 +2,6 @@
 
 #include "engagement/StreakRules.h"
 #include "services/Preferences.h"
-#include "store/Persistence.h"
 #include "store/SDRepository.h"
 
 #include <QObject>
@@ -12,6 +11,7 @@
 
 #include <functional>
 
+Q_MOC_INCLUDE("store/Persistence.h")
 class Clock;
 class PersistenceController;
 class Preferences;
@@ -49,7 +49,7 @@ public:
     QVariantList marksVariant() const;
     int todayWeekday() const { return m_todayWeekday; }
 
-    PersistenceController *store() const { return m_store; }
+    PersistenceController *store() const;
     void setStore(PersistenceController *store);
     Preferences *preferences() const { return m_preferences; }
     void setPreferences(Preferences *preferences);

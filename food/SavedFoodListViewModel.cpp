@@ -24,6 +24,11 @@ SavedFoodListViewModel::SavedFoodListViewModel(QObject *parent)
 {
 }
 
+PersistenceController *SavedFoodListViewModel::store() const
+{
+    return m_store;
+}
+
 void SavedFoodListViewModel::setStore(PersistenceController *store)
 {
     if (m_store == store)

@@ -2,7 +2,6 @@
 
 #include "model/SavedFood.h"
 #include "services/AppEnvironment.h"
-#include "store/Persistence.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -10,6 +9,10 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
+
+Q_MOC_INCLUDE("store/Persistence.h")
+class ManagedObjectContext;
+class PersistenceController;
 
 // The saved-foods list: every saved food, ordered by the time of day it was saved (the
 // calendar day plays no part; equal times keep the older bookmark first), refetched when
@@ -37,7 +40,7 @@ public:
 
     explicit SavedFoodListViewModel(QObject *parent = nullptr);
 
-    PersistenceController *store() const { return m_store; }
+    PersistenceController *store() const;
     void setStore(PersistenceController *store);
 
     const QList<SavedFood> &foods() const { return m_foods; }

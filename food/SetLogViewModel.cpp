@@ -94,6 +94,11 @@ QVariant SetLogViewModel::initialDataVariant() const
     return m_initialData ? QVariant::fromValue(*m_initialData) : QVariant::fromValue(nullptr);
 }
 
+PersistenceController *SetLogViewModel::store() const
+{
+    return m_store;
+}
+
 void SetLogViewModel::setStore(PersistenceController *store)
 {
     if (m_store == store)

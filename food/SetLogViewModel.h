@@ -7,7 +7,6 @@
 #include "model/Food.h"
 #include "services/AppEnvironment.h"
 #include "services/Preferences.h"
-#include "store/Persistence.h"
 #include "store/StoreError.h"
 #include "ui/PathModel.h"
 #include "ui/SelectedDayModel.h"
@@ -19,6 +18,9 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
+
+Q_MOC_INCLUDE("store/Persistence.h")
+class PersistenceController;
 
 // The food detail page's state and actions. It serves four kinds of food, told apart by
 // the food it opens with: none (a new food typed in by hand), a logged original, a
@@ -105,7 +107,7 @@ public:
     void setInitialData(const QVariant &data);
     void setInitialData(const std::optional<SetLogPageInitialData> &data) { m_initialData = data; }
     QVariant initialDataVariant() const;
-    PersistenceController *store() const { return m_store; }
+    PersistenceController *store() const;
     void setStore(PersistenceController *store);
 
     // Fills the page state from the food and the opening data; only the first call does

@@ -50,6 +50,11 @@ DailyLogsViewModel::DailyLogsViewModel(const Clock &clock, QObject *parent)
 
 DailyLogsViewModel::~DailyLogsViewModel() = default;
 
+PersistenceController *DailyLogsViewModel::store() const
+{
+    return m_store;
+}
+
 void DailyLogsViewModel::setStore(PersistenceController *store)
 {
     if (m_store == store)

@@ -7,17 +7,18 @@
 #include "model/DayFigures.h"
 #include "model/SummaryData.h"
 #include "services/Preferences.h"
-#include "store/Persistence.h"
 #include "ui/SelectedDayModel.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
+Q_MOC_INCLUDE("store/Persistence.h")
 class Clock;
 class HealthDataRepository;
 class PendingLogsViewModel;
@@ -66,7 +67,7 @@ public:
     explicit DailyLogsViewModel(const Clock &clock, QObject *parent = nullptr);
     ~DailyLogsViewModel() override;
 
-    PersistenceController *store() const { return m_store; }
+    PersistenceController *store() const;
     void setStore(PersistenceController *store);
     Preferences *preferences() const { return m_preferences; }
     void setPreferences(Preferences *preferences);

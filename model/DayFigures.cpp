@@ -1,5 +1,7 @@
 #include "model/DayFigures.h"
 
+#include "model/Exercise.h"
+#include "model/Food.h"
 #include "model/Numbers.h"
 
 #include <QRegularExpression>

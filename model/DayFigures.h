@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/Exercise.h"
-#include "model/Food.h"
 #include "model/SummaryData.h"
 
 #include <QJsonObject>
@@ -13,6 +11,9 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
+
+struct Exercise;
+struct Food;
 
 // Whether the calories burned on a day go back into its budget. Home's calories card and
 // the widgets do as the user's burned-calories preference says; the settings page's widget

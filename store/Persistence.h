@@ -3,6 +3,7 @@
 #include "store/ManagedObjectContext.h"
 #include "store/PersistenceStamp.h"
 #include "store/StoreChanges.h"
+#include "store/StoreFailure.h"
 #include "store/StoreSchema.h"
 
 #include <QDateTime>
@@ -54,14 +55,7 @@ public:
     static const int schemaVersion;
 
     // What went wrong, for the sentence that tells the user.
-    enum class Failure {
-        cannotOpen, // the store cannot be opened or read as this version's
-        damaged, // SQLite found it corrupt while the app ran
-        changedWhileRunning, // another program removed, replaced or overwrote the open file
-        cannotMove, // a store of an earlier version could not be moved into the app group
-        cannotKeepSaving, // the store can no longer write what keeps its saves safe (its
-                          // folder's and stamp's write rights taken away while it ran)
-    };
+    using Failure = StoreFailure;
     // What is done when the store cannot be opened, SQLite later finds it corrupt, another
     // program changes the open file or an old store cannot be moved: called with what went
     // wrong, the diagnostic message (on standard error already; it names the file) and

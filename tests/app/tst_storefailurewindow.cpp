@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 namespace {
-const QString kCannotOpen = StoreFailureWindow::headingFor(PersistenceController::Failure::cannotOpen);
+const QString kCannotOpen = StoreFailureWindow::headingFor(StoreFailure::cannotOpen);
 } // namespace
 
 // The window that explains a store failure: it carries the message and is dismissed by
@@ -143,7 +143,7 @@ private slots:
     // store could not be opened, and a sentence of its own for each other failure.
     void headingFitsTheFailure()
     {
-        using Failure = PersistenceController::Failure;
+        using Failure = StoreFailure;
         QCOMPARE(kCannotOpen, QStringLiteral("Brivo cannot open its data"));
         QSet<QString> headings { kCannotOpen };
         for (const Failure failure :
@@ -217,8 +217,7 @@ private slots:
     // have put it.
     void opensInTheMiddleOfTheScreen()
     {
-        StoreFailureWindow window(
-            StoreFailureWindow::headingFor(PersistenceController::Failure::changedWhileRunning),
+        StoreFailureWindow window(StoreFailureWindow::headingFor(StoreFailure::changedWhileRunning),
             QStringLiteral("Unresolved error The store file was removed or replaced while the app was "
                            "running, {store: /data/Model.sqlite}"));
         QRect shownAt;
