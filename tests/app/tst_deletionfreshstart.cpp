@@ -309,7 +309,8 @@ class TestDeletionFreshStart : public QObject
 
     static QStringList befores()
     {
-        return { QString(), QStringLiteral("everything"), QStringLiteral("burned"), QStringLiteral("reminders") };
+        return { QString(), QStringLiteral("everything"), QStringLiteral("burned"),
+            QStringLiteral("reminders") };
     }
 
 private slots:
@@ -342,9 +343,9 @@ private slots:
         keys.removeDuplicates();
         keys.sort();
         for (const QString &key : std::as_const(keys))
-            QTest::newRow(qPrintable(key)) << key << fresh.value(key, kFreshNone)
-                                           << everything.set.value(key, kFreshNone)
-                                           << everything.kept.value(key, kFreshNone);
+            QTest::newRow(qPrintable(key))
+                << key << fresh.value(key, kFreshNone) << everything.set.value(key, kFreshNone)
+                << everything.kept.value(key, kFreshNone);
     }
 
     void everyKeyIsAFirstStarts()
@@ -364,8 +365,9 @@ private slots:
     void theAccountHadSetThem_data()
     {
         QTest::addColumn<QString>("key");
-        for (const char *key : { "isBurnedCalories", "acceptedNotifications", "initialNotifications", "calorieGoal",
-                 "gender", "promoCode", "foodsLoggedCount", "pendingRequests", "authorizationStatus" })
+        for (const char *key :
+            { "isBurnedCalories", "acceptedNotifications", "initialNotifications", "calorieGoal", "gender",
+                "promoCode", "foodsLoggedCount", "pendingRequests", "authorizationStatus" })
             QTest::newRow(key) << QString::fromLatin1(key);
     }
 
