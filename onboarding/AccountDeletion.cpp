@@ -49,9 +49,13 @@ AccountDeletion::~AccountDeletion() = default;
 
 QStringList AccountDeletion::installProperties()
 {
-    // The install's test group and its seed, and the moves of the store already made.
+    // The install's test group and its seed, the moves of the store already made, and
+    // whether the store has had its streak days built from its foods. That build runs
+    // once, at the store's first start, which a deletion does not undo: were the flag
+    // cleared, the next start would build streak days again from whatever the next
+    // profile logged, days a log for a past day never records.
     return { QStringLiteral("seed"), QStringLiteral("segment"), QStringLiteral("migratedToAnalytics"),
-        QStringLiteral("migratedToAppGroup") };
+        QStringLiteral("migratedToAppGroup"), QStringLiteral("isStreaksFeatureFirst") };
 }
 
 QStringList AccountDeletion::profileProperties()
