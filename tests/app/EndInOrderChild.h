@@ -8,6 +8,7 @@
 // begins to end), says "in flight", then ends as the row asks, or lets the parent end it.
 // Header-only; included by tst_endinorder only.
 
+#include "Deadline.h"
 #include "FakeBackend.h"
 #include "ManualScheduler.h"
 #include "RecordingCloudStores.h"
@@ -319,7 +320,7 @@ inline int runChild(int argc, char *argv[])
                 // The row's step comes back to this thread, which runs no event from here
                 // on: the picture is written, its row never.
                 scheduler.advance(std::chrono::seconds(1));
-                const QDeadlineTimer deadline(120000);
+                const QDeadlineTimer deadline(Deadline::ms(120000));
                 while (!pictureWritten() && !deadline.hasExpired())
                     QThread::msleep(5);
                 if (!pictureWritten())
@@ -337,7 +338,7 @@ inline int runChild(int argc, char *argv[])
                 if (moment == QLatin1String("between the picture and the row")) {
                     // The picture is written, its row not yet: the row's step runs on this
                     // thread, held here.
-                    const QDeadlineTimer deadline(120000);
+                    const QDeadlineTimer deadline(Deadline::ms(120000));
                     while (!pictureWritten() && !deadline.hasExpired())
                         QThread::msleep(5);
                     tell("picture written");

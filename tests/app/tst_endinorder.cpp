@@ -116,6 +116,8 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     environment.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QString::fromLatin1(kRowVariable), way + QLatin1Char('|') + work);
+    // The app's own waits stretch as the test's do: by the factor the test took at its start.
+    environment.insert(QStringLiteral("BRIVO_TEST_DEADLINE_FACTOR"), QString::number(Deadline::factor()));
     child.setProcessEnvironment(environment);
     QByteArray &said = ended.said;
     QObject::connect(
@@ -124,7 +126,7 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     const auto saidOrEnded = [&](const QByteArray &line) {
         return said.contains(line + '\n') || child.state() == QProcess::NotRunning;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), Deadline::ms(120000));
     QVERIFY2(said.contains("in flight\n"), said + child.readAllStandardError().right(3000));
     const bool failureWindow = way == QLatin1String("the store-failure window");
     // A signal goes to the app, never to a process id that is no longer its.
@@ -135,17 +137,17 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     if (failureWindow) {
         // While the window is up, the session ends: once the save in flight has met
         // the store that failed, where there is one.
-        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), Deadline::ms(120000));
         QVERIFY2(said.contains("failure window\n"), said);
         if (work == QLatin1String("a photo save")) {
-            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), Deadline::ms(120000));
             QVERIFY2(said.contains("analysis failed\n"), said);
         }
         signal(SIGTERM);
     } else if (way == QLatin1String("a second SIGTERM")) {
         // The first begins the end; the second comes while the end waits for the save.
         signal(SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("held in the end"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("held in the end"), Deadline::ms(120000));
         QVERIFY2(said.contains("held in the end\n"), said);
         signal(SIGTERM);
     } else if (way == QLatin1String("SIGKILL")) {
@@ -154,7 +156,7 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
         signal(signalNumber);
     }
     // (An app that ended already, the loop having seen it go, is not waited for.)
-    if (child.state() != QProcess::NotRunning && !child.waitForFinished(120000)) {
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(Deadline::ms(120000))) {
         child.kill();
         child.waitForFinished();
         QFAIL(qPrintable(QStringLiteral("the app did not end within two minutes\n") + said));
