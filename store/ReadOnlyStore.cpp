@@ -73,7 +73,8 @@ QString ReadOnlyStore::open(QSqlDatabase &db, const QString &path)
     const QString file = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     if (const char *vfs = readerVfs()) {
         db.setDatabaseName(file + QStringLiteral("?mode=ro&readonly_shm=1&vfs=") + QString::fromLatin1(vfs));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         QString code;
         const QString error = firstRead(db, &code);
         // SQLITE_CANTOPEN: no log, or no index, beside the file: the app closed the store,
