@@ -147,7 +147,8 @@ private slots:
         // The killed run was saving a meal too: its record beside the store goes where the
         // store goes, and the next start names the meal. (The runs a pair's journey makes
         // after the kill name it then.)
-        const QString named = journey.startsWith(QLatin1String("pair")) ? QString() : QStringLiteral("Travelling meal");
+        const QString named
+            = journey.startsWith(QLatin1String("pair")) ? QString() : QStringLiteral("Travelling meal");
         UnkeptMeals::saving(store, QUuid::createUuid(), QStringLiteral("Travelling meal"),
             QDateTime(QDate(2026, 5, 12), QTime(12, 0), QTimeZone::utc()));
         QVERIFY(QFileInfo(store + QStringLiteral("-saving")).size() > 0);
