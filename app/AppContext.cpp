@@ -114,6 +114,9 @@ AppContext::AppContext(Options options, QObject *parent)
     m_authClient = std::make_unique<AuthClient>();
     Shared<AuthClient>::set(m_authClient.get());
     m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient, m_accounts.get());
+    // The meals the last run could not finish saving are named to their own account only.
+    const std::optional<AuthUser> signedIn = m_authClient->currentUser();
+    m_store->tellUnkeptMealsOf(signedIn ? std::optional(signedIn->uid) : std::nullopt);
     // What the last run's end could not send to the cloud goes now.
     FoodActions::sendKeptCloudWrites(*m_store);
     // Photos whose food a quit overtook (written, never stored) go, off the main thread.

@@ -106,6 +106,13 @@ std::optional<FoodActionsFirebase::UnsentWrite::Kind> unsentKindOf(const QString
     return std::nullopt;
 }
 
+// The account a meal being saved is for, as its notes beside the store say it.
+UnkeptMeals::Owner ownerOf(const PersistenceController &store)
+{
+    const FoodActionsFirebase *cloud = store.cloud();
+    return cloud ? cloud->signedInUser() : std::nullopt;
+}
+
 } // namespace
 
 QFuture<void> FoodActions::addFood(
@@ -133,7 +140,8 @@ QFuture<void> FoodActions::addFood(
     // On the disk before the encode starts: a process killed from here to the row (a
     // second signal, SIGKILL, a power cut) leaves the record, and the next start names
     // the meal.
-    UnkeptMeals::saving(storePath, food.id, food.name, food.date);
+    const UnkeptMeals::Owner owner = ownerOf(store);
+    UnkeptMeals::saving(storePath, food.id, food.name, food.date, owner);
     QFuture<SavedPhoto> photo = work.run([food, image = *image] {
         SavedPhoto saved { FoodImageUtil::pngData(image), {}, {} };
         // A photo the encoder gives no bytes for has no file to write; the food is stored
@@ -162,7 +170,7 @@ QFuture<void> FoodActions::addFood(
                 cloud.uploadFood(food, png, printCloudFailure);
             });
         },
-        [account, refused, storePath, food](const QFuture<SavedPhoto> &photo) {
+        [account, refused, storePath, food, owner](const QFuture<SavedPhoto> &photo) {
             // No row names the photo: the store refused it, went, or the app stopped first,
             // or the account ended.
             if (photo.isFinished() && photo.resultCount() > 0 && !photo.result().written.isEmpty())
@@ -170,7 +178,7 @@ QFuture<void> FoodActions::addFood(
             // The person is told of it: by the refusal, or at the next start by the note.
             // An account that ended has nothing told: the meal was its own.
             if (!*refused && account.live())
-                UnkeptMeals::note(storePath, food.name, food.date);
+                UnkeptMeals::note(storePath, food.name, food.date, owner);
             UnkeptMeals::saved(storePath, food.id);
         });
 }
@@ -178,7 +186,7 @@ QFuture<void> FoodActions::addFood(
 void FoodActions::noteFoodInHand(PersistenceController &store, const Food &food)
 {
     if (!store.isInMemory())
-        UnkeptMeals::saving(store.storePath(), food.id, food.name, food.date);
+        UnkeptMeals::saving(store.storePath(), food.id, food.name, food.date, ownerOf(store));
 }
 
 void FoodActions::forgetFoodInHand(PersistenceController &store, const QUuid &id)

@@ -84,6 +84,16 @@ QString sentenceFor(PersistenceController::Failure failure, const QString &descr
     return QStringLiteral("Brivo could not open its data file. It is left as it is.");
 }
 
+// The notes the store keeps beside its file, named after it: the cloud writes not sent
+// yet, the meals being saved and the meals not kept. They tell of this store's rows, and go
+// where it goes.
+const QStringList &sideFiles()
+{
+    static const QStringList sides { QStringLiteral("-cloud-unsent"), QStringLiteral("-saving"),
+        QStringLiteral("-unkept") };
+    return sides;
+}
+
 } // namespace
 
 const int PersistenceController::schemaVersion = 1;
@@ -128,22 +138,39 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         tellEarlierSetAside();
         // The side files' writes a kill cut short left their temporary files: the file
         // itself still holds what it held before.
-        for (const QString &side : { QStringLiteral("-cloud-unsent"), QStringLiteral("-saving") })
+        for (const QString &side : sideFiles())
             for (const QString &name : FileWriting::removeUnfinished(m_storePath + side))
                 qCInfo(lcStore).noquote()
                     << QStringLiteral("Removed %1, a write that did not finish").arg(name);
         // The meals whose save the last run gave up, or did not finish before it was
         // killed, are told of once; one whose row is there was kept after all.
-        const auto isStored = [this](const QUuid &id) {
-            try {
-                return FoodActionsCoreData::fetchFoodEntity(*this, id) != nullptr;
-            } catch (const std::exception &) {
-                return false;
-            }
-        };
-        if (const QString unkept = UnkeptMeals::take(m_storePath, isStored); !unkept.isEmpty())
-            m_logNotice = m_logNotice.isEmpty() ? unkept : m_logNotice + QStringLiteral("\n\n") + unkept;
+        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return foodStored(id); }));
     }
+}
+
+bool PersistenceController::foodStored(const QUuid &id)
+{
+    try {
+        return FoodActionsCoreData::fetchFoodEntity(*this, id) != nullptr;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void PersistenceController::addToNotice(const QString &said)
+{
+    if (said.isEmpty())
+        return;
+    m_logNotice = m_logNotice.isEmpty() ? said : m_logNotice + QStringLiteral("\n\n") + said;
+    emit logNoticeChanged();
+}
+
+void PersistenceController::tellUnkeptMealsOf(const std::optional<QString> &account)
+{
+    if (m_inMemory)
+        return;
+    addToNotice(
+        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return foodStored(id); }));
 }
 
 PersistenceController::~PersistenceController()
@@ -467,6 +494,19 @@ void PersistenceController::migrateStores()
         for (const char *suffix : { "", "-wal", "-shm", "-stamp" })
             QFile::remove(target + QLatin1String(suffix));
         moved = QFile::rename(staging, target);
+    }
+    if (moved) {
+        // The notes beside the earlier file are of the rows moved: they go with them, in
+        // place of any left at the new place by a store that is no longer there.
+        for (const QString &side : sideFiles()) {
+            if (!QFileInfo::exists(oldPath + side))
+                continue;
+            QFile::remove(target + side);
+            if (!QFile::rename(oldPath + side, target + side))
+                qCWarning(lcStore).noquote()
+                    << QStringLiteral("%1 could not be moved beside the store; it is left at %2")
+                           .arg(QFileInfo(oldPath + side).fileName(), oldPath + side);
+        }
     }
     if (!moved) {
         QFile::remove(staging);

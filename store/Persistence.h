@@ -39,7 +39,7 @@ class PersistenceController : public QObject
     // What a person is told when this start set aside a log of changes the store could not
     // use (or the last quit did): what was kept and where the log is; and which meals the
     // last run could not finish saving (UnkeptMeals); empty otherwise.
-    Q_PROPERTY(QString logNotice READ logNotice CONSTANT)
+    Q_PROPERTY(QString logNotice READ logNotice NOTIFY logNoticeChanged)
 public:
     // appGroup: the app-group container the store lives in, shared with the widget.
     // inMemory: a private in-memory database; nothing survives and no old store is looked for.
@@ -80,6 +80,11 @@ public:
     QString filePath() const { return m_filePath; }
     bool isInMemory() const { return m_inMemory; }
     QString logNotice() const { return m_logNotice; }
+    // The meals of an account the last run could not finish saving are told only to that
+    // account: the composition root says who is signed in at this start (account: the user
+    // id; none: nobody), and the notice then names that account's meals, once. Those of
+    // another account are given up, with a line in the log.
+    void tellUnkeptMealsOf(const std::optional<QString> &account);
 
     // The main-thread context every store operation works on.
     ManagedObjectContext &viewContext() { return *m_context; }
@@ -138,8 +143,12 @@ signals:
     void changed(const StoreChanges &changes);
     // After a rebuild of streak days from stored foods, with the number of days recorded.
     void streakDaysSynced(int days);
+    void logNoticeChanged();
 
 private:
+    // Whether the food's row is stored; false when it cannot be read.
+    bool foodStored(const QUuid &id);
+    void addToNotice(const QString &said);
     void open(const QString &path);
     void configureConnection();
     // Ends with the store-failure path when a newer version made the store, or when a

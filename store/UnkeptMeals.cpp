@@ -3,6 +3,7 @@
 #include "platform/FileWriting.h"
 #include "store/StoreLog.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QStringList>
 
 namespace {
@@ -38,6 +40,48 @@ QHash<QString, QJsonArray> &recorded()
     return meals;
 }
 
+// The meals of an account the last run left recorded, per store, until the account signed
+// in at this start is known: the record on the disk keeps them beside this run's own.
+QHash<QString, QJsonArray> &waiting()
+{
+    static QHash<QString, QJsonArray> meals;
+    return meals;
+}
+
+QString ownerHash(const QByteArray &salt, const QString &account)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(salt + account.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The meal marked as the account's: a salt of its own and the hash of the account's id
+// with it, which tells the account when it is asked about and names it to nobody.
+QJsonObject ownedBy(QJsonObject meal, const UnkeptMeals::Owner &owner)
+{
+    if (!owner || owner->isEmpty())
+        return meal;
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
+    meal.insert(QStringLiteral("salt"), QString::fromLatin1(salt.toBase64()));
+    meal.insert(QStringLiteral("owner"), ownerHash(salt, *owner));
+    return meal;
+}
+
+bool ofAnAccount(const QJsonObject &meal)
+{
+    return meal.contains(QStringLiteral("owner"));
+}
+
+bool isOf(const QJsonObject &meal, const UnkeptMeals::Owner &account)
+{
+    if (!ofAnAccount(meal))
+        return true;
+    if (!account || account->isEmpty())
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(meal.value(QStringLiteral("salt")).toString().toLatin1());
+    return meal.value(QStringLiteral("owner")).toString() == ownerHash(salt, *account);
+}
+
 int indexOf(const QJsonArray &meals, const QString &id)
 {
     for (int i = 0; i < meals.size(); ++i)
@@ -46,8 +90,11 @@ int indexOf(const QJsonArray &meals, const QString &id)
     return -1;
 }
 
-void writeRecord(const QString &storePath, const QJsonArray &meals)
+void writeRecord(const QString &storePath)
 {
+    QJsonArray meals = waiting().value(storePath);
+    for (const QJsonValue &meal : recorded().value(storePath))
+        meals.append(meal);
     const QString path = savingRecordPath(storePath);
     if (meals.isEmpty()) {
         QFile::remove(path);
@@ -84,9 +131,80 @@ bool inMemory(const QString &storePath)
     return storePath.isEmpty() || storePath == QLatin1String(":memory:");
 }
 
+// A meal of an account that ended before the last run did: given up for it, as the end
+// gives up the account's saves, and said in the log without its name.
+void giveUp(const QJsonObject &meal)
+{
+    qCInfo(lcStore).noquote() << QStringLiteral(
+        "A meal being saved when the app last ended was given up: its account had "
+        "ended (logged for %1)")
+                                     .arg(meal.value(QStringLiteral("date")).toString());
+}
+
+// The note's lines as meals.
+QList<QJsonObject> readNote(const QString &storePath)
+{
+    QList<QJsonObject> meals;
+    QFile file(unkeptNotePath(storePath));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return meals;
+    const QList<QByteArray> lines = file.read(kUnkeptNoteMaxBytes).split('\n');
+    file.close();
+    for (const QByteArray &line : lines)
+        if (const QJsonObject meal = QJsonDocument::fromJson(line).object(); !meal.isEmpty())
+            meals.append(meal);
+    return meals;
+}
+
+// The note holds the meals given; it goes when there are none.
+void rewriteNote(const QString &storePath, const QList<QJsonObject> &meals)
+{
+    const QString path = unkeptNotePath(storePath);
+    if (meals.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QByteArray lines;
+    for (const QJsonObject &meal : meals)
+        lines += QJsonDocument(meal).toJson(QJsonDocument::Compact) + '\n';
+    if (const std::optional<FileWriteError> failure = FileWriting::replaceFile(path, lines))
+        qCWarning(lcStore).noquote() << QStringLiteral("The meals not kept could not be noted: ")
+                + failure->reason;
+}
+
+QString told(const QStringList &meals)
+{
+    if (meals.isEmpty())
+        return {};
+    return (meals.size() == 1 ? QStringLiteral("When Brivo last stopped, it could not finish saving a meal, "
+                                               "so it was not kept:\n")
+                              : QStringLiteral("When Brivo last stopped, it could not finish saving %1 "
+                                               "meals, so they were not kept:\n")
+                                    .arg(meals.size()))
+        + meals.join(QLatin1Char('\n'))
+        + (meals.size() == 1 ? QStringLiteral("\n\nLog it again to have it in your day.")
+                             : QStringLiteral("\n\nLog them again to have them in your day."));
+}
+
+// A meal recorded as being saved: told, unless its row is there after all.
+void tellRecorded(
+    const QJsonObject &meal, const std::function<bool(const QUuid &)> &isStored, QStringList &meals)
+{
+    const QUuid id(meal.value(QStringLiteral("id")).toString());
+    if (!id.isNull() && isStored && isStored(id))
+        return; // its row was written: the process ended before the record went
+    if (const QString text = said(meal); !text.isEmpty()) {
+        qCInfo(lcStore).noquote() << QStringLiteral("A meal being saved when the app last ended was "
+                                                    "not kept (logged for %1)")
+                                         .arg(meal.value(QStringLiteral("date")).toString());
+        meals.append(text);
+    }
+}
+
 } // namespace
 
-void UnkeptMeals::note(const QString &storePath, const QString &name, const QDateTime &date)
+void UnkeptMeals::note(
+    const QString &storePath, const QString &name, const QDateTime &date, const Owner &owner)
 {
     qCInfo(lcStore).noquote()
         << QStringLiteral("A meal being saved was not kept (logged for %1)").arg(date.toString(Qt::ISODate));
@@ -97,13 +215,13 @@ void UnkeptMeals::note(const QString &storePath, const QString &name, const QDat
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QJsonObject meal = mealObject(name, date);
+    const QJsonObject meal = ownedBy(mealObject(name, date), owner);
     file.write(QJsonDocument(meal).toJson(QJsonDocument::Compact) + '\n');
     file.flush();
 }
 
 void UnkeptMeals::saving(
-    const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date)
+    const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date, const Owner &owner)
 {
     if (inMemory(storePath))
         return;
@@ -111,10 +229,10 @@ void UnkeptMeals::saving(
     const QString key = id.toString(QUuid::WithoutBraces);
     if (indexOf(meals, key) >= 0)
         return;
-    QJsonObject meal = mealObject(name, date);
+    QJsonObject meal = ownedBy(mealObject(name, date), owner);
     meal.insert(QStringLiteral("id"), key);
     meals.append(meal);
-    writeRecord(storePath, meals);
+    writeRecord(storePath);
 }
 
 void UnkeptMeals::saved(const QString &storePath, const QUuid &id)
@@ -126,9 +244,9 @@ void UnkeptMeals::saved(const QString &storePath, const QUuid &id)
     if (at < 0)
         return;
     it->removeAt(at);
-    writeRecord(storePath, *it);
     if (it->isEmpty())
         recorded().erase(it);
+    writeRecord(storePath);
 }
 
 QString UnkeptMeals::take(const QString &storePath, const std::function<bool(const QUuid &)> &isStored)
@@ -136,16 +254,17 @@ QString UnkeptMeals::take(const QString &storePath, const std::function<bool(con
     if (inMemory(storePath))
         return {};
     recorded().remove(storePath);
+    waiting().remove(storePath);
     QStringList meals;
-    QFile file(unkeptNotePath(storePath));
-    if (QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = file.read(kUnkeptNoteMaxBytes).split('\n');
-        file.close();
-        file.remove();
-        for (const QByteArray &line : lines)
-            if (const QString meal = said(QJsonDocument::fromJson(line).object()); !meal.isEmpty())
-                meals.append(meal);
+    // The note: the meals of no account are told now, those of an account wait in it.
+    QList<QJsonObject> ofAccounts;
+    for (const QJsonObject &meal : readNote(storePath)) {
+        if (ofAnAccount(meal))
+            ofAccounts.append(meal);
+        else if (const QString text = said(meal); !text.isEmpty())
+            meals.append(text);
     }
+    rewriteNote(storePath, ofAccounts);
     const QString recordPath = savingRecordPath(storePath);
     if (QFileInfo(recordPath).isFile()) {
         QFile record(recordPath);
@@ -164,30 +283,43 @@ QString UnkeptMeals::take(const QString &storePath, const std::function<bool(con
                        .arg(kept.isEmpty() ? recordPath : kept);
             meals.append(QStringLiteral("Meals that were being saved (their record could not be read)"));
         } else {
+            QJsonArray ofAccount;
             for (const QJsonValue &value : document.array()) {
                 const QJsonObject meal = value.toObject();
-                const QUuid id(meal.value(QStringLiteral("id")).toString());
-                if (!id.isNull() && isStored && isStored(id))
-                    continue; // its row was written: the process ended before the record went
-                if (const QString text = said(meal); !text.isEmpty()) {
-                    qCInfo(lcStore).noquote()
-                        << QStringLiteral("A meal being saved when the app last ended was "
-                                          "not kept (logged for %1)")
-                               .arg(meal.value(QStringLiteral("date")).toString());
-                    meals.append(text);
-                }
+                if (ofAnAccount(meal))
+                    ofAccount.append(meal);
+                else
+                    tellRecorded(meal, isStored, meals);
             }
-            QFile::remove(recordPath);
+            if (!ofAccount.isEmpty())
+                waiting().insert(storePath, ofAccount);
+            writeRecord(storePath);
         }
     }
-    if (meals.isEmpty())
+    return told(meals);
+}
+
+QString UnkeptMeals::takeFor(
+    const QString &storePath, const Owner &signedIn, const std::function<bool(const QUuid &)> &isStored)
+{
+    if (inMemory(storePath))
         return {};
-    return (meals.size() == 1 ? QStringLiteral("When Brivo last stopped, it could not finish saving a meal, "
-                                               "so it was not kept:\n")
-                              : QStringLiteral("When Brivo last stopped, it could not finish saving %1 "
-                                               "meals, so they were not kept:\n")
-                                    .arg(meals.size()))
-        + meals.join(QLatin1Char('\n'))
-        + (meals.size() == 1 ? QStringLiteral("\n\nLog it again to have it in your day.")
-                             : QStringLiteral("\n\nLog them again to have them in your day."));
+    QStringList meals;
+    for (const QJsonObject &meal : readNote(storePath)) {
+        if (!isOf(meal, signedIn))
+            giveUp(meal);
+        else if (const QString text = said(meal); !text.isEmpty())
+            meals.append(text);
+    }
+    QFile::remove(unkeptNotePath(storePath));
+    for (const QJsonValue &value : waiting().take(storePath)) {
+        const QJsonObject meal = value.toObject();
+        if (isOf(meal, signedIn))
+            tellRecorded(meal, isStored, meals);
+        else if (const QUuid id(meal.value(QStringLiteral("id")).toString());
+                 id.isNull() || !isStored || !isStored(id))
+            giveUp(meal);
+    }
+    writeRecord(storePath);
+    return told(meals);
 }

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 // Meals whose save did not end with their row stored, for a reason nobody was told of then
 // (the store stopped while the photo was being written, the process was killed): the next
@@ -15,20 +16,33 @@
 // the second note behind. Main thread only.
 namespace UnkeptMeals {
 
+// Whose meal it is: the account signed in as its save started (its user id), none for a
+// program without accounts. The notes keep only a salted hash of it, so that a meal is told
+// to its own account and to nobody else, and the id itself is not beside the store.
+using Owner = std::optional<QString>;
+
 // Adds the meal (its name and the time it was logged for) to the note of the store at
 // storePath; nothing for a store kept in memory.
-void note(const QString &storePath, const QString &name, const QDateTime &date);
+void note(const QString &storePath, const QString &name, const QDateTime &date, const Owner &owner = {});
 
 // Records, durably, that the meal id (name, date) is being saved: the record is on the disk
 // when this returns. Recording a meal twice keeps one record.
-void saving(const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date);
+void saving(const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date,
+    const Owner &owner = {});
 // The meal's save is over (its row is written, its account ended, or the note above tells
 // of it): its record goes. Nothing is written for a meal not recorded.
 void saved(const QString &storePath, const QUuid &id);
 
 // What a person is told of the meals noted since the last start and of those still recorded
 // as being saved whose row isStored does not find (empty when none), and both notes gone:
-// they are told once.
+// they are told once. Only the meals of no account are told here, as the store opens and
+// nobody is known yet: those of an account stay in the notes for takeFor.
 QString take(const QString &storePath, const std::function<bool(const QUuid &)> &isStored = {});
+// The same for the meals of an account, once the account signed in at this start is known
+// (none: nobody is): its own meals are told; those of another account, whose end (a sign
+// out, a deletion, another account signing in) came before the process was killed, are
+// given up as that end gives up its saves, with a line in the log, and never named.
+QString takeFor(
+    const QString &storePath, const Owner &signedIn, const std::function<bool(const QUuid &)> &isStored = {});
 
 } // namespace UnkeptMeals

@@ -5,15 +5,14 @@
 #include "services/AppConfig.h"
 #include "store/ManagedObjectContext.h"
 #include "store/Persistence.h"
+#include "store/ReadOnlyStore.h"
 #include "store/RecordReads.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 CoreDataManager::CoreDataManager(QString storePath)
     : m_storePath(std::move(storePath))
@@ -43,25 +42,12 @@ QString nextConnectionName()
     return QStringLiteral("brivo-widget-store-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// Opens the store read-only; an error text when it cannot be had.
+// Opens the store read-only, leaving nothing beside it (see ReadOnlyStore); an error text
+// when it cannot be had.
 QString openReadOnly(QSqlDatabase &db, const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("no store at ") + QFileInfo(path).fileName();
-    // With no write-ahead log beside it (the app is not running and closed the store
-    // cleanly) every row is in the file itself: it is read as immutable, which takes no
-    // locks and creates no side files. While the app runs, or after it ended uncleanly,
-    // the newest rows are in the log, which SQLite reads through the shared-memory file.
-    if (QFileInfo::exists(path + QStringLiteral("-wal"))) {
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    } else {
-        db.setDatabaseName(
-            QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro&immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-    }
-    if (!db.open())
-        return db.lastError().text();
+    if (const QString error = ReadOnlyStore::open(db, path); !error.isEmpty())
+        return error;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         return query.lastError().text();

@@ -12,8 +12,9 @@
 class Clock;
 
 // Today's rows of the app's shared store, read-only: the file is opened with SQLite's
-// read-only flag (never created, never written, never migrated), so the app may write
-// at the same time (WAL readers see the last committed state).
+// read-only flag (never created, never written, never migrated, nothing made beside it:
+// see ReadOnlyStore), so the app may write at the same time (WAL readers see the last
+// committed state).
 class CoreDataManager
 {
 public:

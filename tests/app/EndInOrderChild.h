@@ -8,6 +8,7 @@
 // begins to end), says "in flight", then ends as the row asks, or lets the parent end it.
 // Header-only; included by tst_endinorder only.
 
+#include "Deadline.h"
 #include "FakeBackend.h"
 #include "ManualScheduler.h"
 #include "RecordingCloudStores.h"
@@ -74,6 +75,12 @@ inline const QStringList kCutShort { "a second SIGTERM", "SIGKILL" };
 inline const QString kMealAt = QStringLiteral("a photo meal ");
 inline const QStringList kMoments { "before the settle", "during the encode",
     "between the picture and the row" };
+// The meal's account ends (signed out, deleted, another account signed in in its place)
+// between its answer and its row, and then the process is killed: the meal was that
+// account's, given up with it.
+inline const QStringList kAccountEndsThenKilled { "signing out, then SIGKILL",
+    "deleting the account, then SIGKILL", "another account signing in, then SIGKILL" };
+inline const QStringList kAccountEndMoments { "before the settle", "during the encode" };
 
 // A camera-sized photo meal whose encode is held past the end's wait (shortened here to
 // what the quit waits for the network), as on a busy machine.
@@ -306,7 +313,12 @@ inline int runChild(int argc, char *argv[])
             scheduler.advance(std::chrono::seconds(1));
         } else if (work.startsWith(kMealAt)) {
             const QString moment = work.mid(kMealAt.size());
-            const bool killed = kCutShort.contains(way);
+            const bool accountEnds = kAccountEndsThenKilled.contains(way);
+            const bool killed = kCutShort.contains(way) || accountEnds;
+            // The account's end waits for its work a short while only: the encode is
+            // held until the kill.
+            if (accountEnds)
+                context.work().setEndWait(std::chrono::milliseconds(200));
             queue.addFood(plate(3000), PendingFoodItemType::picture(), kNow);
             if (!answered())
                 return false;
@@ -319,7 +331,7 @@ inline int runChild(int argc, char *argv[])
                 // The row's step comes back to this thread, which runs no event from here
                 // on: the picture is written, its row never.
                 scheduler.advance(std::chrono::seconds(1));
-                const QDeadlineTimer deadline(120000);
+                const QDeadlineTimer deadline(Deadline::ms(120000));
                 while (!pictureWritten() && !deadline.hasExpired())
                     QThread::msleep(5);
                 if (!pictureWritten())
@@ -333,21 +345,24 @@ inline int runChild(int argc, char *argv[])
             else
                 latch.hold(context);
             // After the latch's own: the end has let the work go on, or holds it for good.
-            QObject::connect(&context.work(), &AsyncWork::settling, [pictureWritten, moment, killed] {
-                if (moment == QLatin1String("between the picture and the row")) {
-                    // The picture is written, its row not yet: the row's step runs on this
-                    // thread, held here.
-                    const QDeadlineTimer deadline(120000);
-                    while (!pictureWritten() && !deadline.hasExpired())
-                        QThread::msleep(5);
-                    tell("picture written");
-                }
-                if (killed) {
-                    tell("held in the end");
-                    for (;;)
-                        ::pause();
-                }
-            });
+            QObject::connect(
+                &context.work(), &AsyncWork::settling, [pictureWritten, moment, killed, accountEnds] {
+                    if (accountEnds)
+                        return; // the account's end goes on; the parent kills the app after it
+                    if (moment == QLatin1String("between the picture and the row")) {
+                        // The picture is written, its row not yet: the row's step runs on this
+                        // thread, held here.
+                        const QDeadlineTimer deadline(Deadline::ms(120000));
+                        while (!pictureWritten() && !deadline.hasExpired())
+                            QThread::msleep(5);
+                        tell("picture written");
+                    }
+                    if (killed) {
+                        tell("held in the end");
+                        for (;;)
+                            ::pause();
+                    }
+                });
             if (moment != QLatin1String("before the settle"))
                 scheduler.advance(std::chrono::seconds(1));
         } else if (work == QLatin1String("an analysis answer arriving")) {
@@ -414,6 +429,37 @@ inline int runChild(int argc, char *argv[])
         if (!startWork()) {
             tell("the work could not be started");
             QCoreApplication::exit(13);
+            return;
+        }
+        if (way == QLatin1String("signing out, then SIGKILL")) {
+            context.auth()->signOut();
+            // After the sign-out, queued before it.
+            QMetaObject::invokeMethod(
+                &app, [] { tell("in flight"); }, Qt::QueuedConnection);
+            return;
+        }
+        if (way == QLatin1String("deleting the account, then SIGKILL")) {
+            QObject::connect(context.accountDeletion(), &AccountDeletion::finished, &app, [](bool deleted) {
+                tell(deleted ? "account deleted" : "account not deleted");
+                tell("in flight");
+            });
+            context.accountDeletion()->start();
+            return;
+        }
+        if (way == QLatin1String("another account signing in, then SIGKILL")) {
+            UserAuthModel *auth = context.auth();
+            const QString before = auth->user() ? auth->user()->uid : QString();
+            auth->signOut();
+            QMetaObject::invokeMethod(
+                &app,
+                [auth, before] {
+                    auth->signInWithApple([auth, before](const UserAuthModel::Result &) {
+                        tell(auth->user() && auth->user()->uid != before ? "another account"
+                                                                         : "no other account");
+                        tell("in flight");
+                    });
+                },
+                Qt::QueuedConnection);
             return;
         }
         tell("in flight");

@@ -1,7 +1,9 @@
 #include "EndInOrderChild.h"
 #include "StoreFailures.h"
+#include "StoreFixtures.h"
 #include "StoreRuns.h"
 #include "model/JsonCoding.h"
+#include "platform/AuthClient.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
 #include "store/EntityConversions.h"
@@ -116,6 +118,8 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     environment.insert(QStringLiteral("BRIVO_DATA_ROOT"), root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QString::fromLatin1(kRowVariable), way + QLatin1Char('|') + work);
+    // The app's own waits stretch as the test's do: by the factor the test took at its start.
+    environment.insert(QStringLiteral("BRIVO_TEST_DEADLINE_FACTOR"), QString::number(Deadline::factor()));
     child.setProcessEnvironment(environment);
     QByteArray &said = ended.said;
     QObject::connect(
@@ -124,7 +128,7 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     const auto saidOrEnded = [&](const QByteArray &line) {
         return said.contains(line + '\n') || child.state() == QProcess::NotRunning;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("in flight"), Deadline::ms(120000));
     QVERIFY2(said.contains("in flight\n"), said + child.readAllStandardError().right(3000));
     const bool failureWindow = way == QLatin1String("the store-failure window");
     // A signal goes to the app, never to a process id that is no longer its.
@@ -135,26 +139,26 @@ void endIn(const QString &root, const QString &way, const QString &work, Ended &
     if (failureWindow) {
         // While the window is up, the session ends: once the save in flight has met
         // the store that failed, where there is one.
-        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("failure window"), Deadline::ms(120000));
         QVERIFY2(said.contains("failure window\n"), said);
         if (work == QLatin1String("a photo save")) {
-            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("analysis failed"), Deadline::ms(120000));
             QVERIFY2(said.contains("analysis failed\n"), said);
         }
         signal(SIGTERM);
     } else if (way == QLatin1String("a second SIGTERM")) {
         // The first begins the end; the second comes while the end waits for the save.
         signal(SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("held in the end"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(saidOrEnded("held in the end"), Deadline::ms(120000));
         QVERIFY2(said.contains("held in the end\n"), said);
         signal(SIGTERM);
-    } else if (way == QLatin1String("SIGKILL")) {
+    } else if (way == QLatin1String("SIGKILL") || kAccountEndsThenKilled.contains(way)) {
         signal(SIGKILL);
     } else if (const int signalNumber = signalOf(way)) {
         signal(signalNumber);
     }
     // (An app that ended already, the loop having seen it go, is not waited for.)
-    if (child.state() != QProcess::NotRunning && !child.waitForFinished(120000)) {
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(Deadline::ms(120000))) {
         child.kill();
         child.waitForFinished();
         QFAIL(qPrintable(QStringLiteral("the app did not end within two minutes\n") + said));
@@ -212,6 +216,16 @@ private slots:
         QVERIFY2(ended.status == QProcess::NormalExit, story.constData());
         QVERIFY2(ended.code == (failureWindow ? 1 : 0),
             qPrintable(QStringLiteral("exit code %1\n").arg(ended.code) + story));
+
+        // An orderly end leaves the store alone, whole in its file: nothing opens it after
+        // its close (the store-failure window stops the app without closing it, its log
+        // kept for the next start).
+        if (!failureWindow) {
+            const QString store = storeIn(root.path());
+            for (const char *side : { "-wal", "-shm" })
+                QVERIFY2(!QFileInfo::exists(store + QLatin1String(side)),
+                    qPrintable(QLatin1String(side) + QStringLiteral(" left\n") + story));
+        }
 
         const Left left = leftIn(root.path());
         const QStringList names = left.foodNames();
@@ -324,6 +338,11 @@ private slots:
             for (const QString &way : kWays.mid(0, 5) + kCutShort)
                 if (way != QLatin1String("SIGINT"))
                     QTest::addRow("%s, %s", qPrintable(moment), qPrintable(way)) << way << moment;
+        // The meal's account ends before the kill: it is never named, to the next account
+        // or to nobody, nor to its own account signing in again; its end gave it up.
+        for (const QString &moment : kAccountEndMoments)
+            for (const QString &way : kAccountEndsThenKilled)
+                QTest::addRow("%s, %s", qPrintable(moment), qPrintable(way)) << way << moment;
     }
     void aMealStartedIsKeptOrNamed()
     {
@@ -334,8 +353,18 @@ private slots:
         endIn(root.path(), way, kMealAt + moment, ended);
         if (QTest::currentTestFailed())
             return;
-        const bool killed = kCutShort.contains(way);
+        const bool accountEnded = kAccountEndsThenKilled.contains(way);
+        const bool killed = kCutShort.contains(way) || accountEnded;
         QVERIFY2(!ended.errors.contains("ASSERT"), ended.story.constData());
+        if (way.startsWith(QLatin1String("deleting")))
+            QVERIFY2(ended.said.contains("account deleted\n"), ended.story.constData());
+        if (way.startsWith(QLatin1String("another account")))
+            QVERIFY2(ended.said.contains("another account\n"), ended.story.constData());
+        // Killed while its encode was held, the meal is still recorded as being saved.
+        const QString record = storeIn(root.path()) + QStringLiteral("-saving");
+        const bool recorded = QFileInfo::exists(record);
+        if (killed && moment == QLatin1String("during the encode"))
+            QVERIFY2(recorded, ended.story.constData());
         if (killed) {
             QVERIFY2(ended.status == QProcess::CrashExit, ended.story.constData());
         } else {
@@ -347,19 +376,32 @@ private slots:
             QVERIFY2(!QFileInfo::exists(store + QStringLiteral("-saving")), ended.story.constData());
         }
 
-        // The next start.
+        // The next start, of whoever is signed in then.
         UseDataRoot use(root.path());
         RecordingFailureHandler handler;
         const QString day = QLocale().toString(kNow.toLocalTime(), QLocale::ShortFormat);
+        const auto signedIn = [] {
+            const std::optional<AuthUser> user = AuthClient().currentUser();
+            return user ? std::optional(user->uid) : std::nullopt;
+        };
         {
+            LogCapture log;
             PersistenceController store(AppConfig::appGroupIdentifier(), false);
+            store.tellUnkeptMealsOf(signedIn());
             const QList<Food> foods
                 = EntityConversions::foods(store.viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest()));
             const auto plate = std::find_if(
                 foods.cbegin(), foods.cend(), [](const Food &food) { return food.name == "Big plate"; });
             const QString notice = store.logNotice();
             const bool named = notice.contains(QStringLiteral("“Big plate”, logged for ") + day);
-            if (killed) {
+            if (accountEnded) {
+                QVERIFY2(plate == foods.cend(), ended.story.constData());
+                QVERIFY2(!notice.contains(QStringLiteral("Big plate")), qPrintable(notice));
+                // Given up as its account's end gives up its saves: said in the log only.
+                if (recorded)
+                    QVERIFY2(!log.lines().filter(QStringLiteral("its account had ended")).isEmpty(),
+                        qPrintable(log.lines().join('\n')));
+            } else if (killed) {
                 QVERIFY2(plate == foods.cend(), ended.story.constData());
                 QVERIFY2(named, qPrintable(notice + "\n" + ended.story));
             } else {
@@ -370,9 +412,23 @@ private slots:
                 QVERIFY2(!notice.contains(QStringLiteral("Big plate")), qPrintable(notice));
             }
         }
-        // Told once.
+        // Told once; and a meal given up with its account is not named to that account
+        // either when it signs in again.
+        if (accountEnded) {
+            AuthClient auth;
+            bool answered = false;
+            auth.signIn(AuthCredential::google(AuthClient::makeLocalIdentityToken(QStringLiteral("google")),
+                            QStringLiteral("access")),
+                [&](const AuthResult &result) {
+                    answered = true;
+                    QVERIFY(result.user);
+                });
+            QTRY_VERIFY_WITH_TIMEOUT(answered, Deadline::ms(20000));
+        }
         PersistenceController again(AppConfig::appGroupIdentifier(), false);
+        again.tellUnkeptMealsOf(signedIn());
         QVERIFY2(!again.logNotice().contains(QStringLiteral("Big plate")), qPrintable(again.logNotice()));
+        QVERIFY(!QFileInfo::exists(record));
     }
 
     // A save that has started is finished however long it takes: the quit waits for a

@@ -394,21 +394,60 @@ private slots:
     // before the row names it at the next start. The kill is the record as it stood at
     // that moment, put back after the run: the next start names the meal when its row is
     // not there, never when it is, and once.
+    // A meal of an account (saved while the account was signed in) is named only to that
+    // account: the next start of another account, or of nobody, gives it up unnamed, and
+    // for good.
     void aMealBeingSavedIsNamedUnlessItsRowIsThere_data()
     {
         QTest::addColumn<QString>("moment");
+        // Who was signed in as it was saved, and at the next start ("": a store without
+        // accounts; "nobody": signed out).
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("next");
         QTest::addColumn<bool>("named");
-        QTest::newRow("the answer in hand, before the settle") << "in hand" << true;
-        QTest::newRow("during the encode") << "encode" << true;
-        QTest::newRow("the row written, the record not cleared yet") << "row written" << false;
-        QTest::newRow("after the row") << "after" << false;
-        QTest::newRow("the answer in hand, dropped for an account that ended") << "dropped" << false;
+        QTest::newRow("the answer in hand, before the settle") << "in hand"
+                                                               << ""
+                                                               << "" << true;
+        QTest::newRow("during the encode") << "encode"
+                                           << ""
+                                           << "" << true;
+        QTest::newRow("the row written, the record not cleared yet") << "row written"
+                                                                     << ""
+                                                                     << "" << false;
+        QTest::newRow("after the row") << "after"
+                                       << ""
+                                       << "" << false;
+        QTest::newRow("the answer in hand, dropped for an account that ended") << "dropped"
+                                                                               << ""
+                                                                               << "" << false;
+        for (const QString moment : { "in hand", "encode" }) {
+            QTest::addRow("%s, its account next", qPrintable(moment)) << moment << "UID-1"
+                                                                      << "UID-1" << true;
+            QTest::addRow("%s, nobody signed in next", qPrintable(moment)) << moment << "UID-1"
+                                                                           << "nobody" << false;
+            QTest::addRow("%s, another account next", qPrintable(moment)) << moment << "UID-1"
+                                                                          << "UID-2" << false;
+        }
+        QTest::newRow("the row written, another account next") << "row written"
+                                                               << "UID-1"
+                                                               << "UID-2" << false;
     }
     void aMealBeingSavedIsNamedUnlessItsRowIsThere()
     {
         QFETCH(QString, moment);
+        QFETCH(QString, account);
+        QFETCH(QString, next);
         QFETCH(bool, named);
         m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        if (!account.isEmpty()) {
+            m_auth->user = FakeAuthClient::makeUser(account);
+            m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        }
+        const auto startOf = [](ScopedStore &store, const QString &who) {
+            if (!who.isEmpty())
+                store.controller().tellUnkeptMealsOf(
+                    who == QLatin1String("nobody") ? std::nullopt : std::optional(who));
+        };
         const QString record = m_store->controller().storePath() + "-saving";
         Food meal = withPhotoName(sampleFood());
         meal.name = QStringLiteral("Lentil soup");
@@ -457,17 +496,27 @@ private slots:
             file.write(atTheKill);
         }
         QCOMPARE(QFile::exists(record), moment != "after" && moment != "dropped");
+        // Nothing of the account is beside the store in the clear.
+        if (QFile file(record); !account.isEmpty() && file.open(QIODevice::ReadOnly))
+            QVERIFY(!file.readAll().contains(account.toUtf8()));
+        m_log->clear();
         {
-            ScopedStore next(false, &m_clock);
-            const QString notice = next.controller().logNotice();
+            ScopedStore nextStart(false, &m_clock);
+            startOf(nextStart, next);
+            const QString notice = nextStart.controller().logNotice();
             QCOMPARE(notice.contains(QStringLiteral("“Lentil soup”")), named);
             // Its day as the person reads it.
             QCOMPARE(
                 notice.contains(QLocale().toString(meal.date.toLocalTime(), QLocale::ShortFormat)), named);
             QVERIFY(!QFile::exists(record));
+            // Given up for its account, said in the log without its name.
+            const bool givenUp = !account.isEmpty() && next != account && moment != "row written";
+            QCOMPARE(m_log->lines().filter("its account had ended").size(), givenUp ? 1 : 0);
+            QVERIFY(m_log->lines().filter("Lentil soup").isEmpty());
         }
-        // Told once.
+        // Told once, to anyone: its own account starting again included.
         ScopedStore again(false, &m_clock);
+        startOf(again, account);
         QVERIFY(again.controller().logNotice().isEmpty());
     }
 

@@ -1,4 +1,5 @@
 #include "StoreRuns.h"
+#include "store/UnkeptMeals.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -143,6 +144,15 @@ private slots:
         // A large run copied its log into the file and started it anew before the kill.
         QCOMPARE(QFileInfo(store).size() > sizeBeforeKill + 2 * 1024 * 1024, largeRun);
 
+        // The killed run was saving a meal too: its record beside the store goes where the
+        // store goes, and the next start names the meal. (The runs a pair's journey makes
+        // after the kill name it then.)
+        const QString named
+            = journey.startsWith(QLatin1String("pair")) ? QString() : QStringLiteral("Travelling meal");
+        UnkeptMeals::saving(store, QUuid::createUuid(), QStringLiteral("Travelling meal"),
+            QDateTime(QDate(2026, 5, 12), QTime(12, 0), QTimeZone::utc()));
+        QVERIFY(QFileInfo(store + QStringLiteral("-saving")).size() > 0);
+
         QString next = root;
         std::optional<QTemporaryDir> elsewhere;
         const auto putFileBack = [&] {
@@ -217,7 +227,7 @@ private slots:
                 UseDataRoot use(root);
                 old = PersistenceController::oldStoreURL();
             }
-            for (const char *suffix : { "", "-wal", "-shm" })
+            for (const char *suffix : { "", "-wal", "-shm", "-saving" })
                 QVERIFY(QFile::rename(store + QLatin1String(suffix), old + QLatin1String(suffix)));
             QVERIFY(QFile::remove(stamp));
         } else if (journey == QLatin1String("mid-copy")) {
@@ -234,7 +244,7 @@ private slots:
         if (!restored)
             expected += middleFoods + laterFoods;
         expected.sort();
-        checkTwoStarts(next, expected, restored);
+        checkTwoStarts(next, expected, restored, named);
     }
 
     // A backup put over the file while the store is open: the quit copies nothing into it

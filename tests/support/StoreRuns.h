@@ -258,9 +258,11 @@ inline Start startOn(const QString &root)
 }
 
 // Two starts of the store on root, each leaving the file whole with exactly expected; a
-// log set aside (setAside) is kept once and said once, at the first; the stamp is the
+// log set aside (setAside) is kept once and said once, at the first, as is the meal named
+// (one recorded as being saved beside the store, its row never written); the stamp is the
 // app's own again, whatever was in its place, and no copy of the file is left.
-inline void checkTwoStarts(const QString &root, const QStringList &expected, bool setAside)
+inline void checkTwoStarts(
+    const QString &root, const QStringList &expected, bool setAside, const QString &named = {})
 {
     for (int start = 1; start <= 2; ++start) {
         const Start seen = startOn(root);
@@ -272,9 +274,12 @@ inline void checkTwoStarts(const QString &root, const QStringList &expected, boo
         if (start == 1 && setAside) {
             const QString kept = QDir::toNativeSeparators(folder + QLatin1Char('/') + seen.setAside.value(0));
             QVERIFY2(seen.notice.split(QLatin1Char('\n')).contains(kept), qPrintable(seen.notice));
-        } else {
-            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
         }
+        if (start == 1 && !named.isEmpty())
+            QVERIFY2(seen.notice.contains(QStringLiteral("“%1”").arg(named)), qPrintable(seen.notice));
+        if (start == 2 || (!setAside && named.isEmpty()))
+            QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+        QVERIFY(!QFileInfo::exists(storeIn(root) + QStringLiteral("-saving")));
         QVERIFY(QFileInfo(fileOf(root) + QStringLiteral("-stamp")).isFile());
     }
     QVERIFY(!QFileInfo::exists(fileOf(root) + QStringLiteral("-before-log")));

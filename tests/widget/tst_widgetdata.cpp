@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -376,21 +377,47 @@ private slots:
         QCOMPARE(WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft, 2300);
     }
 
+    // Whatever state the app left its store in, a load reads it whole and changes nothing
+    // beside it: never a log or an index made where there was none, which the app, gone,
+    // would never remove. The app's close removes the index, then the log: a load that
+    // starts as the app closes finds the log without its index, or neither.
     void loadsChangeNothing_data()
     {
-        QTest::addColumn<bool>("storeOpenInTheApp");
-        QTest::newRow("app closed") << false;
-        QTest::newRow("app running") << true;
+        QTest::addColumn<QString>("app");
+        QTest::newRow("app closed") << "closed";
+        QTest::newRow("app running") << "running";
+        QTest::newRow("app killed, its log and index left") << "killed";
+        QTest::newRow("app closing, its index removed and its log not yet") << "closing";
     }
     void loadsChangeNothing()
     {
-        QFETCH(bool, storeOpenInTheApp);
+        QFETCH(QString, app);
         WidgetAppGroup group(&m_clock);
         group.writePreferences(onboardedPreferences({ { "isBurnedCalories", true } }));
         group.addFood(at(10, QTime(9, 0)), 400);
         group.addHealth(500, at(10, QTime(8, 0)));
-        if (!storeOpenInTheApp)
+        const qint64 shown = WidgetDataLoader(group.sources()).loadGeneralInfo().figures.caloriesLeft;
+        const QString path = group.sources().storePath;
+        QTemporaryDir copies;
+        QStringList copied;
+        if (app != QLatin1String("running")) {
+            // The files as the running app has them: the newest row in the log only.
+            for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+                if (QFile::copy(path + suffix, copies.filePath(QStringLiteral("store") + suffix)))
+                    copied.append(suffix);
+            QVERIFY(copied.contains(QStringLiteral("-wal")));
             group.closeStore();
+            QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        }
+        // Killed: the file and its log and index as they were. Closing: the file whole, the
+        // log the close had copied into it, no index.
+        const QStringList putBack = app == QLatin1String("killed") ? copied
+            : app == QLatin1String("closing")                      ? QStringList { QStringLiteral("-wal") }
+                                                                   : QStringList();
+        for (const QString &suffix : putBack) {
+            QFile::remove(path + suffix);
+            QVERIFY(QFile::copy(copies.filePath(QStringLiteral("store") + suffix), path + suffix));
+        }
         const QDir folder = QFileInfo(group.sources().storePath).dir();
         const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const QByteArray log = WidgetAppGroup::digest(group.sources().storePath + QStringLiteral("-wal"));
@@ -402,6 +429,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(loader.loadDetailInfo().kind, WidgetState<DetailInfoWidgetData>::active);
             QCOMPARE(loader.loadGeneralInfo().kind, WidgetState<GeneralInfoData>::active);
+            // Every row the app stored is read: the ones in its log too.
+            QCOMPARE(loader.loadGeneralInfo().figures.caloriesLeft, shown);
         }
         QCOMPARE(WidgetAppGroup::digest(group.sources().storePath), store);
         QCOMPARE(WidgetAppGroup::digest(group.sources().storePath + QStringLiteral("-wal")), log);
