@@ -340,7 +340,10 @@ inline int runChild(int argc, char *argv[])
                 for (;;)
                     ::pause();
             }
-            if (killed)
+            // Between the picture and the row, the picture is let through as the end
+            // begins (its row's step is what the held thread never runs); otherwise a cut
+            // short end holds the encode until the kill.
+            if (killed && moment != QLatin1String("between the picture and the row"))
                 latch.holdUntilKilled(context);
             else
                 latch.hold(context);

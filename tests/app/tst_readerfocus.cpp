@@ -124,6 +124,12 @@ private slots:
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = child("stepsCard")));
         QTRY_VERIFY(!card->activeFocusOnTab());
+        // The steps card is on the summary's second page, turned to by Right on a card.
+        QQuickItem *calories = nullptr;
+        QTRY_VERIFY((calories = child("caloriesCard")));
+        calories->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(calories->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Right);
         // The cover's control, the one stop of the card while there are no steps.
         QQuickItem *cover = nullptr;
         QTRY_VERIFY([&] {
