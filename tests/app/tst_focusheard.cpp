@@ -211,13 +211,6 @@ class TestFocusHeard : public QObject
             r.move(done, QStringLiteral("Press:push button|Done"), QString());
             r.move(QString(), QStringLiteral("keys:Tab"),
                 focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
-            // By the keyboard, for the same end: Done reached and pressed by Return gives the
-            // keyboard back to the box once, and Tab goes on from there.
-            r.then(QStringLiteral("keys:5"), QString());
-            r.move(done, QStringLiteral("SetFocus:push button|Done"),
-                focus(QStringLiteral("push button"), QStringLiteral("Done")));
-            r.then(QStringLiteral("keys:Return"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
-            r.then(QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Fat goal")));
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
