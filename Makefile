@@ -1,6 +1,8 @@
 # Two entry points: `make run` and `make test`. Both install missing Debian packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests say what they take in half CPUs (the end of tests/CMakeLists.txt).
+TEST_SLOTS ?= $(shell echo $$((2 * $(JOBS))))
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 # `make install PREFIX=/usr/local`; user-local (~/.local) when not given.
 PREFIX ?=
@@ -23,7 +25,7 @@ run: build
 	@$(BUILD)/app/main/brivo
 
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_SLOTS)
 
 install: build
 	@cmake --install $(BUILD)

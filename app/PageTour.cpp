@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
@@ -32,6 +33,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -416,9 +418,18 @@ private:
         while (!condition()) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            pump();
         }
         return true;
+    }
+    // Runs the event loop for a few milliseconds, sleeping while nothing comes: the loop
+    // returns at once when nothing is pending, and calling it over and over kept a CPU
+    // busy for the whole walk.
+    static void pump()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     // Lets bindings, loaders, fades and stack transitions finish (longer when the
@@ -428,7 +439,7 @@ private:
         QDeadlineTimer least(m_folder.isEmpty() ? 40 : 450);
         QDeadlineTimer most(3000);
         while (!most.hasExpired() && (!least.hasExpired() || stackBusy() || fading()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            pump();
     }
     // The screen that was just switched to is still fading in.
     bool fading() const

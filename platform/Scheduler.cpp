@@ -51,3 +51,13 @@ int Scheduler::dueWithin(std::chrono::milliseconds horizon) const
     }
     return due;
 }
+
+Scheduler::TaskId HurriedScheduler::schedule(std::chrono::milliseconds delay, std::function<void()> task)
+{
+    return Scheduler::schedule(delay / m_factor, std::move(task));
+}
+
+int HurriedScheduler::dueWithin(std::chrono::milliseconds horizon) const
+{
+    return Scheduler::dueWithin(horizon / m_factor);
+}

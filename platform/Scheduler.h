@@ -37,3 +37,22 @@ private:
     QHash<TaskId, QTimer *> m_timers;
     TaskId m_nextId = 1;
 };
+
+// Runs every task `factor` times sooner, in the same order: for a walk through the app
+// that nobody watches (the self-test, a test driving the real window), where what waits
+// for a user's sake (the loading page's stages, a notice's pause) only makes the walk
+// longer. How much is due within a horizon is asked on the app's own time, so a caller
+// that waits for the work of the next few seconds waits for the same tasks as before.
+class HurriedScheduler : public Scheduler
+{
+public:
+    explicit HurriedScheduler(int factor)
+        : m_factor(factor)
+    {
+    }
+    TaskId schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
+    int dueWithin(std::chrono::milliseconds horizon) const override;
+
+private:
+    int m_factor;
+};

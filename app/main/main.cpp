@@ -13,6 +13,8 @@
 #include "platform/GuiStart.h"
 #include "platform/LogOutput.h"
 #include "platform/Sandbox.h"
+#include "platform/Scheduler.h"
+#include "platform/Shared.h"
 #include "platform/SingleInstance.h"
 #include "store/Persistence.h"
 #include "ui/Fonts.h"
@@ -258,6 +260,15 @@ int main(int argc, char *argv[])
     // A store that cannot be opened, or turns out corrupt, is explained in a window
     // before the app quits: started from the desktop, nobody reads standard error.
     PersistenceController::setLoadFailureHandler(&StoreFailureWindow::showStoreFailure);
+    // The walk does not wait the seconds a user is given (the loading page's stages, the
+    // pause before the rating request's answer): the app's deferred work comes ten times
+    // sooner, in the same order. Installed before the context, which takes the scheduler.
+    std::optional<HurriedScheduler> tourScheduler;
+    std::optional<ScopedShared<Scheduler>> tourSchedulerShared;
+    if (tour) {
+        tourScheduler.emplace(10);
+        tourSchedulerShared.emplace(&*tourScheduler);
+    }
     AppContext context(AppContext::Options { .inMemoryStore = tour, .startServices = true });
 
     QQmlApplicationEngine engine;

@@ -17,6 +17,8 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"
+#include "platform/Scheduler.h"
+#include "platform/Shared.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "settings/SettingsRoutes.h"
@@ -49,6 +51,11 @@ protected:
     // (a run just before midnight meets the same "today" throughout), in the machine's zone;
     // a test that needs another time installs a clock of its own over it.
     FixedClock m_windowClock { QDateTime(QDate(2026, 5, 12), QTime(12, 0)) };
+    // The app's deferred work (a notice's pause, the loading page's stages) comes ten times
+    // sooner, in the same order, so the window comes to rest sooner after a step; a test
+    // that drives the time itself installs a scheduler of its own over it.
+    HurriedScheduler m_hurried { 10 };
+    ScopedShared<Scheduler> m_hurriedShared { &m_hurried };
     // Tells when the window has come to rest after a step.
     ScreenRest m_rest;
 
