@@ -209,8 +209,17 @@ class TestFocusHeard : public QObject
                 focus(QStringLiteral("text"), QStringLiteral("Protein goal")));
             r.then(QStringLiteral("keys:5"), QString());
             r.move(done, QStringLiteral("Press:push button|Done"), QString());
-            r.move(QString(), QStringLiteral("keys:Tab"),
-                focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            // The reader's Press comes over the bus and keys over the display, in no set
+            // order between them: Tab waits until the Press has acted and the bar has gone.
+            r.move(QStringLiteral("object:state-changed:showing|push button|Done|0"),
+                QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            // By the keyboard, for the same end: Done reached and pressed by Return gives the
+            // keyboard back to the box once, and Tab goes on from there.
+            r.then(QStringLiteral("keys:5"), QString());
+            r.move(done, QStringLiteral("SetFocus:push button|Done"),
+                focus(QStringLiteral("push button"), QStringLiteral("Done")));
+            r.then(QStringLiteral("keys:Return"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
+            r.then(QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Fat goal")));
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
