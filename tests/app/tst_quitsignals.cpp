@@ -12,7 +12,6 @@
 #include "platform/SingleInstance.h"
 #include "services/AppConfig.h"
 #include "store/Entities.h"
-#include "store/Persistence.h"
 
 #include <QFileInfo>
 #include <QProcess>
