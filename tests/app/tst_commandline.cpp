@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "services/AppConfig.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,6 +5,7 @@
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 
 // Sign-out wired to the real store's delete-all, as the app wires it: the local store
 // is emptied only when the authentication client accepts the sign-out.

@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "services/AppConfig.h"
 #include "store/Entities.h"
+#include "store/Persistence.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

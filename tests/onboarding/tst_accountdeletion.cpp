@@ -11,6 +11,7 @@
 #include "services/UserAuthModel.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
+#include "store/Persistence.h"
 
 // Deleting the account over the embedded document and object stores, a real store and
 // real photo files: what goes, what another user keeps, and that a step that fails stops

@@ -4,6 +4,7 @@
 #include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressRoutes.h"
 #include "services/AppEnvironment.h"
+#include "store/Persistence.h"
 #include "store/WeightLogActions.h"
 #include "ui/PathModel.h"
 

@@ -3,6 +3,7 @@
 #include "StoreFixtures.h"
 #include "store/EntityConversions.h"
 #include "store/ExerciseActions.h"
+#include "store/Persistence.h"
 
 // Adding, overwriting and deleting logged exercises, the not-found error, and a failed
 // add that must leave nothing behind.

@@ -11,6 +11,7 @@
 #include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodImageUtil.h"
+#include "store/Persistence.h"
 
 #include <QDir>
 #include <QImage>

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 
 // Food rows: adding, overwriting, deleting, and the saved food and copies that follow an

@@ -3,6 +3,7 @@
 #include "StoreFixtures.h"
 #include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 
 // The view context: held objects keep unsaved edits across fetches, pending deletes are
 // left out, conditions bind their values (dates, absent values, quotes) and sort.

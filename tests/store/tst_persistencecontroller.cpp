@@ -9,6 +9,7 @@
 #include "store/Entities.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 

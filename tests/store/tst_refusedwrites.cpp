@@ -6,6 +6,7 @@
 #include "store/CopyLogActions.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
 #include "store/SDRepository.h"
 
 #include <functional>

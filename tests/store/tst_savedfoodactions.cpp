@@ -2,6 +2,7 @@
 
 #include "StoreSnapshot.h"
 #include "platform/Clock.h"
+#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 
 // Saved-food rows: adding, finding by id and by original id, overwriting and deleting.

@@ -301,4 +301,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestStoreSetAside)
+#include "store/Persistence.h"
 #include "tst_storesetaside.moc"

@@ -1,4 +1,5 @@
 #include "StoreRuns.h"
+#include "store/Persistence.h"
 #include "store/UnkeptMeals.h"
 
 #include <QSqlDatabase>

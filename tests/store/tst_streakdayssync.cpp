@@ -2,6 +2,7 @@
 #include "StoreFixtures.h"
 #include "platform/Clock.h"
 #include "store/Entities.h"
+#include "store/Persistence.h"
 #include "store/SDRepository.h"
 #include "store/StreakDaysSync.h"
 

@@ -2,6 +2,7 @@
 
 #include "StoreFixtures.h"
 #include "store/EntityConversions.h"
+#include "store/Persistence.h"
 #include "store/WeightLogActions.h"
 
 // Weight rows: insert, update by id, and the unit text.

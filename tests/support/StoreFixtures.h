@@ -4,7 +4,7 @@
 #include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
-#include "store/Persistence.h"
+#include "store/ManagedObjectContext.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,6 +12,8 @@
 #include <QtGlobal>
 
 #include <memory>
+
+class PersistenceController;
 
 // Records every log line while it lives (qDebug/qInfo/qWarning), so tests can compare
 // diagnostic output line by line.
@@ -48,20 +50,20 @@ inline const QString kTestAppGroup = QStringLiteral("group.com.ostrel.Brivo");
 // A store (in memory by default) on the given clock (not owned; the system clock
 // without one), installed as the shared one while the fixture lives for code that still
 // asks for it. It stands for the store wherever an operation takes one.
+//
+// Its store is made and reached in StoreFixtures.cpp, so that a test that only hands it on
+// does not include the store's header and is not rebuilt when that changes.
 class ScopedStore
 {
 public:
-    explicit ScopedStore(bool inMemory = true, const Clock *clock = nullptr)
-        : m_controller(std::make_unique<PersistenceController>(kTestAppGroup, inMemory))
-        , m_installed(m_controller.get())
-    {
-        if (clock)
-            m_controller->setClock(*clock);
-    }
+    explicit ScopedStore(bool inMemory = true, const Clock *clock = nullptr);
+    ~ScopedStore();
+    ScopedStore(const ScopedStore &) = delete;
+    ScopedStore &operator=(const ScopedStore &) = delete;
 
     PersistenceController &controller() { return *m_controller; }
     operator PersistenceController &() { return *m_controller; }
-    ManagedObjectContext &context() { return m_controller->viewContext(); }
+    ManagedObjectContext &context();
     QSqlDatabase database() { return context().database(); }
 
     // Runs one statement on the store's connection with bound values.

@@ -10,6 +10,7 @@
 #include "StoreFixtures.h"
 #include "platform/Sandbox.h"
 #include "store/Entities.h"
+#include "store/Persistence.h"
 
 #include <QCoreApplication>
 #include <QDir>
