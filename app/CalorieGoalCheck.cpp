@@ -2,6 +2,7 @@
 
 #include "activity/HealthDataRepository.h"
 #include "activity/HealthFigures.h"
+#include "model/Food.h"
 #include "platform/ConsoleLine.h"
 
 #include "platform/AnalyticsClient.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "model/Food.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,9 +11,10 @@
 
 class AnalyticsClient;
 class Clock;
+struct Food;
 class HealthStore;
-class Preferences;
 class PersistenceController;
+class Preferences;
 
 // Where the calorie check finds one day's entries. A store source answers none, with
 // the reason in error, when its fetch fails.

@@ -1,5 +1,6 @@
 #include "backend/AnalysedFood.h"
 
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 
 QList<FoodIngredient> foodIngredients(const AnalysisResponse &answer)

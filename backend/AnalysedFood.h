@@ -1,11 +1,13 @@
 #pragma once
 
 #include "backend/AnalysisResponse.h"
-#include "model/Food.h"
+#include "model/FoodIngredient.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QUuid>
+
+struct Food;
 
 // How an analysis answer becomes a food: the one mapping a newly analysed food and a
 // corrected one share.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "model/Food.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +11,8 @@
 
 #include <functional>
 #include <optional>
+
+struct Food;
 
 // Where the analysis queue stores what an analysis produced: foods (with photo and cloud
 // copy), corrected foods, exercises and the streak day of a food logged for today.

@@ -1,5 +1,6 @@
 #include "backend/AppAnalysisStore.h"
 
+#include "model/Food.h"
 #include "platform/AsyncWork.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActions.h"

@@ -2,6 +2,7 @@
 
 #include "backend/BackendLog.h"
 #include "backend/ImageResizing.h"
+#include "model/Food.h"
 #include "model/Numbers.h"
 #include "platform/Sandbox.h"
 

@@ -3,12 +3,13 @@
 #include "backend/APIRoute.h"
 #include "backend/AnalysedFood.h"
 #include "backend/SetLogPageInitialData.h"
-#include "model/Food.h"
 
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
+
+struct Food;
 
 // Asks the backend to correct a logged food from the user's complaint.
 struct FixFood

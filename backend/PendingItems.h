@@ -2,14 +2,16 @@
 
 #include "backend/LogError.h"
 #include "model/Exercise.h"
-#include "model/Food.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
+
+struct Food;
 
 // What a pending food analyses: a barcode (with its code), a description (with its
 // text), a meal photo or a nutrition-label photo.
@@ -32,9 +34,12 @@ QString rawValue(PendingFoodItemType::Kind kind);
 // A failed correction: enough to send the same correction again.
 struct FixFoodErrorInfo
 {
+    FixFoodErrorInfo(QString issue, QUuid uuid, const Food &existingFood);
+
     QString issue;
     QUuid uuid; // the pending item's id, not the food's
-    Food existingFood;
+    // Shared, as the failed state holding it is copied with every change of its row.
+    std::shared_ptr<const Food> existingFood;
 };
 
 // Loading with its progress message, or failed with its failure (and, for a failed

@@ -1,5 +1,6 @@
 #include "backend/PendingListModels.h"
 
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 
 namespace {
@@ -111,6 +112,13 @@ template<class Model> struct PendingRows
         });
     }
 };
+
+FixFoodErrorInfo::FixFoodErrorInfo(QString issue, QUuid uuid, const Food &existingFood)
+    : issue(std::move(issue))
+    , uuid(uuid)
+    , existingFood(std::make_shared<const Food>(existingFood))
+{
+}
 
 LogErrorPointer PendingFoodItem::cardFailure() const
 {

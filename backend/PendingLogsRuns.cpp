@@ -2,6 +2,7 @@
 // run, and the progress their cards show. Everything here runs on the main thread; image
 // work goes to the threads of the queue's owner of work and comes back to it.
 #include "backend/PendingLogsViewModel.h"
+#include "model/Food.h"
 
 #include "backend/AnalysedFood.h"
 #include "backend/AnalysisProgress.h"

@@ -2,6 +2,7 @@
 
 #include "backend/AnalysisRun.h"
 #include "backend/BackendLog.h"
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 #include "platform/AccountScope.h"
 #include "platform/AnalyticsClient.h"
@@ -146,7 +147,7 @@ void PendingLogsViewModel::retryFix(const FixFoodErrorInfo &failedInfo)
     if (row < 0)
         return;
     m_foods->restart(row);
-    processFix(info.existingFood, info.issue, m_foods->items().at(row));
+    processFix(*info.existingFood, info.issue, m_foods->items().at(row));
 }
 
 void PendingLogsViewModel::retryExercise(const QUuid &id)

@@ -22,6 +22,9 @@ class Haptics;
 class ProgressTicker;
 class Scheduler;
 struct AnalysisRunContext;
+struct Food;
+// The food a logged analysis carries, for the signal's type information alone.
+Q_MOC_INCLUDE("model/Food.h")
 
 // The app-wide queue of food, correction and exercise analyses in flight or failed:
 // sends each to the backend, shows rotating progress texts and a percentage, stores the

@@ -4,6 +4,7 @@
 // same run. Prints the medians and their ratio. With BRIVO_BENCH_QUICK=1, forty days of
 // entries and one run of each.
 #include "bench/BenchMode.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "progress/DefaultWeightLogsViewModel.h"

@@ -1,5 +1,6 @@
 #include "food/FoodDayTotals.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/Persistence.h"
 #include "store/RecordReads.h"

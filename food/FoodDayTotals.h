@@ -1,11 +1,10 @@
 #pragma once
 
-#include "model/Food.h"
-
 #include <QDate>
 #include <QList>
 
 class Clock;
+struct Food;
 class PersistenceController;
 
 // The calories, carbs, protein and fats of one day's logged foods: the sum of every

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "model/Food.h"
 #include "model/MeasurementType.h"
 #include "model/SummaryData.h"
 #include "model/WalkingCalories.h"
@@ -10,6 +9,8 @@
 #include <QList>
 
 #include <optional>
+
+struct Food;
 
 // What the day's figures need besides the entries: the body measurements as the user gave
 // them (weight in kilograms or pounds, height in centimetres or inches, each as its unit

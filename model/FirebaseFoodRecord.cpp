@@ -1,5 +1,6 @@
 #include "model/FirebaseFoodRecord.h"
 
+#include "model/Food.h"
 #include "model/MeasurementType.h"
 #include "model/RecordCoding.h"
 #include "platform/Clock.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/Food.h"
 #include "model/FoodIngredient.h"
 #include "model/HealthRating.h"
 #include "model/JsonCoding.h"
@@ -12,6 +11,8 @@
 #include <QVariantMap>
 
 #include <optional>
+
+struct Food;
 
 // One edit of a food kept in its cloud document: the values before and after, and why.
 struct FoodHistoryItem

@@ -1,5 +1,6 @@
 #include "progress/ProgressSamples.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"

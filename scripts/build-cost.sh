@@ -4,11 +4,17 @@
 # compiles, links and other steps (moc, QML type registration, QML compilation, ...),
 # then the full build's summed step time as the build folder's .ninja_log records it.
 #
-#   scripts/build-cost.sh [build folder] [file ...]     (files relative to the sources)
+#   scripts/build-cost.sh [--run] [build folder] [file ...]     (files relative to the sources)
+#
+# With --run, each touch is also built for real and the steps ninja ran are counted: fewer
+# than the dry run's where moc, the QML type registration or qmlcachegen wrote the same output
+# again and ninja skipped what follows from it. Compiles may come from the compiler cache;
+# the count is of steps all the same. The build is left up to date.
 #
 # The build folder must be an up-to-date Ninja build; it may be of another checkout (its
 # sources are the ones its CMakeCache.txt names). Each file is only touched for a dry run
-# and gets its modification time back, so the build is left as up to date as it was.
+# (and, with --run, a build) and gets its modification time back, so the build is left as
+# up to date as it was.
 #
 # A plain `ninja -n` after a touch only shows CMake's glob check ("Re-checking globbed
 # directories... Re-running CMake"): ninja cannot know in a dry run that the check will
@@ -17,6 +23,11 @@
 # which is sound only while that check is clean, as it has just been found to be.
 set -euo pipefail
 
+run=0
+if [ "${1:-}" = "--run" ]; then
+  run=1
+  shift
+fi
 build=${1:-build}
 shift || true
 files=("$@")
@@ -83,12 +94,22 @@ case "$pending" in
 esac
 
 echo "Build folder: $build (sources: $src)"
-echo "A change to each file rebuilds (dry run):"
+if [ $run = 1 ]; then
+  echo "A change to each file rebuilds (dry run, then built):"
+else
+  echo "A change to each file rebuilds (dry run):"
+fi
 for f in "${files[@]}"; do
   touch -r "$src/$f" "$ref"
   touched="$src/$f"
   touch "$src/$f"
   printf '  %-28s %s\n' "$f" "$(dry_run | count)"
+  if [ $run = 1 ]; then
+    # Built with the touch's time, then given the old one back: every output is newer than
+    # the file either way, so the build stays up to date.
+    ran=$(ninja -C "$build" -f CMakeFiles/build-cost.ninja 2>&1) || { echo "$ran" | tail -20 >&2; exit 1; }
+    printf '  %-28s %s (built)\n' "" "$(echo "$ran" | count)"
+  fi
   touch -r "$ref" "$src/$f"
   touched=""
 done

@@ -1,5 +1,6 @@
 #include "store/BookmarkRule.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
 #include "store/Entities.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/Food.h"
 #include "model/SavedFood.h"
 #include "store/EntityPtrs.h"
 
 #include <QUuid>
 
+struct Food;
 class PersistenceController;
 
 // How an original food, the saved food made from it and the copies logged from that

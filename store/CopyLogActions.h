@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/Food.h"
 #include "model/SavedFood.h"
 #include "store/EntityPtrs.h"
 #include "store/StoreError.h"
 
 #include <QUuid>
 
+struct Food;
 class PersistenceController;
 
 // Copies of saved foods: logging a copy, overwriting a food row, and the detail page's

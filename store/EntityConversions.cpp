@@ -1,5 +1,6 @@
 #include "store/EntityConversions.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/Entities.h"
 #include "store/StoreLog.h"

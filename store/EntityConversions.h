@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "model/Food.h"
 #include "model/SavedFood.h"
 #include "model/WeightLog.h"
 #include "store/EntityPtrs.h"
@@ -13,6 +12,7 @@
 #include <optional>
 
 class Clock;
+struct Food;
 
 // Conversions between the records and their stored rows. Reading never fails on odd
 // column values; rows the system never writes (a food without date or name, a weight

@@ -1,7 +1,9 @@
 #include "store/FoodActions.h"
 
+#include "model/Food.h"
 #include "platform/AsyncWork.h"
 #include "platform/FileWriting.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"

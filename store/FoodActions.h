@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/FirebaseFoodRecord.h"
-#include "model/Food.h"
 
 #include <QFuture>
 #include <QImage>
@@ -9,6 +8,7 @@
 
 #include <optional>
 
+struct Food;
 class PersistenceController;
 
 // Where the analysis queue and the food page store, change and remove a logged food:

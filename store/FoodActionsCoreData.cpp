@@ -1,6 +1,8 @@
 #include "store/FoodActionsCoreData.h"
 
+#include "model/Food.h"
 #include "store/BookmarkRule.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
 #include "store/SavedFoodActions.h"

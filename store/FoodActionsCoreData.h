@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/Food.h"
 #include "store/EntityPtrs.h"
 #include "store/StoreError.h"
 
 #include <QList>
 #include <QUuid>
 
+struct Food;
 class PersistenceController;
 
 // The food rows of the store: add, overwrite and delete; an edited original's saved food

@@ -1,5 +1,6 @@
 #include "store/FoodActionsFirebase.h"
 
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 #include "platform/AccountScope.h"
 #include "platform/AuthClient.h"

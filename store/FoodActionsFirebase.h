@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/FirebaseFoodRecord.h"
-#include "model/Food.h"
 #include "platform/DocumentStore.h"
 #include "store/CloudWriteQueue.h"
 
@@ -17,6 +16,7 @@
 
 class AccountScope;
 class AuthClient;
+struct Food;
 class ObjectStore;
 
 // A failure of the cloud mirror; the cloud task prints its description.

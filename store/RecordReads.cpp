@@ -1,5 +1,6 @@
 #include "store/RecordReads.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/EntityConversions.h"
 #include "store/EntityTable.h"

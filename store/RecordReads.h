@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/Exercise.h"
-#include "model/Food.h"
 #include "store/Entities.h"
 
 #include <QList>
 
 class Clock;
+struct Food;
 class ManagedObjectContext;
 
 // Read-only fetches that build records straight from the matching rows, without a stored

@@ -5,6 +5,7 @@
 #include "activity/StepsAndExerciseModel.h"
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "store/Entities.h"

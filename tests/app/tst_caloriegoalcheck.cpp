@@ -3,6 +3,7 @@
 #include "app/CalorieGoalCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/CameraOpenStatusViewModel.h"
+#include "model/Food.h"
 #include "model/SavedFood.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"

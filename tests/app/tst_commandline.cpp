@@ -2,6 +2,7 @@
 #include "ScratchMount.h"
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "platform/LocalSockets.h"
 #include "platform/Sandbox.h"
 #include "platform/SingleInstance.h"

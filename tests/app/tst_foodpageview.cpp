@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "model/Food.h"
 #include "platform/Sandbox.h"
 #include "store/FoodActionsCoreData.h"
 

@@ -1,6 +1,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "app/CalorieGoalCheck.h"
+#include "model/Food.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clock.h"
 #include "platform/HealthStore.h"

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "model/Food.h"
 #include "model/WalkingCalories.h"
 #include "platform/HealthStore.h"
 #include "platform/Numbers.h"

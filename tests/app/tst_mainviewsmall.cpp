@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "activity/ActivityRoutes.h"
+#include "progress/DefaultWeightLogsViewModel.h"
 #include "progress/ProgressRoutes.h"
 #include "services/Preferences.h"
 #include "store/ExerciseActions.h"

@@ -1,6 +1,7 @@
 #include "ReaderBus.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"

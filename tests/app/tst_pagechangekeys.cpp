@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "app/AccessibilityCheck.h"
 #include "app/AppContext.h"
+#include "model/Food.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "store/FoodActionsCoreData.h"
 

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "backend/PendingLogsViewModel.h"
 #include "capture/LogWithVoiceManager.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "services/Preferences.h"

@@ -2,6 +2,7 @@
 
 #include "FakeAuthClient.h"
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/FoodActionsCoreData.h"

@@ -4,6 +4,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "services/AppConfig.h"
 #include "services/Preferences.h"

@@ -5,6 +5,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "services/Preferences.h"
 #include "store/Entities.h"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "backend/AnalysedFood.h"
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 
 Q_DECLARE_METATYPE(AnalysisResponse)

@@ -2,6 +2,7 @@
 
 #include "backend/AnalysedFood.h"
 #include "backend/FixFood.h"
+#include "model/Food.h"
 #include "model/JsonCoding.h"
 #include "platform/Sandbox.h"
 

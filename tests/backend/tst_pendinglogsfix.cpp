@@ -102,7 +102,7 @@ private slots:
         QVERIFY(failed.state.fixInfo);
         QCOMPARE(failed.state.fixInfo->uuid, id);
         QCOMPARE(failed.state.fixInfo->issue, QStringLiteral("wrong dish"));
-        QCOMPARE(failed.state.fixInfo->existingFood, food);
+        QCOMPARE(*failed.state.fixInfo->existingFood, food);
         QCOMPARE(m_analytics->names(), QStringList { "fix_food_errored" });
         QCOMPARE(m_analytics->events.first().properties.value("message").toString(),
             QStringLiteral("No food detected"));
@@ -140,7 +140,7 @@ private slots:
         const PendingFoodItem &failed = m_queue->pendingFoods().first();
         QVERIFY(!failed.state.isLoading);
         QVERIFY(failed.state.fixInfo);
-        QCOMPARE(failed.state.fixInfo->existingFood, food);
+        QCOMPARE(*failed.state.fixInfo->existingFood, food);
         QCOMPARE(failed.state.failure->recoveryAction(), LogErrorRecoveryAction::retry);
         QCOMPARE(failed.state.failure->displayTexts(),
             (LogErrorTexts { QStringLiteral("Food not saved"),

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "Deadline.h"
 #include "FakeAuthClient.h"
 #include "FakeBackend.h"
 #include "PendingLogsFixture.h"

@@ -1,3 +1,4 @@
+#include "Deadline.h"
 #include "FoodPageFixture.h"
 #include "StoreFixtures.h"
 #include "platform/Shared.h"

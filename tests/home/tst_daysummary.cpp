@@ -1,5 +1,6 @@
 #include "home/DaySummary.h"
 #include "model/DayFigures.h"
+#include "model/Food.h"
 
 #include <QTest>
 

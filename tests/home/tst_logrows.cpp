@@ -1,3 +1,4 @@
+#include "Deadline.h"
 #include "TestSupport.h"
 #include "activity/ActivityRoutes.h"
 #include "food/FoodRoutes.h"

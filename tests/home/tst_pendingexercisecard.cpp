@@ -1,3 +1,4 @@
+#include "Deadline.h"
 #include "PendingLogsFixture.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,6 @@
 #include "DrainEvents.h"
 #include "StoreFixtures.h"
+#include "model/Food.h"
 
 #include "home/WidgetReloads.h"
 #include "model/SavedFood.h"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "model/FirebaseFoodRecord.h"
+#include "model/Food.h"
 #include "model/MeasurementType.h"
 #include "platform/Clock.h"
 

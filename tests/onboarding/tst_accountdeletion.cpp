@@ -5,6 +5,7 @@
 #include "RecordingCloudStores.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "model/Food.h"
 #include "onboarding/AccountDeletion.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"

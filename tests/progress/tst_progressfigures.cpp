@@ -1,3 +1,4 @@
+#include "Deadline.h"
 #include "ProgressFixtures.h"
 #include "StoreFixtures.h"
 #include "platform/Clock.h"

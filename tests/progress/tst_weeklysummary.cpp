@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "progress/InfoDataViewModel.h"
 #include "store/FoodActionsCoreData.h"

@@ -8,6 +8,7 @@
 #include "model/JsonCoding.h"
 #include "platform/AsyncWork.h"
 #include "platform/Clock.h"
+#include "store/Entities.h"
 #include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodImageUtil.h"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"

@@ -4,6 +4,7 @@
 #include "GoldenLines.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Sandbox.h"
 #include "store/Entities.h"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/EntityConversions.h"
 #include "store/ExerciseActions.h"

@@ -2,6 +2,7 @@
 
 #include "FoodFamily.h"
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "store/CopyLogActions.h"
 #include "store/ExerciseActions.h"

@@ -1,4 +1,5 @@
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"

@@ -4,7 +4,9 @@
 #include "StoreFailures.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
+#include "model/Food.h"
 #include "platform/Sandbox.h"
+#include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 
 #include <QDir>

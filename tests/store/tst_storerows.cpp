@@ -1,11 +1,14 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "platform/Clock.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/IngredientsTransformer.h"
+#include "store/Persistence.h"
 #include "store/SavedFoodActions.h"
 #include "store/WeightLogActions.h"
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "store/Entities.h"
 #include "store/EntityConversions.h"
 #include "store/Persistence.h"
 #include "store/WeightLogActions.h"

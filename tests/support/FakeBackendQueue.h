@@ -6,6 +6,7 @@
 
 #include "backend/APIClient.h"
 #include "backend/AnalysisServices.h"
+#include "model/Food.h"
 #include "platform/AnalyticsClient.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StoreSnapshot.h"
+#include "model/Food.h"
 #include "store/CopyLogActions.h"
 #include "store/FoodActionsCoreData.h"
 

@@ -2,8 +2,8 @@
 
 // The app's real window on an in-memory store with an onboarded, signed-in user, so a test
 // meets the main view as a user does. A test derives from it next to QObject, calls
-// openMainWindow() in init() and closeMainWindow() in cleanup(). Header-only; included by
-// the main-view tests.
+// openMainWindow() in init() and closeMainWindow() in cleanup(). Included by the main-view
+// tests; only the sample entries it makes are built in its source.
 
 #include "InputReady.h"
 #include "ScreenRest.h"
@@ -11,8 +11,6 @@
 #include "app/DrawCheck.h"
 #include "app/MainViewModel.h"
 #include "capture/MediaModule.h"
-#include "model/Exercise.h"
-#include "model/Food.h"
 #include "onboarding/OnboardingViewModel.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -34,6 +32,9 @@
 
 #include <functional>
 #include <memory>
+
+struct Exercise;
+struct Food;
 
 class MainWindowFixture
 {
@@ -76,31 +77,9 @@ public:
 protected:
     // A food logged now (by the window's clock), one serving, for a test to open on the food page (and to
     // store first where the page must find its row).
-    static Food mealNow(const QString &name, qint64 servingCalories)
-    {
-        Food food;
-        food.id = QUuid::createUuid();
-        food.name = name;
-        food.date = Clock::current().now();
-        food.servingCalories = servingCalories;
-        food.quantity = 1;
-        return food;
-    }
-
+    static Food mealNow(const QString &name, qint64 servingCalories);
     // A 30-minute run at medium intensity done now (by the window's clock), for a test to store or open.
-    static Exercise runNow()
-    {
-        Exercise run;
-        run.id = QUuid::createUuid();
-        run.type = ExerciseType::running;
-        run.duration = 30;
-        run.intensity = 0.5;
-        run.met = 9.8;
-        run.weight = 70;
-        run.date = Clock::current().now();
-        run.source = Exercise::DataSource::native;
-        return run;
-    }
+    static Exercise runNow();
 
     // Loads the window without animations; with activate, it also takes the keyboard.
     // With inMemoryStore false the app keeps its store and health data in the data root's

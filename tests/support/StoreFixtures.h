@@ -1,11 +1,10 @@
 #pragma once
 
-#include "model/Exercise.h"
-#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
 #include "store/ManagedObjectContext.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -13,6 +12,8 @@
 
 #include <memory>
 
+struct Exercise;
+struct Food;
 class PersistenceController;
 
 // Records every log line while it lives (qDebug/qInfo/qWarning), so tests can compare
@@ -97,32 +98,8 @@ private:
 };
 
 // A plain analysed food: an unbookmarked original.
-inline Food sampleFood(const QString &name = QStringLiteral("Oat bowl"),
-    const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(8, 30), Qt::UTC))
-{
-    Food food;
-    food.id = QUuid::createUuid();
-    food.date = date;
-    food.name = name;
-    food.carbs = 40;
-    food.protein = 12;
-    food.fats = 9;
-    food.servingCalories = 320;
-    food.quantity = 1.5;
-    food.isOriginal = true;
-    return food;
-}
+Food sampleFood(const QString &name = QStringLiteral("Oat bowl"),
+    const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(8, 30), Qt::UTC));
 
-inline Exercise sampleExercise(const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(7, 0), Qt::UTC))
-{
-    Exercise exercise;
-    exercise.id = QUuid::createUuid();
-    exercise.date = date;
-    exercise.name = QStringLiteral("Morning run");
-    exercise.type = ExerciseType::running;
-    exercise.duration = 30;
-    exercise.intensity = 0.5;
-    exercise.met = 9.5;
-    exercise.weight = 70;
-    return exercise;
-}
+// A 30-minute run.
+Exercise sampleExercise(const QDateTime &date = QDateTime(QDate(2026, 12, 14), QTime(7, 0), Qt::UTC));

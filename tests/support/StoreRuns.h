@@ -6,6 +6,7 @@
 // what they left, and the tools to put a backup or a stamp back. Header-only; included by
 // the store's travel tests.
 
+#include "Deadline.h"
 #include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "platform/Sandbox.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StoreFixtures.h"
+#include "model/Food.h"
 #include "store/Entities.h"
 #include "store/EntityConversions.h"
 
