@@ -89,13 +89,13 @@ Item {
         }
     }
 
-    // A start that set aside a log of changes beside the data file says so, above
-    // whichever screen is up.
+    // A start that set aside a log of changes beside the data file, or found a meal not
+    // saved, says so above whichever screen is up.
     OnDemandLoader {
         anchors.fill: parent
         wanted: AppContext.store.logNotice !== ""
         page: "qrc:/qt/qml/Brivo/App/StoreNoticeAlert.qml"
-        inputs: ({ notice: AppContext.store.logNotice, screen: loader })
+        inputs: ({ notice: AppContext.store.logNotice, title: AppContext.store.logNoticeTitle, screen: loader })
         onLoaded: item.alert.open()
     }
 

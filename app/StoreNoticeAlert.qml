@@ -3,11 +3,13 @@ import Brivo.App
 import Brivo.Ui
 
 // Tells the user, as the app starts, that a log of recent changes beside the data file was
-// set aside instead of used: what was kept and where the log is. A screen reader hears it
+// set aside instead of used (what was kept and where the log is), or that a meal being saved
+// when the app last stopped was not saved. A screen reader hears it
 // as an alert as it opens; once it is read, the keyboard goes back to the screen behind.
 Item {
     id: root
     required property string notice
+    required property string title
     // The screen behind the notice.
     property Item screen: null
     readonly property AppAlert alert: noticeAlert
@@ -17,7 +19,7 @@ Item {
         objectName: "storeNoticeAlert"
         // Wide enough for a kept log's name on a line of its own, where the window allows.
         width: Math.min(460, (parent ? parent.width : 460) - 48)
-        title: qsTr("Recent changes were set aside")
+        title: root.title
         // Its paths break only between folders.
         message: PathBreaks.wrappable(root.notice, messageFont.font, noticeAlert.availableWidth)
         cancelText: qsTr("OK")

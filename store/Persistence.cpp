@@ -157,6 +157,14 @@ bool PersistenceController::foodStored(const QUuid &id)
     }
 }
 
+QString PersistenceController::logNoticeTitle() const
+{
+    if (m_logNotice.isEmpty())
+        return {};
+    return m_keptNow.isEmpty() ? QStringLiteral("Not saved when Brivo stopped")
+                               : QStringLiteral("Recent changes were set aside");
+}
+
 void PersistenceController::addToNotice(const QString &said)
 {
     if (said.isEmpty())

@@ -40,6 +40,7 @@ class PersistenceController : public QObject
     // use (or the last quit did): what was kept and where the log is; and which meals the
     // last run could not finish saving (UnkeptMeals); empty otherwise.
     Q_PROPERTY(QString logNotice READ logNotice NOTIFY logNoticeChanged)
+    Q_PROPERTY(QString logNoticeTitle READ logNoticeTitle NOTIFY logNoticeChanged)
 public:
     // appGroup: the app-group container the store lives in, shared with the widget.
     // inMemory: a private in-memory database; nothing survives and no old store is looked for.
@@ -80,6 +81,8 @@ public:
     QString filePath() const { return m_filePath; }
     bool isInMemory() const { return m_inMemory; }
     QString logNotice() const { return m_logNotice; }
+    // What the notice is about, for its title: a log set aside, or only meals not saved.
+    QString logNoticeTitle() const;
     // The meals of an account the last run could not finish saving are told only to that
     // account: the composition root says who is signed in at this start (account: the user
     // id; none: nobody), and the notice then names that account's meals, once. Those of

@@ -27,7 +27,8 @@ private:
     {
         component.loadUrl(QUrl(QStringLiteral("qrc:/qt/qml/Brivo/App/StoreNoticeAlert.qml")));
         auto *notice = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { QStringLiteral("notice"), QStringLiteral("A log of recent changes was set aside.") } },
+            { { QStringLiteral("notice"), QStringLiteral("A log of recent changes was set aside.") },
+                { QStringLiteral("title"), QStringLiteral("Recent changes were set aside") } },
             qmlContext(mainView())));
         if (!notice)
             return nullptr;

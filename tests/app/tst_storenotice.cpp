@@ -16,6 +16,7 @@
 #include "store/Entities.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
+#include "store/UnkeptMeals.h"
 #include "ui/Fonts.h"
 
 #include <QAccessible>
@@ -147,6 +148,7 @@ private slots:
         // A reader meets an alert named by its title with the message as it is (how it is
         // heard as it opens is the AT-SPI test below), in a dialog of the same name.
         const QString title = QStringLiteral("Recent changes were set aside");
+        QCOMPARE(alert->property("title").toString(), title);
         bool alertFound = false;
         for (QQuickItem *up = ok->parentItem(); up; up = up->parentItem()) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(up);
@@ -180,6 +182,50 @@ private slots:
         alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert"));
         QVERIFY(!alert);
         closeMainWindow();
+    }
+
+    // A meal the last run could not finish saving, and no log set aside: the notice is
+    // titled for the meal, drawn and heard under that title, and goes with its OK.
+    void aMealNotSavedIsToldUnderItsOwnTitle()
+    {
+        ScopedDataRoot root;
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
+        ScopedClock installed(&clock);
+        const auto closes = qScopeGuard([this] { closeMainWindow(); });
+        QVERIFY(QDir().mkpath(QFileInfo(noticeStorePath()).path()));
+        UnkeptMeals::note(noticeStorePath(), QStringLiteral("Lentil soup"), clock.now());
+
+        openMainWindow(true, false);
+        const QString notice = m_context->store().logNotice();
+        QVERIFY2(notice.contains(QStringLiteral("“Lentil soup”")), qPrintable(notice));
+        const QString title = QStringLiteral("Not saved when Brivo stopped");
+        QCOMPARE(m_context->store().logNoticeTitle(), title);
+        QObject *alert = nullptr;
+        QTRY_VERIFY((alert = m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert")))
+            && alert->property("opened").toBool());
+        QCOMPARE(alert->property("title").toString(), title);
+        QTRY_VERIFY(shownTexts(m_window->contentItem()).contains(title));
+        QQuickItem *ok = nullptr;
+        QTRY_VERIFY((ok = shownItemNamed(m_window->contentItem(), QStringLiteral("OK"))));
+        QTRY_COMPARE(m_window->activeFocusItem(), ok);
+        bool heard = false;
+        for (QQuickItem *up = ok->parentItem(); up; up = up->parentItem()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(up);
+            if (iface && iface->role() == QAccessible::AlertMessage) {
+                heard = true;
+                QCOMPARE(AccessibilityCheck::readerName(iface), title);
+            }
+        }
+        QVERIFY(heard);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!alert->property("opened").toBool());
+
+        // Told once.
+        closeMainWindow();
+        openMainWindow(true, false);
+        QVERIFY(m_context->store().logNotice().isEmpty());
+        QVERIFY(m_context->store().logNoticeTitle().isEmpty());
+        QVERIFY(!m_window->findChild<QObject *>(QStringLiteral("storeNoticeAlert")));
     }
 
     // What comes in behind the notice as the app starts (the streak popup, the day's steps)

@@ -507,6 +507,9 @@ private slots:
             startOf(nextStart, next);
             const QString notice = nextStart.controller().logNotice();
             QCOMPARE(notice.contains(QStringLiteral("“Lentil soup”")), named);
+            // Titled for the meal: no log was set aside.
+            QCOMPARE(nextStart.controller().logNoticeTitle(),
+                named ? QStringLiteral("Not saved when Brivo stopped") : QString());
             // Its day as the person reads it.
             QCOMPARE(
                 notice.contains(QLocale().toString(meal.date.toLocalTime(), QLocale::ShortFormat)), named);
