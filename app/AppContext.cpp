@@ -23,6 +23,7 @@
 #include "home/HomeServices.h"
 #include "home/WidgetReloads.h"
 #include "onboarding/AccountDeletion.h"
+#include "onboarding/AccountEnd.h"
 #include "onboarding/OnboardingContext.h"
 #include "onboarding/OnboardingFinisher.h"
 #include "platform/AccountScope.h"
@@ -44,6 +45,7 @@
 #include "platform/ObjectStore.h"
 #include "platform/PortalFileChooser.h"
 #include "platform/RemoteConfigClient.h"
+#include "platform/Sandbox.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
@@ -102,6 +104,31 @@ AppContext::AppContext(Options options, QObject *parent)
     m_store->setClock(Clock::current());
     m_store->setWork(*m_work);
     Shared<PersistenceController>::set(m_store.get());
+    m_authClient = std::make_unique<AuthClient>();
+    Shared<AuthClient>::set(m_authClient.get());
+    // What an account's end resets beside the preferences: the reminders and the
+    // notification answer the centre keeps, and the count of foods logged.
+    m_notificationCenter = std::make_unique<NotificationCenter>(
+        AppConfig::appGroupIdentifier(), &Scheduler::shared(), Clock::current());
+    Shared<NotificationCenter>::set(m_notificationCenter.get());
+    m_foodsLogged = std::make_unique<FoodsLoggedCount>(KeyValueSuite::standard());
+    // An account's end the last run left under way is finished before anything reads the
+    // profile or the rows, or shows a page: the next account never sees the old one's.
+    m_accountEnd = std::make_unique<AccountEnd>(AccountEnd::Collaborators {
+        .recordPath = options.inMemoryStore
+            ? QString()
+            : AccountEnd::recordPathIn(Sandbox::appGroupContainer(AppConfig::appGroupIdentifier())),
+        .store = m_store.get(),
+        .work = m_work.get(),
+        .preferences = m_preferences.get(),
+        .photosDirectory = options.inMemoryStore ? QString() : FoodImageUtil::documentsDirectory(),
+        .forgetSettings =
+            [center = m_notificationCenter.get(), foodsLogged = m_foodsLogged.get()] {
+                center->forgetAll();
+                foodsLogged->reset();
+            },
+    });
+    const AccountEnd::AtStart endFound = m_accountEnd->finishAtStart(*m_authClient);
     if (m_preferences->isStreaksFeatureFirst()) {
         // The flag goes once the rebuilt days are committed: a start that ends before, or
         // a rebuild the store refuses, leaves it for the next start to rebuild them.
@@ -111,8 +138,6 @@ AppContext::AppContext(Options options, QObject *parent)
             [preferences] { preferences->setIsStreaksFeatureFirst(false); }, Qt::SingleShotConnection);
         m_store->rebuildStreakDays();
     }
-    m_authClient = std::make_unique<AuthClient>();
-    Shared<AuthClient>::set(m_authClient.get());
     m_store->setCloud(DocumentStore::shared(), ObjectStore::shared(), *m_authClient, m_accounts.get());
     // The meals the last run could not finish saving are named to their own account only.
     const std::optional<AuthUser> signedIn = m_authClient->currentUser();
@@ -130,11 +155,8 @@ AppContext::AppContext(Options options, QObject *parent)
     if (options.startServices)
         BrivoApp::startServices(*m_attributionDelegate);
 
-    // The platform's stand-ins: notices and their permission in the app group, health
-    // samples in the data root (a private one with the in-memory store), the widget link.
-    m_notificationCenter = std::make_unique<NotificationCenter>(
-        AppConfig::appGroupIdentifier(), &Scheduler::shared(), Clock::current());
-    Shared<NotificationCenter>::set(m_notificationCenter.get());
+    // The platform's stand-ins: health samples in the data root (a private one with the
+    // in-memory store), the widget link.
     m_health = options.inMemoryStore ? std::make_unique<HealthStore>(QStringLiteral(":memory:"))
                                      : std::make_unique<HealthStore>();
     Shared<HealthStore>::set(m_health.get());
@@ -152,6 +174,10 @@ AppContext::AppContext(Options options, QObject *parent)
     // current user when it is made.
     m_notifications
         = std::make_unique<NotificationManager>(*m_notificationCenter, *m_preferences, *m_analytics);
+    m_accountEnd->setForgetSettings([manager = m_notifications.get(), foodsLogged = m_foodsLogged.get()] {
+        manager->forget();
+        foodsLogged->reset();
+    });
     // The clipboard pages copy to, and the desktop's own file chooser where it offers one
     // (the views fall back on the app's).
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
@@ -183,19 +209,11 @@ AppContext::AppContext(Options options, QObject *parent)
     m_shareDesktop = std::make_unique<ShareDesktop>(m_analytics.get(), m_environment->clipboard);
     m_shareDesktop->setFileChooser(m_environment->fileChooser);
     Shared<ShareDesktop>::set(m_shareDesktop.get());
-    PersistenceController *store = m_store.get();
-    AsyncWork *work = m_work.get();
-    // The account's work ended with its sign-out: what it still had under way ends (a
-    // photo written for a food that is not stored goes) before the wipe, not after it.
-    // The account's photos go with its rows: the next account's folder holds none of them.
+    // An account's end is recorded before its sign-out, and its data goes after it.
     m_auth = std::make_unique<UserAuthModel>(
-        [store, work, photos = options.inMemoryStore ? QString() : FoodImageUtil::documentsDirectory()] {
-            work->settle(QDeadlineTimer(work->endWait()));
-            if (store->deleteAll() && !photos.isEmpty())
-                OrphanPhotos::remove(store->storePath(), photos, QDateTime::currentDateTimeUtc().addDays(1));
-        },
-        *m_authClient, SignInProviderFlow::shared(), *m_preferences);
+        UserAuthModel::StoreWipe {}, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
     m_auth->setAccounts(m_accounts.get());
+    m_auth->setEnding(m_accountEnd.get());
     UserAuthModel *auth = m_auth.get();
     m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
@@ -205,7 +223,6 @@ AppContext::AppContext(Options options, QObject *parent)
     m_camera = std::make_unique<CameraOpenStatusViewModel>();
     Shared<CameraOpenStatusViewModel>::set(m_camera.get());
     m_termination = std::make_unique<AppTermination>(QCoreApplication::instance());
-    m_foodsLogged = std::make_unique<FoodsLoggedCount>(KeyValueSuite::standard());
     m_capture = std::make_unique<CaptureServices>();
     m_capture->useDesktopDevices();
     m_capture->permission = &CameraPermission::shared();
@@ -234,9 +251,10 @@ AppContext::AppContext(Options options, QObject *parent)
     m_mainViewShown = m_preferences->onboarded() && m_auth->isSignedIn();
     const auto followMainView = [this] {
         const bool shown = m_preferences->onboarded() && m_auth->isSignedIn();
-        // The saves in flight land first: none of them adds a card after the cards went.
+        // The account's end let its saves in flight land or go before the view goes: what
+        // has come due runs now, and none of it adds a card after the cards went.
         if (m_mainViewShown && !shown) {
-            m_work->settle(QDeadlineTimer(m_work->endWait()));
+            m_work->settle(QDeadlineTimer(0));
             m_pendingLogs->clear();
         }
         m_mainViewShown = shown;
@@ -343,16 +361,13 @@ AppContext::AppContext(Options options, QObject *parent)
         .objects = &ObjectStore::shared(),
         .auth = m_auth.get(),
         .store = m_store.get(),
-        .preferences = m_preferences.get(),
-        .photosDirectory = FoodImageUtil::documentsDirectory(),
-        .settleWork = [work] { work->settle(QDeadlineTimer(work->endWait())); },
         .accounts = m_accounts.get(),
-        .forgetSettings =
-            [notifications = m_notifications.get(), foodsLogged = m_foodsLogged.get()] {
-                notifications->forget();
-                foodsLogged->reset();
-            },
+        .ending = m_accountEnd.get(),
     });
+    // A deletion the last run left before its sign-out carries on as the app comes up; it
+    // shows that it runs, and says so if it cannot finish, with its retry.
+    if (endFound == AccountEnd::AtStart::deletionUnderWay)
+        m_accountDeletion->start();
     s_instance = this;
 }
 
@@ -362,6 +377,8 @@ AppContext::~AppContext()
     endWork();
     // The view models go before the store, queue and repository they follow.
     m_accountDeletion.reset();
+    m_auth->setEnding(nullptr);
+    m_accountEnd.reset();
     m_streak.reset();
     m_dailyLogs.reset();
     m_settings.reset();
@@ -387,6 +404,8 @@ AppContext::~AppContext()
 void AppContext::endWork()
 {
     m_work->end();
+    // An account's end waiting for that work goes on to its end now.
+    m_accountEnd->finishNow();
     // The cloud is not waited for: what it has not answered is sent at the next start.
     FoodActions::keepUnsentCloudWrites(*m_store);
 }

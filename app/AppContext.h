@@ -27,6 +27,7 @@ Q_MOC_INCLUDE("onboarding/AccountDeletion.h")
 Q_MOC_INCLUDE("services/AppEnvironment.h")
 
 class AccountDeletion;
+class AccountEnd;
 class AccountScope;
 struct APIService;
 class AppEnvironment;
@@ -250,6 +251,8 @@ private:
     std::unique_ptr<OnboardingFinisher> m_onboardingFinisher;
     std::unique_ptr<OnboardingContext> m_onboarding;
     std::unique_ptr<AccountDeletion> m_accountDeletion;
+    // The end of an account on this device, recorded beside the store.
+    std::unique_ptr<AccountEnd> m_accountEnd;
     bool m_mainViewShown = false;
 };
 

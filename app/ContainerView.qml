@@ -53,6 +53,7 @@ Item {
     Connections {
         target: root.container
         function onScreenChanged() {
+            endNotice.clear()
             loader.switched = true
             loader.show(root.container.screen)
         }
@@ -61,13 +62,16 @@ Item {
     // An account deletion goes on while the screens change under it; its progress and any
     // failure show above whichever screen is up.
     readonly property var deletion: AppContext.accountDeletion
-    // Both are built the first time a deletion needs them.
+    // Both are built the first time a deletion needs them. While an account ends (deleted,
+    // or signed out and its data still going) the window draws and answers, and the
+    // progress holds the keyboard: nothing below is pressed twice.
     OnDemandLoader {
         anchors.fill: parent
-        wanted: root.deletion.running
+        wanted: root.deletion.running || root.auth.ending
         keep: false
         page: "qrc:/qt/qml/Brivo/Ui/LoadingOverlay.qml"
-        inputs: ({ objectName: "deletionProgress" })
+        inputs: ({ objectName: "deletionProgress",
+                   label: root.deletion.running ? qsTr("Deleting your account") : qsTr("Signing out") })
     }
     OnDemandLoader {
         id: deletionFailed
@@ -87,7 +91,13 @@ Item {
             else if (deletionFailed.item && deletionFailed.item.alert.opened)
                 deletionFailed.item.alert.close()
         }
+        // The onboarding has come up by now, and has the keyboard: this is heard beside it.
+        function onFinished(succeeded) {
+            if (succeeded)
+                endNotice.say(qsTr("Account deleted"))
+        }
     }
+    ReaderNotice { id: endNotice }
 
     // A start that set aside a log of changes beside the data file, or found a meal not
     // saved, says so above whichever screen is up.

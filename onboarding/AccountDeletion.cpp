@@ -4,17 +4,14 @@
 #include "platform/AccountScope.h"
 #include "platform/DocumentStore.h"
 #include "platform/ObjectStore.h"
+#include "services/AccountEnding.h"
 #include "services/PreferenceKeys.h"
-#include "services/Preferences.h"
 #include "services/UserAuthModel.h"
 #include "store/Entities.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/Persistence.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
 
@@ -29,12 +26,6 @@ DocumentPath pathOf(const QStringList &segments)
     for (qsizetype i = 0; i < segments.size(); ++i)
         path = i % 2 == 0 ? path.collection(segments.at(i)) : path.document(segments.at(i));
     return path;
-}
-
-// A photo file is named by its food's id; nothing else in the folder is touched.
-bool isPhotoFileName(const QString &name)
-{
-    return name.endsWith(QLatin1String(".png")) && !QUuid::fromString(name.chopped(4)).isNull();
 }
 
 } // namespace
@@ -77,17 +68,37 @@ void AccountDeletion::start()
     if (m_running)
         return;
     prepare();
+    // On the disk before anything online goes: a start after a kill carries the deletion
+    // on instead of showing the account as if nothing had happened.
+    if (!record())
+        return;
     setState(true, {});
     // The confirmation closes first; the deletion follows.
     QMetaObject::invokeMethod(
         this, [this] { runNext(); }, Qt::QueuedConnection);
 }
 
+bool AccountDeletion::record()
+{
+    const QString uid = m_with.auth ? m_with.auth->userId() : QString();
+    if (!m_with.ending)
+        return true;
+    const std::optional<QString> why
+        = m_with.ending->record(AccountEnding::Kind::deletion, uid, AccountEnding::Stage::online);
+    if (!why)
+        return true;
+    // Nothing was deleted: the account goes on, its held writes too.
+    if (m_with.accounts)
+        m_with.accounts->release();
+    setState(false, *why);
+    emit finished(false);
+    return false;
+}
+
 void AccountDeletion::prepare()
 {
     m_steps.clear();
     m_localFoodIds.clear();
-    m_localPhotoNames.clear();
     m_signedOut = false;
     // Until the sign-out the deletion may still stop, and then the account goes on as it
     // was: its work goes on too, but nothing of it is sent online meanwhile (it would land
@@ -104,9 +115,6 @@ void AccountDeletion::prepare()
         m_steps.append({ [this, uid](StepDone done) { deleteDocument({ kUsers, uid }, std::move(done)); } });
     }
     m_steps.append({ [this](StepDone done) { signOut(std::move(done)); } });
-    m_steps.append({ [this](StepDone done) { wipeStore(std::move(done)); } });
-    m_steps.append({ [this](StepDone done) { deleteLocalPhotos(std::move(done)); } });
-    m_steps.append({ [this](StepDone done) { removeProfile(std::move(done)); } });
 }
 
 void AccountDeletion::readLocalStore()
@@ -117,24 +125,7 @@ void AccountDeletion::readLocalStore()
     for (const auto &food : foods) {
         if (food->id)
             m_localFoodIds.insert(Coding::uuidText(*food->id));
-        if (food->image)
-            m_localPhotoNames.insert(*food->image);
     }
-    const auto saved = m_with.store->viewContext().fetch<SavedFoodEntity>(SavedFoodEntity::fetchRequest());
-    for (const auto &food : saved) {
-        if (food->image)
-            m_localPhotoNames.insert(*food->image);
-    }
-}
-
-void AccountDeletion::endAccountWork()
-{
-    // Nothing started for the account writes for it from now on: an answer still on its
-    // way, a photo being saved (it goes again), a cloud copy not yet sent.
-    if (m_with.accounts)
-        m_with.accounts->end();
-    if (m_with.settleWork)
-        m_with.settleWork();
 }
 
 void AccountDeletion::retry()
@@ -144,8 +135,11 @@ void AccountDeletion::retry()
     // Before the sign-out the account went on after the failure: what it wrote online
     // since is read again with the rest, from the first step. After it, the account has
     // ended and the deletion carries on from the step that failed.
-    if (!m_signedOut)
+    if (!m_signedOut) {
         prepare();
+        if (!record())
+            return;
+    }
     setState(true, {});
     QMetaObject::invokeMethod(
         this, [this] { runNext(); }, Qt::QueuedConnection);
@@ -155,6 +149,10 @@ void AccountDeletion::dismissError()
 {
     if (m_running)
         return;
+    // The user keeps the account: a start does not carry the deletion on. Once signed out
+    // the account has ended, and its end stays recorded until it is finished.
+    if (!m_signedOut && m_with.ending)
+        m_with.ending->forget();
     m_steps.clear();
     setState(false, {});
 }
@@ -298,72 +296,19 @@ void AccountDeletion::deleteDocument(const QStringList &path, StepDone done)
 
 void AccountDeletion::signOut(StepDone done)
 {
-    // What the account stored while the deletion ran: its photos go with the rest.
-    readLocalStore();
-    if (m_with.auth) {
-        if (const std::optional<AuthError> error = m_with.auth->performSignOut()) {
-            done(tr("You could not be signed out: %1").arg(error->localizedDescription));
-            return;
-        }
-    }
-    // From here the deletion cannot stop for the account: its work ends, and what it held
-    // back finds it ended.
-    m_signedOut = true;
-    endAccountWork();
-    done(std::nullopt);
-}
-
-void AccountDeletion::wipeStore(StepDone done)
-{
-    // The sign-out has emptied the store already; this makes sure it worked.
-    if (m_with.store && !m_with.store->deleteAll())
-        done(tr("The food log on this device could not be deleted."));
-    else
-        done(std::nullopt);
-}
-
-void AccountDeletion::deleteLocalPhotos(StepDone done)
-{
-    if (m_with.photosDirectory.isEmpty()) {
+    if (!m_with.auth) {
         done(std::nullopt);
         return;
     }
-    const QDir dir(m_with.photosDirectory);
-    QSet<QString> names;
-    for (const QString &name :
-        dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (isPhotoFileName(name))
-            names.insert(name);
-    }
-    for (const QString &name : std::as_const(m_localPhotoNames)) {
-        // Only a bare file name names a photo; anything else never was one.
-        if (!name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String(".")
-            && name != QLatin1String(".."))
-            names.insert(name);
-    }
-    QStringList failed;
-    for (const QString &name : std::as_const(names)) {
-        QFile file(dir.filePath(name));
-        if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
-            continue;
-        if (!file.remove())
-            failed.append(name);
-    }
-    if (failed.isEmpty()) {
-        m_localPhotoNames.clear();
-        done(std::nullopt);
-    } else {
-        done(tr("%n food photo(s) on this device could not be deleted.", nullptr, int(failed.size())));
-    }
-}
-
-void AccountDeletion::removeProfile(StepDone done)
-{
-    // The reminders and the notification answer are the deleted user's too.
-    if (m_with.forgetSettings)
-        m_with.forgetSettings();
-    if (m_with.preferences && !m_with.preferences->removeValues(profileProperties()))
-        done(tr("Your profile settings on this device could not be deleted."));
-    else
-        done(std::nullopt);
+    // From the sign-out on the deletion cannot stop for the account: its work ends, what
+    // it held back finds it ended, and its data on this device goes.
+    const std::optional<AuthError> error = m_with.auth->endAccount(
+        AccountEnding::Kind::deletion, [self = QPointer(this), done](const std::optional<QString> &failure) {
+            if (!self)
+                return;
+            self->m_signedOut = true;
+            done(failure);
+        });
+    if (error)
+        done(tr("You could not be signed out: %1").arg(error->localizedDescription));
 }

@@ -10,26 +10,28 @@
 #include <functional>
 #include <optional>
 
+class AccountEnding;
 class AccountScope;
 class DocumentStore;
 class ObjectStore;
 class PersistenceController;
-class Preferences;
 class UserAuthModel;
 
 // Deletes the signed-in user's account: their food documents and profile document in the
-// document store with the food photos in the object store, then signs them out (which
-// clears the onboarded flag and the local store), then the local food photos, the profile
-// preferences, the reminders and the notification answer, so that the next profile starts
-// as on a fresh install. Until the sign-out the deletion may still stop, and the account
-// must then be as it was: its work (an analysis on its way, a photo being saved, the cloud
-// mirror's writes, the referral record) goes on, but what it would send online waits
-// (AccountScope::hold). At the sign-out the work ends, and nothing of it arrives
-// afterwards; a stop before it lets the held writes go. The steps run one after another;
-// the first that fails stops the deletion and is reported. retry() starts again from the
-// first step while the user is still signed in, and carries on from the failed step once
-// they are not, so nothing a later step needs is gone before that step has run. The app
-// owns one instance, so the deletion outlives the main view that asked for it.
+// document store with the food photos in the object store, then ends the account on this
+// device (UserAuthModel::endAccount: signed out, its rows, photos, profile preferences,
+// reminders and notification answer removed, so that the next profile starts as on a fresh
+// install). The deletion is recorded beside the store before its first online step
+// (AccountEnding), so a start after a kill carries it on or finishes it. Until the
+// sign-out the deletion may still stop, and the account must then be as it was: its work
+// (an analysis on its way, a photo being saved, the cloud mirror's writes, the referral
+// record) goes on, but what it would send online waits (AccountScope::hold). At the
+// sign-out the work ends, and nothing of it arrives afterwards; a stop before it lets the
+// held writes go. The steps run one after another; the first that fails stops the
+// deletion and is reported. retry() starts again from the first step while the user is
+// still signed in, and carries on from the failed step once they are not, so nothing a
+// later step needs is gone before that step has run. The app owns one instance, so the
+// deletion outlives the main view that asked for it.
 class AccountDeletion : public QObject
 {
     Q_OBJECT
@@ -47,19 +49,11 @@ public:
         ObjectStore *objects = nullptr;
         UserAuthModel *auth = nullptr;
         PersistenceController *store = nullptr;
-        Preferences *preferences = nullptr;
-        // The folder the food photos are kept in.
-        QString photosDirectory;
-        // Lets what the ended work still had under way end (a photo written for a row that
-        // is not stored now goes) before the deletion reads what there is to delete.
-        std::function<void()> settleWork;
         // Whose work is held while the deletion may stop, and ends at its sign-out (not
         // owned).
         AccountScope *accounts = nullptr;
-        // Returns what the device keeps for the user besides the preferences (the pending
-        // reminders, the notification answer the app records, the count of foods logged)
-        // to what a first start holds.
-        std::function<void()> forgetSettings;
+        // Where the deletion is recorded for the next start (not owned); none: nowhere.
+        AccountEnding *ending = nullptr;
     };
 
     explicit AccountDeletion(Collaborators collaborators, QObject *parent = nullptr);
@@ -69,8 +63,9 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     QString errorMessage() const { return m_error; }
 
-    // Starts a deletion of the account signed in now; the first step runs once the caller
-    // has returned to the event loop. Ignored while one runs.
+    // Starts a deletion of the account signed in now, recorded first; the first step runs
+    // once the caller has returned to the event loop. Ignored while one runs. A start that
+    // found a deletion under way calls it to carry the deletion on.
     Q_INVOKABLE void start();
     // Runs the failed step again and the ones after it.
     Q_INVOKABLE void retry();
@@ -103,24 +98,22 @@ private:
     // the local store holds.
     void prepare();
     void readLocalStore();
-    // Ends the account's work and lets what it had under way end.
-    void endAccountWork();
+    // Records the deletion for the next start; when it cannot be, the deletion stops
+    // before anything went, and false.
+    bool record();
 
     // The steps, by what they delete.
     void settleCloudWrites(StepDone done);
     void listCloudFoods(const QString &uid, StepDone done);
     void deletePhotoObject(const QString &foodId, StepDone done);
     void deleteDocument(const QStringList &path, StepDone done);
+    // Ends the account on this device: signed out, its data and profile removed.
     void signOut(StepDone done);
-    void wipeStore(StepDone done);
-    void deleteLocalPhotos(StepDone done);
-    void removeProfile(StepDone done);
 
     Collaborators m_with;
     QList<Step> m_steps;
-    // Food ids and photo file names the local store held when the deletion started.
+    // Food ids the local store held when the deletion started.
     QSet<QString> m_localFoodIds;
-    QSet<QString> m_localPhotoNames;
     quint64 m_run = 0;
     bool m_running = false;
     // Whether this run's sign-out was done: the account has ended.

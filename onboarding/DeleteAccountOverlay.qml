@@ -18,9 +18,16 @@ Item {
         initialItem: cancelButton
         onEscapePressed: overlay.answer(overlay.cancelAction)
     }
-    // Either answer gives the keyboard back to "Delete Account" before the question goes.
+    // "Cancel" gives the keyboard back to "Delete Account" before the question goes.
     function answer(action) {
         trap.giveBack()
+        if (action)
+            action()
+    }
+    // "Delete" hands it to what shows the deletion under way: the settings page behind
+    // goes with the account, and nothing on it is heard on the way.
+    function confirm(action) {
+        trap.handOver()
         if (action)
             action()
     }
@@ -90,7 +97,7 @@ Item {
                     width: (card.width - 10) / 2
                     title: qsTr("Delete")
                     filled: true
-                    onClicked: overlay.answer(overlay.deleteAction)
+                    onClicked: overlay.confirm(overlay.deleteAction)
                 }
                 OverlayButton {
                     id: cancelButton

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -119,6 +120,32 @@ bool AsyncWork::settle(QDeadlineTimer deadline)
         // What is left waits on work outside the owner.
         return !waiting;
     }
+}
+
+void AsyncWork::settleThen(QDeadlineTimer deadline, QObject *receiver, std::function<void(bool)> done)
+{
+    emit settling();
+    // The pool says nothing when it runs dry: it is looked at a few times a second, and
+    // the steps its tasks lead to run from the event loop meanwhile, as they always do.
+    auto *look = new QTimer(this);
+    look->setInterval(std::chrono::milliseconds(10));
+    const bool needsReceiver = receiver != nullptr;
+    connect(look, &QTimer::timeout, this,
+        [this, look, deadline, needsReceiver, target = QPointer<QObject>(receiver), done = std::move(done)] {
+            while (runDue()) { }
+            const bool busy = m_pool.activeThreadCount() > 0;
+            if (busy && !deadline.hasExpired())
+                return;
+            look->stop();
+            look->deleteLater();
+            if (needsReceiver && !target)
+                return;
+            bool waiting = false;
+            for (const Step &step : std::as_const(m_steps))
+                waiting = waiting || !step.running;
+            done(!busy && !waiting);
+        });
+    look->start();
 }
 
 void AsyncWork::end()

@@ -89,6 +89,12 @@ public:
     // A step whose task outlasts the deadline stays tracked: it runs (or, its account
     // gone, is given up) once that task is done.
     bool settle(QDeadlineTimer deadline);
+    // The same, without holding this thread: the steps come due and run from its event
+    // loop as ever, and done (true when nothing was left in flight) follows on this thread
+    // once the tasks are done or the deadline has passed, always later than this call; not
+    // when receiver (when given) went first. What the window's thread does while an
+    // account ends, so that the window draws and answers meanwhile.
+    void settleThen(QDeadlineTimer deadline, QObject *receiver, std::function<void(bool settled)> done);
     // What a program's end does: lets every task end, however long it takes (a save that
     // started is finished: a picture's encode, then its row), runs the steps they lead to,
     // then gives up what waits on work outside the owner. Steps asked for afterwards still

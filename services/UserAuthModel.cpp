@@ -19,12 +19,34 @@ void log(const QString &line)
     qCInfo(lcServices).noquote() << line;
 }
 
+// An end that only empties the store, at once: nothing is recorded beside it.
+class WipeOnly final : public AccountEnding
+{
+public:
+    explicit WipeOnly(UserAuthModel::StoreWipe wipe)
+        : m_wipe(std::move(wipe))
+    {
+    }
+    std::optional<QString> record(Kind, const QString &, Stage) override { return std::nullopt; }
+    void forget() override { }
+    void removeLocalData(Kind, Done done) override
+    {
+        if (m_wipe)
+            m_wipe();
+        done(std::nullopt);
+    }
+
+private:
+    UserAuthModel::StoreWipe m_wipe;
+};
+
 } // namespace
 
 UserAuthModel::UserAuthModel(StoreWipe wipeStore, AuthClient &authClient, SignInProviderFlow &flow,
     Preferences &preferences, QObject *parent)
     : QObject(parent)
-    , m_wipeStore(std::move(wipeStore))
+    , m_wipeOnly(std::make_unique<WipeOnly>(std::move(wipeStore)))
+    , m_end(m_wipeOnly.get())
     , m_auth(&authClient)
     , m_flow(&flow)
     , m_preferences(&preferences)
@@ -33,6 +55,11 @@ UserAuthModel::UserAuthModel(StoreWipe wipeStore, AuthClient &authClient, SignIn
 }
 
 UserAuthModel::~UserAuthModel() = default;
+
+void UserAuthModel::setEnding(AccountEnding *ending)
+{
+    m_end = ending ? ending : m_wipeOnly.get();
+}
 
 QString UserAuthModel::userId() const
 {
@@ -154,14 +181,22 @@ void UserAuthModel::signInToAuthClient(
             }
             log(QStringLiteral("got an auth result. boom"));
             const AuthUser user = *result.user;
+            const auto signedIn = [this, completion, providerLine, user] {
+                setUser(user);
+                log(QStringLiteral("userrrrR: ") + user.description());
+                finish(completion, user);
+                emit userChanged();
+                log(providerLine);
+            };
             QMetaObject::invokeMethod(
                 this,
-                [this, completion, providerLine, user] {
-                    setUser(user);
-                    log(QStringLiteral("userrrrR: ") + user.description());
-                    finish(completion, user);
-                    emit userChanged();
-                    log(providerLine);
+                [this, signedIn] {
+                    // An account's end still under way finishes first: the new account comes
+                    // after it, never before its data is gone.
+                    if (m_ending)
+                        m_endDone.append([signedIn](const std::optional<QString> &) { signedIn(); });
+                    else
+                        signedIn();
                 },
                 Qt::QueuedConnection);
         });
@@ -264,18 +299,62 @@ void UserAuthModel::signOut()
 
 std::optional<AuthError> UserAuthModel::performSignOut()
 {
+    return endAccount(AccountEnding::Kind::signOut);
+}
+
+std::optional<AuthError> UserAuthModel::endAccount(AccountEnding::Kind kind, AccountEnding::Done done)
+{
+    // A second press while the end runs ends nothing twice; it hears how the first ends.
+    if (m_ending) {
+        if (done)
+            m_endDone.append(std::move(done));
+        return std::nullopt;
+    }
+    const QString account = userId();
+    // On the disk before the sign-out: a process killed from here on leaves the end for
+    // the next start to finish, never nobody signed in beside the account's data.
+    if (const std::optional<QString> why = m_end->record(kind, account, AccountEnding::Stage::local)) {
+        log(*why);
+        return AuthError { *why };
+    }
     if (const std::optional<AuthError> error = m_auth->signOut()) {
         log(error->localizedDescription);
+        // The account goes on: a deletion is back where it stood before its sign-out.
+        if (kind == AccountEnding::Kind::deletion)
+            m_end->record(kind, account, AccountEnding::Stage::online);
+        else
+            m_end->forget();
         return error;
     }
     // Before anything follows the sign-out: nothing started for the account (an answer on
     // its way, a photo being saved) writes for it, or for whoever comes next, from now on.
     if (m_accounts)
         m_accounts->end();
-    m_preferences->setOnboarded(false);
-    setUser(std::nullopt);
-    emit userChanged();
-    if (m_wipeStore)
-        m_wipeStore();
+    m_ending = true;
+    if (done)
+        m_endDone.append(std::move(done));
+    emit endingChanged();
+    m_end->removeLocalData(kind, [self = QPointer(this)](const std::optional<QString> &failure) {
+        if (self)
+            self->localDataRemoved(failure);
+    });
     return std::nullopt;
+}
+
+void UserAuthModel::localDataRemoved(const std::optional<QString> &failure)
+{
+    if (!failure) {
+        // The screens follow these two: the next one shown belongs to no account. A
+        // deletion has removed the flag with the profile: it stays as on a first start.
+        if (m_preferences->onboarded())
+            m_preferences->setOnboarded(false);
+        setUser(std::nullopt);
+        emit userChanged();
+        m_end->forget();
+    }
+    m_ending = false;
+    const QList<AccountEnding::Done> waiting = std::exchange(m_endDone, {});
+    emit endingChanged();
+    for (const AccountEnding::Done &done : waiting)
+        done(failure);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AuthClient.h"
+#include "services/AccountEnding.h"
 #include "services/SignInError.h"
 
 #include <QObject>
@@ -27,11 +28,14 @@ class UserAuthModel : public QObject
     Q_PROPERTY(QString userId READ userId NOTIFY userChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY userChanged)
     Q_PROPERTY(QString email READ email NOTIFY userChanged)
+    // An account's end is under way: signed out, its data on this device still going.
+    Q_PROPERTY(bool ending READ ending NOTIFY endingChanged)
 
 public:
     using Result = std::variant<AuthUser, SignInError>;
     using Completion = std::function<void(const Result &)>;
-    // Empties the local store; the composition root passes the store's delete-all.
+    // Empties the local store at once (a program without a record of the account's end);
+    // the app hands in an AccountEnding instead.
     using StoreWipe = std::function<void()>;
 
     // Reads the authentication client's current user at once, so a user signed in
@@ -44,6 +48,9 @@ public:
     // The accounts whose signed-in one ends with a sign-out (or when another account signs
     // in over it): every piece of work started for it ends first of all (not owned).
     void setAccounts(AccountScope *accounts) { m_accounts = accounts; }
+    // What an account's end does beyond the sign-in (not owned): recorded on the disk
+    // before the sign-out, the account's data removed after it. Replaces the wipe.
+    void setEnding(AccountEnding *ending);
 
     const std::optional<AuthUser> &user() const { return m_user; }
     bool isSignedIn() const { return m_user.has_value(); }
@@ -60,10 +67,19 @@ public:
 
     // Schedules performSignOut on the main thread and returns at once.
     Q_INVOKABLE void signOut();
-    // Signs out of the authentication client; only when that succeeds: the account's work
-    // ended, onboarded set to false, user cleared, local store wiped. The client's refusal,
-    // if it refused.
+    // Ends the signed-in account with a sign-out (endAccount). The client's refusal, if it
+    // refused, or why the end could not be recorded.
     std::optional<AuthError> performSignOut();
+    // Ends the signed-in account: its end recorded on the disk first, then signed out of
+    // the authentication client; only when that succeeds: the account's work ended, its
+    // data on this device removed (without holding the window: ending() meanwhile), then
+    // onboarded set to false, the user cleared and the record gone. Returns at once with
+    // the client's refusal or the record's failure (done is then not called); otherwise
+    // done follows once the end is complete, or with what could not be removed (the user
+    // stays until a retry or the next start finishes it). Asked again while an end runs,
+    // it starts nothing more, and done follows with that end's outcome.
+    std::optional<AuthError> endAccount(AccountEnding::Kind kind, AccountEnding::Done done = {});
+    bool ending() const { return m_ending; }
 
     // length characters from a 64-character token-safe alphabet, from the system's
     // secure random generator.
@@ -80,6 +96,7 @@ public:
 
 signals:
     void userChanged();
+    void endingChanged();
     void signInFinished(bool success, const QString &message);
 
 private:
@@ -87,9 +104,13 @@ private:
     void signInToAuthClient(
         const AuthCredential &credential, Completion completion, const QString &providerLine);
     void setUser(const std::optional<AuthUser> &user);
+    void localDataRemoved(const std::optional<QString> &failure);
 
-    StoreWipe m_wipeStore;
+    std::unique_ptr<AccountEnding> m_wipeOnly;
+    AccountEnding *m_end = nullptr;
     AccountScope *m_accounts = nullptr;
+    bool m_ending = false;
+    QList<AccountEnding::Done> m_endDone;
     AuthClient *m_auth;
     SignInProviderFlow *m_flow;
     Preferences *m_preferences;

@@ -148,6 +148,21 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     }
 }
 
+bool PersistenceController::removeSideNotes()
+{
+    if (m_inMemory)
+        return true;
+    UnkeptMeals::forgetAll(m_storePath);
+    bool removed = true;
+    for (const QString &side : sideFiles()) {
+        FileWriting::removeUnfinished(m_storePath + side);
+        QFile note(m_storePath + side);
+        if (note.exists() && !note.remove())
+            removed = false;
+    }
+    return removed;
+}
+
 bool PersistenceController::foodStored(const QUuid &id)
 {
     try {

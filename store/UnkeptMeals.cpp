@@ -323,3 +323,13 @@ QString UnkeptMeals::takeFor(
     writeRecord(storePath);
     return told(meals);
 }
+
+void UnkeptMeals::forgetAll(const QString &storePath)
+{
+    if (inMemory(storePath))
+        return;
+    recorded().remove(storePath);
+    waiting().remove(storePath);
+    QFile::remove(unkeptNotePath(storePath));
+    QFile::remove(savingRecordPath(storePath));
+}

@@ -45,4 +45,8 @@ QString take(const QString &storePath, const std::function<bool(const QUuid &)> 
 QString takeFor(
     const QString &storePath, const Owner &signedIn, const std::function<bool(const QUuid &)> &isStored = {});
 
+// The account whose meals the notes hold has ended and its rows are gone: both notes go,
+// and so does what this run has recorded, unread and untold.
+void forgetAll(const QString &storePath);
+
 } // namespace UnkeptMeals

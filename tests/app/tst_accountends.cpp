@@ -430,7 +430,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(deletionFinished.size(), 1, 30000);
             QCOMPARE(deletionFinished.constFirst().constFirst().toBool(), true);
         }
-        QVERIFY(!auth.isSignedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!auth.isSignedIn() && !auth.ending(), 30000);
         if (nextSignsIn) {
             auth.signInWithApple();
             QTRY_VERIFY(auth.isSignedIn());

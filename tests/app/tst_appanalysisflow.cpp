@@ -240,7 +240,7 @@ private slots:
             QCOMPARE(queue.pendingFoods().size(), 1);
 
             context.auth()->performSignOut();
-            QVERIFY(queue.pendingFoods().isEmpty());
+            QTRY_VERIFY(queue.pendingFoods().isEmpty());
             QVERIFY(!queue.observerAdded());
 
             drainEvents();

@@ -360,11 +360,15 @@ private slots:
             QVERIFY2(ended.said.contains("account deleted\n"), ended.story.constData());
         if (way.startsWith(QLatin1String("another account")))
             QVERIFY2(ended.said.contains("another account\n"), ended.story.constData());
-        // Killed while its encode was held, the meal is still recorded as being saved.
+        // Killed while its encode was held, the meal is still recorded as being saved; unless
+        // its account's end got as far as removing what the account left beside the store
+        // (a deletion that finished did).
         const QString record = storeIn(root.path()) + QStringLiteral("-saving");
         const bool recorded = QFileInfo::exists(record);
-        if (killed && moment == QLatin1String("during the encode"))
+        if (killed && !accountEnded && moment == QLatin1String("during the encode"))
             QVERIFY2(recorded, ended.story.constData());
+        if (way.startsWith(QLatin1String("deleting")))
+            QVERIFY2(!recorded, ended.story.constData());
         if (killed) {
             QVERIFY2(ended.status == QProcess::CrashExit, ended.story.constData());
         } else {

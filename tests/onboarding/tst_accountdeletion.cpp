@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "model/Food.h"
 #include "onboarding/AccountDeletion.h"
+#include "onboarding/AccountEnd.h"
 #include "platform/KeyValueSuite.h"
 #include "services/Preferences.h"
 #include "services/UserAuthModel.h"
@@ -35,6 +36,8 @@ class TestAccountDeletion : public QObject
         RecordingDocumentStore documents { journal };
         RecordingObjectStore objects { journal };
         QString photos = root.path() + "/Documents";
+        QString record = root.path() + "/AccountEnd.json";
+        std::unique_ptr<AccountEnd> ending;
         std::unique_ptr<AccountDeletion> deletion;
         QList<bool> finished;
 
@@ -48,15 +51,21 @@ class TestAccountDeletion : public QObject
         World()
         {
             authClient.user = FakeAuthClient::makeUser("UID-1");
-            auth = std::make_unique<UserAuthModel>(
-                [this] { store.controller().deleteAll(); }, authClient, flow, preferences);
+            auth
+                = std::make_unique<UserAuthModel>(UserAuthModel::StoreWipe {}, authClient, flow, preferences);
+            ending = std::make_unique<AccountEnd>(AccountEnd::Collaborators {
+                .recordPath = record,
+                .store = &store.controller(),
+                .preferences = &preferences,
+                .photosDirectory = photos,
+            });
+            auth->setEnding(ending.get());
             deletion = std::make_unique<AccountDeletion>(AccountDeletion::Collaborators {
                 .documents = &documents,
                 .objects = &objects,
                 .auth = auth.get(),
                 .store = &store.controller(),
-                .preferences = &preferences,
-                .photosDirectory = photos,
+                .ending = ending.get(),
             });
             QObject::connect(deletion.get(), &AccountDeletion::finished,
                 [this](bool succeeded) { finished.append(succeeded); });
@@ -136,12 +145,15 @@ private slots:
     {
         World w;
         w.deletion->start();
-        // The confirmation closes before anything is deleted.
+        // The confirmation closes before anything is deleted; the deletion is on the disk
+        // already, for a start after a kill to carry on.
         QVERIFY(w.deletion->running());
         QVERIFY(w.journal->isEmpty());
+        QVERIFY(QFile::exists(w.record));
         QVERIFY(w.runToEnd());
 
         QCOMPARE(w.finished, QList<bool> { true });
+        QVERIFY(!QFile::exists(w.record));
         QVERIFY(!w.deletion->failed());
         QVERIFY(w.deletion->errorMessage().isEmpty());
         for (const QUuid &id : { w.both.id, w.cloudOnly })
@@ -227,7 +239,13 @@ private slots:
         QCOMPARE(w.finished, QList<bool> { false });
         QVERIFY(w.deletion->failed());
         QVERIFY2(w.deletion->errorMessage().contains(message), qPrintable(w.deletion->errorMessage()));
-        QCOMPARE(!w.auth->isSignedIn(), signedOut);
+        // Signed out of the client; the account stays the one shown, its alert above it,
+        // until what is left of it on this device is gone.
+        QCOMPARE(!w.authClient.user.has_value(), signedOut);
+        QVERIFY(w.auth->isSignedIn());
+        // Whatever failed, the deletion stays recorded: a start after a kill now carries it
+        // on, or finishes it.
+        QVERIFY(QFile::exists(w.record));
         if (!signedOut) {
             // Nothing on this device is gone while the user is signed in.
             w.checkDeviceUntouched();
@@ -267,6 +285,7 @@ private slots:
         QVERIFY(!w.hasPhoto(w.both));
         QCOMPARE(w.preferences.calorieGoal(), 2000);
         QVERIFY(!w.preferences.onboarded());
+        QVERIFY(!QFile::exists(w.record));
     }
 
     void dismissedFailureStartsOverAndOneRunAtATime()
@@ -280,6 +299,8 @@ private slots:
         QCOMPARE(w.authClient.signOutCalls, 1);
         w.deletion->dismissError();
         QVERIFY(!w.deletion->failed());
+        // The user keeps the account: no start carries the deletion on.
+        QVERIFY(!QFile::exists(w.record));
         // Nothing to carry on from once dismissed.
         w.deletion->retry();
         QVERIFY(!w.deletion->running());

@@ -47,7 +47,9 @@ private slots:
         QCOMPARE(changed.size(), clientRefuses ? 0 : 1);
     }
 
-    void onboardedIsWrittenBeforeTheWipe()
+    // The account's data goes while it is still the one shown: the screens change (the
+    // onboarded flag, the user) only once nothing of it is left.
+    void theDataGoesBeforeTheScreensChange()
     {
         FakeAuthClient auth;
         FakeSignInFlow flow;
@@ -64,8 +66,140 @@ private slots:
             auth, flow, m_preferences);
         self = &model;
         model.performSignOut();
-        QCOMPARE(onboardedAtWipe, std::optional<bool>(false));
-        QCOMPARE(signedInAtWipe, std::optional<bool>(false));
+        QCOMPARE(onboardedAtWipe, std::optional<bool>(true));
+        QCOMPARE(signedInAtWipe, std::optional<bool>(true));
+        QVERIFY(!m_preferences.onboarded());
+        QVERIFY(!model.isSignedIn());
+    }
+
+    // The end is on the disk before the sign-out and goes last; whatever stops the end on
+    // its way leaves the record that the next start reads (or none, when the account goes
+    // on), and a second end asked for meanwhile ends nothing twice.
+    void anEndIsRecordedAroundItsSignOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("happens");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("signedIn");
+        const QStringList whole { "record local UID-1", "client signs out", "work ends", "remove local data",
+            "onboarded false", "user none", "record goes" };
+        QTest::newRow("sign-out") << "sign-out"
+                                  << "" << whole << false;
+        QTest::newRow("deletion") << "deletion"
+                                  << "" << whole << false;
+        QTest::newRow("sign-out, asked twice") << "sign-out"
+                                               << "twice" << whole << false;
+        QTest::newRow("sign-out refused by the client")
+            << "sign-out"
+            << "refused" << QStringList { "record local UID-1", "client signs out", "record goes" } << true;
+        QTest::newRow("deletion refused by the client")
+            << "deletion"
+            << "refused" << QStringList { "record local UID-1", "client signs out", "record online UID-1" }
+            << true;
+        QTest::newRow("the record cannot be written")
+            << "sign-out"
+            << "unrecorded" << QStringList { "record local UID-1" } << true;
+        QTest::newRow("the local data cannot all go")
+            << "deletion"
+            << "stays"
+            << QStringList { "record local UID-1", "client signs out", "work ends", "remove local data" }
+            << true;
+    }
+    void anEndIsRecordedAroundItsSignOut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, happens);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, signedIn);
+        // Each step as the model asks for it, in one list.
+        struct Recorded : AccountEnding
+        {
+            QStringList *steps = nullptr;
+            bool refuseRecord = false;
+            std::optional<QString> failure;
+            Done pending;
+            std::optional<QString> record(Kind, const QString &account, Stage stage) override
+            {
+                steps->append(
+                    QStringLiteral("record %1 %2").arg(stage == Stage::local ? "local" : "online", account));
+                return refuseRecord ? std::optional<QString>(QStringLiteral("the disk is full"))
+                                    : std::nullopt;
+            }
+            void forget() override { steps->append(QStringLiteral("record goes")); }
+            void removeLocalData(Kind, Done done) override
+            {
+                steps->append(QStringLiteral("remove local data"));
+                pending = std::move(done);
+            }
+        };
+        // The client's sign-out, in the same list.
+        struct RecordingAuth : FakeAuthClient
+        {
+            QStringList *steps = nullptr;
+            std::optional<AuthError> signOut() override
+            {
+                steps->append(QStringLiteral("client signs out"));
+                return FakeAuthClient::signOut();
+            }
+        };
+        QStringList taken;
+        RecordingAuth auth;
+        auth.steps = &taken;
+        FakeSignInFlow flow;
+        auth.user = FakeAuthClient::makeUser(QStringLiteral("UID-1"));
+        m_preferences.setOnboarded(true);
+        AccountScope accounts;
+        const AccountScope::Ticket started = accounts.ticket();
+        Recorded ending;
+        ending.steps = &taken;
+        ending.refuseRecord = happens == QLatin1String("unrecorded");
+        if (happens == QLatin1String("stays"))
+            ending.failure = QStringLiteral("1 food photo on this device could not be deleted.");
+        UserAuthModel model({}, auth, flow, m_preferences);
+        model.setAccounts(&accounts);
+        model.setEnding(&ending);
+        connect(&m_preferences, &Preferences::onboardedChanged, this, [&] {
+            if (!m_preferences.onboarded())
+                taken.append(QStringLiteral("onboarded false"));
+        });
+        connect(&model, &UserAuthModel::userChanged, this, [&] {
+            if (!model.isSignedIn())
+                taken.append(QStringLiteral("user none"));
+        });
+        const int before = auth.signOutCalls;
+        connect(&accounts, &AccountScope::ended, this, [&] { taken.append(QStringLiteral("work ends")); });
+        if (happens == QLatin1String("refused")) {
+            auth.signOutError = AuthError { "Network error." };
+            QTest::ignoreMessage(QtInfoMsg, "Network error.");
+        }
+        if (happens == QLatin1String("unrecorded"))
+            QTest::ignoreMessage(QtInfoMsg, "the disk is full");
+        const auto endKind = kind == QLatin1String("deletion") ? AccountEnding::Kind::deletion
+                                                               : AccountEnding::Kind::signOut;
+        QList<std::optional<QString>> outcomes;
+        const auto done = [&](const std::optional<QString> &failure) { outcomes.append(failure); };
+        const std::optional<AuthError> error = model.endAccount(endKind, done);
+        QCOMPARE(bool(error), happens == QLatin1String("refused") || happens == QLatin1String("unrecorded"));
+        if (happens == QLatin1String("twice")) {
+            QVERIFY(model.ending());
+            QVERIFY(!model.endAccount(endKind, done));
+            QCOMPARE(auth.signOutCalls, before + 1);
+        }
+        if (ending.pending)
+            ending.pending(ending.failure);
+        QCOMPARE(taken, steps);
+        QCOMPARE(model.isSignedIn(), signedIn);
+        QCOMPARE(m_preferences.onboarded(), signedIn);
+        QVERIFY(!model.ending());
+        QCOMPARE(started.live(), !steps.contains(QStringLiteral("work ends")));
+        // Every caller of an end that began hears how it ended, once.
+        if (!error)
+            QCOMPARE(outcomes,
+                QList<std::optional<QString>>(happens == QLatin1String("twice") ? 2 : 1, ending.failure));
+        else
+            QVERIFY(outcomes.isEmpty());
+        disconnect(&m_preferences, &Preferences::onboardedChanged, this, nullptr);
+        disconnect(&accounts, nullptr, this, nullptr);
     }
 
     // What was started for the account ends with its sign-out, before anything follows it

@@ -1,0 +1,145 @@
+#include "FocusEvents.h"
+#include "MainWindowFixture.h"
+#include "app/ContainerViewModel.h"
+#include "model/Food.h"
+#include "onboarding/AccountDeletion.h"
+#include "onboarding/OnboardingViewModel.h"
+#include "services/AppEnvironment.h"
+#include "store/FoodActionsCoreData.h"
+#include "store/Persistence.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Delete Account in the real window, walked on into the onboarding in the same run: the
+// window answers while the deletion runs, the keyboard goes from "Delete" to what shows the
+// deletion and then to the onboarding's first control, each heard once and by name, with
+// "Account deleted" said beside it; and the onboarding's first page is the one a new user
+// meets, whatever the segment stored or the remote configuration.
+class TestDeletionWindow : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        closeMainWindow();
+        qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE");
+    }
+
+    void theOnboardingFollowsInTheSameWindow_data()
+    {
+        QTest::addColumn<bool>("segmentStored");
+        QTest::addColumn<bool>("remoteSource");
+        QTest::addColumn<QString>("confirm");
+        for (const bool segment : { false, true })
+            for (const bool source : { false, true })
+                for (const char *confirm : { "Return", "click", "reader's Press" })
+                    QTest::addRow("%s, %s, Delete by %s", segment ? "a segment stored" : "no segment",
+                        source ? "a remote configuration" : "no remote configuration", confirm)
+                        << segment << source << QString::fromLatin1(confirm);
+    }
+    void theOnboardingFollowsInTheSameWindow()
+    {
+        QFETCH(bool, segmentStored);
+        QFETCH(bool, remoteSource);
+        QFETCH(QString, confirm);
+        QTemporaryDir configs;
+        if (remoteSource) {
+            QFile config(configs.filePath(QStringLiteral("config.json")));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(R"({"segment": "testLonger"})");
+            config.close();
+            qputenv("BRIVO_REMOTE_CONFIG_SOURCE", QUrl::fromLocalFile(config.fileName()).toEncoded());
+        }
+        openMainWindow(true, false, [&](AppContext &context) {
+            if (segmentStored)
+                context.preferences().setSegment(Segment::original);
+            FoodActionsCoreData::addFood(context.store(), mealNow(QStringLiteral("Green salad"), 180));
+        });
+        viewModel()->setTab(2);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = child("deleteAccountRow")) && row->isVisible());
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *remove = nullptr;
+        QTRY_VERIFY((remove = shownItemNamed(m_window->contentItem(), QStringLiteral("Delete"))));
+        QVERIFY(waitForRest());
+
+        FocusEvents::Recorder heard(m_window);
+        AccountDeletion &deletion = *m_context->accountDeletion();
+        QSignalSpy finished(&deletion, &AccountDeletion::finished);
+        if (confirm == QLatin1String("Return")) {
+            remove->forceActiveFocus(Qt::TabFocusReason);
+            heard.clear();
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else if (confirm == QLatin1String("click")) {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneRect(remove).center().toPoint());
+        } else {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(remove);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        // The window answers while the deletion runs: it shows it, and holds the keyboard
+        // there, so nothing below is pressed meanwhile.
+        QQuickItem *progress = nullptr;
+        QTRY_VERIFY(
+            finished.size() == 1 || ((progress = child("deletionProgress")) && progress->hasActiveFocus()));
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.constFirst().constFirst().toBool());
+        QCOMPARE(m_context->container()->screen(), ContainerViewModel::Onboarding);
+        QVERIFY(!m_context->auth()->isSignedIn());
+        QCOMPARE(m_context->store().viewContext().count(FoodEntity::fetchRequest()), 0);
+
+        // The onboarding's first page comes up (not its banner for good) and has the keyboard.
+        QQuickItem *onboarding = mainView();
+        QVERIFY(onboarding);
+        auto *vm = onboarding->property("viewModel").value<OnboardingViewModel *>();
+        QVERIFY(vm);
+        QTRY_VERIFY2(!vm->loading(), "the onboarding's pages never came");
+        QCOMPARE(vm->pageIndex(), 0);
+        QTRY_VERIFY(m_window->activeFocusItem() && isInside(onboarding, m_window->activeFocusItem()));
+        QVERIFY(waitForRest());
+        QQuickItem *landed = m_window->activeFocusItem();
+        QVERIFY(landed->isVisible());
+        // Said once, beside where the keyboard landed.
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY((notice = itemNamed(m_window->contentItem(), QStringLiteral("readerNotice")))
+            && notice->isVisible()
+            && notice->property("text").toString() == QLatin1String("Account deleted"));
+
+        // Every move of the keyboard on the way was named, none fell on the page that went
+        // (the settings page and its row), and the onboarding's control was heard once.
+        QVERIFY2(heard.unnamed().isEmpty(), qPrintable(heard.all()));
+        int onLanded = 0;
+        for (const FocusEvents::Heard &event : heard.heardNow()) {
+            QVERIFY2(!event.name.contains(QLatin1String("Delete Account")), qPrintable(heard.all()));
+            QVERIFY2(!event.item || !event.item->objectName().contains(QLatin1String("deleteAccount")),
+                qPrintable(heard.all()));
+            if (event.item == landed)
+                ++onLanded;
+        }
+        QVERIFY2(onLanded == 1, qPrintable(heard.all()));
+
+        // The onboarding goes on from there: Next by the keyboard leaves its first page.
+        QQuickItem *next = shownItemNamed(onboarding, QStringLiteral("Next"));
+        QVERIFY(next);
+        next->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(vm->pageIndex(), 1);
+    }
+
+private:
+    static bool isInside(const QQuickItem *ancestor, const QQuickItem *item)
+    {
+        for (const QQuickItem *it = item; it; it = it->parentItem())
+            if (it == ancestor)
+                return true;
+        return false;
+    }
+};
+
+QTEST_MAIN(TestDeletionWindow)
+#include "tst_deletionwindow.moc"
