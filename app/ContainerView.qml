@@ -70,8 +70,7 @@ Item {
         wanted: root.deletion.running || root.auth.ending
         keep: false
         page: "qrc:/qt/qml/Brivo/Ui/LoadingOverlay.qml"
-        inputs: ({ objectName: "deletionProgress",
-                   label: root.deletion.running ? qsTr("Deleting your account") : qsTr("Signing out") })
+        inputs: ({ objectName: "deletionProgress", holdsKeyboard: true })
     }
     OnDemandLoader {
         id: deletionFailed
@@ -90,6 +89,9 @@ Item {
                 deletionFailed.show()
             else if (deletionFailed.item && deletionFailed.item.alert.opened)
                 deletionFailed.item.alert.close()
+            if (root.deletion.running && !endNotice.running)
+                endNotice.say(qsTr("Deleting your account"))
+            endNotice.running = root.deletion.running
         }
         // The onboarding has come up by now, and has the keyboard: this is heard beside it.
         function onFinished(succeeded) {
@@ -97,7 +99,11 @@ Item {
                 endNotice.say(qsTr("Account deleted"))
         }
     }
-    ReaderNotice { id: endNotice }
+    // What a reader is told of a deletion, where the keyboard is.
+    ReaderNotice {
+        id: endNotice
+        property bool running: false
+    }
 
     // A start that set aside a log of changes beside the data file, or found a meal not
     // saved, says so above whichever screen is up.

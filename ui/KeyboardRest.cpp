@@ -3,6 +3,7 @@
 #include "ui/InputRouter.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQuickWindow>
 
 #include <memory>
@@ -37,6 +38,33 @@ void KeyboardRestItem::focusOutEvent(QFocusEvent *event)
     QQuickItem::focusOutEvent(event);
     holder = nullptr;
     returnTo = nullptr;
+    everyKey = false;
+}
+
+bool KeyboardRestItem::event(QEvent *event)
+{
+    // A shortcut is asked first whether the item with the keyboard wants the key.
+    if (event->type() == QEvent::ShortcutOverride && everyKey && holder) {
+        event->accept();
+        return true;
+    }
+    return QQuickItem::event(event);
+}
+
+void KeyboardRestItem::keyPressEvent(QKeyEvent *event)
+{
+    if (everyKey && holder)
+        event->accept();
+    else
+        QQuickItem::keyPressEvent(event);
+}
+
+void KeyboardRestItem::keyReleaseEvent(QKeyEvent *event)
+{
+    if (everyKey && holder)
+        event->accept();
+    else
+        QQuickItem::keyReleaseEvent(event);
 }
 
 void KeyboardRest::hold(QQuickWindow *window, QObject *holder, QQuickItem *returnTo)
@@ -50,6 +78,16 @@ void KeyboardRest::hold(QQuickWindow *window, QObject *holder, QQuickItem *retur
     rest->holder = holder;
     rest->returnTo = returnTo;
     rest->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardRest::holdEveryKey(QQuickItem *holder)
+{
+    QQuickWindow *window = holder ? holder->window() : nullptr;
+    if (!window)
+        return;
+    hold(window, holder, nullptr);
+    if (KeyboardRestItem *rest = restingIn(window))
+        rest->everyKey = true;
 }
 
 bool KeyboardRest::isRest(const QQuickItem *item)

@@ -33,6 +33,11 @@ public:
     // The keyboard rests until `going` is hidden (a menu fading out), then goes back to
     // `returnTo`, unless it has moved on meanwhile.
     Q_INVOKABLE static void untilHidden(QQuickItem *going, QQuickItem *returnTo);
+    // The keyboard rests for `holder` (work under way that nothing may interrupt, shown by
+    // holder), and the rest takes every key meanwhile, Tab and the pages' shortcuts among
+    // them: nothing below is pressed, and the moment is not heard. It ends when holder goes
+    // or something takes the keyboard itself (the screen that comes next).
+    Q_INVOKABLE static void holdEveryKey(QQuickItem *holder);
 };
 
 // The rest itself, one per window, made the first time the window's keyboard rests.
@@ -45,8 +50,13 @@ public:
 
     QPointer<QObject> holder;
     QPointer<QQuickItem> returnTo;
+    // Whether every key stops here while holder is there.
+    bool everyKey = false;
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     // Once the keyboard moves on, the rest holds nothing for anyone.
     void focusOutEvent(QFocusEvent *event) override;
 };

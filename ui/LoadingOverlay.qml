@@ -2,28 +2,22 @@ import QtQuick
 import Brivo.Ui
 
 // The full-screen dimmed spinner shown while something is under way. It covers the
-// page below (taps do not reach it) and shows no text. Given a label (what is under way,
-// "Deleting your account"), it also holds the keyboard while it shows, so no key reaches
-// the page below either, and a screen reader hears the label as the keyboard lands.
+// page below (taps do not reach it) and shows no text. With holdsKeyboard (work nothing may
+// interrupt, an account's deletion) no key reaches the page below either: the window's
+// keyboard rest takes every key meanwhile, unheard, so the keyboard moves once, from what
+// started the work to what comes after it.
 Item {
     id: root
 
-    property string label: ""
+    property bool holdsKeyboard: false
 
     anchors.fill: parent
     implicitWidth: 390
     implicitHeight: 844
 
-    Accessible.role: Accessible.Dialog
-    Accessible.name: root.label
-    Accessible.ignored: root.label === ""
-    Accessible.focusable: root.label !== ""
-    // Every key, and every shortcut of the pages below, stops here.
-    Keys.onShortcutOverride: event => event.accepted = root.label !== ""
-    Keys.onPressed: event => event.accepted = root.label !== ""
     Component.onCompleted: {
-        if (root.label !== "")
-            root.forceActiveFocus(Qt.OtherFocusReason)
+        if (root.holdsKeyboard)
+            KeyboardRest.holdEveryKey(root)
     }
 
     Rectangle {

@@ -4,20 +4,25 @@
 #include "model/Food.h"
 #include "onboarding/AccountDeletion.h"
 #include "onboarding/OnboardingViewModel.h"
+#include "platform/AsyncWork.h"
 #include "services/AppEnvironment.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/Persistence.h"
+#include "ui/KeyboardRest.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 // Delete Account in the real window, walked on into the onboarding in the same run: the
-// window answers while the deletion runs, the keyboard goes from "Delete" to what shows the
-// deletion and then to the onboarding's first control, each heard once and by name, with
-// "Account deleted" said beside it; and the onboarding's first page is the one a new user
-// meets, whatever the segment stored or the remote configuration.
+// window draws and answers while the deletion waits for the work in flight, no key reaching
+// the page below; the keyboard goes from "Delete" to the onboarding's first control once,
+// heard by name and never on the page that goes, with "Account deleted" said beside it; and
+// the onboarding's first page is the one a new user meets, whatever the segment stored or
+// the remote configuration.
 class TestDeletionWindow : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -68,6 +73,19 @@ private slots:
         QTRY_VERIFY((remove = shownItemNamed(m_window->contentItem(), QStringLiteral("Delete"))));
         QVERIFY(waitForRest());
 
+        // Work in flight, which the deletion waits for before the account's data goes: it
+        // ends only when the test says.
+        AsyncWork &work = m_context->work();
+        auto gate = std::make_shared<QSemaphore>(0);
+        const int held = work.maxThreadCount();
+        for (int i = 0; i < held; ++i)
+            work.run([gate] { gate->acquire(); });
+        bool released = false;
+        const auto release = qScopeGuard([&] {
+            if (!released)
+                gate->release(held);
+        });
+
         FocusEvents::Recorder heard(m_window);
         AccountDeletion &deletion = *m_context->accountDeletion();
         QSignalSpy finished(&deletion, &AccountDeletion::finished);
@@ -82,11 +100,27 @@ private slots:
             QVERIFY(iface && iface->actionInterface());
             iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         }
-        // The window answers while the deletion runs: it shows it, and holds the keyboard
-        // there, so nothing below is pressed meanwhile.
-        QQuickItem *progress = nullptr;
-        QTRY_VERIFY(
-            finished.size() == 1 || ((progress = child("deletionProgress")) && progress->hasActiveFocus()));
+        // The window answers while the deletion waits for the work: it draws, shows what
+        // is under way, and holds the keyboard unheard, so no key reaches the page below
+        // (Tab, Return, Esc, Alt+Left) and nothing is pressed twice.
+        QTRY_VERIFY(m_context->auth()->ending());
+        QQuickItem *progress = child("deletionProgress");
+        QVERIFY(progress && progress->isVisible());
+        QTRY_VERIFY(KeyboardRest::isRest(m_window->activeFocusItem()));
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(drawn.wait(Deadline::ms(5000)));
+        for (const Qt::Key key :
+            { Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space }) {
+            QTest::keyClick(m_window, key);
+            QVERIFY2(KeyboardRest::isRest(m_window->activeFocusItem()), qPrintable(heard.all()));
+        }
+        QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(KeyboardRest::isRest(m_window->activeFocusItem()));
+        QVERIFY(m_context->auth()->ending());
+        QCOMPARE(finished.size(), 0);
+        released = true;
+        gate->release(held);
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.constFirst().constFirst().toBool());
         QCOMPARE(m_context->container()->screen(), ContainerViewModel::Onboarding);
@@ -105,10 +139,14 @@ private slots:
         QQuickItem *landed = m_window->activeFocusItem();
         QVERIFY(landed->isVisible());
         // Said once, beside where the keyboard landed.
-        QQuickItem *notice = nullptr;
-        QTRY_VERIFY((notice = itemNamed(m_window->contentItem(), QStringLiteral("readerNotice")))
-            && notice->isVisible()
-            && notice->property("text").toString() == QLatin1String("Account deleted"));
+        const auto saidNow = [&] {
+            QStringList said;
+            for (QQuickItem *notice : itemsNamed(m_window->contentItem(), QStringLiteral("readerNotice")))
+                if (notice->isVisible())
+                    said << notice->property("text").toString();
+            return said;
+        };
+        QTRY_COMPARE(saidNow(), QStringList { QStringLiteral("Account deleted") });
 
         // Every move of the keyboard on the way was named, none fell on the page that went
         // (the settings page and its row), and the onboarding's control was heard once.

@@ -36,6 +36,9 @@ class TestFocusHeard : public QObject
         std::function<void(AppContext &)> prepare;
         bool signedIn = true;
         QList<Move> moves;
+        // Lines said once each after the last move (notices a reader is told), besides
+        // its focus event; the run waits for them.
+        QStringList saidOnce;
 
         void move(const QString &after, const QString &action, const QString &landing)
         {
@@ -220,6 +223,25 @@ class TestFocusHeard : public QObject
                 focus(QStringLiteral("push button"), QStringLiteral("Done")));
             r.then(QStringLiteral("keys:Return"), focus(QStringLiteral("text"), QStringLiteral("Carb goal")));
             r.then(QStringLiteral("keys:Tab"), focus(QStringLiteral("text"), QStringLiteral("Fat goal")));
+        } else if (family.startsWith(QLatin1String("delete account"))) {
+            // Delete Account confirmed by Return, the reader's Press or a click: the keyboard
+            // goes from "Delete" to the onboarding's first page once, never through the
+            // settings page that goes with the account; what shows the deletion under way,
+            // and that it is done, are told as notices.
+            const QString way = family.section(QLatin1String(", "), 1);
+            r.move(home, QStringLiteral("Press:page tab|Settings"), QString());
+            r.move(QString(), QStringLiteral("SetFocus:push button|Delete Account"),
+                focus(QStringLiteral("push button"), QStringLiteral("Delete Account")));
+            r.then(QStringLiteral("keys:Return"),
+                focus(QStringLiteral("push button"), QStringLiteral("Cancel")));
+            r.then(QStringLiteral("SetFocus:push button|Delete"),
+                focus(QStringLiteral("push button"), QStringLiteral("Delete")));
+            const QString confirm = way == QLatin1String("Return") ? QStringLiteral("keys:Return")
+                : way == QLatin1String("Press") ? QStringLiteral("Press:push button|Delete")
+                                                : QStringLiteral("click:push button|Delete");
+            r.then(confirm, focus(QStringLiteral("panel"), QStringLiteral("Calorie tracking made easy")));
+            r.saidOnce << QStringLiteral("object:state-changed:showing|notification|Deleting your account|1")
+                       << QStringLiteral("object:state-changed:showing|notification|Account deleted|1");
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
@@ -263,6 +285,9 @@ private slots:
         QTest::newRow("Delete Exercise from each workout page's menu, each way") << "exercise menu";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
+        for (const char *way : { "Return", "Press", "click" })
+            QTest::addRow("Delete Account confirmed by %s", way)
+                << QStringLiteral("delete account, %1").arg(way);
     }
     void eachMoveIsHeardOnce()
     {
@@ -281,7 +306,7 @@ private slots:
             steps << ReaderBus::Step { move.after, move.action };
         const QString last = r.moves.constLast().landing;
         const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
-            last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }, 150);
+            (last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }) + r.saidOnce, 150);
         m_said = lines.join(QLatin1Char('\n'));
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         for (qsizetype i = 0; i < at.size(); ++i)
@@ -313,6 +338,11 @@ private slots:
             if (!right || !named)
                 faults << QStringLiteral("%1: heard [%2], not [%3]")
                               .arg(move.action, heard.join(QStringLiteral(", ")), move.landing);
+        }
+        for (const QString &notice : r.saidOnce) {
+            const qsizetype times = lines.mid(at.constLast()).count(notice);
+            if (times != 1)
+                faults << QStringLiteral("%1 heard %2 times").arg(notice).arg(times);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
