@@ -442,6 +442,17 @@ void PersistenceController::configureConnection()
     QSqlQuery query(db);
     if (!m_inMemory && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         fatalLoadError(query.lastError().text());
+    // A connection in this mode holds its share of the file from its first read on, for as
+    // long as it is open; SQLite has the connection that closes copy the log into the file
+    // and remove it when it finds no other one holding it. A file that was not in this mode
+    // (an SQLite tool switched it back, a compacted copy was put in its place, an earlier
+    // version's store was moved here) was read only before the switch, so it is read once
+    // more now: the store's own connection is then the file's last from the open on, and
+    // another of the app's (the streak rebuild's, closing first) copies nothing into it
+    // behind the store's back, which its next save would take for another program's doing.
+    if (!m_inMemory)
+        query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    query.finish();
     // A saved entry must survive a power loss, not only a crash: every commit waits for
     // the write-ahead log to reach the disk.
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
