@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +95,41 @@ const QStringList &sideFiles()
     return sides;
 }
 
+// The most a side file's unfinished write is read of, to tell whether it is whole: the note
+// of cloud writes to send holds the most (FoodActions).
+constexpr qint64 kUnfinishedSideMaxBytes = 4 << 20;
+
+// Finishes the last write of the side file at path when a kill left it whole beside it:
+// every byte there, a JSON array (the record of meals being saved and the note of cloud
+// writes to send are each written whole, as one), and written after the file's own last
+// write. A torn one, or one older than the file (a run before the file's last write left
+// it), is left for removeUnfinished.
+void completeWholeWrite(const QString &path)
+{
+    const QStringList unfinished = FileWriting::unfinishedWrites(path);
+    if (unfinished.isEmpty())
+        return;
+    const QString &last = unfinished.constFirst();
+    if (const QFileInfo file(path); file.exists() && QFileInfo(last).lastModified() < file.lastModified())
+        return;
+    QFile written(last);
+    if (!written.open(QIODevice::ReadOnly) || written.size() > kUnfinishedSideMaxBytes)
+        return;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(written.readAll(), &error);
+    written.close();
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return;
+    const QString name = QFileInfo(last).fileName();
+    if (const std::optional<FileWriteError> failure = FileWriting::completeUnfinished(last, path)) {
+        qCWarning(lcStore).noquote() << QStringLiteral(
+            "%1, a write that ended before its rename, could not be finished: %2")
+                                            .arg(name, failure->reason);
+        return;
+    }
+    log(QStringLiteral("Finished %1, a write that ended before its rename").arg(name));
+}
+
 } // namespace
 
 const int PersistenceController::schemaVersion = 1;
@@ -136,8 +172,13 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         migrateStores();
         readQuitNote();
         tellEarlierSetAside();
-        // The side files' writes a kill cut short left their temporary files: the file
-        // itself still holds what it held before.
+        // A kill between the last byte of a record of meals being saved, or of a note of
+        // cloud writes to send, and its rename left the newest state the app meant it to
+        // hold: that write is finished now, and what it holds is read as the file's.
+        for (const QString &side : { QStringLiteral("-saving"), QStringLiteral("-cloud-unsent") })
+            completeWholeWrite(m_storePath + side);
+        // What is left of the side files' writes a kill cut short within their bytes: the
+        // file itself still holds what it held before.
         for (const QString &side : sideFiles())
             for (const QString &name : FileWriting::removeUnfinished(m_storePath + side))
                 qCInfo(lcStore).noquote()

@@ -3,6 +3,7 @@
 #include "DrainEvents.h"
 #include "FullDisk.h"
 #include "SignedInCloudFixture.h"
+#include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
@@ -523,6 +524,174 @@ private slots:
         ScopedStore again(false, &m_clock);
         startOf(again, account);
         QVERIFY(again.controller().logNotice().isEmpty());
+    }
+
+    // A kill while the record of meals being saved is itself written leaves the write's
+    // temporary file beside it: whole (killed between its last byte and its rename), it is
+    // the newest state the app meant to record, and the next start reads it as the record,
+    // naming its meals whose rows are not there; torn (killed within its bytes), it goes
+    // with one line in the log, and the record as it stood before is read. The kill is the
+    // record and its write's bytes as they stood at that moment, put back after the run.
+    void aRecordCutShortByAKillIsReadWhenWhole_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("rowsStored");
+        QTest::addColumn<QStringList>("named");
+        const QString soup = QStringLiteral("Lentil soup");
+        const QString stew = QStringLiteral("Pea stew");
+        QTest::newRow("a whole record, none before") << "whole, none before" << false << QStringList { soup };
+        QTest::newRow("a whole record, none before, its row stored")
+            << "whole, none before" << true << QStringList {};
+        QTest::newRow("a torn record, none before") << "torn, none before" << false << QStringList {};
+        QTest::newRow("a whole record beside an older one")
+            << "whole, an older one" << false << QStringList { soup, stew };
+        QTest::newRow("a whole record beside an older one, their rows stored")
+            << "whole, an older one" << true << QStringList {};
+        QTest::newRow("a torn record beside an older one")
+            << "torn, an older one" << false << QStringList { soup };
+        QTest::newRow("a torn record beside an older one, its row stored")
+            << "torn, an older one" << true << QStringList {};
+        // The write that cleared the first meal, its row written.
+        QTest::newRow("a whole record that cleared a meal beside an older one")
+            << "whole, cleared" << false << QStringList { stew };
+        QTest::newRow("a whole record that cleared a meal beside an older one, the other's row stored")
+            << "whole, cleared" << true << QStringList {};
+        // Left by a run before the record's last write (a start that ended before it read it).
+        QTest::newRow("a whole record older than the record beside it")
+            << "whole, older than the record" << false << QStringList { stew };
+    }
+    void aRecordCutShortByAKillIsReadWhenWhole()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, rowsStored);
+        QFETCH(QStringList, named);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        const QString store = m_store->controller().storePath();
+        const QString record = store + "-saving";
+        const QString temporary
+            = QFileInfo(store).absolutePath() + "/." + QFileInfo(record).fileName() + ".k3x9q2m1a0b7.tmp";
+        Food soup = sampleFood(QStringLiteral("Lentil soup"), m_clock.now().addSecs(-3600));
+        Food stew = sampleFood(QStringLiteral("Pea stew"), m_clock.now().addSecs(-1800));
+        const auto bytes = [&] {
+            QFile file(record);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QByteArray before; // the record as the write found it
+        QByteArray written; // what the write was putting in its place
+        if (write.endsWith("none before")) {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            written = bytes();
+            if (rowsStored)
+                FoodActionsCoreData::addFood(*m_store, soup);
+        } else if (write.endsWith("an older one")) {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            before = bytes();
+            FoodActions::noteFoodInHand(*m_store, stew);
+            written = bytes();
+            if (rowsStored) {
+                FoodActionsCoreData::addFood(*m_store, soup);
+                FoodActionsCoreData::addFood(*m_store, stew);
+            }
+        } else if (write == "whole, cleared") {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            FoodActions::noteFoodInHand(*m_store, stew);
+            before = bytes();
+            FoodActionsCoreData::addFood(*m_store, soup);
+            FoodActions::forgetFoodInHand(*m_store, soup.id);
+            written = bytes();
+            if (rowsStored)
+                FoodActionsCoreData::addFood(*m_store, stew);
+        } else {
+            // A run recorded the soup and was killed as it wrote; a later one recorded the stew.
+            FoodActions::noteFoodInHand(*m_store, soup);
+            written = bytes();
+            FoodActions::forgetFoodInHand(*m_store, soup.id);
+            FoodActions::noteFoodInHand(*m_store, stew);
+            before = bytes();
+        }
+        QVERIFY(!written.isEmpty());
+        m_store.reset();
+        // What the killed process left on the disk.
+        QFile::remove(record);
+        if (!before.isEmpty())
+            QVERIFY(writeFileBytes(record, before));
+        QVERIFY(
+            writeFileBytes(temporary, write.startsWith("torn") ? written.left(written.size() / 2) : written));
+        if (write == "whole, older than the record") {
+            QFile file(temporary);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(
+                QFileInfo(record).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+
+        m_log->clear();
+        {
+            ScopedStore nextStart(false, &m_clock);
+            const QString notice = nextStart.controller().logNotice();
+            for (const Food &meal : { soup, stew })
+                QVERIFY2(
+                    notice.contains("“" + meal.name + "”") == named.contains(meal.name), qPrintable(notice));
+            if (!named.isEmpty()) {
+                QCOMPARE(
+                    notice.startsWith(QStringLiteral("When Brivo last stopped, it could not finish saving ")),
+                    true);
+                QCOMPARE(
+                    nextStart.controller().logNoticeTitle(), QStringLiteral("Not saved when Brivo stopped"));
+            }
+            QVERIFY(!QFile::exists(temporary));
+            QVERIFY(!QFile::exists(record));
+            // A write cut short within its bytes, or left by an earlier run, is said once.
+            const QString name = QFileInfo(temporary).fileName();
+            const bool finished = write.startsWith("whole") && write != "whole, older than the record";
+            QCOMPARE(m_log->lines().filter(name).size(), 1);
+            QCOMPARE(m_log->lines().filter("Finished " + name).size(), finished ? 1 : 0);
+        }
+        // Told once.
+        ScopedStore again(false, &m_clock);
+        QVERIFY2(again.controller().logNotice().isEmpty(), qPrintable(again.controller().logNotice()));
+    }
+
+    // The note of cloud writes to send is written as the app ends, where a kill is most
+    // likely: one whole but not yet renamed into place is sent at the next start; one torn
+    // goes, said once, and nothing of it is sent.
+    void unsentWritesCutShortBeforeTheirRenameAreSent_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("the note whole") << true;
+        QTest::newRow("the note torn") << false;
+    }
+    void unsentWritesCutShortBeforeTheirRenameAreSent()
+    {
+        QFETCH(bool, whole);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        m_docs->held.hold = true;
+        m_objects->held.hold = true;
+        const Food meal = sampleFood(QStringLiteral("Pea stew"));
+        wait(FoodActions::addFood(*m_store, meal));
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        const QString note = m_store->controller().storePath() + "-cloud-unsent";
+        const QByteArray bytes = fileBytes(note);
+        QVERIFY(!bytes.isEmpty());
+        m_store.reset();
+        // Killed before the note's rename: its bytes are in the write's temporary file.
+        QVERIFY(QFile::remove(note));
+        const QString temporary
+            = QFileInfo(note).absolutePath() + "/." + QFileInfo(note).fileName() + ".7f3k2a.tmp";
+        QVERIFY(writeFileBytes(temporary, whole ? bytes : bytes.left(bytes.size() - 3)));
+
+        setUpCloud();
+        m_log->clear();
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        FoodActions::sendKeptCloudWrites(*m_store);
+        drainEvents();
+        QVERIFY(!QFile::exists(temporary));
+        QVERIFY(!QFile::exists(note));
+        QCOMPARE(bool(m_docs->stored(doc(meal))), whole);
+        if (!whole)
+            QVERIFY(m_journal->isEmpty());
+        QCOMPARE(m_log->lines().filter(QFileInfo(temporary).fileName()).size(), 1);
     }
 
     // A side file beside the store that does not read (random bytes, cut short, over its
