@@ -2,11 +2,14 @@
 
 #include "platform/AsyncWork.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 #include "store/Entities.h"
+#include "store/EntityConversions.h"
+#include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/OrphanPhotos.h"
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -130,6 +134,19 @@ void completeWholeWrite(const QString &path)
     log(QStringLiteral("Finished %1, a write that ended before its rename").arg(name));
 }
 
+// What the food's row holds, as a correction of it is recorded (FoodActions::
+// correctionHolds); none when it is not stored or cannot be read.
+std::optional<QJsonObject> storedFood(PersistenceController &store, const QUuid &id)
+{
+    try {
+        if (const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(store, id))
+            if (const std::optional<Food> food = EntityConversions::food(*row))
+                return FoodActions::correctionHolds(*food);
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const int PersistenceController::schemaVersion = 1;
@@ -185,16 +202,7 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
                     << QStringLiteral("Removed %1, a write that did not finish").arg(name);
         // The meals whose save the last run gave up, or did not finish before it was
         // killed, are told of once; one whose row is there was kept after all.
-        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return foodStored(id); }));
-    }
-}
-
-bool PersistenceController::foodStored(const QUuid &id)
-{
-    try {
-        return FoodActionsCoreData::fetchFoodEntity(*this, id) != nullptr;
-    } catch (const std::exception &) {
-        return false;
+        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return storedFood(*this, id); }));
     }
 }
 
@@ -219,7 +227,7 @@ void PersistenceController::tellUnkeptMealsOf(const std::optional<QString> &acco
     if (m_inMemory)
         return;
     addToNotice(
-        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return foodStored(id); }));
+        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return storedFood(*this, id); }));
 }
 
 PersistenceController::~PersistenceController()

@@ -694,6 +694,158 @@ private slots:
         QCOMPARE(m_log->lines().filter(QFileInfo(temporary).fileName()).size(), 1);
     }
 
+    // A Fix Results correction whose answer is in hand is recorded with what the food's row
+    // holds once it is stored, so that a process killed before names it at the next start,
+    // in words of a correction, when the row does not hold that: never when the correction
+    // is there, was dropped, or its food was deleted meanwhile; a food edited by hand
+    // meanwhile still lacks it. A correction of an account is named to that account only.
+    void aCorrectionBeingSavedIsNamedUnlessItsFoodHoldsIt_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("the answer in hand") << "in hand"
+                                            << ""
+                                            << "" << true;
+        QTest::newRow("stored, the record not cleared yet") << "stored"
+                                                            << ""
+                                                            << "" << false;
+        QTest::newRow("dropped") << "dropped"
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("its food deleted meanwhile") << "deleted"
+                                                    << ""
+                                                    << "" << false;
+        QTest::newRow("its food edited by hand meanwhile") << "edited"
+                                                           << ""
+                                                           << "" << true;
+        QTest::newRow("beside a meal in hand") << "beside a meal"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("two corrections of the food in hand") << "twice"
+                                                             << ""
+                                                             << "" << true;
+        QTest::newRow("the answer in hand, its account next") << "in hand"
+                                                              << "UID-1"
+                                                              << "UID-1" << true;
+        QTest::newRow("the answer in hand, nobody signed in next") << "in hand"
+                                                                   << "UID-1"
+                                                                   << "nobody" << false;
+        QTest::newRow("the answer in hand, another account next") << "in hand"
+                                                                  << "UID-1"
+                                                                  << "UID-2" << false;
+        QTest::newRow("stored, another account next") << "stored"
+                                                      << "UID-1"
+                                                      << "UID-2" << false;
+    }
+    void aCorrectionBeingSavedIsNamedUnlessItsFoodHoldsIt()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QString, account);
+        QFETCH(QString, next);
+        QFETCH(bool, named);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        if (!account.isEmpty()) {
+            m_auth->user = FakeAuthClient::makeUser(account);
+            m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        }
+        const auto startOf = [](ScopedStore &store, const QString &who) {
+            if (!who.isEmpty())
+                store.controller().tellUnkeptMealsOf(
+                    who == QLatin1String("nobody") ? std::nullopt : std::optional(who));
+        };
+        const QString record = m_store->controller().storePath() + "-saving";
+        Food pasta = sampleFood(QStringLiteral("Pasta"), m_clock.now().addSecs(-7200));
+        FoodIngredient cheese;
+        cheese.id = QUuid::createUuid();
+        cheese.name = QStringLiteral("Cheese");
+        cheese.calories = 50;
+        pasta.ingredients = QList<FoodIngredient> { cheese };
+        FoodActionsCoreData::addFood(*m_store, pasta);
+        // What the analysis answered: another name, other figures, new ingredients.
+        Food corrected = pasta;
+        corrected.name = QStringLiteral("Large pasta");
+        corrected.servingCalories = 400;
+        corrected.carbs = 80;
+        corrected.quantity = 1.25;
+        FoodIngredient sauce;
+        sauce.id = QUuid::createUuid();
+        sauce.name = QStringLiteral("Sauce");
+        sauce.calories = 90;
+        corrected.ingredients = QList<FoodIngredient> { sauce };
+        const QUuid correction = QUuid::createUuid();
+        FoodActions::noteCorrectionInHand(*m_store, correction, pasta, corrected);
+        QVERIFY(QFileInfo(record).size() > 0);
+        const Food meal = sampleFood(QStringLiteral("Lentil soup"), m_clock.now().addSecs(-600));
+        if (moment == "stored") {
+            FoodActionsCoreData::updateFood(*m_store, pasta.id, corrected);
+        } else if (moment == "dropped") {
+            FoodActions::forgetFoodInHand(*m_store, correction);
+        } else if (moment == "deleted") {
+            FoodActionsCoreData::deleteFood(*m_store, pasta.id);
+        } else if (moment == "edited") {
+            Food edited = pasta;
+            edited.quantity = 3;
+            FoodActionsCoreData::updateFood(*m_store, pasta.id, edited);
+        } else if (moment == "beside a meal") {
+            FoodActions::noteFoodInHand(*m_store, meal);
+        } else if (moment == "twice") {
+            Food again = corrected;
+            again.servingCalories = 380;
+            FoodActions::noteCorrectionInHand(*m_store, QUuid::createUuid(), pasta, again);
+        }
+        // The kill: the record as it stands now.
+        const QByteArray atTheKill = fileBytes(record);
+        QCOMPARE(atTheKill.isEmpty(), moment == "dropped");
+        m_store.reset();
+        if (!atTheKill.isEmpty())
+            QVERIFY(writeFileBytes(record, atTheKill));
+        // Nothing of the account is beside the store in the clear.
+        if (!account.isEmpty())
+            QVERIFY(!atTheKill.contains(account.toUtf8()));
+
+        m_log->clear();
+        {
+            ScopedStore nextStart(false, &m_clock);
+            startOf(nextStart, next);
+            const QString notice = nextStart.controller().logNotice();
+            const QString day = QLocale().toString(pasta.date.toLocalTime(), QLocale::ShortFormat);
+            QCOMPARE(notice.contains(QStringLiteral("“Pasta”, logged for ") + day), named);
+            QVERIFY2(!notice.contains(QStringLiteral("Large pasta")), qPrintable(notice));
+            // In a correction's words, the meal's kept as they are beside it.
+            QCOMPARE(notice.contains(QStringLiteral("When Brivo last stopped, it could not finish saving a "
+                                                    "correction, so the food keeps its earlier results:\n")),
+                named);
+            QCOMPARE(notice.contains(QStringLiteral("Fix its results again to correct it.")), named);
+            QCOMPARE(notice.contains(QStringLiteral("Log it again")), moment == "beside a meal");
+            if (moment == "beside a meal")
+                QVERIFY2(
+                    notice.contains(QStringLiteral("When Brivo last stopped, it could not finish saving a "
+                                                   "meal, so it was not kept:\n“Lentil soup”")),
+                    qPrintable(notice));
+            // Two corrections of the food cut short alike are one to make again.
+            QCOMPARE(notice.count(QStringLiteral("“Pasta”")), named ? 1 : 0);
+            QCOMPARE(nextStart.controller().logNoticeTitle(),
+                named ? QStringLiteral("Not saved when Brivo stopped") : QString());
+            QVERIFY(!QFile::exists(record));
+            const bool givenUp = !account.isEmpty() && next != account && moment != "stored";
+            QCOMPARE(
+                m_log->lines().filter("A correction being saved when the app last ended was given up").size(),
+                givenUp ? 1 : 0);
+            QVERIFY(m_log->lines().filter("Pasta").isEmpty());
+            // The row is as the run left it.
+            const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(nextStart, pasta.id);
+            QCOMPARE(bool(row), moment != "deleted");
+            if (row)
+                QCOMPARE(row->name, moment == "stored" ? corrected.name : pasta.name);
+        }
+        // Told once, to anyone: its own account starting again included.
+        ScopedStore again(false, &m_clock);
+        startOf(again, account);
+        QVERIFY2(again.controller().logNotice().isEmpty(), qPrintable(again.controller().logNotice()));
+    }
+
     // A side file beside the store that does not read (random bytes, cut short, over its
     // cap) is said in the log and kept aside under a name of its own, never removed: the
     // note of unsent cloud writes as they are sent, the record of meals being saved as the
