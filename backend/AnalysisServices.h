@@ -33,6 +33,17 @@ public:
     // across runs notes nothing.
     virtual void noteFoodInHand(const Food &food) { Q_UNUSED(food) }
     virtual void forgetFoodInHand(const QUuid &id) { Q_UNUSED(id) }
+    // A correction (its own id) of the stored food existing that an analysis answered with,
+    // handed to updateFoodFixed once its card's bar settled: noted with what it writes
+    // (corrected), so that a process killed before then names it at the next start when the
+    // food does not hold it; forgetFoodInHand(correction) once it is stored, refused or
+    // dropped.
+    virtual void noteCorrectionInHand(const QUuid &correction, const Food &existing, const Food &corrected)
+    {
+        Q_UNUSED(correction)
+        Q_UNUSED(existing)
+        Q_UNUSED(corrected)
+    }
     // Overwrites the stored food with food.id and records a fix-food edit with the issue;
     // the error's description when the store refused (nothing of it is stored then).
     virtual std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) = 0;

@@ -57,6 +57,10 @@ public:
 
     void noteFoodInHand(const Food &food) override { FoodActions::noteFoodInHand(m_store, food); }
     void forgetFoodInHand(const QUuid &id) override { FoodActions::forgetFoodInHand(m_store, id); }
+    void noteCorrectionInHand(const QUuid &correction, const Food &existing, const Food &corrected) override
+    {
+        FoodActions::noteCorrectionInHand(m_store, correction, existing, corrected);
+    }
 
     std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {

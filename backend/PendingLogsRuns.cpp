@@ -19,6 +19,7 @@
 #include "services/Analytics.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -410,9 +411,11 @@ public:
     FixJob(PendingLogsViewModel &queue, const PendingFoodItem &item, const Food &existingFood,
         const QString &issue)
         : m_queue(&queue)
+        , m_store(queue.m_deps.store)
         , m_item(item)
         , m_existingFood(existingFood)
         , m_issue(issue)
+        , m_correctionId(QUuid::createUuid())
     {
     }
 
@@ -448,9 +451,21 @@ public:
             m_queue->fillFoodProgress(m_item.id);
     }
 
+    void answerInHand(const Result &result) override
+    {
+        if (result.isSuccess())
+            m_store->noteCorrectionInHand(
+                m_correctionId, m_existingFood, correctedFood(m_existingFood, result.value()));
+    }
+
+    void answerDropped() override { m_store->forgetFoodInHand(m_correctionId); }
+
     // Only while the card is still listed: a correction the user dropped changes nothing.
+    // Stored, refused or dropped, it is no longer only in hand.
     void succeed(const AnalysisResponse &answer, Done done) override
     {
+        const auto handled
+            = qScopeGuard([store = m_store, id = m_correctionId] { store->forgetFoodInHand(id); });
         PendingLogsViewModel *queue = m_queue;
         if (queue && queue->m_foods->indexOf(m_item.id) >= 0) {
             const Food corrected = correctedFood(m_existingFood, answer);
@@ -481,9 +496,13 @@ private:
     }
 
     QPointer<PendingLogsViewModel> m_queue;
+    // Outlives the queue: an answer dropped after the queue went still clears its record.
+    std::shared_ptr<AnalysisStore> m_store;
     PendingFoodItem m_item;
     Food m_existingFood;
     QString m_issue;
+    // The correction's own record while its answer is in hand.
+    QUuid m_correctionId;
 };
 
 void PendingLogsViewModel::processFix(

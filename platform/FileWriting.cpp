@@ -155,18 +155,50 @@ QString FileWriting::keepAside(const QString &path)
     return {};
 }
 
-QStringList FileWriting::removeUnfinished(const QString &path)
+QStringList FileWriting::unfinishedWrites(const QString &path)
 {
     const QFileInfo target(path);
     // temporaryName's form, whatever its random part.
     const QRegularExpression unfinished(QStringLiteral("^")
         + QRegularExpression::escape(QStringLiteral(".") + target.fileName() + QLatin1Char('.'))
         + QStringLiteral("[0-9a-z]{1,13}\\.tmp$"));
-    QStringList removed;
+    QStringList found;
     const QDir folder = target.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (unfinished.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
-            removed.append(name);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time)) {
+        if (unfinished.match(name).hasMatch())
+            found.append(folder.filePath(name));
+    }
+    return found;
+}
+
+std::optional<FileWriteError> FileWriting::completeUnfinished(const QString &temporary, const QString &path)
+{
+    // The writer may have been killed before its sync returned: the bytes are in the
+    // system's cache, and reach the disk before the rename makes them the file's.
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileWriteError::fromErrno(errno);
+    if (::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return FileWriteError::fromErrno(code);
+    }
+    ::close(fd);
+    QString target = path;
+    if (const QFileInfo link(path); link.isSymLink() && !link.symLinkTarget().isEmpty())
+        target = link.symLinkTarget();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return FileWriteError::fromErrno(errno);
+    syncFolder(QFileInfo(target).absolutePath());
+    return std::nullopt;
+}
+
+QStringList FileWriting::removeUnfinished(const QString &path)
+{
+    QStringList removed;
+    for (const QString &temporary : unfinishedWrites(path)) {
+        if (QFile::remove(temporary))
+            removed.append(QFileInfo(temporary).fileName());
     }
     return removed;
 }

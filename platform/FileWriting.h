@@ -45,6 +45,17 @@ std::optional<FileWriteError> checkCanCreateIn(const QString &folder);
 // path, or empty when it could not be renamed (it is left where it is then).
 QString keepAside(const QString &path);
 
+// What replaceFile left of writes to path that never finished (the process was killed while
+// it wrote): its own temporary files beside path, their paths, the last written first. A
+// kill between the last byte and the rename leaves one whole, the newest state its writer
+// meant path to hold; one cut short within its bytes is torn.
+QStringList unfinishedWrites(const QString &path);
+
+// Finishes a write replaceFile left unfinished, its temporary file (one of
+// unfinishedWrites(path)) found whole by the caller: its bytes are made to reach the disk and
+// it is renamed over path, as the write would have done. Why it could not be, or nothing.
+std::optional<FileWriteError> completeUnfinished(const QString &temporary, const QString &path);
+
 // Removes what replaceFile left of writes to path that never finished (the process was
 // killed while it wrote): its own temporary files beside path. The names removed.
 QStringList removeUnfinished(const QString &path);

@@ -22,7 +22,9 @@
 #include <QPromise>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -195,6 +197,36 @@ void FoodActions::forgetFoodInHand(PersistenceController &store, const QUuid &id
 {
     if (!store.isInMemory())
         UnkeptMeals::saved(store.storePath(), id);
+}
+
+void FoodActions::noteCorrectionInHand(
+    PersistenceController &store, const QUuid &correction, const Food &existing, const Food &corrected)
+{
+    if (!store.isInMemory())
+        UnkeptMeals::correcting(store.storePath(), correction, existing.id, existing.name, existing.date,
+            correctionHolds(corrected), ownerOf(store));
+}
+
+QJsonObject FoodActions::correctionHolds(const Food &food)
+{
+    // The row keeps each figure in 32 bits (see FoodActionsCoreData::writeCommon).
+    const auto kept = [](qint64 figure) {
+        return double(std::clamp<qint64>(
+            figure, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    };
+    QJsonObject holds { { QStringLiteral("name"), food.name },
+        { QStringLiteral("calories"), kept(food.servingCalories) },
+        { QStringLiteral("carbs"), kept(food.carbs) }, { QStringLiteral("protein"), kept(food.protein) },
+        { QStringLiteral("fats"), kept(food.fats) }, { QStringLiteral("servings"), food.quantity } };
+    // An absent list is not written: the row keeps the ingredients it has.
+    if (food.ingredients) {
+        QStringList ids;
+        for (const FoodIngredient &ingredient : *food.ingredients)
+            ids.append(Coding::uuidText(ingredient.id));
+        ids.sort();
+        holds.insert(QStringLiteral("ingredients"), QJsonArray::fromStringList(ids));
+    }
+    return holds;
 }
 
 QFuture<void> FoodActions::updateFood(PersistenceController &store, const QUuid &id, const Food &food,

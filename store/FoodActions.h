@@ -10,6 +10,7 @@
 
 struct Food;
 class PersistenceController;
+class QJsonObject;
 
 // Where the analysis queue and the food page store, change and remove a logged food:
 // each operation writes the photo file when adding, then the local row on the main
@@ -37,6 +38,18 @@ public:
     // forgetFoodInHand does when the food will not be stored (its account ended).
     static void noteFoodInHand(PersistenceController &store, const Food &food);
     static void forgetFoodInHand(PersistenceController &store, const QUuid &id);
+    // A correction (its own id) of the stored food existing that an analysis answered with,
+    // not stored yet: it is recorded as being saved with what the food's row holds once it
+    // is (correctionHolds of corrected), so that a process killed before names it at the
+    // next start when the row does not hold that, by the name and day the person knows the
+    // food by. forgetFoodInHand(store, correction) clears the record once it is stored,
+    // refused or dropped.
+    static void noteCorrectionInHand(
+        PersistenceController &store, const QUuid &correction, const Food &existing, const Food &corrected);
+    // What a correction writes into a food's row, as its record keeps it and a start reads it
+    // from the row: the name, the figures and servings as the row keeps them, and the
+    // ingredients (each answer's are new) when it writes them.
+    static QJsonObject correctionHolds(const Food &food);
     // Overwrites the stored food and records the edit in the cloud history; a stored
     // original whose cloud document is missing gets it whole. The photo file and object are
     // not touched.

@@ -2,11 +2,14 @@
 
 #include "platform/AsyncWork.h"
 
+#include "model/Food.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
 #include "platform/Sandbox.h"
 #include "platform/Shared.h"
 #include "store/Entities.h"
+#include "store/EntityConversions.h"
+#include "store/FoodActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/OrphanPhotos.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +99,54 @@ const QStringList &sideFiles()
     return sides;
 }
 
+// The most a side file's unfinished write is read of, to tell whether it is whole: the note
+// of cloud writes to send holds the most (FoodActions).
+constexpr qint64 kUnfinishedSideMaxBytes = 4 << 20;
+
+// Finishes the last write of the side file at path when a kill left it whole beside it:
+// every byte there, a JSON array (the record of meals being saved and the note of cloud
+// writes to send are each written whole, as one), and written after the file's own last
+// write. A torn one, or one older than the file (a run before the file's last write left
+// it), is left for removeUnfinished.
+void completeWholeWrite(const QString &path)
+{
+    const QStringList unfinished = FileWriting::unfinishedWrites(path);
+    if (unfinished.isEmpty())
+        return;
+    const QString &last = unfinished.constFirst();
+    if (const QFileInfo file(path); file.exists() && QFileInfo(last).lastModified() < file.lastModified())
+        return;
+    QFile written(last);
+    if (!written.open(QIODevice::ReadOnly) || written.size() > kUnfinishedSideMaxBytes)
+        return;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(written.readAll(), &error);
+    written.close();
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return;
+    const QString name = QFileInfo(last).fileName();
+    if (const std::optional<FileWriteError> failure = FileWriting::completeUnfinished(last, path)) {
+        qCWarning(lcStore).noquote() << QStringLiteral(
+            "%1, a write that ended before its rename, could not be finished: %2")
+                                            .arg(name, failure->reason);
+        return;
+    }
+    log(QStringLiteral("Finished %1, a write that ended before its rename").arg(name));
+}
+
+// What the food's row holds, as a correction of it is recorded (FoodActions::
+// correctionHolds); none when it is not stored or cannot be read.
+std::optional<QJsonObject> storedFood(PersistenceController &store, const QUuid &id)
+{
+    try {
+        if (const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(store, id))
+            if (const std::optional<Food> food = EntityConversions::food(*row))
+                return FoodActions::correctionHolds(*food);
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const int PersistenceController::schemaVersion = 1;
@@ -136,15 +189,20 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
         migrateStores();
         readQuitNote();
         tellEarlierSetAside();
-        // The side files' writes a kill cut short left their temporary files: the file
-        // itself still holds what it held before.
+        // A kill between the last byte of a record of meals being saved, or of a note of
+        // cloud writes to send, and its rename left the newest state the app meant it to
+        // hold: that write is finished now, and what it holds is read as the file's.
+        for (const QString &side : { QStringLiteral("-saving"), QStringLiteral("-cloud-unsent") })
+            completeWholeWrite(m_storePath + side);
+        // What is left of the side files' writes a kill cut short within their bytes: the
+        // file itself still holds what it held before.
         for (const QString &side : sideFiles())
             for (const QString &name : FileWriting::removeUnfinished(m_storePath + side))
                 qCInfo(lcStore).noquote()
                     << QStringLiteral("Removed %1, a write that did not finish").arg(name);
         // The meals whose save the last run gave up, or did not finish before it was
         // killed, are told of once; one whose row is there was kept after all.
-        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return foodStored(id); }));
+        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return storedFood(*this, id); }));
     }
 }
 
@@ -161,15 +219,6 @@ bool PersistenceController::removeSideNotes()
             removed = false;
     }
     return removed;
-}
-
-bool PersistenceController::foodStored(const QUuid &id)
-{
-    try {
-        return FoodActionsCoreData::fetchFoodEntity(*this, id) != nullptr;
-    } catch (const std::exception &) {
-        return false;
-    }
 }
 
 QString PersistenceController::logNoticeTitle() const
@@ -193,7 +242,7 @@ void PersistenceController::tellUnkeptMealsOf(const std::optional<QString> &acco
     if (m_inMemory)
         return;
     addToNotice(
-        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return foodStored(id); }));
+        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return storedFood(*this, id); }));
 }
 
 PersistenceController::~PersistenceController()
@@ -457,6 +506,17 @@ void PersistenceController::configureConnection()
     QSqlQuery query(db);
     if (!m_inMemory && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         fatalLoadError(query.lastError().text());
+    // A connection in this mode holds its share of the file from its first read on, for as
+    // long as it is open; SQLite has the connection that closes copy the log into the file
+    // and remove it when it finds no other one holding it. A file that was not in this mode
+    // (an SQLite tool switched it back, a compacted copy was put in its place, an earlier
+    // version's store was moved here) was read only before the switch, so it is read once
+    // more now: the store's own connection is then the file's last from the open on, and
+    // another of the app's (the streak rebuild's, closing first) copies nothing into it
+    // behind the store's back, which its next save would take for another program's doing.
+    if (!m_inMemory)
+        query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    query.finish();
     // A saved entry must survive a power loss, not only a crash: every commit waits for
     // the write-ahead log to reach the disk.
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));

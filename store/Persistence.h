@@ -153,8 +153,6 @@ signals:
     void logNoticeChanged();
 
 private:
-    // Whether the food's row is stored; false when it cannot be read.
-    bool foodStored(const QUuid &id);
     void addToNotice(const QString &said);
     void open(const QString &path);
     void configureConnection();

@@ -54,8 +54,11 @@ std::optional<WrittenRows> rebuildOnOwnConnection(
     }
     sqlite3_busy_timeout(connection, 5000);
     // Only the store's own connection copies the log into the file: it notes each copy,
-    // so that its saves can tell them from another program's change of the file.
+    // so that its saves can tell them from another program's change of the file. Neither
+    // as it commits nor as it closes, even when it finds no other connection holding the
+    // file then.
     sqlite3_wal_autocheckpoint(connection, 0);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The same promise as the store's own commits: the rows survive a power loss.
     sqlite3_stmt *select = nullptr;
     sqlite3_stmt *insert = nullptr;

@@ -131,14 +131,48 @@ bool inMemory(const QString &storePath)
     return storePath.isEmpty() || storePath == QLatin1String(":memory:");
 }
 
-// A meal of an account that ended before the last run did: given up for it, as the end
-// gives up the account's saves, and said in the log without its name.
+bool isCorrection(const QJsonObject &record)
+{
+    return record.value(QStringLiteral("kind")).toString() == QLatin1String("correction");
+}
+
+// What the record is about, in the log: a meal, or the correction of one.
+QString whatIsRecorded(const QJsonObject &record)
+{
+    return isCorrection(record) ? QStringLiteral("A correction") : QStringLiteral("A meal");
+}
+
+// A meal or a correction of an account that ended before the last run did: given up for
+// it, as the end gives up the account's saves, and said in the log without its name.
 void giveUp(const QJsonObject &meal)
 {
     qCInfo(lcStore).noquote() << QStringLiteral(
-        "A meal being saved when the app last ended was given up: its account had "
-        "ended (logged for %1)")
-                                     .arg(meal.value(QStringLiteral("date")).toString());
+        "%1 being saved when the app last ended was given up: its account had "
+        "ended (logged for %2)")
+                                     .arg(
+                                         whatIsRecorded(meal), meal.value(QStringLiteral("date")).toString());
+}
+
+// Whether what the record is about was lost: a meal whose row is not there, a correction
+// whose food's row is there and does not hold it (a food deleted since has nothing to
+// correct). Without a way to look, it was.
+bool unkept(const QJsonObject &record, const UnkeptMeals::Stored &stored)
+{
+    if (isCorrection(record)) {
+        const QUuid food(record.value(QStringLiteral("food")).toString());
+        if (food.isNull() || !stored)
+            return true;
+        const std::optional<QJsonObject> row = stored(food);
+        if (!row)
+            return false;
+        const QJsonObject holds = record.value(QStringLiteral("holds")).toObject();
+        for (auto it = holds.constBegin(); it != holds.constEnd(); ++it)
+            if (row->value(it.key()) != it.value())
+                return true;
+        return false;
+    }
+    const QUuid id(record.value(QStringLiteral("id")).toString());
+    return id.isNull() || !stored || !stored(id);
 }
 
 // The note's lines as meals.
@@ -172,7 +206,14 @@ void rewriteNote(const QString &storePath, const QList<QJsonObject> &meals)
                 + failure->reason;
 }
 
-QString told(const QStringList &meals)
+// What the person is told of: the meals not kept, and the corrections not kept.
+struct Told
+{
+    QStringList meals;
+    QStringList corrections;
+};
+
+QString toldOfMeals(const QStringList &meals)
 {
     if (meals.isEmpty())
         return {};
@@ -186,18 +227,44 @@ QString told(const QStringList &meals)
                              : QStringLiteral("\n\nLog them again to have them in your day."));
 }
 
-// A meal recorded as being saved: told, unless its row is there after all.
-void tellRecorded(
-    const QJsonObject &meal, const std::function<bool(const QUuid &)> &isStored, QStringList &meals)
+QString toldOfCorrections(QStringList corrections)
 {
-    const QUuid id(meal.value(QStringLiteral("id")).toString());
-    if (!id.isNull() && isStored && isStored(id))
+    // Two corrections of one food cut short alike are one thing to do again.
+    corrections.removeDuplicates();
+    if (corrections.isEmpty())
+        return {};
+    return (corrections.size() == 1
+                   ? QStringLiteral("When Brivo last stopped, it could not finish saving a correction, so "
+                                    "the food keeps its earlier results:\n")
+                   : QStringLiteral("When Brivo last stopped, it could not finish saving %1 corrections, so "
+                                    "the foods keep their earlier results:\n")
+                         .arg(corrections.size()))
+        + corrections.join(QLatin1Char('\n'))
+        + (corrections.size() == 1 ? QStringLiteral("\n\nFix its results again to correct it.")
+                                   : QStringLiteral("\n\nFix their results again to correct them."));
+}
+
+QString told(const Told &tell)
+{
+    QStringList parts;
+    for (const QString &part : { toldOfMeals(tell.meals), toldOfCorrections(tell.corrections) })
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+// A meal recorded as being saved: told, unless its row is there after all; a correction:
+// told when its food's row is there without it.
+void tellRecorded(const QJsonObject &meal, const UnkeptMeals::Stored &stored, Told &tell)
+{
+    if (!unkept(meal, stored))
         return; // its row was written: the process ended before the record went
     if (const QString text = said(meal); !text.isEmpty()) {
-        qCInfo(lcStore).noquote() << QStringLiteral("A meal being saved when the app last ended was "
-                                                    "not kept (logged for %1)")
-                                         .arg(meal.value(QStringLiteral("date")).toString());
-        meals.append(text);
+        qCInfo(lcStore).noquote() << QStringLiteral("%1 being saved when the app last ended was "
+                                                    "not kept (logged for %2)")
+                                         .arg(whatIsRecorded(meal),
+                                             meal.value(QStringLiteral("date")).toString());
+        (isCorrection(meal) ? tell.corrections : tell.meals).append(text);
     }
 }
 
@@ -235,6 +302,24 @@ void UnkeptMeals::saving(
     writeRecord(storePath);
 }
 
+void UnkeptMeals::correcting(const QString &storePath, const QUuid &id, const QUuid &food,
+    const QString &name, const QDateTime &date, const QJsonObject &holds, const Owner &owner)
+{
+    if (inMemory(storePath))
+        return;
+    QJsonArray &meals = recorded()[storePath];
+    const QString key = id.toString(QUuid::WithoutBraces);
+    if (indexOf(meals, key) >= 0)
+        return;
+    QJsonObject correction = ownedBy(mealObject(name, date), owner);
+    correction.insert(QStringLiteral("id"), key);
+    correction.insert(QStringLiteral("kind"), QStringLiteral("correction"));
+    correction.insert(QStringLiteral("food"), food.toString(QUuid::WithoutBraces));
+    correction.insert(QStringLiteral("holds"), holds);
+    meals.append(correction);
+    writeRecord(storePath);
+}
+
 void UnkeptMeals::saved(const QString &storePath, const QUuid &id)
 {
     const auto it = recorded().find(storePath);
@@ -249,20 +334,20 @@ void UnkeptMeals::saved(const QString &storePath, const QUuid &id)
     writeRecord(storePath);
 }
 
-QString UnkeptMeals::take(const QString &storePath, const std::function<bool(const QUuid &)> &isStored)
+QString UnkeptMeals::take(const QString &storePath, const Stored &stored)
 {
     if (inMemory(storePath))
         return {};
     recorded().remove(storePath);
     waiting().remove(storePath);
-    QStringList meals;
+    Told tell;
     // The note: the meals of no account are told now, those of an account wait in it.
     QList<QJsonObject> ofAccounts;
     for (const QJsonObject &meal : readNote(storePath)) {
         if (ofAnAccount(meal))
             ofAccounts.append(meal);
         else if (const QString text = said(meal); !text.isEmpty())
-            meals.append(text);
+            tell.meals.append(text);
     }
     rewriteNote(storePath, ofAccounts);
     const QString recordPath = savingRecordPath(storePath);
@@ -281,7 +366,7 @@ QString UnkeptMeals::take(const QString &storePath, const std::function<bool(con
             qCWarning(lcStore).noquote()
                 << QStringLiteral("The record of meals being saved could not be read; it is kept as %1")
                        .arg(kept.isEmpty() ? recordPath : kept);
-            meals.append(QStringLiteral("Meals that were being saved (their record could not be read)"));
+            tell.meals.append(QStringLiteral("Meals that were being saved (their record could not be read)"));
         } else {
             QJsonArray ofAccount;
             for (const QJsonValue &value : document.array()) {
@@ -289,39 +374,37 @@ QString UnkeptMeals::take(const QString &storePath, const std::function<bool(con
                 if (ofAnAccount(meal))
                     ofAccount.append(meal);
                 else
-                    tellRecorded(meal, isStored, meals);
+                    tellRecorded(meal, stored, tell);
             }
             if (!ofAccount.isEmpty())
                 waiting().insert(storePath, ofAccount);
             writeRecord(storePath);
         }
     }
-    return told(meals);
+    return told(tell);
 }
 
-QString UnkeptMeals::takeFor(
-    const QString &storePath, const Owner &signedIn, const std::function<bool(const QUuid &)> &isStored)
+QString UnkeptMeals::takeFor(const QString &storePath, const Owner &signedIn, const Stored &stored)
 {
     if (inMemory(storePath))
         return {};
-    QStringList meals;
+    Told tell;
     for (const QJsonObject &meal : readNote(storePath)) {
         if (!isOf(meal, signedIn))
             giveUp(meal);
         else if (const QString text = said(meal); !text.isEmpty())
-            meals.append(text);
+            tell.meals.append(text);
     }
     QFile::remove(unkeptNotePath(storePath));
     for (const QJsonValue &value : waiting().take(storePath)) {
         const QJsonObject meal = value.toObject();
         if (isOf(meal, signedIn))
-            tellRecorded(meal, isStored, meals);
-        else if (const QUuid id(meal.value(QStringLiteral("id")).toString());
-                 id.isNull() || !isStored || !isStored(id))
+            tellRecorded(meal, stored, tell);
+        else if (unkept(meal, stored))
             giveUp(meal);
     }
     writeRecord(storePath);
-    return told(meals);
+    return told(tell);
 }
 
 void UnkeptMeals::forgetAll(const QString &storePath)

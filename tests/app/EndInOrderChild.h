@@ -10,6 +10,7 @@
 
 #include "Deadline.h"
 #include "FakeBackend.h"
+#include "FullDisk.h"
 #include "ManualScheduler.h"
 #include "RecordingCloudStores.h"
 #include "ReferredProfile.h"
@@ -81,6 +82,14 @@ inline const QStringList kMoments { "before the settle", "during the encode",
 inline const QStringList kAccountEndsThenKilled { "signing out, then SIGKILL",
     "deleting the account, then SIGKILL", "another account signing in, then SIGKILL" };
 inline const QStringList kAccountEndMoments { "before the settle", "during the encode" };
+
+// A Fix Results correction of a stored food, answered, then killed at a moment from its
+// answer to the end of its card: its answer in hand (before the settle), once stored, once
+// its card was removed before the settle, once the store refused it (a full disk), or once
+// its food was deleted while its answer was in hand.
+inline const QString kCorrectionAt = QStringLiteral("a correction ");
+inline const QStringList kCorrectionMoments { "in hand", "stored", "its card removed",
+    "refused by a full disk", "its food deleted" };
 
 // A camera-sized photo meal whose encode is held past the end's wait (shortened here to
 // what the quit waits for the network), as on a busy machine.
@@ -368,6 +377,37 @@ inline int runChild(int argc, char *argv[])
                 });
             if (moment != QLatin1String("before the settle"))
                 scheduler.advance(std::chrono::seconds(1));
+        } else if (work.startsWith(kCorrectionAt)) {
+            const QString moment = work.mid(kCorrectionAt.size());
+            backend.setReply(
+                "/v2/fixFood", FakeBackend::success(answer(QStringLiteral("Bigger salad"), 420)));
+            fixPage = std::make_unique<FixFoodViewModel>();
+            fixPage->setEnvironment(&context.environment());
+            fixPage->setExistingFood(QVariant::fromValue(salad));
+            fixPage->setProperty("pendingLogs", QVariant::fromValue(&queue));
+            fixPage->setPrompt(QStringLiteral("It was a bigger bowl"));
+            fixPage->submit();
+            if (!answered())
+                return false;
+            // Its answer in hand, the card's bar full; the parent kills the app at the moment.
+            if (moment == QLatin1String("its food deleted")) {
+                FoodActions::deleteFood(store, salad.id);
+            } else if (moment == QLatin1String("its card removed")) {
+                queue.removeFood(queue.pendingFoods().constFirst().id);
+                scheduler.advance(std::chrono::seconds(1));
+            } else if (moment == QLatin1String("refused by a full disk")) {
+                ScopedFullDisk disk;
+                if (!disk.active()) {
+                    tell("no full disk");
+                    return false;
+                }
+                scheduler.advance(std::chrono::seconds(1));
+            } else if (moment == QLatin1String("stored")) {
+                scheduler.advance(std::chrono::seconds(1));
+                if (!queue.pendingFoods().isEmpty())
+                    return false;
+                tell("stored");
+            }
         } else if (work == QLatin1String("an analysis answer arriving")) {
             queue.addTextFood(QStringLiteral("two eggs"), kNow);
             if (!answered())

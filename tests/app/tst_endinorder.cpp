@@ -8,6 +8,7 @@
 #include "services/AppConfig.h"
 #include "store/EntityConversions.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLocale>
 #include <QProcess>
@@ -433,6 +434,117 @@ private slots:
         again.tellUnkeptMealsOf(signedIn());
         QVERIFY2(!again.logNotice().contains(QStringLiteral("Big plate")), qPrintable(again.logNotice()));
         QVERIFY(!QFileInfo::exists(record));
+    }
+
+    // A Fix Results correction whose answer is in hand is kept or named, as a meal is: the
+    // app killed before it is stored names it at the next start, in a correction's words,
+    // to its own account only (another account signed in then has it given up, said in the
+    // log, and never named, nor to its own account later); killed once it was stored, once
+    // its card was removed or the store refused it, or once its food was deleted, nothing
+    // is told. The food holds what the run left: corrected only once stored.
+    void aCorrectionStartedIsKeptOrNamed_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("otherAccountNext");
+        for (const QString &moment : kCorrectionMoments)
+            QTest::addRow("%s, SIGKILL", qPrintable(moment)) << moment << false;
+        QTest::newRow("in hand, SIGKILL, another account signed in next") << "in hand" << true;
+    }
+    void aCorrectionStartedIsKeptOrNamed()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, otherAccountNext);
+        QTemporaryDir root;
+        Ended ended;
+        endIn(root.path(), QStringLiteral("SIGKILL"), kCorrectionAt + moment, ended);
+        if (QTest::currentTestFailed())
+            return;
+        if (ended.said.contains("no full disk\n"))
+            QSKIP("the file size limit that stands for a full disk cannot be set here");
+        QVERIFY2(!ended.errors.contains("ASSERT"), ended.story.constData());
+        QVERIFY2(ended.status == QProcess::CrashExit, ended.story.constData());
+        QVERIFY2(!ended.said.contains("failure window"), ended.story.constData());
+        if (moment == QLatin1String("stored"))
+            QVERIFY2(ended.said.contains("stored\n"), ended.story.constData());
+        if (moment == QLatin1String("refused by a full disk"))
+            QVERIFY2(ended.said.contains("analysis failed\n"), ended.story.constData());
+        const bool inHand = moment == QLatin1String("in hand");
+        // Recorded as being saved while it is in hand, and only then.
+        const QString record = storeIn(root.path()) + QStringLiteral("-saving");
+        QCOMPARE(QFileInfo::exists(record), inHand || moment == QLatin1String("its food deleted"));
+
+        UseDataRoot use(root.path());
+        RecordingFailureHandler handler;
+        const auto signedIn = [] {
+            const std::optional<AuthUser> user = AuthClient().currentUser();
+            return user ? std::optional(user->uid) : std::nullopt;
+        };
+        const std::optional<QString> owner = signedIn();
+        QVERIFY(owner);
+        const auto signInWith = [](const AuthCredential &credential) {
+            AuthClient auth;
+            auth.signOut();
+            std::optional<AuthResult> result;
+            auth.signIn(credential, [&](const AuthResult &answer) { result = answer; });
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), Deadline::ms(20000));
+            QVERIFY(result->user);
+        };
+        if (otherAccountNext) {
+            const QString nonce = QStringLiteral("end-in-order-nonce");
+            const QString hashed = QString::fromLatin1(
+                QCryptographicHash::hash(nonce.toUtf8(), QCryptographicHash::Sha256).toHex());
+            signInWith(AuthCredential::apple(
+                AuthClient::makeLocalIdentityToken(QStringLiteral("apple"), hashed), nonce, std::nullopt));
+            QVERIFY(signedIn() && signedIn() != owner);
+        }
+        const QDateTime loggedFor = kNow.addSecs(-3600); // the salad's
+        const QString day = QLocale().toString(loggedFor.toLocalTime(), QLocale::ShortFormat);
+        {
+            LogCapture log;
+            PersistenceController store(AppConfig::appGroupIdentifier(), false);
+            store.tellUnkeptMealsOf(signedIn());
+            const QString notice = store.logNotice();
+            const bool named = inHand && !otherAccountNext;
+            QCOMPARE(notice.contains(QStringLiteral("“Kept salad”, logged for ") + day), named);
+            QCOMPARE(
+                notice.contains(QStringLiteral("it could not finish saving a correction, so the food keeps "
+                                               "its earlier results")),
+                named);
+            QVERIFY2(!notice.contains(QStringLiteral("Log it again")), qPrintable(notice));
+            QVERIFY2(!notice.contains(QStringLiteral("Bigger salad")), qPrintable(notice));
+            if (named)
+                QCOMPARE(store.logNoticeTitle(), QStringLiteral("Not saved when Brivo stopped"));
+            else
+                QVERIFY2(notice.isEmpty(), qPrintable(notice + "\n" + ended.story));
+            QCOMPARE(log.lines()
+                         .filter(QStringLiteral("A correction being saved when the app last ended was "
+                                                "given up: its account had ended"))
+                         .size(),
+                otherAccountNext ? 1 : 0);
+            // The food as the run left it: corrected only once stored.
+            const QList<Food> foods
+                = EntityConversions::foods(store.viewContext().fetch<FoodEntity>(FoodEntity::fetchRequest()));
+            QStringList names;
+            for (const Food &food : foods)
+                names.append(food.name);
+            names.sort();
+            QStringList left { "Kept soup", "Kept toast" };
+            if (moment == QLatin1String("stored"))
+                left.prepend("Bigger salad");
+            else if (moment != QLatin1String("its food deleted"))
+                left.append("Kept salad");
+            left.sort();
+            QCOMPARE(names, left);
+        }
+        QVERIFY(!QFileInfo::exists(record));
+        // Told once: not again, nor to its own account signing in again.
+        if (otherAccountNext)
+            signInWith(AuthCredential::google(
+                AuthClient::makeLocalIdentityToken(QStringLiteral("google")), QStringLiteral("access")));
+        QCOMPARE(signedIn(), owner);
+        PersistenceController again(AppConfig::appGroupIdentifier(), false);
+        again.tellUnkeptMealsOf(signedIn());
+        QVERIFY2(again.logNotice().isEmpty(), qPrintable(again.logNotice()));
     }
 
     // A save that has started is finished however long it takes: the quit waits for a

@@ -2,6 +2,7 @@
 
 #include "PendingLogsFixture.h"
 #include "model/JsonCoding.h"
+#include "platform/AccountScope.h"
 
 using namespace std::chrono_literals;
 
@@ -180,6 +181,61 @@ private slots:
         QVERIFY(m_haptics->feedbacks().isEmpty());
         QVERIFY(m_notifier->posted().isEmpty());
         QVERIFY(m_queue->allInitialData().isEmpty());
+    }
+
+    // A correction whose answer is in hand is noted with what it writes (so that a process
+    // killed before it is stored names it at the next start) until its card ends, whichever
+    // way: stored, refused by the store, its card removed, its account ended or its queue
+    // gone before the settle. A failed analysis notes nothing.
+    void aCorrectionInHandIsNotedUntilItsCardEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char *end :
+            { "stored", "refused by the store", "its card removed", "its account ended", "its queue gone" })
+            QTest::newRow(end) << QString::fromLatin1(end);
+        QTest::newRow("the analysis failed") << "failed";
+    }
+    void aCorrectionInHandIsNotedUntilItsCardEnds()
+    {
+        QFETCH(QString, end);
+        AccountScope accounts;
+        tearDownQueue();
+        setUpCollaborators(kPendingLogsFixNow);
+        m_client = std::make_shared<ControlledClient>();
+        PendingLogsViewModel::Dependencies deps = dependencies();
+        deps.apiService.apiClient = m_client;
+        deps.accounts = &accounts;
+        buildQueue(deps);
+        if (end == QLatin1String("refused by the store"))
+            m_store->fixFailure = QStringLiteral("database or disk is full");
+        const Food food = pendingLogsFixLoggedFood();
+        m_queue->fixFood(QImage(), food, QStringLiteral("it was a bigger plate"));
+        waitForRequest(1);
+        m_client->answer(0,
+            end == QLatin1String("failed") ? ControlledClient::refusal("noFoodDetected")
+                                           : ControlledClient::success(kCorrection));
+        // In hand, the card's bar full: noted with what it writes.
+        if (end == QLatin1String("failed")) {
+            QVERIFY(m_store->inHand.isEmpty());
+        } else {
+            QCOMPARE(m_store->inHand.size(), 1);
+            const Food noted = m_store->inHand.constBegin().value();
+            QCOMPARE(noted.id, food.id);
+            QCOMPARE(noted.name, QStringLiteral("Large pasta"));
+            QCOMPARE(noted.servingCalories, 400);
+            QVERIFY(m_store->inHand.constBegin().key() != food.id);
+        }
+        if (end == QLatin1String("its card removed")) {
+            m_queue->removeFood(m_queue->pendingFoods().first().id);
+        } else if (end == QLatin1String("its account ended")) {
+            accounts.end();
+        } else if (end == QLatin1String("its queue gone")) {
+            m_modelTesters.clear();
+            m_queue.reset();
+        }
+        m_scheduler->advance(300ms);
+        QVERIFY(m_store->inHand.isEmpty());
+        QCOMPARE(m_store->fixedFoods.size(), end == QLatin1String("stored") ? 1 : 0);
     }
 };
 

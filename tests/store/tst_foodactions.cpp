@@ -3,6 +3,7 @@
 #include "DrainEvents.h"
 #include "FullDisk.h"
 #include "SignedInCloudFixture.h"
+#include "StoreFileContents.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "model/JsonCoding.h"
@@ -523,6 +524,326 @@ private slots:
         ScopedStore again(false, &m_clock);
         startOf(again, account);
         QVERIFY(again.controller().logNotice().isEmpty());
+    }
+
+    // A kill while the record of meals being saved is itself written leaves the write's
+    // temporary file beside it: whole (killed between its last byte and its rename), it is
+    // the newest state the app meant to record, and the next start reads it as the record,
+    // naming its meals whose rows are not there; torn (killed within its bytes), it goes
+    // with one line in the log, and the record as it stood before is read. The kill is the
+    // record and its write's bytes as they stood at that moment, put back after the run.
+    void aRecordCutShortByAKillIsReadWhenWhole_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("rowsStored");
+        QTest::addColumn<QStringList>("named");
+        const QString soup = QStringLiteral("Lentil soup");
+        const QString stew = QStringLiteral("Pea stew");
+        QTest::newRow("a whole record, none before") << "whole, none before" << false << QStringList { soup };
+        QTest::newRow("a whole record, none before, its row stored")
+            << "whole, none before" << true << QStringList {};
+        QTest::newRow("a torn record, none before") << "torn, none before" << false << QStringList {};
+        QTest::newRow("a whole record beside an older one")
+            << "whole, an older one" << false << QStringList { soup, stew };
+        QTest::newRow("a whole record beside an older one, their rows stored")
+            << "whole, an older one" << true << QStringList {};
+        QTest::newRow("a torn record beside an older one")
+            << "torn, an older one" << false << QStringList { soup };
+        QTest::newRow("a torn record beside an older one, its row stored")
+            << "torn, an older one" << true << QStringList {};
+        // The write that cleared the first meal, its row written.
+        QTest::newRow("a whole record that cleared a meal beside an older one")
+            << "whole, cleared" << false << QStringList { stew };
+        QTest::newRow("a whole record that cleared a meal beside an older one, the other's row stored")
+            << "whole, cleared" << true << QStringList {};
+        // Left by a run before the record's last write (a start that ended before it read it).
+        QTest::newRow("a whole record older than the record beside it")
+            << "whole, older than the record" << false << QStringList { stew };
+    }
+    void aRecordCutShortByAKillIsReadWhenWhole()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, rowsStored);
+        QFETCH(QStringList, named);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        const QString store = m_store->controller().storePath();
+        const QString record = store + "-saving";
+        const QString temporary
+            = QFileInfo(store).absolutePath() + "/." + QFileInfo(record).fileName() + ".k3x9q2m1a0b7.tmp";
+        Food soup = sampleFood(QStringLiteral("Lentil soup"), m_clock.now().addSecs(-3600));
+        Food stew = sampleFood(QStringLiteral("Pea stew"), m_clock.now().addSecs(-1800));
+        const auto bytes = [&] {
+            QFile file(record);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QByteArray before; // the record as the write found it
+        QByteArray written; // what the write was putting in its place
+        if (write.endsWith("none before")) {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            written = bytes();
+            if (rowsStored)
+                FoodActionsCoreData::addFood(*m_store, soup);
+        } else if (write.endsWith("an older one")) {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            before = bytes();
+            FoodActions::noteFoodInHand(*m_store, stew);
+            written = bytes();
+            if (rowsStored) {
+                FoodActionsCoreData::addFood(*m_store, soup);
+                FoodActionsCoreData::addFood(*m_store, stew);
+            }
+        } else if (write == "whole, cleared") {
+            FoodActions::noteFoodInHand(*m_store, soup);
+            FoodActions::noteFoodInHand(*m_store, stew);
+            before = bytes();
+            FoodActionsCoreData::addFood(*m_store, soup);
+            FoodActions::forgetFoodInHand(*m_store, soup.id);
+            written = bytes();
+            if (rowsStored)
+                FoodActionsCoreData::addFood(*m_store, stew);
+        } else {
+            // A run recorded the soup and was killed as it wrote; a later one recorded the stew.
+            FoodActions::noteFoodInHand(*m_store, soup);
+            written = bytes();
+            FoodActions::forgetFoodInHand(*m_store, soup.id);
+            FoodActions::noteFoodInHand(*m_store, stew);
+            before = bytes();
+        }
+        QVERIFY(!written.isEmpty());
+        m_store.reset();
+        // What the killed process left on the disk.
+        QFile::remove(record);
+        if (!before.isEmpty())
+            QVERIFY(writeFileBytes(record, before));
+        QVERIFY(
+            writeFileBytes(temporary, write.startsWith("torn") ? written.left(written.size() / 2) : written));
+        if (write == "whole, older than the record") {
+            QFile file(temporary);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(
+                QFileInfo(record).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+
+        m_log->clear();
+        {
+            ScopedStore nextStart(false, &m_clock);
+            const QString notice = nextStart.controller().logNotice();
+            for (const Food &meal : { soup, stew })
+                QVERIFY2(
+                    notice.contains("“" + meal.name + "”") == named.contains(meal.name), qPrintable(notice));
+            if (!named.isEmpty()) {
+                QCOMPARE(
+                    notice.startsWith(QStringLiteral("When Brivo last stopped, it could not finish saving ")),
+                    true);
+                QCOMPARE(
+                    nextStart.controller().logNoticeTitle(), QStringLiteral("Not saved when Brivo stopped"));
+            }
+            QVERIFY(!QFile::exists(temporary));
+            QVERIFY(!QFile::exists(record));
+            // A write cut short within its bytes, or left by an earlier run, is said once.
+            const QString name = QFileInfo(temporary).fileName();
+            const bool finished = write.startsWith("whole") && write != "whole, older than the record";
+            QCOMPARE(m_log->lines().filter(name).size(), 1);
+            QCOMPARE(m_log->lines().filter("Finished " + name).size(), finished ? 1 : 0);
+        }
+        // Told once.
+        ScopedStore again(false, &m_clock);
+        QVERIFY2(again.controller().logNotice().isEmpty(), qPrintable(again.controller().logNotice()));
+    }
+
+    // The note of cloud writes to send is written as the app ends, where a kill is most
+    // likely: one whole but not yet renamed into place is sent at the next start; one torn
+    // goes, said once, and nothing of it is sent.
+    void unsentWritesCutShortBeforeTheirRenameAreSent_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("the note whole") << true;
+        QTest::newRow("the note torn") << false;
+    }
+    void unsentWritesCutShortBeforeTheirRenameAreSent()
+    {
+        QFETCH(bool, whole);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        m_docs->held.hold = true;
+        m_objects->held.hold = true;
+        const Food meal = sampleFood(QStringLiteral("Pea stew"));
+        wait(FoodActions::addFood(*m_store, meal));
+        FoodActions::keepUnsentCloudWrites(*m_store);
+        const QString note = m_store->controller().storePath() + "-cloud-unsent";
+        const QByteArray bytes = fileBytes(note);
+        QVERIFY(!bytes.isEmpty());
+        m_store.reset();
+        // Killed before the note's rename: its bytes are in the write's temporary file.
+        QVERIFY(QFile::remove(note));
+        const QString temporary
+            = QFileInfo(note).absolutePath() + "/." + QFileInfo(note).fileName() + ".7f3k2a.tmp";
+        QVERIFY(writeFileBytes(temporary, whole ? bytes : bytes.left(bytes.size() - 3)));
+
+        setUpCloud();
+        m_log->clear();
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        FoodActions::sendKeptCloudWrites(*m_store);
+        drainEvents();
+        QVERIFY(!QFile::exists(temporary));
+        QVERIFY(!QFile::exists(note));
+        QCOMPARE(bool(m_docs->stored(doc(meal))), whole);
+        if (!whole)
+            QVERIFY(m_journal->isEmpty());
+        QCOMPARE(m_log->lines().filter(QFileInfo(temporary).fileName()).size(), 1);
+    }
+
+    // A Fix Results correction whose answer is in hand is recorded with what the food's row
+    // holds once it is stored, so that a process killed before names it at the next start,
+    // in words of a correction, when the row does not hold that: never when the correction
+    // is there, was dropped, or its food was deleted meanwhile; a food edited by hand
+    // meanwhile still lacks it. A correction of an account is named to that account only.
+    void aCorrectionBeingSavedIsNamedUnlessItsFoodHoldsIt_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("the answer in hand") << "in hand"
+                                            << ""
+                                            << "" << true;
+        QTest::newRow("stored, the record not cleared yet") << "stored"
+                                                            << ""
+                                                            << "" << false;
+        QTest::newRow("dropped") << "dropped"
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("its food deleted meanwhile") << "deleted"
+                                                    << ""
+                                                    << "" << false;
+        QTest::newRow("its food edited by hand meanwhile") << "edited"
+                                                           << ""
+                                                           << "" << true;
+        QTest::newRow("beside a meal in hand") << "beside a meal"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("two corrections of the food in hand") << "twice"
+                                                             << ""
+                                                             << "" << true;
+        QTest::newRow("the answer in hand, its account next") << "in hand"
+                                                              << "UID-1"
+                                                              << "UID-1" << true;
+        QTest::newRow("the answer in hand, nobody signed in next") << "in hand"
+                                                                   << "UID-1"
+                                                                   << "nobody" << false;
+        QTest::newRow("the answer in hand, another account next") << "in hand"
+                                                                  << "UID-1"
+                                                                  << "UID-2" << false;
+        QTest::newRow("stored, another account next") << "stored"
+                                                      << "UID-1"
+                                                      << "UID-2" << false;
+    }
+    void aCorrectionBeingSavedIsNamedUnlessItsFoodHoldsIt()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QString, account);
+        QFETCH(QString, next);
+        QFETCH(bool, named);
+        m_store = std::make_unique<ScopedStore>(false, &m_clock);
+        if (!account.isEmpty()) {
+            m_auth->user = FakeAuthClient::makeUser(account);
+            m_store->controller().setCloud(*m_docs, *m_objects, *m_auth);
+        }
+        const auto startOf = [](ScopedStore &store, const QString &who) {
+            if (!who.isEmpty())
+                store.controller().tellUnkeptMealsOf(
+                    who == QLatin1String("nobody") ? std::nullopt : std::optional(who));
+        };
+        const QString record = m_store->controller().storePath() + "-saving";
+        Food pasta = sampleFood(QStringLiteral("Pasta"), m_clock.now().addSecs(-7200));
+        FoodIngredient cheese;
+        cheese.id = QUuid::createUuid();
+        cheese.name = QStringLiteral("Cheese");
+        cheese.calories = 50;
+        pasta.ingredients = QList<FoodIngredient> { cheese };
+        FoodActionsCoreData::addFood(*m_store, pasta);
+        // What the analysis answered: another name, other figures, new ingredients.
+        Food corrected = pasta;
+        corrected.name = QStringLiteral("Large pasta");
+        corrected.servingCalories = 400;
+        corrected.carbs = 80;
+        corrected.quantity = 1.25;
+        FoodIngredient sauce;
+        sauce.id = QUuid::createUuid();
+        sauce.name = QStringLiteral("Sauce");
+        sauce.calories = 90;
+        corrected.ingredients = QList<FoodIngredient> { sauce };
+        const QUuid correction = QUuid::createUuid();
+        FoodActions::noteCorrectionInHand(*m_store, correction, pasta, corrected);
+        QVERIFY(QFileInfo(record).size() > 0);
+        const Food meal = sampleFood(QStringLiteral("Lentil soup"), m_clock.now().addSecs(-600));
+        if (moment == "stored") {
+            FoodActionsCoreData::updateFood(*m_store, pasta.id, corrected);
+        } else if (moment == "dropped") {
+            FoodActions::forgetFoodInHand(*m_store, correction);
+        } else if (moment == "deleted") {
+            FoodActionsCoreData::deleteFood(*m_store, pasta.id);
+        } else if (moment == "edited") {
+            Food edited = pasta;
+            edited.quantity = 3;
+            FoodActionsCoreData::updateFood(*m_store, pasta.id, edited);
+        } else if (moment == "beside a meal") {
+            FoodActions::noteFoodInHand(*m_store, meal);
+        } else if (moment == "twice") {
+            Food again = corrected;
+            again.servingCalories = 380;
+            FoodActions::noteCorrectionInHand(*m_store, QUuid::createUuid(), pasta, again);
+        }
+        // The kill: the record as it stands now.
+        const QByteArray atTheKill = fileBytes(record);
+        QCOMPARE(atTheKill.isEmpty(), moment == "dropped");
+        m_store.reset();
+        if (!atTheKill.isEmpty())
+            QVERIFY(writeFileBytes(record, atTheKill));
+        // Nothing of the account is beside the store in the clear.
+        if (!account.isEmpty())
+            QVERIFY(!atTheKill.contains(account.toUtf8()));
+
+        m_log->clear();
+        {
+            ScopedStore nextStart(false, &m_clock);
+            startOf(nextStart, next);
+            const QString notice = nextStart.controller().logNotice();
+            const QString day = QLocale().toString(pasta.date.toLocalTime(), QLocale::ShortFormat);
+            QCOMPARE(notice.contains(QStringLiteral("“Pasta”, logged for ") + day), named);
+            QVERIFY2(!notice.contains(QStringLiteral("Large pasta")), qPrintable(notice));
+            // In a correction's words, the meal's kept as they are beside it.
+            QCOMPARE(notice.contains(QStringLiteral("When Brivo last stopped, it could not finish saving a "
+                                                    "correction, so the food keeps its earlier results:\n")),
+                named);
+            QCOMPARE(notice.contains(QStringLiteral("Fix its results again to correct it.")), named);
+            QCOMPARE(notice.contains(QStringLiteral("Log it again")), moment == "beside a meal");
+            if (moment == "beside a meal")
+                QVERIFY2(
+                    notice.contains(QStringLiteral("When Brivo last stopped, it could not finish saving a "
+                                                   "meal, so it was not kept:\n“Lentil soup”")),
+                    qPrintable(notice));
+            // Two corrections of the food cut short alike are one to make again.
+            QCOMPARE(notice.count(QStringLiteral("“Pasta”")), named ? 1 : 0);
+            QCOMPARE(nextStart.controller().logNoticeTitle(),
+                named ? QStringLiteral("Not saved when Brivo stopped") : QString());
+            QVERIFY(!QFile::exists(record));
+            const bool givenUp = !account.isEmpty() && next != account && moment != "stored";
+            QCOMPARE(
+                m_log->lines().filter("A correction being saved when the app last ended was given up").size(),
+                givenUp ? 1 : 0);
+            QVERIFY(m_log->lines().filter("Pasta").isEmpty());
+            // The row is as the run left it.
+            const FoodEntityPtr row = FoodActionsCoreData::fetchFoodEntity(nextStart, pasta.id);
+            QCOMPARE(bool(row), moment != "deleted");
+            if (row)
+                QCOMPARE(row->name, moment == "stored" ? corrected.name : pasta.name);
+        }
+        // Told once, to anyone: its own account starting again included.
+        ScopedStore again(false, &m_clock);
+        startOf(again, account);
+        QVERIFY2(again.controller().logNotice().isEmpty(), qPrintable(again.controller().logNotice()));
     }
 
     // A side file beside the store that does not read (random bytes, cut short, over its

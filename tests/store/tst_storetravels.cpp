@@ -1,4 +1,6 @@
+#include "StoreFailures.h"
 #include "StoreRuns.h"
+#include "platform/Clock.h"
 #include "store/Persistence.h"
 #include "store/UnkeptMeals.h"
 
@@ -469,6 +471,118 @@ private slots:
         QCOMPARE(seen.contents.streakDays, 200);
         QVERIFY(seen.setAside.isEmpty());
         QVERIFY2(seen.notice.isEmpty(), qPrintable(seen.notice));
+    }
+
+    // The start after a run cut short rebuilds the streak days, on a large store on a
+    // connection of its own. Whatever became of the store file while the app was closed
+    // (copied back with other times, its stamp lost, an SQLite tool switched it out of its
+    // log mode, a compacted copy put in its place, an earlier version's store waiting at its
+    // old place), that connection's write is the app's own: the days are seen, the next save
+    // is taken, the quit copies the log into the file and leaves neither log nor index
+    // beside it, and the next start has nothing to tell. The stamp's rules stand: the log
+    // the cut short run left goes with its file as before.
+    void aStartsOwnStreakRebuildIsNotTakenForAnotherProgramsWrite_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("save");
+        for (const char *change : { "unchanged", "copied back in, with other times", "its stamp removed",
+                 "switched out of its log mode by an SQLite tool", "a compacted copy put in its place",
+                 "an earlier version's store at its old place" }) {
+            QTest::addRow("%s, then a save", change) << QString::fromLatin1(change) << true;
+            QTest::addRow("%s, then a quit", change) << QString::fromLatin1(change) << false;
+        }
+    }
+    void aStartsOwnStreakRebuildIsNotTakenForAnotherProgramsWrite()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, save);
+        QTemporaryDir home;
+        const QString root = home.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(root));
+        // Large enough for the rebuild to write on its own connection; each food on a day of
+        // its own.
+        QStringList expected = runAndQuit(root, QStringLiteral("Big"), 40, 80000);
+        const QString store = storeIn(root);
+        QVERIFY(QFileInfo(store).size() > 2 << 20);
+        expected += runAndKill(root, QStringLiteral("Later"), 30, 2000);
+        QCOMPARE(expected.size(), 70);
+        QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() > 0);
+
+        // The app closed, as the cut short run left it.
+        const auto tool = [](const QString &path, const QString &statement) {
+            const QString name = QStringLiteral("tool");
+            bool done = false;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                QSqlQuery query(db);
+                done = db.open() && query.exec(statement);
+                query.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+            return done;
+        };
+        if (change == QLatin1String("copied back in, with other times")) {
+            QVERIFY(run(QStringLiteral("cp"), { store, home.path() + QStringLiteral("/copy.sqlite") }));
+            QVERIFY(run(QStringLiteral("cp"), { home.path() + QStringLiteral("/copy.sqlite"), store }));
+        } else if (change == QLatin1String("its stamp removed")) {
+            QVERIFY(QFile::remove(store + QStringLiteral("-stamp")));
+        } else if (change == QLatin1String("switched out of its log mode by an SQLite tool")) {
+            QVERIFY(tool(store, QStringLiteral("PRAGMA journal_mode=DELETE")));
+        } else if (change == QLatin1String("a compacted copy put in its place")) {
+            const QString copy = home.path() + QStringLiteral("/compact.sqlite");
+            QVERIFY(tool(store, QStringLiteral("VACUUM INTO '%1'").arg(copy)));
+            for (const char *side : { "-wal", "-shm" })
+                QFile::remove(store + QLatin1String(side));
+            QVERIFY(run(QStringLiteral("mv"), { copy, store }));
+        } else if (change == QLatin1String("an earlier version's store at its old place")) {
+            // As an earlier version's quit leaves it: its log in the file, no stamp.
+            QVERIFY(tool(store, QStringLiteral("SELECT count(*) FROM sqlite_master")));
+            QString old;
+            {
+                UseDataRoot use(root);
+                old = PersistenceController::oldStoreURL();
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(old).path()));
+            QVERIFY(QFile::rename(store, old));
+            QVERIFY(QFile::remove(store + QStringLiteral("-stamp")));
+        }
+
+        const FixedClock clock(QDateTime(QDate(2026, 12, 1), QTime(12, 0), QTimeZone::utc()));
+        RecordingFailureHandler failures;
+        LogCapture log;
+        {
+            UseDataRoot use(root);
+            try {
+                PersistenceController open(kTestAppGroup, false);
+                QCOMPARE(open.storePath(), store);
+                open.setClock(clock);
+                // As the composition root asks for it while the preference says so.
+                QSignalSpy rebuilt(&open, &PersistenceController::streakDaysSynced);
+                open.rebuildStreakDays();
+                QVERIFY(rebuilt.wait(Deadline::ms(60000)));
+                // What home reads, through the store's own connection.
+                ManagedObjectContext &context = open.viewContext();
+                QCOMPARE(int(context.count(StreaksDayEnity::fetchRequest())), 70);
+                QCOMPARE(int(context.count(FoodEntity::fetchRequest())), 70);
+                if (save)
+                    expected += addFoods(open, QStringLiteral("After"), 1, 100, true);
+            } catch (const StoreFailed &failed) {
+                QFAIL(qPrintable(failed.message));
+            }
+        }
+        QVERIFY2(failures.messages().isEmpty(), qPrintable(failures.messages().join('\n')));
+        QVERIFY2(log.lines().filter(QStringLiteral("while the app was running")).isEmpty(),
+            qPrintable(log.lines().join('\n')));
+        for (const char *side : { "-wal", "-shm" })
+            QVERIFY2(!QFileInfo::exists(store + QLatin1String(side)), side);
+        const StoreFileContents left = StoreFileContents::read(store, false);
+        QCOMPARE(left.integrity, QStringLiteral("ok"));
+        QCOMPARE(left.streakDays, 70);
+        expected.sort();
+        QCOMPARE(left.foods, expected);
+        checkTwoStarts(root, expected, false);
     }
 
     // Run in a child process only (see runAndKill, which starts this executable again:

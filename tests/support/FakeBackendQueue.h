@@ -9,6 +9,7 @@
 #include "model/Food.h"
 #include "platform/AnalyticsClient.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
 
@@ -27,6 +28,13 @@ public:
         if (onAddFood)
             onAddFood(food);
         done();
+    }
+    void noteFoodInHand(const Food &food) override { inHand.insert(food.id, food); }
+    void forgetFoodInHand(const QUuid &id) override { inHand.remove(id); }
+    void noteCorrectionInHand(const QUuid &correction, const Food &existing, const Food &corrected) override
+    {
+        Q_UNUSED(existing)
+        inHand.insert(correction, corrected);
     }
     std::optional<QString> updateFoodFixed(const Food &food, const QString &issue) override
     {
@@ -56,6 +64,9 @@ public:
         done();
     }
 
+    // What is noted as in hand and not forgotten yet, by the id it was noted under: the
+    // food, or what a correction writes.
+    QHash<QUuid, Food> inHand;
     QList<Food> addedFoods;
     QList<bool> addedWithPhoto;
     QList<std::pair<Food, QString>> fixedFoods;
