@@ -53,7 +53,8 @@ Item {
     Connections {
         target: root.container
         function onScreenChanged() {
-            endNotice.clear()
+            deletingNotice.clear()
+            deletedNotice.clear()
             loader.switched = true
             loader.show(root.container.screen)
         }
@@ -89,21 +90,25 @@ Item {
                 deletionFailed.show()
             else if (deletionFailed.item && deletionFailed.item.alert.opened)
                 deletionFailed.item.alert.close()
-            if (root.deletion.running && !endNotice.running)
-                endNotice.say(qsTr("Deleting your account"))
-            endNotice.running = root.deletion.running
+            if (root.deletion.running && !deletingNotice.running)
+                deletingNotice.say(qsTr("Deleting your account"))
+            deletingNotice.running = root.deletion.running
         }
         // The onboarding has come up by now, and has the keyboard: this is heard beside it.
         function onFinished(succeeded) {
+            deletingNotice.clear()
             if (succeeded)
-                endNotice.say(qsTr("Account deleted"))
+                deletedNotice.say(qsTr("Account deleted"))
         }
     }
-    // What a reader is told of a deletion, where the keyboard is.
+    // What a reader is told of a deletion, where the keyboard is: one notice each, as a
+    // reader reads a notice's words as it gets to it, and a quick deletion would have the
+    // first read with the second's.
     ReaderNotice {
-        id: endNotice
+        id: deletingNotice
         property bool running: false
     }
+    ReaderNotice { id: deletedNotice }
 
     // A start that set aside a log of changes beside the data file, or found a meal not
     // saved, says so above whichever screen is up.
