@@ -100,8 +100,14 @@ Rectangle {
 
             Item { width: 1; height: 10 }
 
-            // Header: the banner and the streak chip.
+            // Header: the banner and the streak chip. It holds exactly one Tab stop, the
+            // streak chip: the first Tab on the page reaches it and the next one the week
+            // strip's selected day, which a keyboard user picks days from. The banner is a
+            // picture, never a stop; a control added here takes the chip's place as the one
+            // stop, or is reached another way. tests/qml/home/HomeHeader.js checks it and
+            // names a control that breaks it.
             Item {
+                objectName: "homeHeader"
                 width: parent.width
                 height: 40
                 Image {

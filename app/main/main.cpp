@@ -276,11 +276,14 @@ int main(int argc, char *argv[])
     // Brivo.Media, the camera and dictation, is imported from its folder when first used.
     if (const QString media = MediaModule::importPath(); !media.isEmpty())
         engine.addImportPath(media);
-    int warnings = 0;
+    // Each said as it comes; the tour keeps them for its verdict, which says them again.
+    QStringList warnings;
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError> &list) {
-        warnings += int(list.size());
-        for (const QQmlError &e : list)
+        for (const QQmlError &e : list) {
+            if (tour)
+                warnings << e.toString();
             qCWarning(lcApp).noquote() << e.toString();
+        }
     });
 
     const auto handle

@@ -81,6 +81,24 @@ private:
         return result;
     }
 
+    // What the app printed, every line: Qt Test cuts a failure's message at about a thousand
+    // characters, and the self-test's output runs to many more.
+    static void printWhole(const QString &said)
+    {
+        for (const QString &line : said.split(QLatin1Char('\n')))
+            qInfo().noquote() << line;
+    }
+    // The same for a failure's message: the self-test's verdict first (it ends the output,
+    // each cause whole: a QML warning with its file, line and property), then the rest.
+    static QString causeFirst(const QString &said)
+    {
+        const qsizetype verdict = said.lastIndexOf(QStringLiteral("The self-test failed:"));
+        if (verdict < 0)
+            return said;
+        return said.mid(verdict) + QStringLiteral("\n(all it printed is above, whole)\n")
+            + said.left(verdict);
+    }
+
 private slots:
     // The command line is answered wherever the app runs: with no display at all, and with
     // one named that does not answer. Help, the version and a wrong option need no display;
@@ -131,10 +149,12 @@ private slots:
         env.insert(QStringLiteral("BRIVO_DATA_ROOT"), root.path());
         const Run result = run(arguments, env);
         const QString said = result.out + result.err;
-        QVERIFY2(result.status == QProcess::NormalExit, qPrintable(said));
-        QVERIFY2(
-            result.exitCode == exitCode, qPrintable(QStringLiteral("%1: %2").arg(result.exitCode).arg(said)));
-        QVERIFY2(said.contains(printed), qPrintable(said));
+        if (result.status != QProcess::NormalExit || result.exitCode != exitCode || !said.contains(printed))
+            printWhole(said);
+        QVERIFY2(result.status == QProcess::NormalExit, qPrintable(causeFirst(said)));
+        QVERIFY2(result.exitCode == exitCode,
+            qPrintable(QStringLiteral("%1: %2").arg(result.exitCode).arg(causeFirst(said))));
+        QVERIFY2(said.contains(printed), qPrintable(causeFirst(said)));
         if (exitCode == 2) {
             QVERIFY2(result.err.startsWith(QStringLiteral("brivo: ")), qPrintable(result.err));
             QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0); // one line

@@ -1,3 +1,4 @@
+#include "NameLists.h"
 #include "home/DaySummary.h"
 #include "model/DayFigures.h"
 #include "model/Food.h"
@@ -136,36 +137,36 @@ private slots:
         QVERIFY(!DaySummary::daySummary({ food(10) }, {}, {}).averageHealthScore.has_value());
     }
 
-    // The rule over one day, both ways of counting what was burned: every figure by name.
+    // The rule over one day, both ways of counting what was burned: every figure by name,
+    // worked out by hand from the day's totals and goals. A figure the list gains fails here
+    // by its name until the rows say what the rule should give for it.
     void dayFiguresOfTheTotals_data()
     {
         QTest::addColumn<BurnedCalories>("burned");
-        QTest::addColumn<DayFigures>("expected");
+        QTest::addColumn<QVariantMap>("expected"); // each figure by name
         // 2400 eaten, 100 burned; goals 2000 kcal, 60 g, 90 g, 30 g.
-        const DayFigures common { .totalCaloriesGoal = 2000,
-            .totalCalories = 2400,
-            .burnedCalories = 100,
-            .proteinConsumed = 70,
-            .proteinGoal = 60,
-            .proteinLeft = -10,
-            .carbConsumed = 200,
-            .carbGoal = 90,
-            .carbLeft = -110,
-            .fatConsumed = 25,
-            .fatGoal = 30,
-            .fatLeft = 5 };
-        DayFigures added = common;
-        added.caloriesLeft = -300;
-        added.burnedCaloriesAdded = true;
-        DayFigures notAdded = common;
-        notAdded.caloriesLeft = -400;
+        const QVariantMap common { { "totalCaloriesGoal", 2000 }, { "totalCalories", 2400 },
+            { "burnedCalories", 100 }, { "proteinConsumed", 70 }, { "proteinGoal", 60 },
+            { "proteinLeft", -10 }, { "carbConsumed", 200 }, { "carbGoal", 90 }, { "carbLeft", -110 },
+            { "fatConsumed", 25 }, { "fatGoal", 30 }, { "fatLeft", 5 } };
+        QVariantMap added = common;
+        added.insert({ { "caloriesLeft", -300 }, { "burnedCaloriesAdded", true } });
+        QVariantMap notAdded = common;
+        notAdded.insert({ { "caloriesLeft", -400 }, { "burnedCaloriesAdded", false } });
         QTest::newRow("burned calories added") << BurnedCalories::added << added;
         QTest::newRow("burned calories not added") << BurnedCalories::notAdded << notAdded;
     }
     void dayFiguresOfTheTotals()
     {
         QFETCH(BurnedCalories, burned);
-        QFETCH(DayFigures, expected);
+        QFETCH(QVariantMap, expected);
+        // A row for every figure of the list, by its name.
+        QStringList names = DayFigures::names();
+        names.sort();
+        QVERIFY2(expected.keys() == names,
+            qPrintable(NameLists::difference(expected.keys(), names)
+                + QStringLiteral("\nA figure missing here: add what the rule gives for this day to "
+                                 "dayFiguresOfTheTotals_data, worked out from its totals and goals.")));
         SummaryData day;
         day.totalCalories = 2400;
         day.burnedCalories = 100;
@@ -173,7 +174,7 @@ private slots:
         day.totalCarbs = 200;
         day.totalFats = 25;
         QCOMPARE(DayFigures::of({ .calories = 2000, .protein = 60, .carbs = 90, .fats = 30 }, day, burned),
-            expected);
+            DayFigures::fromQml(expected));
         // No totals yet: nothing eaten, the goals whole.
         const DayFigures none
             = DayFigures::of({ .calories = 2000, .protein = 60, .carbs = 90, .fats = 30 }, {}, burned);

@@ -1,6 +1,8 @@
+#include "NameLists.h"
 #include "model/DayFigures.h"
 #include "model/SummaryData.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaProperty>
 #include <QTest>
@@ -21,24 +23,34 @@ class TestDayFiguresValue : public QObject
     static constexpr qint64 kTop = std::numeric_limits<qint64>::max();
     static constexpr qint64 kBottom = std::numeric_limits<qint64>::min();
 
+    // A value of its own for each figure, in the field list's order, so that a figure added
+    // to the list differs from the others too.
+    static void distinctFigure(qint64 &figure, qint64 &next) { figure = next += 1000; }
+    static void distinctFigure(bool &figure, qint64 &) { figure = true; }
+
     // Each figure differs from every other one, the calorie ones at and near the limits,
     // where a QML number (a double) would lose digits.
     static DayFigures distinct()
     {
-        return { .totalCaloriesGoal = 9007199254740993,
-            .caloriesLeft = kBottom,
-            .totalCalories = kTop,
-            .burnedCalories = kTop - 1,
-            .burnedCaloriesAdded = true,
-            .proteinConsumed = 9007199254740995,
-            .proteinGoal = 61,
-            .proteinLeft = -9007199254740934,
-            .carbConsumed = 202,
-            .carbGoal = 93,
-            .carbLeft = -109,
-            .fatConsumed = 24,
-            .fatGoal = 35,
-            .fatLeft = 11 };
+        DayFigures day;
+        qint64 next = 0;
+#define BRIVO_DISTINCT_FIGURE(Type, name, card, reportKey) distinctFigure(day.name, next);
+        BRIVO_DAY_FIGURES(BRIVO_DISTINCT_FIGURE)
+#undef BRIVO_DISTINCT_FIGURE
+        day.totalCaloriesGoal = 9007199254740993;
+        day.caloriesLeft = kBottom;
+        day.totalCalories = kTop;
+        day.burnedCalories = kTop - 1;
+        day.proteinConsumed = 9007199254740995;
+        day.proteinGoal = 61;
+        day.proteinLeft = -9007199254740934;
+        day.carbConsumed = 202;
+        day.carbGoal = 93;
+        day.carbLeft = -109;
+        day.fatConsumed = 24;
+        day.fatGoal = 35;
+        day.fatLeft = 11;
+        return day;
     }
 
     // What QML reads of a value: each of its properties, by name.
@@ -61,7 +73,7 @@ private slots:
         properties.removeOne(QStringLiteral("over"));
         QStringList names = DayFigures::names();
         names.sort();
-        QCOMPARE(properties, names);
+        QVERIFY2(properties == names, qPrintable(NameLists::difference(properties, names)));
         QCOMPARE(read.value("over").toBool(), true);
         // Whole figures as decimal text with every digit; yes or no as a boolean.
         QCOMPARE(read.value("caloriesLeft"), QVariant(QStringLiteral("-9223372036854775808")));
@@ -97,27 +109,37 @@ private slots:
         QCOMPARE(DayFigures::fromQml(QVariantMap { { "fatLeft", given } }).fatLeft, figure);
     }
 
-    // Each widget reports the figures its card draws, under the report's keys, exactly.
+    // Each widget reports the figures its card draws, under the report's keys, with every
+    // digit. A row names each key its card reports and the figure it gives; the values are
+    // the figures' own, so a figure added to a card adds its key here and nothing else.
     void eachWidgetReportsItsCard_data()
     {
         QTest::addColumn<int>("card");
-        QTest::addColumn<QByteArray>("json");
-        QTest::newRow("the small widget's card")
-            << int(DayFigureCard::general)
-            << QByteArray(R"({"caloriesGoal":9007199254740993,"caloriesLeft":-9223372036854775808})");
-        QTest::newRow("the medium widget's card")
-            << int(DayFigureCard::detail)
-            << QByteArray(R"({"caloriesGoal":9007199254740993,"caloriesLeft":-9223372036854775808,)"
-                          R"("carbConsumed":202,"carbGoal":93,"fatConsumed":24,"fatGoal":35,)"
-                          R"("proteinConsumed":9007199254740995,"proteinGoal":61})");
-        QTest::newRow("the app's own cards only") << int(DayFigureCard::none) << QByteArray("{}");
+        QTest::addColumn<QVariantMap>("keys"); // report key: the figure's name
+        const QVariantMap general { { "caloriesGoal", "totalCaloriesGoal" },
+            { "caloriesLeft", "caloriesLeft" } };
+        QVariantMap detail = general;
+        for (const char *name :
+            { "proteinConsumed", "proteinGoal", "carbConsumed", "carbGoal", "fatConsumed", "fatGoal" })
+            detail.insert(QLatin1String(name), QLatin1String(name));
+        QTest::newRow("the small widget's card") << int(DayFigureCard::general) << general;
+        QTest::newRow("the medium widget's card") << int(DayFigureCard::detail) << detail;
+        QTest::newRow("the app's own cards only") << int(DayFigureCard::none) << QVariantMap {};
     }
     void eachWidgetReportsItsCard()
     {
         QFETCH(int, card);
-        QFETCH(QByteArray, json);
-        const QJsonObject report = distinct().report(DayFigureCard::Card(card));
-        QCOMPARE(QJsonDocument(report).toJson(QJsonDocument::Compact), json);
+        QFETCH(QVariantMap, keys);
+        const DayFigures day = distinct();
+        const QJsonObject report = day.report(DayFigureCard::Card(card));
+        QVERIFY2(report.keys() == keys.keys(), qPrintable(NameLists::difference(report.keys(), keys.keys())));
+        const QVariantMap read = asQmlReadsIt(day);
+        for (auto key = keys.cbegin(); key != keys.cend(); ++key) {
+            // As the report writes it, every digit: the figure's decimal text.
+            const QByteArray written
+                = QJsonDocument(QJsonArray { report.value(key.key()) }).toJson(QJsonDocument::Compact);
+            QCOMPARE(written, "[" + read.value(key.value().toString()).toString().toUtf8() + "]");
+        }
     }
 
     // A failed comparison prints every figure by name, so the one that differs shows.
@@ -146,16 +168,19 @@ private slots:
         };
         const QStringList actual = printed(other);
         const QStringList expected = printed(day);
-        QCOMPARE(actual.size(), DayFigures::names().size());
+        // Every figure, by its name, in the list's order.
+        QStringList names;
+        for (const QString &part : actual)
+            names << part.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(names == DayFigures::names(), qPrintable(NameLists::difference(names, DayFigures::names())));
         QStringList differing;
         for (qsizetype i = 0; i < actual.size(); ++i) {
-            QVERIFY2(
-                actual[i].startsWith(DayFigures::names().at(i) + QLatin1Char(' ')), qPrintable(actual[i]));
             if (actual[i] != expected[i])
                 differing.append(actual[i]);
         }
         const QString shown = was.typeId() == QMetaType::Bool ? QStringLiteral("false") : QStringLiteral("7");
-        QCOMPARE(differing, QStringList { name + QLatin1Char(' ') + shown });
+        const QStringList changedOnly { name + QLatin1Char(' ') + shown };
+        QVERIFY2(differing == changedOnly, qPrintable(NameLists::difference(differing, changedOnly)));
     }
 
     void nutrientsByName_data()
@@ -214,20 +239,24 @@ private slots:
         QCOMPARE(SummaryData::fromQml(read), std::optional(day));
         QCOMPARE(SummaryData::fromQml(QVariant::fromValue(day)), std::optional(day));
         QCOMPARE(SummaryData::fromQml(QVariant()), std::nullopt);
-        // The JSON keys are the field names, the score only when there is one.
-        const QJsonObject json = day.toJson();
-        QCOMPARE(json.size(), score ? 9 : 8);
-        QCOMPARE(SummaryData::fromJson(json), std::optional(day));
-        // One field list: every total is a property by its name, in the list's order, and the
-        // printer names each, the score as "none" when absent.
         const QStringList names { "burnedCalories", "burnedCaloriesByWalking", "burnedCaloriesByRunning",
             "burnedCaloriesByWorkingout", "totalCalories", "totalProtein", "totalCarbs", "totalFats",
             "averageHealthScore" };
+        // The JSON keys are the field names, the score only when there is one.
+        const QJsonObject json = day.toJson();
+        QStringList keys = names;
+        if (!score)
+            keys.removeOne(QStringLiteral("averageHealthScore"));
+        keys.sort();
+        QVERIFY2(json.keys() == keys, qPrintable(NameLists::difference(json.keys(), keys)));
+        QCOMPARE(SummaryData::fromJson(json), std::optional(day));
+        // One field list: every total is a property by its name, in the list's order, and the
+        // printer names each, the score as "none" when absent.
         QStringList properties;
         const QMetaObject &meta = SummaryData::staticMetaObject;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
             properties << QString::fromLatin1(meta.property(i).name());
-        QCOMPARE(properties, names);
+        QVERIFY2(properties == names, qPrintable(NameLists::difference(properties, names)));
         const std::unique_ptr<char[]> printed(toString(day));
         const QString words = QString::fromUtf8(printed.get());
         for (const QString &name : names)

@@ -26,6 +26,49 @@ class TestWeightGraph : public QObject
         return { QUuid::createUuid(), date, w, MeasurementType::metric };
     }
 
+    // What breaks the gridline rule for weigh-ins from low to high (empty when none does):
+    // two to four marks, whole units and one step apart, so that no two labels read alike,
+    // inside the drawn range, which holds every weigh-in.
+    static QString gridlineFault(double low, double high, const QString &unit)
+    {
+        const ChartScale::Axis axis = WeightGraphModel::lineScale(low, high);
+        const auto seen = [&axis] {
+            QStringList marks;
+            for (double t : axis.ticks)
+                marks << QString::number(t);
+            return QStringLiteral("%1 to %2: %3")
+                .arg(axis.lower)
+                .arg(axis.upper)
+                .arg(marks.join(QLatin1Char(' ')));
+        };
+        if (axis.ticks.size() < 2 || axis.ticks.size() > 4)
+            return QStringLiteral("%1 marks, %2").arg(axis.ticks.size()).arg(seen());
+        if (!(axis.lower <= low && high <= axis.upper))
+            return QStringLiteral("a weigh-in outside the range, %1").arg(seen());
+        for (qsizetype i = 0; i < axis.ticks.size(); ++i) {
+            const double t = axis.ticks.at(i);
+            if (t != std::round(t))
+                return QStringLiteral("a mark between two units, %1").arg(seen());
+            if (t < axis.lower || t > axis.upper)
+                return QStringLiteral("a mark outside the range, %1").arg(seen());
+            if (i > 0) {
+                const double step = t - axis.ticks.at(i - 1);
+                if (step < 1 || step != std::round(step) || step != axis.ticks.at(1) - axis.ticks.at(0))
+                    return QStringLiteral("marks not one whole step apart, %1").arg(seen());
+            }
+        }
+        // The labels as the chart writes them, each once.
+        const QLocale locale;
+        QStringList labels;
+        for (double t : axis.ticks)
+            labels << locale.toString(qint64(std::llround(t))) + QLatin1Char(' ') + unit;
+        QStringList once = labels;
+        once.removeDuplicates();
+        if (once != labels)
+            return QStringLiteral("two labels alike (%1), %2").arg(labels.join(QStringLiteral(", ")), seen());
+        return {};
+    }
+
 private slots:
     void forms_data()
     {
@@ -163,32 +206,45 @@ private slots:
         QFETCH(double, low);
         QFETCH(double, high);
         QFETCH(QString, unit);
-        const ChartScale::Axis axis = WeightGraphModel::lineScale(low, high);
-        QStringList marks;
-        for (double t : axis.ticks)
-            marks << QString::number(t);
-        const QByteArray seen = QStringLiteral("%1 to %2: %3")
-                                    .arg(axis.lower)
-                                    .arg(axis.upper)
-                                    .arg(marks.join(QLatin1Char(' ')))
-                                    .toUtf8();
-        QVERIFY2(axis.ticks.size() >= 2 && axis.ticks.size() <= 4, seen.constData());
-        QVERIFY2(axis.lower <= low && high <= axis.upper, seen.constData());
-        QStringList labels;
-        for (qsizetype i = 0; i < axis.ticks.size(); ++i) {
-            const double t = axis.ticks.at(i);
-            QVERIFY2(t == std::round(t), seen.constData());
-            QVERIFY2(t >= axis.lower && t <= axis.upper, seen.constData());
-            if (i > 0) {
-                const double step = t - axis.ticks.at(i - 1);
-                QVERIFY2(step >= 1 && step == std::round(step), seen.constData());
-                QCOMPARE(step, axis.ticks.at(1) - axis.ticks.at(0));
+        const QString fault = gridlineFault(low, high, unit);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The same rule over every pair of weigh-ins on a grid of whole and half units across
+    // the weights people log, in kilograms and in pounds, generated rather than picked, so
+    // the ranges that fall on a round step are met too: 80 and 120 kg give 60 to 140 kg,
+    // where marks 20 apart would be five.
+    void gridlinesOverEveryPairOfWeighIns_data()
+    {
+        QTest::addColumn<double>("lightest");
+        QTest::addColumn<double>("heaviest");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("kg, 20 to 300") << 20.0 << 300.0 << "kg";
+        QTest::newRow("lbs, 44 to 660") << 44.0 << 660.0 << "lbs";
+    }
+    void gridlinesOverEveryPairOfWeighIns()
+    {
+        QFETCH(double, lightest);
+        QFETCH(double, heaviest);
+        QFETCH(QString, unit);
+        QStringList faults;
+        qsizetype pairs = 0;
+        for (double low = lightest; low <= heaviest; low += 0.5) {
+            for (double high = low; high <= heaviest; high += 0.5) {
+                ++pairs;
+                if (const QString fault = gridlineFault(low, high, unit); !fault.isEmpty())
+                    faults << QStringLiteral("%1 and %2 %3: %4").arg(low).arg(high).arg(unit, fault);
             }
-            labels << QLocale().toString(qint64(std::llround(t))) + QLatin1Char(' ') + unit;
         }
-        QStringList once = labels;
-        once.removeDuplicates();
-        QCOMPARE(once, labels);
+        // The pairs that break the rule, a line each (the first forty: a broken rule breaks
+        // it for hundreds).
+        for (const QString &fault : faults.mid(0, 40))
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(),
+            qPrintable(QStringLiteral("%1 of %2 pairs break the rule (printed above), the first: %3")
+                           .arg(faults.size())
+                           .arg(pairs)
+                           .arg(faults.value(0))));
     }
 
     // What the chart model hands the drawing, from stored whole weigh-ins entered in one

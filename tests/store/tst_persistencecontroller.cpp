@@ -82,6 +82,11 @@ private slots:
             made.append(query.value(0).toString());
         const QString mismatch
             = GoldenLines::mismatch(testDataPath(QStringLiteral("store/schema.sql")), made);
+        // Whole, a line at a time: Qt Test cuts a failure's own message short.
+        if (!mismatch.isEmpty()) {
+            for (const QString &line : mismatch.split(QLatin1Char('\n')))
+                qWarning().noquote() << line;
+        }
         QVERIFY2(mismatch.isEmpty(),
             qPrintable(mismatch
                 + QStringLiteral(
@@ -90,33 +95,60 @@ private slots:
                     "would meet (BRIVO_COLUMN_ADDED_IN, schemaVersion).")));
     }
 
-    // What that failure says: the golden file, the .actual file written beside it and the
-    // first line that differs, both sides whole however long; nothing, and no file, when
-    // they are the same.
+    // What that failure says: the golden file, the .actual file written beside it, and each
+    // line that differs, from where it differs however long the line: a column changed at
+    // the end of a long table, one in its middle, a line more or fewer, a table added among
+    // the others (only its line, not every line after it). Short enough that Qt Test, which
+    // cuts a failure's message at about a thousand characters, prints it whole. Nothing,
+    // and no file, when they are the same.
     void goldenMismatchNamesItsFileAndLine_data()
     {
         QTest::addColumn<QStringList>("golden");
         QTest::addColumn<QStringList>("made");
-        QTest::addColumn<int>("line"); // the first that differs; 0 for none
+        QTest::addColumn<QStringList>("said"); // besides the files, in order; none for the same
         const QString table = QStringLiteral("CREATE TABLE \"FoodEntity\" (%1)");
         QStringList columns;
         for (int i = 0; i < 40; ++i)
             columns.append(QStringLiteral("\"column%1\" TEXT").arg(i));
         const QString wide = table.arg(columns.join(QStringLiteral(", ")));
-        const QString wider
-            = table.arg((columns << QStringLiteral("\"added\" INTEGER")).join(QStringLiteral(", ")));
+        QStringList retyped = columns;
+        retyped[20] = QStringLiteral("\"column20\" INTEGER NOT NULL DEFAULT 0");
+        const QString middle = table.arg(retyped.join(QStringLiteral(", ")));
+        const QString wider = table.arg(
+            (QStringList(columns) << QStringLiteral("\"added\" INTEGER")).join(QStringLiteral(", ")));
         const QString index = QStringLiteral("CREATE INDEX \"FoodEntity_id\" ON \"FoodEntity\" (\"id\")");
-        QTest::newRow("same") << QStringList { wide, index } << QStringList { wide, index } << 0;
+        const QString other = QStringLiteral("CREATE TABLE \"OtherEntity\" (\"pk\" INTEGER PRIMARY KEY)");
+        QTest::newRow("same") << QStringList { wide, index } << QStringList { wide, index } << QStringList {};
         QTest::newRow("a long line differs at its end")
-            << QStringList { index, wide, index } << QStringList { index, wider, index } << 2;
-        QTest::newRow("a line more made") << QStringList { wide } << QStringList { wide, index } << 2;
-        QTest::newRow("a line fewer made") << QStringList { wide, index } << QStringList { wide } << 2;
+            << QStringList { index, wide, index } << QStringList { index, wider, index }
+            << QStringList {
+                   "line 2 of the golden file, line 2 made (CREATE TABLE \"FoodEntity\" …), differ at "
+                   "character 696:",
+                   "  golden: …\"column39\" TEXT)", "  made:   …\"column39\" TEXT, \"added\" INTEGER)"
+               };
+        QTest::newRow("a long line differs in its middle")
+            << QStringList { wide, index } << QStringList { middle, index }
+            << QStringList {
+                   "line 1 of the golden file, line 1 made (CREATE TABLE \"FoodEntity\" …), differ at "
+                   "character 369:",
+                   "  golden: …\"column20\" TEXT, \"column21\" TEXT",
+                   "  made:   …\"column20\" INTEGER NOT NULL DEFAULT 0, \"column21\" TEXT"
+               };
+        QTest::newRow("a line more made")
+            << QStringList { wide } << QStringList { wide, index }
+            << QStringList { "line 2 made is not in the golden file:", "  made:   " + index };
+        QTest::newRow("a line fewer made")
+            << QStringList { wide, index } << QStringList { wide }
+            << QStringList { "line 2 of the golden file is not made:", "  golden: " + index };
+        QTest::newRow("a table more, among the others")
+            << QStringList { index, wide, index } << QStringList { index, other, wide, index }
+            << QStringList { "line 2 made is not in the golden file:", "  made:   " + other };
     }
     void goldenMismatchNamesItsFileAndLine()
     {
         QFETCH(QStringList, golden);
         QFETCH(QStringList, made);
-        QFETCH(int, line);
+        QFETCH(QStringList, said);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("schema.sql"));
         QFile file(path);
@@ -124,19 +156,19 @@ private slots:
         file.write(golden.join(QLatin1Char('\n')).toUtf8() + '\n');
         file.close();
 
-        const QString said = GoldenLines::mismatch(path, made);
-        QCOMPARE(QFileInfo::exists(path + QStringLiteral(".actual")), line != 0);
-        if (line == 0) {
-            QCOMPARE(said, QString());
+        const QString mismatch = GoldenLines::mismatch(path, made);
+        QCOMPARE(QFileInfo::exists(path + QStringLiteral(".actual")), !said.isEmpty());
+        if (said.isEmpty()) {
+            QCOMPARE(mismatch, QString());
             return;
         }
-        QVERIFY2(said.startsWith(path + QStringLiteral(" is not")), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("is in %1.actual").arg(path)), qPrintable(said));
-        const QString none = QStringLiteral("(no line)");
-        QVERIFY2(said.endsWith(QStringLiteral("line %1 differs first.\n  golden: %2\n  made:   %3")
-                                   .arg(line)
-                                   .arg(golden.value(line - 1, none), made.value(line - 1, none))),
-            qPrintable(said));
+        QVERIFY2(mismatch.size() < 900, qPrintable(mismatch));
+        QStringList lines = mismatch.split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeFirst(),
+            QStringLiteral("%1 is not what this build makes; what it makes is in %1.actual.").arg(path));
+        QCOMPARE(lines.size(), said.size());
+        for (qsizetype i = 0; i < said.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(said.at(i)), qPrintable(mismatch));
         QFile actual(path + QStringLiteral(".actual"));
         QVERIFY(actual.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(actual.readAll()), made.join(QLatin1Char('\n')) + QLatin1Char('\n'));

@@ -18,6 +18,7 @@
 #include "platform/Haptics.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Sandbox.h"
 #include "platform/Scheduler.h"
 #include "platform/Shared.h"
 #include "platform/UrlOpener.h"
@@ -29,6 +30,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPointer>
@@ -38,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <QWheelEvent>
 
@@ -249,17 +252,14 @@ protected:
                          .arg(viewModel()->tab())
                          .arg(depth())
                          .arg(AccessibilityCheck::where(topPage()));
-        // The walks' data roots and homes are folders of their own.
-        const QString root = m_root->path();
         for (QAccessibleInterface *iface : AccessibilityCheck::shownInterfaces(m_window)) {
             // The example under a text field is picked at random each time its page opens.
             if (iface->role() == QAccessible::StaticText
                 && iface->text(QAccessible::Name).startsWith(QLatin1String("Example: ")))
                 continue;
-            QString line
-                = QStringLiteral("%1 \"%2\"")
-                      .arg(int(iface->role()))
-                      .arg(AccessibilityCheck::readerName(iface).replace(root, QStringLiteral("<root>")));
+            QString line = QStringLiteral("%1 \"%2\"")
+                               .arg(int(iface->role()))
+                               .arg(AccessibilityCheck::readerName(iface));
             if (const QString d = iface->text(QAccessible::Description); !d.isEmpty())
                 line += QStringLiteral(" (%1)").arg(d);
             const QAccessible::State st = iface->state();
@@ -306,7 +306,7 @@ protected:
         if (copied.isEmpty())
             lines << QStringLiteral("clipboard empty");
         for (QString line : copied)
-            lines << QStringLiteral("clipboard ") + line.replace(root, QStringLiteral("<root>"));
+            lines << QStringLiteral("clipboard ") + line;
         for (const NotificationRequest &request :
             m_context->notificationCenter().pendingNotificationRequests())
             lines << QStringLiteral("reminder ") + request.identifier;
@@ -315,6 +315,33 @@ protected:
         static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}\\b"));
         for (QString &line : lines)
             line.replace(time, QStringLiteral("hh:mm"));
+        return ownFoldersNamed(lines);
+    }
+    // The lines with the window's own folders named the same in every window: the data
+    // root the app reads and the home it was given (and the folder that holds both), as
+    // paths and as file links, wherever a line shows them (a reader's name, a text field's
+    // text, a view model's property, a link opened, the clipboard). Each window of a walk
+    // has folders of its own, and the ways are walked in windows of their own: what they
+    // show must compare alike whatever folders a window was given.
+    static QStringList ownFoldersNamed(QStringList lines)
+    {
+        const QString data = QDir::cleanPath(Sandbox::dataRoot());
+        const QString home = QDir::cleanPath(QDir::homePath());
+        QList<std::pair<QString, QString>> folders { { data, QStringLiteral("<data>") },
+            { home, QStringLiteral("<home>") } };
+        // Longest first, so that a folder inside another is named as itself.
+        std::sort(folders.begin(), folders.end(),
+            [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+        const QString holder = QFileInfo(home).path();
+        if (holder != QLatin1String("/") && data.startsWith(holder + QLatin1Char('/')))
+            folders.append({ holder, QStringLiteral("<folders>") });
+        for (QString &line : lines) {
+            for (const auto &[path, name] : std::as_const(folders)) {
+                line.replace(
+                    QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), QStringLiteral("file://") + name);
+                line.replace(path, name);
+            }
+        }
         return lines;
     }
     // What the view models of the pages on show hold (the answers of a question not yet

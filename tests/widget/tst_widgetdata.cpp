@@ -66,26 +66,37 @@ private slots:
         using Fill = std::function<void(WidgetAppGroup &)>;
         const Fill nothing = [](WidgetAppGroup &) {};
         const int active = WidgetState<DetailInfoWidgetData>::active;
-        const auto figures
-            = [](qint64 goal, qint64 left, qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
-                  return DayFigures { .totalCaloriesGoal = goal,
-                      .caloriesLeft = left,
-                      .proteinConsumed = protein,
-                      .proteinGoal = 60,
-                      .carbConsumed = carbs,
-                      .carbGoal = 90,
-                      .fatConsumed = fats,
-                      .fatGoal = 30 };
+        // What the widget should read of the day: the goals (the defaults unless stored),
+        // the calories and grams eaten and the calories burned, and whether those count.
+        // Each figure follows from them by the rule, so a figure added to it needs nothing
+        // here.
+        const DayGoals defaultGoals { .calories = 2000, .protein = 60, .carbs = 90, .fats = 30 };
+        const auto read = [](DayGoals goals, qint64 eaten, qint64 burned, BurnedCalories counted,
+                              qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
+            return DayFigures::of(goals,
+                SummaryData { .burnedCalories = burned,
+                    .totalCalories = eaten,
+                    .totalProtein = protein,
+                    .totalCarbs = carbs,
+                    .totalFats = fats },
+                counted);
+        };
+        const auto eating = [&](qint64 eaten, qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
+            return read(defaultGoals, eaten, 0, BurnedCalories::notAdded, protein, carbs, fats);
+        };
+        const auto burning
+            = [&](qint64 eaten, qint64 burned, qint64 protein = 0, qint64 carbs = 0, qint64 fats = 0) {
+                  return read(defaultGoals, eaten, burned, BurnedCalories::added, protein, carbs, fats);
               };
 
         QTest::newRow("not onboarded")
             << QJsonObject {} << nothing << int(WidgetState<DetailInfoWidgetData>::notOnboarded)
             << DetailInfoWidgetData {};
-        QTest::newRow("empty day") << onboardedPreferences() << nothing << active << figures(2000, 2000);
+        QTest::newRow("empty day") << onboardedPreferences() << nothing << active << eating(0);
         QTest::newRow("over budget") << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
             g.addFood(at(10, QTime(8, 0)), 1300, 1, 20, 30, 10);
             g.addFood(at(10, QTime(12, 0)), 500, 2, 5, 6, 7);
-        }) << active << figures(2000, -300, 30, 42, 24);
+        }) << active << eating(1300 + 1000, 20 + 10, 30 + 12, 10 + 14);
         const Fill busyDay = [this](WidgetAppGroup &g) {
             g.addFood(at(10, QTime(9, 0)), 1800, 1, 100, 200, 50);
             g.addExercise(at(10, QTime(7, 0)), 9.5, 70, 30); // 349
@@ -93,16 +104,16 @@ private slots:
             g.addHealth(1, at(10, QTime(6, 0)), 250.9);
         };
         QTest::newRow("burned calories off")
-            << onboardedPreferences() << busyDay << active << figures(2000, 200, 100, 200, 50);
-        QTest::newRow("burned calories on")
-            << onboardedPreferences({ { "isBurnedCalories", true } }) << busyDay << active
-            << figures(2000, 200 + 349 + 250, 100, 200, 50);
+            << onboardedPreferences() << busyDay << active
+            << read(defaultGoals, 1800, 349 + 250, BurnedCalories::notAdded, 100, 200, 50);
+        QTest::newRow("burned calories on") << onboardedPreferences({ { "isBurnedCalories", true } })
+                                            << busyDay << active << burning(1800, 349 + 250, 100, 200, 50);
         QTest::newRow("steps count when burned calories are on")
             << onboardedPreferences({ { "isBurnedCalories", true },
                    { "measurementType", QJsonObject { { "metric", QJsonObject {} } } }, { "height", 180 },
                    { "weight", 80 } })
             << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
-            << figures(2000, 2454);
+            << burning(0, 454);
         // Shown in metric after a switch (168 cm, 88 kg), given in imperial (66 in, 194 lb):
         // the steps burn what they burn for 167 cm and 87 kg, as before the switch.
         const QJsonObject imperial { { "imperial", QJsonObject {} } };
@@ -114,19 +125,17 @@ private slots:
                        QJsonObject { { "height", QJsonObject { { "value", 66 }, { "unit", imperial } } },
                            { "weight", QJsonObject { { "value", 194 }, { "unit", imperial } } } } } })
             << Fill([this](WidgetAppGroup &g) { g.addHealth(10000, at(10, QTime(10, 0))); }) << active
-            << figures(2000, 2458);
-        QTest::newRow("goals as stored") << onboardedPreferences(
-            { { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 }, { "fatsGoal", 70 } })
-                                         << nothing << active
-                                         << DayFigures { .totalCaloriesGoal = 2500,
-                                                .caloriesLeft = 2500,
-                                                .proteinGoal = 150,
-                                                .carbGoal = 200,
-                                                .fatGoal = 70 };
+            << burning(0, 458);
+        QTest::newRow("goals as stored")
+            << onboardedPreferences({ { "calorieGoal", 2500 }, { "proteinGoal", 150 }, { "carbsGoal", 200 },
+                   { "fatsGoal", 70 } })
+            << nothing << active
+            << read({ .calories = 2500, .protein = 150, .carbs = 200, .fats = 70 }, 0, 0,
+                   BurnedCalories::notAdded);
         QTest::newRow("halves round away from zero")
             << onboardedPreferences()
             << Fill([this](WidgetAppGroup &g) { g.addFood(at(10, QTime(9, 0)), 3, 1.5); }) << active
-            << figures(2000, 1995);
+            << eating(5);
         QTest::newRow("a removed ingredient never makes a food negative")
             << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
                    g.addFood(at(10, QTime(9, 0)), 100, 1, 0, 0, 0,
@@ -134,7 +143,7 @@ private slots:
                    g.addFood(at(10, QTime(9, 5)), 100, 1, 0, 0, 0,
                        QList<FoodIngredient> { { QUuid::createUuid(), "Oil", 0, 0, 0, 150, true } });
                })
-            << active << figures(2000, 1900);
+            << active << eating(100);
         QTest::newRow("today's window ends at 23:59:59")
             << onboardedPreferences() << Fill([this](WidgetAppGroup &g) {
                    g.addFood(at(10, QTime(0, 0)), 10);
@@ -142,14 +151,15 @@ private slots:
                    g.addFood(at(9, QTime(12, 0)), 1000);
                    g.addFood(at(11, QTime(0, 0)), 1000);
                })
-            << active << figures(2000, 1990);
+            << active << eating(10);
         QTest::newRow("a goal that is not a number reads as 2000")
             << onboardedPreferences({ { "calorieGoal", "lots" }, { "measurementType", "metric" } }) << nothing
-            << active << figures(2000, 2000);
-        QTest::newRow("a goal of 0") << onboardedPreferences(
-            { { "calorieGoal", 0 } }) << Fill([this](WidgetAppGroup &g) {
-            g.addFood(at(10, QTime(9, 0)), 120);
-        }) << active << figures(0, -120);
+            << active << eating(0);
+        QTest::newRow("a goal of 0") << onboardedPreferences({ { "calorieGoal",
+            0 } }) << Fill([this](WidgetAppGroup &g) { g.addFood(at(10, QTime(9, 0)), 120); })
+                                     << active
+                                     << read({ .calories = 0, .protein = 60, .carbs = 90, .fats = 30 }, 120,
+                                            0, BurnedCalories::notAdded);
         QTest::newRow("no store") << onboardedPreferences() << Fill([](WidgetAppGroup &g) {
             g.closeStore();
             QFile::remove(g.sources().storePath);

@@ -3,6 +3,7 @@ import QtTest
 import Brivo.Capture
 import Brivo.Home
 import Brivo.Services
+import "HomeHeader.js" as HomeHeader
 
 // The home page over a sample day: the order of the cards, a failed card's recovery and
 // the streak chip.
@@ -110,9 +111,12 @@ Item {
             compare(holder.preview.pendingLogs.pendingFoods.count, 2)
         }
 
-        // Tab walks from the streak chip into the day buttons, Space picks a day.
+        // Tab walks from the streak chip, the header's one stop, into the day buttons, Space
+        // picks a day.
         function test_keyboard() {
             const holder = loaded()
+            const fault = HomeHeader.oneStopFault(holder.page, item => item.Accessible.name)
+            verify(fault === "", fault)
             const chip = cards(holder.page, ["streakChip"], [])[0]
             chip.forceActiveFocus()
             keyClick(Qt.Key_Tab)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivo.Home
 import Brivo.Services
+import "HomeHeader.js" as HomeHeader
 import "Pagers.js" as Pagers
 
 // The week strip on the home page, in a window of the app's size, as a user works it:
@@ -124,10 +125,12 @@ Item {
                     + "; the app became active " + (top.activations - activations) + " times meanwhile")
         }
 
-        // One Tab from the streak chip lands on the selected day of the page on screen,
-        // never on a day of a hidden page; the next Tab leaves the strip.
+        // One Tab from the streak chip, the header's one stop, lands on the selected day of
+        // the page on screen, never on a day of a hidden page; the next Tab leaves the strip.
         function test_oneTabStop() {
             const holder = loaded()
+            const fault = HomeHeader.oneStopFault(holder.page, item => item.Accessible.name)
+            verify(fault === "", fault)
             holder.preview.selectedDay.dayOffset = -1
             holder.preview.selectedDay.dayNumber = new Date(Date.now() - 86400000).getDate()
             const chip = findChild(holder.page, "streakChip")
@@ -157,6 +160,8 @@ Item {
         }
         function test_keysMoveAndPick(data) {
             const holder = loaded()
+            const fault = HomeHeader.oneStopFault(holder.page, item => item.Accessible.name)
+            verify(fault === "", fault)
             const chip = findChild(holder.page, "streakChip")
             verify(inputReady.wait(chip), "the streak chip is drawn where it stays")
             chip.forceActiveFocus()
@@ -183,6 +188,8 @@ Item {
         // selected day back.
         function test_leavingShowsTheSelectedDay() {
             const holder = loaded()
+            const fault = HomeHeader.oneStopFault(holder.page, item => item.Accessible.name)
+            verify(fault === "", fault)
             findChild(holder.page, "streakChip").forceActiveFocus()
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_PageUp)
@@ -197,6 +204,8 @@ Item {
         // page shown), so its focus ring shows.
         function test_tabStopsAfterTheStripAreOnScreen() {
             const holder = loaded()
+            const fault = HomeHeader.oneStopFault(holder.page, item => item.Accessible.name)
+            verify(fault === "", fault)
             findChild(holder.page, "streakChip").forceActiveFocus()
             keyClick(Qt.Key_Tab)
             for (let i = 0; i < 40 && isDayButton(focused(holder)); ++i)
