@@ -169,6 +169,46 @@ private slots:
         QTRY_COMPARE(vm->pageIndex(), 1);
     }
 
+    // The account ends once, before the screens change: what starts as the onboarding
+    // comes up (its page load, work of no account on the app's threads and the steps it
+    // leads to) belongs to no account, and nothing of the deletion ends it afterwards.
+    void whatStartsAsTheOnboardingComesUpRuns_data()
+    {
+        QTest::addColumn<bool>("segmentStored");
+        QTest::newRow("no segment stored") << false;
+        QTest::newRow("a segment stored") << true;
+    }
+    void whatStartsAsTheOnboardingComesUpRuns()
+    {
+        QFETCH(bool, segmentStored);
+        AppContext context(AppContext::Options { .inMemoryStore = false, .startServices = false });
+        context.auth()->signInWithGoogle();
+        QTRY_VERIFY(context.auth()->isSignedIn());
+        context.preferences().setOnboarded(true);
+        if (segmentStored)
+            context.preferences().setSegment(Segment::original);
+        OnboardingViewModel onboarding;
+        bool stepRan = false;
+        bool taskStepRan = false;
+        connect(context.container(), &ContainerViewModel::screenChanged, this, [&] {
+            if (context.container()->screen() != ContainerViewModel::Onboarding)
+                return;
+            // As the onboarding's page does as it comes up.
+            onboarding.setContext(context.onboarding());
+            onboarding.start();
+            context.work().post(nullptr, [&] { stepRan = true; });
+            context.work().then(context.work().run([] { return 1; }), nullptr, [&](int) { taskStepRan = true; });
+        });
+        QSignalSpy finished(context.accountDeletion(), &AccountDeletion::finished);
+        context.accountDeletion()->start();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.constFirst().constFirst().toBool());
+        QCOMPARE(context.container()->screen(), ContainerViewModel::Onboarding);
+        QTRY_VERIFY2(!onboarding.loading(), "the onboarding's pages never came");
+        QTRY_VERIFY(stepRan && taskStepRan);
+        disconnect(context.container(), nullptr, this, nullptr);
+    }
+
 private:
     static bool isInside(const QQuickItem *ancestor, const QQuickItem *item)
     {
