@@ -16,7 +16,8 @@
 // a click, the reader's own actions) moves the keyboard once, to a named control where the
 // user acts next, and never onto something that is going (a menu that closes, a step or
 // tips replaced), or it leaves it where it was. One run of the app for each family of
-// pages, its moves one after the other.
+// pages, its moves one after the other. What ends is said once where it is said (a deleted
+// entry by its name, as a notice).
 class TestFocusHeard : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ class TestFocusHeard : public QObject
         QString after;
         QString action;
         QString landing;
+        // A notice heard once after it, and no other (empty: not looked at).
+        QString said;
     };
     struct Run
     {
@@ -56,6 +59,15 @@ class TestFocusHeard : public QObject
     static QString focus(const QString &role, const QString &name)
     {
         return QStringLiteral("focus:|%1|%2|0").arg(role, name);
+    }
+    static QString notice(const QString &words)
+    {
+        return QStringLiteral("object:state-changed:showing|notification|%1|1").arg(words);
+    }
+    static bool isNotice(const QString &line)
+    {
+        return line.startsWith(QLatin1String("object:state-changed:showing|notification|"))
+            && line.endsWith(QLatin1String("|1"));
     }
     static bool matches(const QString &line, const QString &pattern)
     {
@@ -178,6 +190,73 @@ class TestFocusHeard : public QObject
                     i + 1 < exercises.size() ? row
                                              : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
             }
+        } else if (family == QLatin1String("said: exercises")) {
+            // Eight workouts, runs (the intensity page) and described ones (their page holds
+            // the text) in turn, each deleted from its page's menu, the entry chosen by
+            // Return, Space, the reader's Press and a click, each way on both pages: each is
+            // said by its name, once, as a deleted food is, and the keyboard lands once, on
+            // the row that took its place (the Home tab once none is left).
+            const std::pair<const char *, bool> kinds[] = { { "Hill run", false }, { "Swim laps", true },
+                { "Track run", false }, { "Yoga class", true }, { "Rowing session", true },
+                { "Easy run", false }, { "Cycling tour", true }, { "Long run", false } };
+            QList<Exercise> exercises;
+            for (const auto &[name, described] : kinds)
+                exercises << exerciseNamed(
+                    QString::fromLatin1(name), 10 * int(exercises.size() + 1), described);
+            r.prepare = [exercises](AppContext &context) {
+                for (const Exercise &exercise : exercises)
+                    ExerciseActions::addExercise(context.store(), exercise);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More options"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More options"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Exercise"));
+            const QStringList ways { QStringLiteral("keys:Return"), QStringLiteral("keys:space"),
+                QStringLiteral("Press:menu item|Delete Exercise"),
+                QStringLiteral("click:menu item|Delete Exercise") };
+            for (qsizetype i = 0; i < exercises.size(); ++i) {
+                const QString name = exercises.at(i).nameText();
+                if (i == 0)
+                    r.move(home, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.then(QStringLiteral("keys:Return"), QStringLiteral("focus:|*"));
+                r.then(QStringLiteral("SetFocus:push button|More options"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                r.then(ways.at(i % ways.size()),
+                    i + 1 < exercises.size() ? QStringLiteral("focus:|push button|*")
+                                             : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                r.moves.last().said = notice(name + QStringLiteral(" deleted"));
+            }
+        } else if (family == QLatin1String("said: foods")) {
+            // The same for four foods, each way once: said by their names.
+            QList<Food> foods;
+            for (const char *name : { "Oat porridge", "Green salad", "Apple pie", "Lentil soup" })
+                foods << foodNamed(QString::fromLatin1(name), 10 * int(foods.size() + 1));
+            r.prepare = [foods](AppContext &context) {
+                for (const Food &food : foods)
+                    FoodActionsCoreData::addFood(context.store(), food);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More actions"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More actions"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Food"));
+            const QStringList ways { QStringLiteral("keys:Return"), QStringLiteral("keys:space"),
+                QStringLiteral("Press:menu item|Delete Food"),
+                QStringLiteral("click:menu item|Delete Food") };
+            for (qsizetype i = 0; i < foods.size(); ++i) {
+                const QString name = foods.at(i).name;
+                if (i == 0)
+                    r.move(home, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.then(QStringLiteral("keys:Return"),
+                    focus(QStringLiteral("panel"), QStringLiteral("Food details: ") + name));
+                r.then(QStringLiteral("keys:Tab Tab"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                r.then(ways.at(i),
+                    i + 1 < foods.size() ? QStringLiteral("focus:|push button|*")
+                                         : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                r.moves.last().said = notice(name + QStringLiteral(" deleted"));
+            }
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
             // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
@@ -261,6 +340,8 @@ private slots:
         QTest::newRow("the intro slides, Tab and Shift+Tab") << "intro";
         QTest::newRow("Delete Food from the food page's menu, each way") << "food menu";
         QTest::newRow("Delete Exercise from each workout page's menu, each way") << "exercise menu";
+        QTest::newRow("Said: an exercise deleted from its page's menu, each way") << "said: exercises";
+        QTest::newRow("Said: a food deleted from its page's menu, each way") << "said: foods";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
     }
@@ -313,6 +394,16 @@ private slots:
             if (!right || !named)
                 faults << QStringLiteral("%1: heard [%2], not [%3]")
                               .arg(move.action, heard.join(QStringLiteral(", ")), move.landing);
+            if (!move.said.isEmpty()) {
+                QStringList told;
+                for (qsizetype j = at.at(i) + 1; j < end; ++j) {
+                    if (isNotice(lines.at(j)))
+                        told << lines.at(j);
+                }
+                if (told != QStringList { move.said })
+                    faults << QStringLiteral("%1: told [%2], not [%3]")
+                                  .arg(move.action, told.join(QStringLiteral(", ")), move.said);
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
