@@ -47,6 +47,6 @@ public:
     QPointer<QQuickItem> returnTo;
 
 protected:
-    // Once the keyboard moves on, the rest holds nothing for anyone.
+    // Once the keyboard moves on within the window, the rest holds nothing for anyone.
     void focusOutEvent(QFocusEvent *event) override;
 };

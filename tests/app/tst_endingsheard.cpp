@@ -1,19 +1,31 @@
 #include "MainWindowFixture.h"
 #include "ReaderEvents.h"
+#include "TestSupport.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/RemoteConfigClient.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/UnkeptMeals.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
 
 // What a screen reader hears as something ends, in the real main window: an entry deleted
 // from its page's menu is said by its name, once, however the entry was chosen, and the
-// keyboard lands once. (tst_focusheard hears the built app on the desktop's accessibility
-// bus itself.)
+// keyboard lands once; an alert that opens as the window first shows takes the keyboard
+// once, after the window is active. (tst_focusheard hears the built app on the desktop's
+// accessibility bus itself: the alert told before its button, home telling of no alert
+// without words.)
 class TestEndingsHeard : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
@@ -145,6 +157,89 @@ private slots:
         const QStringList moves = m_heard->focus();
         QCOMPARE(moves.size(), 1);
         QVERIFY2(!moves.constFirst().section(QLatin1Char('|'), 2).isEmpty(), qPrintable(moves.constFirst()));
+    }
+
+    // An alert that opens as the window first shows (a meal the last run did not save, over
+    // home or over a new user's onboarding; the prompt of a new version) takes the keyboard
+    // once: one focus event, on its default button, after the window is active, and none
+    // on the alert before. Answered by Return, Space, a click or the reader's Press, it goes,
+    // and the keyboard lands once, on a control a reader names.
+    void anAlertAtTheStartTakesTheKeyboardOnce_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("way");
+        const std::pair<const char *, const char *> starts[] = { { "a meal not saved, over home", "meal" },
+            { "a meal not saved, over the onboarding", "meal, new user" },
+            { "a new version", "new version" } };
+        for (const auto &[row, start] : starts)
+            for (const char *way : { "Return", "Space", "click", "reader's Press" })
+                QTest::addRow("%s, %s", row, way)
+                    << start << (qstrcmp(start, "new version") ? "OK" : "Later") << way;
+    }
+    void anAlertAtTheStartTakesTheKeyboardOnce()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, button);
+        QFETCH(QString, way);
+        ScopedDataRoot root;
+        const auto closes = qScopeGuard([this] { closeMainWindow(); });
+        QTemporaryFile config;
+        const auto unset = qScopeGuard([] { qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE"); });
+        const bool onboarded = start != QLatin1String("meal, new user");
+        if (onboarded) {
+            // Onboarded and signed in by an earlier run, as a user starting the app is.
+            AppContext earlier(AppContext::Options { .startServices = false });
+            earlier.preferences().setOnboarded(true);
+            earlier.auth()->signInWithGoogle();
+            QTRY_VERIFY(earlier.auth()->isSignedIn());
+        }
+        if (start.startsWith(QLatin1String("meal"))) {
+            const QString store = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier())
+                + QStringLiteral("/Model.sqlite");
+            QVERIFY(QDir().mkpath(QFileInfo(store).path()));
+            UnkeptMeals::note(store, QStringLiteral("Lentil soup"), Clock::current().now());
+        } else {
+            // The remote configuration names a newer version, fetched and made active by an
+            // earlier run: this start reads it at once.
+            QVERIFY(config.open());
+            config.write(R"json({"force_update_current_version": "99.0.0(1)"})json");
+            config.close();
+            qputenv("BRIVO_REMOTE_CONFIG_SOURCE", config.fileName().toLocal8Bit());
+            RemoteConfigClient earlier;
+            bool fetched = false;
+            earlier.fetch(std::chrono::seconds(0),
+                [&](RemoteConfigClient::FetchStatus status, const std::optional<QString> &) {
+                    fetched = status == RemoteConfigClient::FetchStatus::Success;
+                });
+            QTRY_VERIFY(fetched);
+            earlier.activate();
+        }
+        m_heard.emplace();
+        openMainWindow(true, false, {}, onboarded);
+        QQuickItem *answer = nullptr;
+        QTRY_VERIFY((answer = shownItemNamed(m_window->contentItem(), button)) && answer->hasActiveFocus());
+        QVERIFY(waitForRest());
+        // Before the window is active, the screen beneath may be heard arriving, never the
+        // alert; from then on, the one move is to its button.
+        const QStringList lines = m_heard->lines();
+        const qsizetype active = lines.indexOf(QStringLiteral("active"));
+        QVERIFY2(active >= 0, qPrintable(heard()));
+        const QStringList before = lines.mid(0, active);
+        const QStringList after = lines.mid(active + 1);
+        QVERIFY2(before.filter(ReaderEvents::Recorder::focusOn(QAccessible::Button, button)).isEmpty()
+                && before.filter(QStringLiteral("|%1|").arg(int(QAccessible::Dialog))).isEmpty(),
+            qPrintable(heard()));
+        QVERIFY2(after == QStringList { ReaderEvents::Recorder::focusOn(QAccessible::Button, button) },
+            qPrintable(heard()));
+
+        m_heard->clear();
+        act(answer, way);
+        QTRY_VERIFY(!shownItemNamed(m_window->contentItem(), button));
+        QVERIFY(waitForRest());
+        const QStringList moves = m_heard->focus();
+        QVERIFY2(moves.size() == 1 && !moves.constFirst().section(QLatin1Char('|'), 2).isEmpty(),
+            qPrintable(heard()));
     }
 };
 

@@ -3,12 +3,20 @@
 #include "app/AppContext.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/RemoteConfigClient.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/UnkeptMeals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 // Where the keyboard lands as a screen reader hears it, through the desktop's
@@ -17,7 +25,8 @@
 // user acts next, and never onto something that is going (a menu that closes, a step or
 // tips replaced), or it leaves it where it was. One run of the app for each family of
 // pages, its moves one after the other. What ends is said once where it is said (a deleted
-// entry by its name, as a notice).
+// entry by its name, as a notice); an alert open as the window first shows takes the
+// keyboard once, after the window is active.
 class TestFocusHeard : public QObject
 {
     Q_OBJECT
@@ -38,6 +47,13 @@ class TestFocusHeard : public QObject
         // Signed in with what it sets up; a new user (the onboarding) without.
         std::function<void(AppContext &)> prepare;
         bool signedIn = true;
+        // Left in the data root (its path) besides, once signed in; the variables the app
+        // starts with (KEY=VALUE).
+        std::function<QStringList(const QString &)> leave;
+        // The one focus event heard as the window comes up, before the first move, after
+        // each of the lines of startAfter (empty: the start is not looked at).
+        QString startFocus;
+        QStringList startAfter;
         QList<Move> moves;
 
         void move(const QString &after, const QString &action, const QString &landing)
@@ -68,6 +84,14 @@ class TestFocusHeard : public QObject
     {
         return line.startsWith(QLatin1String("object:state-changed:showing|notification|"))
             && line.endsWith(QLatin1String("|1"));
+    }
+    // The note a run leaves of a meal it was saving when it stopped.
+    static void leaveAMealNotSaved(const QDateTime &at)
+    {
+        const QString store
+            = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+        QVERIFY(QDir().mkpath(QFileInfo(store).path()));
+        UnkeptMeals::note(store, QStringLiteral("Lentil soup"), at);
     }
     static bool matches(const QString &line, const QString &pattern)
     {
@@ -257,6 +281,53 @@ class TestFocusHeard : public QObject
                                          : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
                 r.moves.last().said = notice(name + QStringLiteral(" deleted"));
             }
+        } else if (family.startsWith(QLatin1String("start: "))) {
+            // An alert open as the window first shows: told, then its default button takes
+            // the keyboard once the window is active, heard once; Return answers it, and the
+            // keyboard lands once, on the screen beneath.
+            const QString ok = focus(QStringLiteral("push button"), QStringLiteral("OK"));
+            const QString active = QStringLiteral("window:activate|frame|Brivo|0");
+            const QString shown = QStringLiteral("object:state-changed:showing|alert|%1|1");
+            if (family == QLatin1String("start: new version")) {
+                // An earlier run fetched a remote configuration that names a newer version.
+                r.leave = [](const QString &root) {
+                    const QString source = root + QStringLiteral("/newer.json");
+                    QFile file(source);
+                    [&] { QVERIFY(file.open(QIODevice::WriteOnly)); }();
+                    file.write(R"json({"force_update_current_version": "99.0.0(1)"})json");
+                    file.close();
+                    qputenv("BRIVO_REMOTE_CONFIG_SOURCE", source.toLocal8Bit());
+                    const auto unset = qScopeGuard([] { qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE"); });
+                    RemoteConfigClient earlier;
+                    bool fetched = false;
+                    earlier.fetch(std::chrono::seconds(0),
+                        [&](RemoteConfigClient::FetchStatus status, const std::optional<QString> &) {
+                            fetched = status == RemoteConfigClient::FetchStatus::Success;
+                        });
+                    [&] { QTRY_VERIFY(fetched); }();
+                    earlier.activate();
+                    return QStringList { QStringLiteral("BRIVO_REMOTE_CONFIG_SOURCE=") + source };
+                };
+                r.startAfter = QStringList { shown.arg(QStringLiteral("New version available")), active };
+                r.startFocus = focus(QStringLiteral("push button"), QStringLiteral("Later"));
+                r.move(r.startFocus, QStringLiteral("keys:Return"), home);
+            } else {
+                // A meal the last run was saving when it stopped, over home or over a new
+                // user's onboarding.
+                const QDateTime at = m_start.addSecs(-600);
+                r.leave = [at](const QString &) {
+                    leaveAMealNotSaved(at);
+                    return QStringList();
+                };
+                r.signedIn = family != QLatin1String("start: meal not saved, new user");
+                r.startAfter
+                    = QStringList { shown.arg(QStringLiteral("Not saved when Brivo stopped")), active };
+                r.startFocus = ok;
+                r.move(ok, QStringLiteral("keys:Return"),
+                    r.signedIn
+                        ? home
+                        : focus(QStringLiteral("panel"), QStringLiteral("Calorie tracking made easy")));
+            }
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
             // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
@@ -342,6 +413,9 @@ private slots:
         QTest::newRow("Delete Exercise from each workout page's menu, each way") << "exercise menu";
         QTest::newRow("Said: an exercise deleted from its page's menu, each way") << "said: exercises";
         QTest::newRow("Said: a food deleted from its page's menu, each way") << "said: foods";
+        QTest::newRow("Start: a meal not saved, over home") << "start: meal not saved";
+        QTest::newRow("Start: a meal not saved, over the onboarding") << "start: meal not saved, new user";
+        QTest::newRow("Start: a new version") << "start: new version";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
     }
@@ -355,6 +429,7 @@ private slots:
         ScopedDataRoot root;
         if (r.signedIn)
             ReaderBus::signedIn(m_start, r.prepare);
+        const QStringList environment = r.leave ? r.leave(root.path()) : QStringList();
         if (QTest::currentTestFailed())
             return;
         QList<ReaderBus::Step> steps;
@@ -362,13 +437,35 @@ private slots:
             steps << ReaderBus::Step { move.after, move.action };
         const QString last = r.moves.constLast().landing;
         const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
-            last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }, 150);
+            last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }, 150, environment);
         m_said = lines.join(QLatin1Char('\n'));
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         for (qsizetype i = 0; i < at.size(); ++i)
             QVERIFY2(at.at(i) >= 0, qPrintable(r.moves.at(i).action + QStringLiteral(" never acted")));
 
         QStringList faults;
+        if (!r.startFocus.isEmpty()) {
+            // As the window comes up: one focus event, after what it waits for.
+            QStringList heard;
+            qsizetype landed = -1;
+            for (qsizetype j = 0; j < at.constFirst(); ++j) {
+                if (!lines.at(j).startsWith(QLatin1String("focus:")))
+                    continue;
+                heard << lines.at(j);
+                if (landed < 0)
+                    landed = j;
+            }
+            QStringList late;
+            for (const QString &line : r.startAfter) {
+                const qsizetype where = lines.indexOf(line);
+                if (where < 0 || where > landed)
+                    late << line;
+            }
+            if (heard != QStringList { r.startFocus } || !late.isEmpty())
+                faults << QStringLiteral("the start: heard [%1], not [%2]; [%3] not heard before it")
+                              .arg(heard.join(QStringLiteral(", ")), r.startFocus,
+                                  late.join(QStringLiteral(", ")));
+        }
         for (qsizetype i = 0; i < r.moves.size(); ++i) {
             const Move &move = r.moves.at(i);
             const qsizetype end = i + 1 < at.size() ? at.at(i + 1) : lines.size();
