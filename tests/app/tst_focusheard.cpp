@@ -26,7 +26,7 @@
 // tips replaced), or it leaves it where it was. One run of the app for each family of
 // pages, its moves one after the other. What ends is said once where it is said (a deleted
 // entry by its name, as a notice); an alert open as the window first shows takes the
-// keyboard once, after the window is active.
+// keyboard once, after the window is active; and no alert is ever told without words.
 class TestFocusHeard : public QObject
 {
     Q_OBJECT
@@ -328,6 +328,19 @@ class TestFocusHeard : public QObject
                         ? home
                         : focus(QStringLiteral("panel"), QStringLiteral("Calorie tracking made easy")));
             }
+        } else if (family == QLatin1String("home again")) {
+            // Home each time it appears (the start, back from a page, back from another
+            // tab) tells of no alert without words: the run's own check, after each move.
+            const Exercise run = exerciseNamed(QStringLiteral("Hill run"), 10, false);
+            r.prepare = [run](AppContext &context) { ExerciseActions::addExercise(context.store(), run); };
+            const QString row = QStringLiteral("focus:|push button|Hill run*");
+            r.move(home, QStringLiteral("SetFocus:push button|Hill run*"), row);
+            r.then(QStringLiteral("keys:Return"), QStringLiteral("focus:|*"));
+            r.then(QStringLiteral("keys:Escape"), row);
+            const QString analytics = focus(QStringLiteral("layered pane"), QStringLiteral("Analytics page"));
+            r.then(QStringLiteral("Press:page tab|Analytics"), analytics);
+            r.then(QStringLiteral("Press:page tab|Home"), row);
+            r.then(QStringLiteral("Press:page tab|Analytics"), analytics);
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
             // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
@@ -416,6 +429,7 @@ private slots:
         QTest::newRow("Start: a meal not saved, over home") << "start: meal not saved";
         QTest::newRow("Start: a meal not saved, over the onboarding") << "start: meal not saved, new user";
         QTest::newRow("Start: a new version") << "start: new version";
+        QTest::newRow("Home again: back from a page and from a tab") << "home again";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
     }
@@ -465,6 +479,11 @@ private slots:
                 faults << QStringLiteral("the start: heard [%1], not [%2]; [%3] not heard before it")
                               .arg(heard.join(QStringLiteral(", ")), r.startFocus,
                                   late.join(QStringLiteral(", ")));
+        }
+        // No alert comes on show without words, wherever the run went.
+        for (const QString &line : lines) {
+            if (line == QLatin1String("object:state-changed:showing|alert||1"))
+                faults << QStringLiteral("an alert without words: ") + line;
         }
         for (qsizetype i = 0; i < r.moves.size(); ++i) {
             const Move &move = r.moves.at(i);
