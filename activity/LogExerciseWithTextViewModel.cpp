@@ -2,6 +2,7 @@
 
 #include "activity/ExerciseVariant.h"
 #include "backend/PendingLogsViewModel.h"
+#include "model/ExerciseTitle.h"
 #include "model/Numbers.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
@@ -216,6 +217,9 @@ void LogExerciseWithTextViewModel::deleteExercise()
             return;
         }
     }
+    // Said as the page goes, as a deleted food is: the list it leaves for no longer shows it.
+    if (m_pathModel)
+        m_pathModel->say(ExerciseTitle::deleted(*m_exercise));
     goBack();
 }
 

@@ -2,6 +2,7 @@
 
 #include "activity/ExerciseMinutes.h"
 #include "activity/ExerciseVariant.h"
+#include "model/ExerciseTitle.h"
 #include "platform/ConsoleLine.h"
 #include "platform/Haptics.h"
 #include "store/StoreError.h"
@@ -239,6 +240,8 @@ void SetExerciseIntensityViewModel::deleteExercise()
         }
         printLine(QStringLiteral("Error ") + error.localizedDescription());
     }
+    // Said as the page goes, as a deleted food is: the list it leaves for no longer shows it.
+    say(ExerciseTitle::deleted(m_exercise));
     pop(1);
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Basic
 import Brivo.App
 import Brivo.Activity
@@ -459,10 +460,13 @@ Rectangle {
         onAction: {
             // Arriving (the app started signed in), the view has the keyboard: a screen
             // reader meets the page on show under its name.
+            // A popup on show already (an alert at the start), or the keyboard resting for
+            // one, keeps it.
             const focused = root.Window.activeFocusItem
+            const popup = focused && (KeyboardRest.isRest(focused) || root.isInside(root.Overlay.overlay, focused))
             // (The reason left out is the other reason: looking a Qt enum up here would
             // build Qt's whole type description into the first frame.)
-            if (!focused || !root.isInside(root, focused))
+            if (!focused || (!root.isInside(root, focused) && !popup))
                 root.forceActiveFocus()
             vm.firstAppear()
             vm.checkCalorieGoal()

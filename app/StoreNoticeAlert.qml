@@ -5,7 +5,8 @@ import Brivo.Ui
 // Tells the user, as the app starts, that a log of recent changes beside the data file was
 // set aside instead of used (what was kept and where the log is), or that a meal being saved
 // when the app last stopped was not saved. A screen reader hears it
-// as an alert as it opens; once it is read, the keyboard goes back to the screen behind.
+// as an alert as it opens (once the window is active, its OK then); once it is read, the
+// keyboard goes back to the screen behind.
 Item {
     id: root
     required property string notice
@@ -28,9 +29,8 @@ Item {
     // The font the alert draws its message in.
     FontMetrics { id: messageFont; font.family: Fonts.family; font.pixelSize: 15 }
 
-    // A reader hears the alert as it opens, named (the dialog around it too), with the
-    // message as it is, without the marks that place the breaks.
-    ReaderAlert { alert: noticeAlert.alertItem; shown: noticeAlert.opened }
+    // A reader hears the alert named (the dialog around it too), with the message as it
+    // is, without the marks that place the breaks.
     Binding { target: noticeAlert.alertItem; property: "Accessible.description"; value: root.notice }
     Binding { target: noticeAlert.contentItem.parent; property: "Accessible.name"; value: noticeAlert.title }
 }

@@ -1,5 +1,6 @@
 #include "home/LogsListModel.h"
 
+#include "model/ExerciseTitle.h"
 #include "store/FoodImageUtil.h"
 #include "ui/Formatting.h"
 
@@ -48,21 +49,6 @@ QString LogsListModel::intensityWord(double intensity)
     return QStringLiteral("High");
 }
 
-QString LogsListModel::exerciseTitle(const Exercise &exercise)
-{
-    if (exercise.name)
-        return *exercise.name;
-    switch (exercise.type) {
-    case ExerciseType::running:
-        return QStringLiteral("Run");
-    case ExerciseType::weightLifting:
-        return QStringLiteral("Weight lifting");
-    case ExerciseType::custom:
-        break;
-    }
-    return QStringLiteral("Describe");
-}
-
 QString LogsListModel::badgeImage(const Exercise &exercise)
 {
     if (exercise.isExternal())
@@ -96,7 +82,7 @@ QVariant LogsListModel::data(const QModelIndex &index, int role) const
     case IsFoodRole:
         return food != nullptr;
     case TitleRole:
-        return food ? foodTitle(*food) : exerciseTitle(*exercise);
+        return food ? foodTitle(*food) : ExerciseTitle::of(*exercise);
     case TimeTextRole:
         return Formatting::timeString(entry.date());
     // The figures as digits: a QML int wraps a figure past 2^31 around, and a QML number

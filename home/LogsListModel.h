@@ -47,8 +47,6 @@ public:
 
     // "Low" below 0.333, "Medium" below 0.666, else (and for not-a-number) "High".
     static QString intensityWord(double intensity);
-    // The title of an exercise: its name when it has one, else its type's title.
-    static QString exerciseTitle(const Exercise &exercise);
     static QString badgeImage(const Exercise &exercise);
     static QString foodTitle(const Food &food);
 

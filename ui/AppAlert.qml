@@ -17,7 +17,10 @@ Popup {
     anchors.centerIn: Overlay.overlay
     width: Math.min(300, (parent ? parent.width : 300) - 48)
     modal: true
-    focus: true
+    // The buttons take the keyboard through the trap below, in an active window only: the
+    // popup itself takes none as it opens, which in a window not active yet (an alert at
+    // the start) a screen reader would hear as the alert's dialog before the window is.
+    focus: false
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (!confirming) alert.cancelled()
@@ -51,6 +54,9 @@ Popup {
             active: alert.visible
             onEscapePressed: alert.answer(false)
         }
+        // Opened before a screen reader could hear it (as the window first shows), it is
+        // told once the reader is there, before the button.
+        ReaderAlert { alert: column; shown: alert.visible }
 
         Column {
             id: column

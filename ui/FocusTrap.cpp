@@ -219,6 +219,10 @@ void FocusTrap::focusMoved()
 {
     if (!m_window)
         return;
+    if (m_awaitingWindow) {
+        awaitWindow();
+        return;
+    }
     QQuickItem *focused = m_window->activeFocusItem();
     if (m_waiting) {
         // What lay over the popup lets the keyboard go: once it has handed it back, the
@@ -255,7 +259,7 @@ void FocusTrap::reclaim()
 {
     m_reclaiming = false;
     QQuickItem *guarded = parentItem();
-    if (!m_engaged || m_handingOver || !m_window || !guarded || lostWithTheWindow())
+    if (!m_engaged || m_awaitingWindow || m_handingOver || !m_window || !guarded || lostWithTheWindow())
         return;
     QQuickItem *focused = m_window->activeFocusItem();
     if ((focused && (focused == guarded || guarded->isAncestorOf(focused))) || coveredAt(focused))
@@ -317,6 +321,19 @@ void FocusTrap::takeKeyboard()
     if (m_router)
         m_router->addTrap(this);
     m_holder = parentItem()->parentItem();
+    if (!m_window->isActive()) {
+        // A window not active yet (the first frame) or in the background: a screen reader
+        // would hear the control take the keyboard now, and again once the window is
+        // active. The keyboard rests unheard until then, and the popup takes it once.
+        m_awaitingWindow = true;
+        KeyboardRest::hold(m_window, this, m_focusBefore);
+        return;
+    }
+    focusFirst();
+}
+
+void FocusTrap::focusFirst()
+{
     QQuickItem *first = m_initialItem;
     if (!first) {
         const QList<QQuickItem *> items = controls();
@@ -326,6 +343,39 @@ void FocusTrap::takeKeyboard()
         first->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *now = m_window->activeFocusItem();
     m_lastInside = now && parentItem()->isAncestorOf(now) ? now : first;
+}
+
+void FocusTrap::awaitWindow()
+{
+    QQuickItem *focused = m_window->activeFocusItem();
+    QQuickItem *guarded = parentItem();
+    if (m_window->isActive()) {
+        // After the window's own return of the keyboard to where it rested, which is
+        // unheard.
+        if (!m_arriving) {
+            m_arriving = true;
+            QMetaObject::invokeMethod(this, &FocusTrap::arrive, Qt::QueuedConnection);
+        }
+        return;
+    }
+    // Something behind the popup took the keyboard meanwhile (a page as it comes on): it
+    // rests again, so the window does not give it back there as it becomes active.
+    if (focused && !KeyboardRest::isRest(focused) && guarded && focused != guarded
+        && !guarded->isAncestorOf(focused) && !coveredAt(focused))
+        KeyboardRest::hold(m_window, this, m_focusBefore);
+}
+
+void FocusTrap::arrive()
+{
+    m_arriving = false;
+    if (!m_awaitingWindow || !m_engaged || !m_window || !m_window->isActive())
+        return;
+    m_awaitingWindow = false;
+    QQuickItem *focused = m_window->activeFocusItem();
+    // What lies over the popup has the keyboard by now: it takes it back once that goes.
+    if (coveredAt(focused))
+        return;
+    focusFirst();
 }
 
 void FocusTrap::handOver()
@@ -386,6 +436,7 @@ void FocusTrap::disengage()
     QObject::disconnect(m_focusWatch);
     QObject::disconnect(m_activeWatch);
     m_lastInside = nullptr;
+    m_awaitingWindow = false;
     m_engaged = false;
     m_handingOver = false;
     if (m_router)
@@ -460,6 +511,7 @@ void FocusTrap::release()
         return;
     }
     const bool handingOver = m_handingOver;
+    m_awaitingWindow = false;
     m_engaged = false;
     m_handingOver = false;
     if (m_router)

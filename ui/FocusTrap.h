@@ -21,6 +21,12 @@ class InputRouter;
 // it (a menu, an alert, a chooser) may take the keyboard; one that comes up beneath it (the
 // streak popup behind an alert) waits, and takes the keyboard when the one above has gone.
 //
+// A popup takes the keyboard in an active window only. Opened as the window first shows (a
+// notice at the start), or while it is in the background, the keyboard rests unheard
+// (KeyboardRest) until the window is active, and the popup takes it then: a screen reader
+// hears it land once, on the popup's control, after the window is active, never before
+// and again as the window comes up.
+//
 // Disabled or unloaded, a popup drops the focus onto the page behind it before the trap can
 // hand it on, which a screen reader would meet as an unnamed pane: where a popup closes,
 // giveBack() first takes the keyboard out of it. A popup still on show as it lets the
@@ -94,6 +100,12 @@ private:
     void update();
     void engage();
     void takeKeyboard();
+    // Gives the keyboard to the popup's first control (or initialItem).
+    void focusFirst();
+    // While the window is not active: keeps the keyboard resting; once it is, the popup
+    // takes it (arrive()).
+    void awaitWindow();
+    void arrive();
     void release();
     // Whether item lies in a popup or in another trap's popup drawn over this one; the
     // trap of that popup, if it has one.
@@ -120,6 +132,9 @@ private:
     bool m_engaged = false;
     // Active while something drawn over it has the keyboard: it takes it once that goes.
     bool m_waiting = false;
+    // Engaged in a window that is not active: the keyboard rests until it is.
+    bool m_awaitingWindow = false;
+    bool m_arriving = false;
     bool m_reclaiming = false;
     // Handing the keyboard over to what the popup opens (handOver()).
     bool m_handingOver = false;

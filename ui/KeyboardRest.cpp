@@ -3,6 +3,7 @@
 #include "ui/InputRouter.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QQuickWindow>
 
@@ -36,6 +37,10 @@ KeyboardRestItem::KeyboardRestItem(QQuickItem *parent)
 void KeyboardRestItem::focusOutEvent(QFocusEvent *event)
 {
     QQuickItem::focusOutEvent(event);
+    // The window going to the background, or becoming active (which hands the keyboard
+    // out and back again), leaves it where it rests.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        return;
     holder = nullptr;
     returnTo = nullptr;
     everyKey = false;

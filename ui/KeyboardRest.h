@@ -57,6 +57,6 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    // Once the keyboard moves on, the rest holds nothing for anyone.
+    // Once the keyboard moves on within the window, the rest holds nothing for anyone.
     void focusOutEvent(QFocusEvent *event) override;
 };

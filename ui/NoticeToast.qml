@@ -20,8 +20,13 @@ Rectangle {
     radius: 12
     color: "#1C1C1E"
     z: 50
-    visible: opacity > 0
+    // On show (and so heard as an alert) only while it has something to say: hidden from the
+    // start, before any binding runs, and shown as it fades in. Shown by a binding, it would
+    // count as shown for a moment as it is built or moved over the window, which a screen
+    // reader hears as an alert without words.
+    visible: false
     opacity: notice.text !== "" && timer.running ? 0.95 : 0
+    onOpacityChanged: notice.visible = notice.opacity > 0 && notice.text !== ""
     Behavior on opacity { NumberAnimation { duration: 150 } }
     Accessible.role: Accessible.AlertMessage
     Accessible.name: notice.text

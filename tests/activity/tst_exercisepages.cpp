@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(vm.errorMessage(), QStringLiteral("Not saved: the disk could not be read or written"));
     }
 
-    // Only success or "not stored" closes; another failure stays with its message, so a
-    // user never believes a workout gone that is still logged.
+    // Only success or "not stored" closes, said as a deleted food is, by its name; another
+    // failure stays with its message, said instead, so a user never believes a workout gone
+    // that is still logged.
     void deleteClosesOnlyOnSuccessOrNotFound_data()
     {
         QTest::addColumn<int>("failure"); // 0: none
@@ -311,6 +312,7 @@ private slots:
         for (const bool intensityPage : { true, false }) {
             PathModel path;
             fill(path, 3);
+            QSignalSpy said(&path, &PathModel::said);
             if (intensityPage) {
                 SetExerciseIntensityViewModel vm;
                 vm.setStore(&store.controller());
@@ -335,6 +337,68 @@ private slots:
             }
             QCOMPARE(path.count(), closes ? 2 : 3);
             QCOMPARE(stored(store).isEmpty(), failure == 0);
+            QCOMPARE(said.size(), 1);
+            const QString words = said.constFirst().constFirst().toString();
+            if (closes)
+                QCOMPARE(words, QStringLiteral("Morning run deleted"));
+            else
+                QVERIFY2(words.startsWith(QLatin1String("Not deleted: ")), qPrintable(words));
+        }
+    }
+
+    // A deleted workout is said by the title its card on home showed: its name, else its
+    // kind's; a described one without a name as an exercise. Both pages say the same.
+    void aDeletedWorkoutIsSaidByItsTitle_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name"); // "-": none
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a named run") << int(ExerciseType::running) << "Hill run"
+                                     << "Hill run deleted";
+        QTest::newRow("a run without a name") << int(ExerciseType::running) << "-"
+                                              << "Run deleted";
+        QTest::newRow("weight lifting without a name") << int(ExerciseType::weightLifting) << "-"
+                                                       << "Weight lifting deleted";
+        QTest::newRow("a named described workout") << int(ExerciseType::custom) << "Yoga class"
+                                                   << "Yoga class deleted";
+        QTest::newRow("a described workout without a name") << int(ExerciseType::custom) << "-"
+                                                            << "Exercise deleted";
+        QTest::newRow("a described workout named with spaces") << int(ExerciseType::custom) << "  "
+                                                               << "Exercise deleted";
+    }
+    void aDeletedWorkoutIsSaidByItsTitle()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        ScopedStore store;
+        Exercise workout = sampleExercise();
+        workout.type = ExerciseType(type);
+        workout.name = name == QLatin1String("-") ? std::nullopt : std::optional<QString>(name);
+        if (workout.type == ExerciseType::custom)
+            workout.text = QStringLiteral("Stretched for 30 mins");
+        for (const bool intensityPage : { true, false }) {
+            ExerciseActions::addExercise(store, workout);
+            PathModel path;
+            fill(path, 3);
+            QSignalSpy spoken(&path, &PathModel::said);
+            if (intensityPage) {
+                SetExerciseIntensityViewModel vm;
+                vm.setStore(&store.controller());
+                vm.setPathModel(&path);
+                vm.setExercise(workout);
+                vm.setIsHereForEditing(true);
+                vm.deleteExercise();
+            } else {
+                LogExerciseWithTextViewModel vm;
+                vm.setStore(&store.controller());
+                vm.setPathModel(&path);
+                vm.setExercise(workout);
+                vm.deleteExercise();
+            }
+            QVERIFY(stored(store).isEmpty());
+            QCOMPARE(spoken.size(), 1);
+            QCOMPARE(spoken.constFirst().constFirst().toString(), said);
         }
     }
 

@@ -3,12 +3,20 @@
 #include "app/AppContext.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
+#include "platform/RemoteConfigClient.h"
+#include "platform/Sandbox.h"
+#include "services/AppConfig.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
+#include "store/UnkeptMeals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 // Where the keyboard lands as a screen reader hears it, through the desktop's
@@ -16,7 +24,9 @@
 // a click, the reader's own actions) moves the keyboard once, to a named control where the
 // user acts next, and never onto something that is going (a menu that closes, a step or
 // tips replaced), or it leaves it where it was. One run of the app for each family of
-// pages, its moves one after the other.
+// pages, its moves one after the other. What ends is said once where it is said (a deleted
+// entry by its name, as a notice); an alert open as the window first shows takes the
+// keyboard once, after the window is active; and no alert is ever told without words.
 class TestFocusHeard : public QObject
 {
     Q_OBJECT
@@ -29,16 +39,23 @@ class TestFocusHeard : public QObject
         QString after;
         QString action;
         QString landing;
+        // The notices heard after it, each once and in this order, and no other (empty: not
+        // looked at). The last move's are waited for.
+        QStringList said;
     };
     struct Run
     {
         // Signed in with what it sets up; a new user (the onboarding) without.
         std::function<void(AppContext &)> prepare;
         bool signedIn = true;
+        // Left in the data root (its path) besides, once signed in; the variables the app
+        // starts with (KEY=VALUE).
+        std::function<QStringList(const QString &)> leave;
+        // The one focus event heard as the window comes up, before the first move, after
+        // each of the lines of startAfter (empty: the start is not looked at).
+        QString startFocus;
+        QStringList startAfter;
         QList<Move> moves;
-        // Lines said once each after the last move (notices a reader is told), besides
-        // its focus event; the run waits for them.
-        QStringList saidOnce;
 
         void move(const QString &after, const QString &action, const QString &landing)
         {
@@ -59,6 +76,23 @@ class TestFocusHeard : public QObject
     static QString focus(const QString &role, const QString &name)
     {
         return QStringLiteral("focus:|%1|%2|0").arg(role, name);
+    }
+    static QString notice(const QString &words)
+    {
+        return QStringLiteral("object:state-changed:showing|notification|%1|1").arg(words);
+    }
+    static bool isNotice(const QString &line)
+    {
+        return line.startsWith(QLatin1String("object:state-changed:showing|notification|"))
+            && line.endsWith(QLatin1String("|1"));
+    }
+    // The note a run leaves of a meal it was saving when it stopped.
+    static void leaveAMealNotSaved(const QDateTime &at)
+    {
+        const QString store
+            = Sandbox::appGroupContainer(AppConfig::appGroupIdentifier()) + QStringLiteral("/Model.sqlite");
+        QVERIFY(QDir().mkpath(QFileInfo(store).path()));
+        UnkeptMeals::note(store, QStringLiteral("Lentil soup"), at);
     }
     static bool matches(const QString &line, const QString &pattern)
     {
@@ -181,6 +215,133 @@ class TestFocusHeard : public QObject
                     i + 1 < exercises.size() ? row
                                              : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
             }
+        } else if (family == QLatin1String("said: exercises")) {
+            // Eight workouts, runs (the intensity page) and described ones (their page holds
+            // the text) in turn, each deleted from its page's menu, the entry chosen by
+            // Return, Space, the reader's Press and a click, each way on both pages: each is
+            // said by its name, once, as a deleted food is, and the keyboard lands once, on
+            // the row that took its place (the Home tab once none is left).
+            const std::pair<const char *, bool> kinds[] = { { "Hill run", false }, { "Swim laps", true },
+                { "Track run", false }, { "Yoga class", true }, { "Rowing session", true },
+                { "Easy run", false }, { "Cycling tour", true }, { "Long run", false } };
+            QList<Exercise> exercises;
+            for (const auto &[name, described] : kinds)
+                exercises << exerciseNamed(
+                    QString::fromLatin1(name), 10 * int(exercises.size() + 1), described);
+            r.prepare = [exercises](AppContext &context) {
+                for (const Exercise &exercise : exercises)
+                    ExerciseActions::addExercise(context.store(), exercise);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More options"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More options"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Exercise"));
+            const QStringList ways { QStringLiteral("keys:Return"), QStringLiteral("keys:space"),
+                QStringLiteral("Press:menu item|Delete Exercise"),
+                QStringLiteral("click:menu item|Delete Exercise") };
+            for (qsizetype i = 0; i < exercises.size(); ++i) {
+                const QString name = exercises.at(i).nameText();
+                if (i == 0)
+                    r.move(home, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.then(QStringLiteral("keys:Return"), QStringLiteral("focus:|*"));
+                r.then(QStringLiteral("SetFocus:push button|More options"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                r.then(ways.at(i % ways.size()),
+                    i + 1 < exercises.size() ? QStringLiteral("focus:|push button|*")
+                                             : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                r.moves.last().said = QStringList { notice(name + QStringLiteral(" deleted")) };
+            }
+        } else if (family == QLatin1String("said: foods")) {
+            // The same for four foods, each way once: said by their names.
+            QList<Food> foods;
+            for (const char *name : { "Oat porridge", "Green salad", "Apple pie", "Lentil soup" })
+                foods << foodNamed(QString::fromLatin1(name), 10 * int(foods.size() + 1));
+            r.prepare = [foods](AppContext &context) {
+                for (const Food &food : foods)
+                    FoodActionsCoreData::addFood(context.store(), food);
+            };
+            const QString button = focus(QStringLiteral("push button"), QStringLiteral("More actions"));
+            const QString menu = focus(QStringLiteral("popup menu"), QStringLiteral("More actions"));
+            const QString entry = focus(QStringLiteral("menu item"), QStringLiteral("Delete Food"));
+            const QStringList ways { QStringLiteral("keys:Return"), QStringLiteral("keys:space"),
+                QStringLiteral("Press:menu item|Delete Food"),
+                QStringLiteral("click:menu item|Delete Food") };
+            for (qsizetype i = 0; i < foods.size(); ++i) {
+                const QString name = foods.at(i).name;
+                if (i == 0)
+                    r.move(home, QStringLiteral("SetFocus:push button|%1*").arg(name),
+                        QStringLiteral("focus:|push button|%1*").arg(name));
+                r.then(QStringLiteral("keys:Return"),
+                    focus(QStringLiteral("panel"), QStringLiteral("Food details: ") + name));
+                r.then(QStringLiteral("keys:Tab Tab"), button);
+                r.then(QStringLiteral("keys:Return"), menu);
+                r.then(QStringLiteral("keys:Down"), entry);
+                r.then(ways.at(i),
+                    i + 1 < foods.size() ? QStringLiteral("focus:|push button|*")
+                                         : focus(QStringLiteral("page tab"), QStringLiteral("Home")));
+                r.moves.last().said = QStringList { notice(name + QStringLiteral(" deleted")) };
+            }
+        } else if (family.startsWith(QLatin1String("start: "))) {
+            // An alert open as the window first shows: told, then its default button takes
+            // the keyboard once the window is active, heard once; Return answers it, and the
+            // keyboard lands once, on the screen beneath.
+            const QString ok = focus(QStringLiteral("push button"), QStringLiteral("OK"));
+            const QString active = QStringLiteral("window:activate|frame|Brivo|0");
+            const QString shown = QStringLiteral("object:state-changed:showing|alert|%1|1");
+            if (family == QLatin1String("start: new version")) {
+                // An earlier run fetched a remote configuration that names a newer version.
+                r.leave = [](const QString &root) {
+                    const QString source = root + QStringLiteral("/newer.json");
+                    QFile file(source);
+                    [&] { QVERIFY(file.open(QIODevice::WriteOnly)); }();
+                    file.write(R"json({"force_update_current_version": "99.0.0(1)"})json");
+                    file.close();
+                    qputenv("BRIVO_REMOTE_CONFIG_SOURCE", source.toLocal8Bit());
+                    const auto unset = qScopeGuard([] { qunsetenv("BRIVO_REMOTE_CONFIG_SOURCE"); });
+                    RemoteConfigClient earlier;
+                    bool fetched = false;
+                    earlier.fetch(std::chrono::seconds(0),
+                        [&](RemoteConfigClient::FetchStatus status, const std::optional<QString> &) {
+                            fetched = status == RemoteConfigClient::FetchStatus::Success;
+                        });
+                    [&] { QTRY_VERIFY(fetched); }();
+                    earlier.activate();
+                    return QStringList { QStringLiteral("BRIVO_REMOTE_CONFIG_SOURCE=") + source };
+                };
+                r.startAfter = QStringList { shown.arg(QStringLiteral("New version available")), active };
+                r.startFocus = focus(QStringLiteral("push button"), QStringLiteral("Later"));
+                r.move(r.startFocus, QStringLiteral("keys:Return"), home);
+            } else {
+                // A meal the last run was saving when it stopped, over home or over a new
+                // user's onboarding.
+                const QDateTime at = m_start.addSecs(-600);
+                r.leave = [at](const QString &) {
+                    leaveAMealNotSaved(at);
+                    return QStringList();
+                };
+                r.signedIn = family != QLatin1String("start: meal not saved, new user");
+                r.startAfter
+                    = QStringList { shown.arg(QStringLiteral("Not saved when Brivo stopped")), active };
+                r.startFocus = ok;
+                r.move(ok, QStringLiteral("keys:Return"),
+                    r.signedIn
+                        ? home
+                        : focus(QStringLiteral("panel"), QStringLiteral("Calorie tracking made easy")));
+            }
+        } else if (family == QLatin1String("home again")) {
+            // Home each time it appears (the start, back from a page, back from another
+            // tab) tells of no alert without words: the run's own check, after each move.
+            const Exercise run = exerciseNamed(QStringLiteral("Hill run"), 10, false);
+            r.prepare = [run](AppContext &context) { ExerciseActions::addExercise(context.store(), run); };
+            const QString row = QStringLiteral("focus:|push button|Hill run*");
+            r.move(home, QStringLiteral("SetFocus:push button|Hill run*"), row);
+            r.then(QStringLiteral("keys:Return"), QStringLiteral("focus:|*"));
+            r.then(QStringLiteral("keys:Escape"), row);
+            const QString analytics = focus(QStringLiteral("layered pane"), QStringLiteral("Analytics page"));
+            r.then(QStringLiteral("Press:page tab|Analytics"), analytics);
+            r.then(QStringLiteral("Press:page tab|Home"), row);
+            r.then(QStringLiteral("Press:page tab|Analytics"), analytics);
         } else if (family == QLatin1String("goals")) {
             // Adjust Goals: the questionnaire stepped forward by the reader's Press and back by
             // Esc, Alt+Left and a click on Back, each step heard once; then a goal typed and
@@ -240,8 +401,8 @@ class TestFocusHeard : public QObject
                 : way == QLatin1String("Press") ? QStringLiteral("Press:push button|Delete")
                                                 : QStringLiteral("click:push button|Delete");
             r.then(confirm, focus(QStringLiteral("panel"), QStringLiteral("Calorie tracking made easy")));
-            r.saidOnce << QStringLiteral("object:state-changed:showing|notification|Deleting your account|1")
-                       << QStringLiteral("object:state-changed:showing|notification|Account deleted|1");
+            r.moves.last().said = QStringList { notice(QStringLiteral("Deleting your account")),
+                notice(QStringLiteral("Account deleted")) };
         } else if (family == QLatin1String("camera tips")) {
             // The camera from the log-food popup, its first tips closed; then the scanning
             // tips opened by Return, the reader's Press and a click, closed by Esc and by a
@@ -283,6 +444,12 @@ private slots:
         QTest::newRow("the intro slides, Tab and Shift+Tab") << "intro";
         QTest::newRow("Delete Food from the food page's menu, each way") << "food menu";
         QTest::newRow("Delete Exercise from each workout page's menu, each way") << "exercise menu";
+        QTest::newRow("Said: an exercise deleted from its page's menu, each way") << "said: exercises";
+        QTest::newRow("Said: a food deleted from its page's menu, each way") << "said: foods";
+        QTest::newRow("Start: a meal not saved, over home") << "start: meal not saved";
+        QTest::newRow("Start: a meal not saved, over the onboarding") << "start: meal not saved, new user";
+        QTest::newRow("Start: a new version") << "start: new version";
+        QTest::newRow("Home again: back from a page and from a tab") << "home again";
         QTest::newRow("the goals questionnaire and Done, each way") << "goals";
         QTest::newRow("the scanning tips, each way") << "camera tips";
         for (const char *way : { "Return", "Press", "click" })
@@ -299,6 +466,7 @@ private slots:
         ScopedDataRoot root;
         if (r.signedIn)
             ReaderBus::signedIn(m_start, r.prepare);
+        const QStringList environment = r.leave ? r.leave(root.path()) : QStringList();
         if (QTest::currentTestFailed())
             return;
         QList<ReaderBus::Step> steps;
@@ -306,13 +474,42 @@ private slots:
             steps << ReaderBus::Step { move.after, move.action };
         const QString last = r.moves.constLast().landing;
         const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
-            (last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last }) + r.saidOnce, 150);
+            (last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last })
+                + r.moves.constLast().said,
+            150, environment);
         m_said = lines.join(QLatin1Char('\n'));
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         for (qsizetype i = 0; i < at.size(); ++i)
             QVERIFY2(at.at(i) >= 0, qPrintable(r.moves.at(i).action + QStringLiteral(" never acted")));
 
         QStringList faults;
+        if (!r.startFocus.isEmpty()) {
+            // As the window comes up: one focus event, after what it waits for.
+            QStringList heard;
+            qsizetype landed = -1;
+            for (qsizetype j = 0; j < at.constFirst(); ++j) {
+                if (!lines.at(j).startsWith(QLatin1String("focus:")))
+                    continue;
+                heard << lines.at(j);
+                if (landed < 0)
+                    landed = j;
+            }
+            QStringList late;
+            for (const QString &line : r.startAfter) {
+                const qsizetype where = lines.indexOf(line);
+                if (where < 0 || where > landed)
+                    late << line;
+            }
+            if (heard != QStringList { r.startFocus } || !late.isEmpty())
+                faults << QStringLiteral("the start: heard [%1], not [%2]; [%3] not heard before it")
+                              .arg(heard.join(QStringLiteral(", ")), r.startFocus,
+                                  late.join(QStringLiteral(", ")));
+        }
+        // No alert comes on show without words, wherever the run went.
+        for (const QString &line : lines) {
+            if (line == QLatin1String("object:state-changed:showing|alert||1"))
+                faults << QStringLiteral("an alert without words: ") + line;
+        }
         for (qsizetype i = 0; i < r.moves.size(); ++i) {
             const Move &move = r.moves.at(i);
             const qsizetype end = i + 1 < at.size() ? at.at(i + 1) : lines.size();
@@ -338,11 +535,17 @@ private slots:
             if (!right || !named)
                 faults << QStringLiteral("%1: heard [%2], not [%3]")
                               .arg(move.action, heard.join(QStringLiteral(", ")), move.landing);
-        }
-        for (const QString &notice : r.saidOnce) {
-            const qsizetype times = lines.mid(at.constLast()).count(notice);
-            if (times != 1)
-                faults << QStringLiteral("%1 heard %2 times").arg(notice).arg(times);
+            if (!move.said.isEmpty()) {
+                QStringList told;
+                for (qsizetype j = at.at(i) + 1; j < end; ++j) {
+                    if (isNotice(lines.at(j)))
+                        told << lines.at(j);
+                }
+                if (told != move.said)
+                    faults << QStringLiteral("%1: told [%2], not [%3]")
+                                  .arg(move.action, told.join(QStringLiteral(", ")),
+                                      move.said.join(QStringLiteral(", ")));
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
@@ -332,25 +333,31 @@ private slots:
     // Through the desktop's accessibility bus (AT-SPI), as a screen reader meets the real
     // app as it starts, before any key: where the keyboard is, heard once the window is up.
     // A set-aside log's notice is heard as an alert under its title as it opens, then its
-    // OK; a new user's first start and a signed-in start are heard at their first page.
+    // OK, the one focus event, once the window is active; a new user's first start and a
+    // signed-in start are heard at their first page.
     void readerHearsTheStart_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("heard"); // in this order, after the window came up
+        QTest::addColumn<bool>("once"); // the last line heard is the run's one focus event
         QTest::newRow("a set-aside log")
             << "set-aside log"
             << QStringList { "object:state-changed:showing|alert|Recent changes were set aside|1",
-                   "focus:|push button|OK|0" };
+                   "focus:|push button|OK|0" }
+            << true;
         QTest::newRow("a new user's first start")
             << "new user"
-            << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Calorie tracking made easy|0" };
+            << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Calorie tracking made easy|0" }
+            << false;
         QTest::newRow("a signed-in start")
-            << "signed in" << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Home page|0" };
+            << "signed in" << QStringList { "window:activate|frame|Brivo|0", "focus:|panel|Home page|0" }
+            << false;
     }
     void readerHearsTheStart()
     {
         QFETCH(QString, start);
         QFETCH(QStringList, heard);
+        QFETCH(bool, once);
         if (const QString lack = ReaderBus::lacking(true, false); !lack.isEmpty())
             QSKIP(qPrintable(lack));
 
@@ -380,6 +387,13 @@ private slots:
             const qsizetype next = lines.indexOf(line, at + 1);
             QVERIFY2(next > at, qPrintable(line + QStringLiteral(" not heard in order in:\n") + said));
             at = next;
+        }
+        if (once) {
+            QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^focus:")))
+                    == QStringList { heard.constLast() },
+                qPrintable(said));
+            const qsizetype active = lines.indexOf(QStringLiteral("window:activate|frame|Brivo|0"));
+            QVERIFY2(active >= 0 && active < at, qPrintable(said));
         }
     }
 };

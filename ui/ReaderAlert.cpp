@@ -1,4 +1,4 @@
-#include "app/ReaderAlert.h"
+#include "ui/ReaderAlert.h"
 
 #include <QAccessible>
 #include <QQuickWindow>
@@ -45,20 +45,18 @@ void ReaderAlert::setShown(bool shown)
         return;
     m_shown = shown;
     emit shownChanged();
-    if (!shown) {
+    m_told = shown && QAccessible::isActive();
+    if (!shown || m_told) {
         m_readerWatch.reset();
         return;
     }
-    if (QAccessible::isActive())
-        announce();
-    else
-        m_readerWatch = std::make_unique<ReaderWatch>(this);
+    m_readerWatch = std::make_unique<ReaderWatch>(this);
 }
 
 void ReaderAlert::readerCameIn()
 {
     m_readerWatch.reset();
-    if (m_shown)
+    if (m_shown && !m_told)
         announce();
 }
 
@@ -66,12 +64,12 @@ void ReaderAlert::announce()
 {
     if (!m_alert || !m_alert->isVisible())
         return;
+    m_told = true;
     QAccessibleEvent shown(m_alert, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     QAccessibleEvent alert(m_alert, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    // The button that took the keyboard as the alert opened was said before the alert:
-    // it is said again after it.
+    // The button that took the keyboard while no reader heard it is said after the alert.
     QQuickWindow *window = m_alert->window();
     QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
     for (QQuickItem *up = focused; up; up = up->parentItem()) {
