@@ -35,14 +35,25 @@ Rectangle {
 
     // What the first frame does not show is built just after it.
     FrameShown { id: frame }
-    // What a screen reader says of the summary pager's two pages as it moves between them.
-    // Given once the first frame is up: no reader reads that frame, and an item made
-    // accessible for it costs it a look-up of each class the item is built from.
+    // The summary pager's pages, first to last: what each is called and what it holds.
+    readonly property var summaryPages: [qsTr("Calories and nutrients"), qsTr("Steps and exercise")]
+    readonly property var summaryContents: [qsTr("Calories left, protein, carbs and fat"),
+        qsTr("Steps, calories burned with the Burned Calories switch, and the Health Score")]
+    // What a screen reader says of the summary pager as the keyboard comes into it (the
+    // pager is around every card): the page shown, how many there are and how to turn
+    // them. A page being turned to by a dot or a key is named before its first card takes
+    // the focus, so the reader hears that page and not the one going. Given once the first
+    // frame is up: no reader reads that frame, and an item made accessible for it costs it
+    // a look-up of each class the item is built from.
     Binding {
         target: frame.shown ? pager : null
         property: "Accessible.name"
-        value: qsTr("Day summary, page %1 of 2: %2").arg(pager.currentIndex + 1)
-            .arg(pager.currentIndex === 0 ? qsTr("calories and nutrients") : qsTr("steps and exercise"))
+        value: {
+            const shown = pager.turningTo >= 0 ? pager.turningTo : pager.currentIndex
+            return qsTr("Day summary, page %1 of %2: %3. Left and Right on a card turn the page")
+                .arg(shown + 1).arg(pager.count)
+                .arg(String(page.summaryPages[shown] || "").toLowerCase())
+        }
     }
 
     HomeViewModel {
@@ -188,7 +199,8 @@ Rectangle {
                 // the page is drawn: the current one, one sliding in or out, and the one the
                 // keyboard turns to. Tab so walks what is on show, top to bottom, and never
                 // reaches a card of the page beside, drawn above the cards before it once
-                // turned to; Left and Right on a card turn the pager.
+                // turned to; the page dots below (one stop, naming the page beside) and Left
+                // and Right on a card turn the pager.
                 property int turningTo: -1
                 function shows(k) {
                     if (k === currentIndex || k === turningTo)
@@ -296,18 +308,29 @@ Rectangle {
                 }
             }
 
+            // The page dots, the summary's page tabs: Tab meets the page not on show under
+            // its name (the one stop, after the cards); a click on a dot, Space or Return
+            // on the stop and a reader's Press on a dot turn to it as Left and Right on a
+            // card do, the focus going to the first card of that page. Each dot is drawn in
+            // the middle of its button, which lies below the pager, never over it.
             Item {
                 width: parent.width
-                height: 10
+                height: 24
                 TabDots {
+                    objectName: "summaryDots"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    y: 0
                     currentPage: page.currentPage
-                    totalPage: 2
+                    totalPage: pager.count
+                    // Drawn alone in the first frame, which nobody acts on yet: the dots
+                    // become controls just after it.
+                    pageNames: frame.shown ? page.summaryPages : []
+                    pageContents: page.summaryContents
+                    Accessible.name: qsTr("Day summary pages")
+                    onPageChosen: to => page.turnSummary(to)
                 }
             }
 
-            Item { width: 1; height: 25 }
+            Item { width: 1; height: 11 }
 
             Text {
                 text: "Recently logged"
@@ -401,9 +424,11 @@ Rectangle {
         }
     }
 
-    // Turns the summary pager to page `to` by keyboard: the first card of that page takes
-    // the focus first (its page follows it, below), so the focus goes from card to card.
-    // The page turned to is drawn from the start, so its first card can take the keyboard.
+    // Turns the summary pager to page `to`, whichever way it was asked (Left or Right on a
+    // card, a page dot clicked, pressed by Space, Return or a reader): the first card of that
+    // page takes the focus first (its page follows it, below), so the focus goes from card
+    // to card and a reader hears the page's first card once. The page turned to is drawn
+    // from the start, so its first card can take the keyboard.
     function turnSummary(to) {
         if (to === page.currentPage)
             return

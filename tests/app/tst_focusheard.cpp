@@ -428,6 +428,67 @@ class TestFocusHeard : public QObject
         return r;
     }
 
+    // Finding the summary's steps page, one way per run: a move of it as in a Run, and the
+    // summary page whose pager a reader hears named as the keyboard comes into the summary
+    // with that move (0: the move comes into none, the keyboard staying in it or out of it).
+    struct PagerMove
+    {
+        Move move;
+        int entersPage = 0;
+    };
+    static QList<PagerMove> pagerMoves(const QString &way)
+    {
+        const QString home = focus(QStringLiteral("panel"), QStringLiteral("Home page"));
+        // The first card of each page, for a new user: the calories left of the plan's goal,
+        // and the steps card's cover while no health file is connected.
+        const QString calories
+            = focus(QStringLiteral("push button"), QStringLiteral("2000 calories left. Adjust goals"));
+        const QString connect = focus(
+            QStringLiteral("push button"), QStringLiteral("Connect your health file to track your steps"));
+        const QString toSteps = QStringLiteral("page tab|Steps and exercise, page 2 of 2");
+        const QString toCalories = QStringLiteral("page tab|Calories and nutrients, page 1 of 2");
+        QList<PagerMove> moves;
+        const auto move
+            = [&](const QString &after, const QString &action, const QString &landing, int entersPage) {
+                  moves << PagerMove { Move { after, action, landing }, entersPage };
+              };
+        const auto then = [&](const QString &action, const QString &landing, int entersPage) {
+            move(moves.constLast().move.landing, action, landing, entersPage);
+        };
+        if (way == QLatin1String("Tab")) {
+            // From the top of the page: the streak chip, the week strip, into the summary on
+            // its first card, on past its cards to the page dots' stop, named for the steps
+            // page; Return turns to it, Tab past its cards reaches the stop again, named for
+            // the first page, and Space turns back. Left and Right on a card still turn it.
+            move(home, QStringLiteral("keys:Tab"),
+                focus(QStringLiteral("push button"), QStringLiteral("Day streak 0")), 0);
+            then(QStringLiteral("keys:Tab"),
+                QStringLiteral("focus:|push button|Tuesday 12, today, selected|0"), 0);
+            then(QStringLiteral("keys:Tab"), calories, 1);
+            then(QStringLiteral("keys:Tab Tab Tab"),
+                focus(QStringLiteral("push button"), QStringLiteral("Fat: 30g left. Adjust goals")), 0);
+            then(QStringLiteral("keys:Tab"), QStringLiteral("focus:|") + toSteps + QStringLiteral("|0"), 0);
+            then(QStringLiteral("keys:Return"), connect, 2);
+            // The burned-calories switch and its Done, the health card, then the dots' stop.
+            then(QStringLiteral("keys:Tab Tab Tab Tab"),
+                QStringLiteral("focus:|") + toCalories + QStringLiteral("|0"), 0);
+            then(QStringLiteral("keys:space"), calories, 1);
+            then(QStringLiteral("keys:Right"), connect, 0);
+            then(QStringLiteral("keys:Left"), calories, 0);
+        } else {
+            // A reader's Press on a dot, or a click on it: the dot of the page on show turns
+            // nothing; the other turns the pager and hands the keyboard to that page's first
+            // card, heard once.
+            const QString act
+                = way == QLatin1String("reader") ? QStringLiteral("Press:") : QStringLiteral("click:");
+            move(home, act + toCalories, QString(), 0);
+            move(QString(), act + toSteps, connect, 2);
+            then(act + toCalories, calories, 0);
+            then(act + toSteps, connect, 0);
+        }
+        return moves;
+    }
+
 private slots:
     void cleanup()
     {
@@ -546,6 +607,76 @@ private slots:
                                   .arg(move.action, told.join(QStringLiteral(", ")),
                                       move.said.join(QStringLiteral(", ")));
             }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The summary's second page (steps, the health file's Connect, the Burned Calories
+    // switch, the Health Score) is found without being told, by the keyboard, by a reader
+    // and by the pointer: the page dots are named page tabs, one of them a Tab stop named
+    // for the page not on show. Each move is heard as one focus event on where it lands; as
+    // the keyboard comes into the summary the reader hears, once, the page shown, how many
+    // there are and how to turn them, and never again while it stays in the summary.
+    void theStepsPageIsFound_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("by Tab, Return and Space, there and back") << "Tab";
+        QTest::newRow("by the reader's Press on a dot") << "reader";
+        QTest::newRow("by a click on a dot") << "click";
+    }
+    void theStepsPageIsFound()
+    {
+        QFETCH(QString, way);
+        if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
+        const QList<PagerMove> moves = pagerMoves(way);
+        ScopedDataRoot root;
+        ReaderBus::signedIn(m_start);
+        if (QTest::currentTestFailed())
+            return;
+        QList<ReaderBus::Step> steps;
+        for (const PagerMove &each : moves)
+            steps << ReaderBus::Step { each.move.after, each.move.action };
+        const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
+            { moves.constLast().move.landing }, 150, {}, { QStringLiteral("--context") });
+        m_said = lines.join(QLatin1Char('\n'));
+        const QList<qsizetype> at = ReaderBus::acted(lines, steps);
+        QStringList faults;
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const Move &move = moves.at(i).move;
+            if (at.at(i) < 0) {
+                faults << move.action + QStringLiteral(" never acted");
+                break;
+            }
+            const qsizetype end = i + 1 < at.size() && at.at(i + 1) >= 0 ? at.at(i + 1) : lines.size();
+            QStringList heard;
+            QStringList pager;
+            for (qsizetype j = at.at(i) + 1; j < end; ++j) {
+                if (lines.at(j).startsWith(QLatin1String("focus:")))
+                    heard << lines.at(j);
+                else if (lines.at(j).startsWith(QLatin1String("context|page tab list|Day summary, page")))
+                    pager << lines.at(j);
+            }
+            // The cards Tab passes on the way are moves of their own, inside the summary.
+            if (const qsizetype passed = move.action.count(QLatin1String("Tab")) - 1; passed > 0)
+                heard = heard.mid(qMin(passed, heard.size()));
+            const bool landed = move.landing.isEmpty()
+                ? heard.isEmpty()
+                : heard.size() == 1 && matches(heard.constFirst(), move.landing);
+            if (!landed)
+                faults << QStringLiteral("%1: heard [%2], not [%3]")
+                              .arg(move.action, heard.join(QStringLiteral(", ")), move.landing);
+            const int page = moves.at(i).entersPage;
+            const bool told = page == 0
+                ? pager.isEmpty()
+                : pager.size() == 1 && pager.constFirst().contains(QStringLiteral("page %1 of 2").arg(page))
+                    && pager.constFirst().contains(QLatin1String("Left and Right"));
+            if (!told)
+                faults << QStringLiteral("%1: the summary told as [%2], %3")
+                              .arg(move.action, pager.join(QStringLiteral(", ")),
+                                  page == 0
+                                      ? QStringLiteral("not at all")
+                                      : QStringLiteral("once, on page %1 of 2 and how to turn").arg(page));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -176,7 +176,13 @@ private slots:
                                         << "Days, week 4 of 4";
         QTest::newRow("the summary pager") << "home"
                                            << "Day summary"
-                                           << "Day summary, page 1 of 2: calories and nutrients";
+                                           << "Day summary, page 1 of 2: calories and nutrients. "
+                                              "Left and Right on a card turn the page";
+        QTest::newRow("the summary's stop to its second page")
+            << "home"
+            << "Steps and exercise"
+            << "Steps and exercise, page 2 of 2 (Steps, calories burned with the Burned Calories "
+               "switch, and the Health Score)";
         QTest::newRow("Next before an answer") << "onboarding gender"
                                                << "Next"
                                                << "Next (Unavailable: this step is not answered yet)";

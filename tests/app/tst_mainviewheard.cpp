@@ -1,3 +1,4 @@
+#include "DrainEvents.h"
 #include "FakeBackend.h"
 #include "FocusEvents.h"
 #include "MainWindowFixture.h"
@@ -300,6 +301,133 @@ private slots:
         QTest::keyClick(m_window, Qt::Key(key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab));
         QTRY_COMPARE(focused(), start);
         QCOMPARE(pager->property("currentIndex").toInt(), page);
+    }
+
+    // The summary's page dots turn it every way a control is worked, to one end: a click on a
+    // dot, Tab from the last card of the page on show to the dots' one stop (named for the
+    // page beside) then Return or Space, and a reader's Press on a dot each show that dot's
+    // page, at rest, with the keyboard on its first card, heard once and reachable by Tab;
+    // the stop is then named for the other page, the way back. A dot of the page on show
+    // turns nothing and leaves the keyboard where it was. Home's header keeps its one stop.
+    void theDotsTurnThePagerEveryWayAlike_data()
+    {
+        QTest::addColumn<int>("from"); // the page on show first
+        QTest::addColumn<QString>("way"); // "click", "Return", "Space" or "Press"
+        QTest::addColumn<int>("dot"); // the page of the dot acted on
+        QTest::newRow("a click on the steps dot") << 0 << "click" << 1;
+        QTest::newRow("a click on the calories dot") << 1 << "click" << 0;
+        QTest::newRow("a click on the dot of the page on show") << 0 << "click" << 0;
+        QTest::newRow("Tab to the stop, Return") << 0 << "Return" << 1;
+        QTest::newRow("Tab to the stop, Space") << 0 << "Space" << 1;
+        QTest::newRow("back: Tab past the steps page to the stop, Return") << 1 << "Return" << 0;
+        QTest::newRow("back: Tab past the steps page to the stop, Space") << 1 << "Space" << 0;
+        QTest::newRow("a reader's Press on the steps dot") << 0 << "Press" << 1;
+        QTest::newRow("a reader's Press on the calories dot") << 1 << "Press" << 0;
+        QTest::newRow("a reader's Press on the dot of the page on show") << 1 << "Press" << 1;
+    }
+    void theDotsTurnThePagerEveryWayAlike()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, way);
+        QFETCH(int, dot);
+        const QStringList dots { QStringLiteral("Calories and nutrients, page 1 of 2"),
+            QStringLiteral("Steps and exercise, page 2 of 2") };
+        const QStringList firstCards { QStringLiteral("calories"), QStringLiteral("stepsCard") };
+        const QStringList lastCards { QStringLiteral("fats"), QStringLiteral("healthCard") };
+        homeWithSteps();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *pager = summaryPager();
+        QVERIFY(pager);
+        if (from == 1) {
+            card(QStringLiteral("calories"))->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Right);
+            QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
+        }
+        QQuickItem *last = card(lastCards.at(from));
+        QVERIFY(last);
+        last->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), last);
+        QVERIFY(waitForRest());
+        QAccessibleInterface *tab = named(dots.at(dot));
+        QVERIFY2(tab, qPrintable(dots.at(dot)));
+        // A page tab, checked while its page shows.
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->state().checked, dot == from);
+        QQuickItem *target = itemOf(tab);
+
+        FocusEvents::Recorder recorder(m_window);
+        if (way == QLatin1String("click")) {
+            QVERIFY(clickAt(target));
+        } else if (way == QLatin1String("Press")) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
+            QVERIFY(iface && iface->actionInterface());
+            QVERIFY(
+                iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            // The page's last card, then the dots' stop, named for the page beside.
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTRY_COMPARE(focused(), target);
+            QVERIFY(waitForRest());
+            // Beside its ring the stop shows the page's name, inside the window.
+            const QString page = dots.at(dot).section(QLatin1Char(','), 0, 0);
+            QQuickItem *label = nullptr;
+            QList<QQuickItem *> under = target->childItems();
+            while (!under.isEmpty()) {
+                QQuickItem *each = under.takeFirst();
+                if (each->inherits("QQuickText") && each->isVisible()
+                    && each->property("text").toString() == page)
+                    label = each;
+                under += each->childItems();
+            }
+            QVERIFY2(label, qPrintable(page));
+            QVERIFY(QRectF(QPointF(0, 0), m_window->size()).contains(sceneRect(label)));
+            recorder.clear();
+            QTest::keyClick(m_window, way == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+        }
+
+        QQuickItem *first = card(firstCards.at(dot));
+        QVERIFY(first);
+        if (dot == from) {
+            QVERIFY(deliverPosted());
+            QVERIFY(waitForRest());
+            QCOMPARE(focused(), last);
+            QVERIFY2(recorder.heard().isEmpty(), qPrintable(recorder.all()));
+        } else {
+            QTRY_COMPARE(focused(), first);
+            QVERIFY(waitForRest());
+            QCOMPARE(recorder.heard().size(), 1);
+            QVERIFY2(recorder.heard().constFirst().item == first && recorder.heard().constFirst().named(),
+                qPrintable(recorder.all()));
+        }
+        // The dot's page, at rest, its first card drawn inside the pager and a stop.
+        QCOMPARE(pager->property("currentIndex").toInt(), dot);
+        QVERIFY(first->isVisible() && first->activeFocusOnTab());
+        QVERIFY2(sceneRect(pager).contains(sceneRect(first)), qPrintable(AccessibilityCheck::where(first)));
+        // One dot is a stop, named for the page beside, the way on (or back).
+        QList<QQuickItem *> stops;
+        for (QQuickItem *each : child("summaryDots")->childItems()) {
+            if (each->isVisible() && each->activeFocusOnTab())
+                stops << each;
+        }
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(accessibleName(stops.constFirst()), dots.at(1 - dot));
+        for (qsizetype k = 0; k < dots.size(); ++k) {
+            QAccessibleInterface *each = named(dots.at(k));
+            QVERIFY2(each && each->state().checked == (k == dot), qPrintable(dots.at(k)));
+        }
+        // Home's header (the banner and the streak chip) holds one stop still.
+        QList<QQuickItem *> header { child("streakChip")->parentItem() };
+        int headerStops = 0;
+        while (!header.isEmpty()) {
+            QQuickItem *item = header.takeFirst();
+            if (!item->isVisible())
+                continue;
+            headerStops += item->activeFocusOnTab() ? 1 : 0;
+            header += item->childItems();
+        }
+        QCOMPARE(headerStops, 1);
     }
 
     // A meal, a run, new goals saved and a saved food logged are said as they are done, and

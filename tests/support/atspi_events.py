@@ -44,8 +44,13 @@ step acted, or after the given seconds. With --times, each line printed starts w
 milliseconds since the listener started and a "|" (what --until and --then match is the
 line without it).
 
-Usage: atspi_events.py SECONDS [--activate] [--times] [--then LINE ACTION]... [--until LINE]...
-                       -- PROGRAM [ARGUMENT]...
+With --context, the line of each focus event is followed by what a reader says of the
+groups the keyboard came into with it: one line "context|<role>|<name>" for each named
+ancestor of the control (outermost first, the program and its windows left out) that was
+not an ancestor of the control focused before; none while the keyboard stays in a group.
+
+Usage: atspi_events.py SECONDS [--activate] [--times] [--context] [--then LINE ACTION]...
+                       [--until LINE]... -- PROGRAM [ARGUMENT]...
 """
 import os
 import signal
@@ -90,12 +95,15 @@ def main():
     steps = []
     activate = False
     times = False
-    while arguments and arguments[0] in ("--until", "--activate", "--times", "--then"):
+    context = False
+    while arguments and arguments[0] in ("--until", "--activate", "--times", "--context", "--then"):
         option = arguments.pop(0)
         if option == "--activate":
             activate = True
         elif option == "--times":
             times = True
+        elif option == "--context":
+            context = True
         elif option == "--then":
             steps.append((arguments.pop(0), arguments.pop(0)))
         else:
@@ -116,7 +124,33 @@ def main():
         pyatspi.Registry.stop()
         return False
 
+    def say(line):
+        if times:
+            print("%d|%s" % ((time.monotonic() - started) * 1000, line), flush=True)
+        else:
+            print(line, flush=True)
+        heard.add(line)
+        since.add(line)
+
+    # The groups around the control focused last, as (node, role, name), outermost first.
+    groups = []
+
+    def groups_around(node):
+        found = []
+        try:
+            up = node.parent
+            while up is not None:
+                role = up.getRoleName()
+                if role in ("application", "frame", "window"):
+                    break
+                found.insert(0, (up, role, up.name))
+                up = up.parent
+        except Exception:  # a node went away meanwhile
+            pass
+        return found
+
     def on_event(event):
+        nonlocal groups
         # A name change is listened to as a reader listens, so that a name read later is
         # the control's name then and not the one first read; it is not itself printed.
         if event.type.startswith("object:property-change:accessible-name"):
@@ -127,12 +161,13 @@ def main():
         except Exception:  # the object went away meanwhile
             role, source = "", ""
         line = "%s|%s|%s|%d" % (event.type, role, source, event.detail1)
-        if times:
-            print("%d|%s" % ((time.monotonic() - started) * 1000, line), flush=True)
-        else:
-            print(line, flush=True)
-        heard.add(line)
-        since.add(line)
+        say(line)
+        if context and event.type.startswith("focus:"):
+            around = groups_around(event.source)
+            for node, group_role, name in around:
+                if name and not any(node == before for before, _, _ in groups):
+                    say("context|%s|%s" % (group_role, name))
+            groups = around
         check()
 
     def heard_since(line):
