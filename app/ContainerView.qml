@@ -71,7 +71,8 @@ Item {
         wanted: root.deletion.running || root.auth.ending
         keep: false
         page: "qrc:/qt/qml/Brivo/Ui/LoadingOverlay.qml"
-        inputs: ({ objectName: "deletionProgress", holdsKeyboard: true })
+        inputs: ({ objectName: "deletionProgress", holdsKeyboard: true,
+                   text: root.deletion.running ? qsTr("Deleting your account") : qsTr("Signing out") })
     }
     OnDemandLoader {
         id: deletionFailed

@@ -202,7 +202,8 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
                     << QStringLiteral("Removed %1, a write that did not finish").arg(name);
         // The meals whose save the last run gave up, or did not finish before it was
         // killed, are told of once; one whose row is there was kept after all.
-        addToNotice(UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return storedFood(*this, id); }));
+        addToNotice(
+            UnkeptMeals::take(m_storePath, [this](const QUuid &id) { return storedFood(*this, id); }));
     }
 }
 
@@ -241,8 +242,8 @@ void PersistenceController::tellUnkeptMealsOf(const std::optional<QString> &acco
 {
     if (m_inMemory)
         return;
-    addToNotice(
-        UnkeptMeals::takeFor(m_storePath, account, [this](const QUuid &id) { return storedFood(*this, id); }));
+    addToNotice(UnkeptMeals::takeFor(
+        m_storePath, account, [this](const QUuid &id) { return storedFood(*this, id); }));
 }
 
 PersistenceController::~PersistenceController()

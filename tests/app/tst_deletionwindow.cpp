@@ -197,7 +197,8 @@ private slots:
             onboarding.setContext(context.onboarding());
             onboarding.start();
             context.work().post(nullptr, [&] { stepRan = true; });
-            context.work().then(context.work().run([] { return 1; }), nullptr, [&](int) { taskStepRan = true; });
+            context.work().then(
+                context.work().run([] { return 1; }), nullptr, [&](int) { taskStepRan = true; });
         });
         QSignalSpy finished(context.accountDeletion(), &AccountDeletion::finished);
         context.accountDeletion()->start();
