@@ -131,6 +131,21 @@ bool inMemory(const QString &storePath)
     return storePath.isEmpty() || storePath == QLatin1String(":memory:");
 }
 
+// Adds an entry to the store's record under its id, once: a second note of the same id
+// leaves the first as it was.
+void recordOnce(const QString &storePath, const QUuid &id, QJsonObject entry)
+{
+    if (inMemory(storePath))
+        return;
+    QJsonArray &entries = recorded()[storePath];
+    const QString key = id.toString(QUuid::WithoutBraces);
+    if (indexOf(entries, key) >= 0)
+        return;
+    entry.insert(QStringLiteral("id"), key);
+    entries.append(entry);
+    writeRecord(storePath);
+}
+
 bool isCorrection(const QJsonObject &record)
 {
     return record.value(QStringLiteral("kind")).toString() == QLatin1String("correction");
@@ -290,34 +305,17 @@ void UnkeptMeals::note(
 void UnkeptMeals::saving(
     const QString &storePath, const QUuid &id, const QString &name, const QDateTime &date, const Owner &owner)
 {
-    if (inMemory(storePath))
-        return;
-    QJsonArray &meals = recorded()[storePath];
-    const QString key = id.toString(QUuid::WithoutBraces);
-    if (indexOf(meals, key) >= 0)
-        return;
-    QJsonObject meal = ownedBy(mealObject(name, date), owner);
-    meal.insert(QStringLiteral("id"), key);
-    meals.append(meal);
-    writeRecord(storePath);
+    recordOnce(storePath, id, ownedBy(mealObject(name, date), owner));
 }
 
 void UnkeptMeals::correcting(const QString &storePath, const QUuid &id, const QUuid &food,
     const QString &name, const QDateTime &date, const QJsonObject &holds, const Owner &owner)
 {
-    if (inMemory(storePath))
-        return;
-    QJsonArray &meals = recorded()[storePath];
-    const QString key = id.toString(QUuid::WithoutBraces);
-    if (indexOf(meals, key) >= 0)
-        return;
     QJsonObject correction = ownedBy(mealObject(name, date), owner);
-    correction.insert(QStringLiteral("id"), key);
     correction.insert(QStringLiteral("kind"), QStringLiteral("correction"));
     correction.insert(QStringLiteral("food"), food.toString(QUuid::WithoutBraces));
     correction.insert(QStringLiteral("holds"), holds);
-    meals.append(correction);
-    writeRecord(storePath);
+    recordOnce(storePath, id, correction);
 }
 
 void UnkeptMeals::saved(const QString &storePath, const QUuid &id)
