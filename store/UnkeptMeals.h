@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
+
+class QJsonObject;
 
 // Meals whose save did not end with their row stored, for a reason nobody was told of then
 // (the store stopped while the photo was being written, the process was killed): the next
