@@ -81,8 +81,7 @@ private slots:
         QTest::addColumn<QString>("happens");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("signedIn");
-        const QStringList whole { "record local UID-1", "client signs out", "work ends", "remove local data",
-            "onboarded false", "user none", "record goes" };
+        const QStringList whole = TestSignInSignOut::whole();
         QTest::newRow("sign-out") << "sign-out"
                                   << "" << whole << false;
         QTest::newRow("deletion") << "deletion"
@@ -198,6 +197,37 @@ private slots:
                 QList<std::optional<QString>>(happens == QLatin1String("twice") ? 2 : 1, ending.failure));
         else
             QVERIFY(outcomes.isEmpty());
+
+        // The second end in the same process, once nothing stands in its way: the account
+        // tried again, or the next one signed in after the first ended, ends whole and alone.
+        auth.signOutError.reset();
+        ending.refuseRecord = false;
+        ending.failure.reset();
+        QString next = QStringLiteral("UID-1");
+        if (!model.isSignedIn()) {
+            next = QStringLiteral("UID-2");
+            auth.signInUser = FakeAuthClient::makeUser(next);
+            model.signInWithGoogle();
+            QVERIFY(!flow.googleRequests.isEmpty());
+            flow.googleRequests.constLast().completion(
+                GoogleSignInResult { QStringLiteral("id-token"), QStringLiteral("access-token") },
+                std::nullopt);
+            QTRY_COMPARE(model.userId(), next);
+        }
+        m_preferences.setOnboarded(true);
+        taken.clear();
+        outcomes.clear();
+        ending.pending = nullptr;
+        QVERIFY(!model.endAccount(endKind, done));
+        QVERIFY(ending.pending);
+        ending.pending(std::nullopt);
+        QStringList again = whole();
+        again.first() = QStringLiteral("record local ") + next;
+        QCOMPARE(taken, again);
+        QVERIFY(!model.isSignedIn());
+        QVERIFY(!m_preferences.onboarded());
+        QVERIFY(!model.ending());
+        QCOMPARE(outcomes, QList<std::optional<QString>>(1, std::nullopt));
         disconnect(&m_preferences, &Preferences::onboardedChanged, this, nullptr);
         disconnect(&accounts, nullptr, this, nullptr);
     }
@@ -259,6 +289,13 @@ private slots:
     }
 
 private:
+    // Every step of an end that goes through, in order, for the account UID-1.
+    static QStringList whole()
+    {
+        return { "record local UID-1", "client signs out", "work ends", "remove local data",
+            "onboarded false", "user none", "record goes" };
+    }
+
     Preferences m_preferences { KeyValueSuite::standard() };
 };
 
