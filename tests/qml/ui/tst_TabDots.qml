@@ -84,6 +84,46 @@ Item {
             compare(spy.signalArguments[3][0], 1)
         }
 
+        // What a dot draws at its middle: solid for the page shown, nothing solid elsewhere.
+        function drawnSolid(row, dot) {
+            const image = grabImage(row)
+            const middle = dot.mapToItem(row, dot.width / 2, dot.height / 2)
+            const x = Math.floor(middle.x)
+            const y = Math.floor(middle.y)
+            return image.alpha(x, y) > 200 && image.red(x, y) < 100
+        }
+
+        // The pager gives the names after the first frame and turns and grows while the
+        // dots stand: each change after they are built moves what is drawn, the stop and
+        // the names with it.
+        function test_inputsChangedAfterTheDotsAreBuilt() {
+            const row = createTemporaryObject(dotsComponent, top)
+            verify(inputReady.wait(row), "the dots are drawn where they stay")
+            let dots = dotsOf(row)
+            verify(dots.every(dot => !dot.activeFocusOnTab))
+
+            row.pageNames = ["Calories", "Steps", "Water"]
+            dots = dotsOf(row)
+            compare(dots.filter(dot => dot.activeFocusOnTab).length, 1, "one stop once named")
+            verify(dots[1].activeFocusOnTab)
+            compare(dots[1].Accessible.name, "Steps, page 2 of 3")
+            tryVerify(() => drawnSolid(row, dots[0]) && !drawnSolid(row, dots[2]), 5000, "page 1 drawn solid")
+
+            row.currentPage = 2
+            tryVerify(() => drawnSolid(row, dots[2]) && !drawnSolid(row, dots[0]), 5000, "page 3 drawn solid")
+            verify(dots[0].activeFocusOnTab && !dots[1].activeFocusOnTab, "the stop went round to page 1")
+            verify(dots[2].Accessible.checked && !dots[0].Accessible.checked)
+
+            row.totalPage = 2
+            row.pageNames = ["Calories", "Steps"]
+            row.currentPage = 1
+            dots = dotsOf(row)
+            compare(dots.length, 2)
+            compare(dots[0].Accessible.name, "Calories, page 1 of 2")
+            verify(dots[0].activeFocusOnTab)
+            tryVerify(() => drawnSolid(row, dots[1]) && !drawnSolid(row, dots[0]), 5000, "page 2 of 2 drawn solid")
+        }
+
         // Unnamed, the dots only draw: no stop, no click taken, nothing for a reader.
         function test_unnamedDotsOnlyDraw() {
             const before = createTemporaryObject(beforeComponent, top)
