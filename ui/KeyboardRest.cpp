@@ -82,6 +82,8 @@ void KeyboardRest::hold(QQuickWindow *window, QObject *holder, QQuickItem *retur
     // Known before the keyboard arrives: what watches the focus asks at once.
     rest->holder = holder;
     rest->returnTo = returnTo;
+    // A rest asked for anew is an ordinary one, even where a held one still has the keyboard.
+    rest->everyKey = false;
     rest->forceActiveFocus(Qt::OtherFocusReason);
 }
 
