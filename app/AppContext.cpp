@@ -166,6 +166,12 @@ AppContext::AppContext(Options options, QObject *parent)
     Shared<WidgetCenter>::set(m_widgets.get());
     m_widgetReloads
         = std::make_unique<WidgetReloads>(m_store.get(), *m_preferences, *m_widgets, Clock::current());
+    // The widgets show the set-up notice while an end's record is there, and read again as
+    // it comes and goes; an end this start finished or found under way happened before
+    // they could be told.
+    connect(m_accountEnd.get(), &AccountEnd::recordChanged, m_widgetReloads.get(), &WidgetReloads::reloadAll);
+    if (endFound != AccountEnd::AtStart::nothing)
+        m_widgetReloads->reloadAll();
     m_streaks = std::make_unique<SDRepository>(*m_store);
     Shared<SDRepository>::set(m_streaks.get());
     SDRepository *streaks = m_streaks.get();
@@ -214,6 +220,10 @@ AppContext::AppContext(Options options, QObject *parent)
         UserAuthModel::StoreWipe {}, *m_authClient, SignInProviderFlow::shared(), *m_preferences);
     m_auth->setAccounts(m_accounts.get());
     m_auth->setEnding(m_accountEnd.get());
+    // An end this start could not finish is named, with its retry, and holds back every
+    // sign-in until it is done.
+    if (endFound == AccountEnd::AtStart::unfinished)
+        m_auth->setUnfinishedEnd(m_accountEnd->failedKind(), m_accountEnd->failure());
     UserAuthModel *auth = m_auth.get();
     m_preferences->setAccountSource([auth]() -> std::optional<PreferencesAccount> {
         if (!auth->user())
@@ -366,8 +376,19 @@ AppContext::AppContext(Options options, QObject *parent)
     });
     // A deletion the last run left before its sign-out carries on as the app comes up; it
     // shows that it runs, and says so if it cannot finish, with its retry.
-    if (endFound == AccountEnd::AtStart::deletionUnderWay)
+    if (endFound == AccountEnd::AtStart::deletionUnderWay) {
         m_accountDeletion->start();
+        // Its progress from the first frame, over what follows it, never the account's home.
+        if (m_accountDeletion->running()) {
+            ContainerViewModel *container = m_container.get();
+            container->setHeld(true);
+            connect(
+                m_accountDeletion.get(), &AccountDeletion::finished, container,
+                [container] { container->setHeld(false); }, Qt::SingleShotConnection);
+        }
+    } else if (endFound == AccountEnd::AtStart::unfinished
+        && m_accountEnd->failedKind() == AccountEnding::Kind::deletion)
+        m_accountDeletion->carryOnUnfinished(m_accountEnd->failure());
     s_instance = this;
 }
 

@@ -193,6 +193,8 @@ public:
     OnboardingContext *onboarding() const { return m_onboarding.get(); }
     OnboardingFinisher &onboardingFinisher() const { return *m_onboardingFinisher; }
     AccountDeletion *accountDeletion() const { return m_accountDeletion.get(); }
+    // Asks the widgets to read the day again.
+    WidgetReloads *widgetReloads() const { return m_widgetReloads.get(); }
     // The install-attribution client the delegate and onboarding report to.
     AttributionClient &attribution() const;
 

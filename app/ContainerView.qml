@@ -84,6 +84,20 @@ Item {
         page: "qrc:/qt/qml/Brivo/App/DeletionFailedAlert.qml"
         inputs: ({ deletion: root.deletion })
     }
+    // A sign-out whose data could not all go from this device says so the same way, with
+    // its retry, until it is done (at every start too).
+    OnDemandLoader {
+        id: signOutFailed
+        anchors.fill: parent
+        wanted: root.auth.signOutFailure !== ""
+        keep: false
+        page: "qrc:/qt/qml/Brivo/App/DeletionFailedAlert.qml"
+        inputs: ({ title: qsTr("Signing out did not finish"), alertName: "signOutFailedAlert",
+                   deletion: { errorMessage: root.auth.signOutFailure,
+                               dismissError: () => root.auth.dismissEndFailure(),
+                               retry: () => root.auth.retryEnd() } })
+        onLoaded: item.alert.open()
+    }
     Connections {
         target: root.deletion
         function onStateChanged() {
@@ -124,5 +138,13 @@ Item {
     Component.onCompleted: {
         loader.show(container.screen)
         container.appeared()
+        // A deletion this start carries on is said, or one it found unfinished named, from
+        // the first frame.
+        if (root.deletion.failed)
+            deletionFailed.show()
+        if (root.deletion.running) {
+            deletingNotice.say(qsTr("Deleting your account"))
+            deletingNotice.running = true
+        }
     }
 }

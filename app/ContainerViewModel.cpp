@@ -24,9 +24,17 @@ ContainerViewModel::Screen ContainerViewModel::decide(bool onboarded, bool signe
     return signedIn ? Main : SignUp;
 }
 
+void ContainerViewModel::setHeld(bool held)
+{
+    m_held = held;
+    update();
+}
+
 void ContainerViewModel::update()
 {
-    const Screen screen = decide(m_preferences && m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
+    const Screen screen = m_held
+        ? Onboarding
+        : decide(m_preferences && m_preferences->onboarded(), m_auth && m_auth->isSignedIn());
     if (screen == m_screen)
         return;
     m_screen = screen;

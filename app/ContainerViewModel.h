@@ -31,6 +31,11 @@ public:
     // prints the two inputs.
     Q_INVOKABLE void appeared();
 
+    // A deletion the start carries on: while held, the account's pages do not show (the
+    // onboarding that follows a deletion does, under its progress); released once the
+    // deletion has stopped, the screen is decided again (the account's own, when it goes on).
+    void setHeld(bool held);
+
 signals:
     void screenChanged();
 
@@ -40,4 +45,5 @@ private:
     QPointer<Preferences> m_preferences;
     QPointer<UserAuthModel> m_auth;
     Screen m_screen = Onboarding;
+    bool m_held = false;
 };

@@ -1,19 +1,24 @@
 import QtQuick
 import Brivo.Ui
 
-// What an account deletion that failed part-way shows: the error, with a retry.
+// What an account's end that failed part-way shows: the error, with a retry. A deletion's
+// by default; a sign-out whose data could not all go gives its own title and actions (an
+// object with errorMessage, dismissError() and retry(), as the deletion has).
 Item {
+    id: root
     required property var deletion
+    property string title: qsTr("Your account was not deleted completely")
+    property string alertName: "deletionFailedAlert"
     readonly property AppAlert alert: failedAlert
 
     AppAlert {
         id: failedAlert
-        objectName: "deletionFailedAlert"
-        title: qsTr("Your account was not deleted completely")
-        message: deletion.errorMessage
+        objectName: root.alertName
+        title: root.title
+        message: root.deletion.errorMessage
         cancelText: qsTr("Close")
         confirmText: qsTr("Try again")
-        onCancelled: deletion.dismissError()
-        onConfirmed: deletion.retry()
+        onCancelled: root.deletion.dismissError()
+        onConfirmed: root.deletion.retry()
     }
 }

@@ -51,6 +51,12 @@ void WidgetReloads::storeChanged(const StoreChanges &changes)
         request();
 }
 
+void WidgetReloads::reloadAll()
+{
+    m_forced = true;
+    request();
+}
+
 void WidgetReloads::request()
 {
     if (m_pending)
@@ -61,8 +67,9 @@ void WidgetReloads::request()
         [this] {
             m_pending = false;
             const bool notice = m_preferences && !m_preferences->onboarded();
-            if (notice && m_noticeShown)
+            if (notice && m_noticeShown && !std::exchange(m_forced, false))
                 return;
+            m_forced = false;
             m_noticeShown = notice;
             qInfo().noquote() << "reloading timelines";
             if (m_widgets)

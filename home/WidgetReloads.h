@@ -33,6 +33,11 @@ public:
     // onboarding, which decides whether the widgets show figures at all.
     static bool movesDayFigures(const QString &property);
 
+    // What the widgets read changed in a way no store or preference change says (an
+    // account's end recorded or removed, one finished before this object was made): they
+    // read it again, once the present pass of the event loop is over.
+    void reloadAll();
+
 signals:
     // After each request handed to the widgets.
     void requested();
@@ -45,6 +50,7 @@ private:
     QPointer<Preferences> m_preferences;
     QPointer<WidgetCenter> m_widgets;
     bool m_pending = false;
+    bool m_forced = false;
     // Whether the widgets last read a profile that has not finished onboarding.
     bool m_noticeShown = false;
 };

@@ -128,6 +128,15 @@ void AccountDeletion::readLocalStore()
     }
 }
 
+void AccountDeletion::carryOnUnfinished(const QString &failure)
+{
+    if (m_running)
+        return;
+    m_steps = { { [this](StepDone done) { signOut(std::move(done)); } } };
+    m_signedOut = true;
+    setState(false, failure);
+}
+
 void AccountDeletion::retry()
 {
     if (m_running || !failed() || m_steps.isEmpty())

@@ -67,6 +67,9 @@ public:
     // once the caller has returned to the event loop. Ignored while one runs. A start that
     // found a deletion under way calls it to carry the deletion on.
     Q_INVOKABLE void start();
+    // A deletion whose account was signed out but whose data on this device could not all
+    // go (as a start found it): shown as failed with why, its retry the removal.
+    void carryOnUnfinished(const QString &failure);
     // Runs the failed step again and the ones after it.
     Q_INVOKABLE void retry();
     // Hides the failure; a later start() runs every step again.

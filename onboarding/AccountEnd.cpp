@@ -56,10 +56,26 @@ struct Record
 
 enum class Read { none, record, unreadable };
 
+// Something at the path that is not a plain file (a folder, a pipe, a link) was never
+// written by the app: it is read as unreadable, set aside, and blocks no later end.
+bool isPlainFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool isThere(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 Read readRecord(const QString &path, Record &record)
 {
-    if (!QFileInfo(path).isFile())
+    if (!isThere(path))
         return Read::none;
+    if (!isPlainFile(path))
+        return Read::unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kRecordMaxBytes)
         return Read::unreadable;
@@ -97,11 +113,6 @@ AccountEnd::AccountEnd(Collaborators collaborators, QObject *parent)
 
 AccountEnd::~AccountEnd() = default;
 
-QString AccountEnd::recordPathIn(const QString &appGroupContainer)
-{
-    return appGroupContainer + QStringLiteral("/AccountEnd.json");
-}
-
 void AccountEnd::reached(const char *step)
 {
     qInfo().noquote() << QStringLiteral("Account end: ") + QLatin1String(step);
@@ -111,6 +122,9 @@ std::optional<QString> AccountEnd::record(Kind kind, const QString &account, Sta
 {
     if (m_with.recordPath.isEmpty())
         return std::nullopt;
+    // Whatever stands in the record's place and is not one is moved out of its way first.
+    if (isThere(m_with.recordPath) && !isPlainFile(m_with.recordPath))
+        setAside(QStringLiteral("is not a file"));
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
     const QJsonObject record { { QStringLiteral("kind"), kindName(kind) },
@@ -125,17 +139,31 @@ std::optional<QString> AccountEnd::record(Kind kind, const QString &account, Sta
             .arg(failure->reason);
     }
     reached(stage == Stage::online ? "deletion recorded" : "sign-out recorded");
+    emit recordChanged();
     return std::nullopt;
 }
 
-void AccountEnd::forget()
+std::optional<QString> AccountEnd::forget()
 {
-    if (!m_with.recordPath.isEmpty() && QFileInfo::exists(m_with.recordPath)) {
-        if (!QFile::remove(m_with.recordPath))
-            qWarning().noquote() << "The record of an account's end could not be removed";
-        else
-            reached("record removed");
+    if (m_with.recordPath.isEmpty() || !isThere(m_with.recordPath))
+        return std::nullopt;
+    QFile record(m_with.recordPath);
+    if (!record.remove()) {
+        qWarning().noquote() << QStringLiteral("The record of an account's end could not be removed: ")
+                + record.errorString();
+        return tr("The note of your account's end on this device could not be deleted: %1")
+            .arg(record.errorString());
     }
+    reached("record removed");
+    emit recordChanged();
+    return std::nullopt;
+}
+
+void AccountEnd::setAside(const QString &why)
+{
+    const QString kept = FileWriting::keepAside(m_with.recordPath);
+    qWarning().noquote() << QStringLiteral("The record of an account's end %1; it is kept as %2")
+                                .arg(why, kept.isEmpty() ? m_with.recordPath : kept);
 }
 
 void AccountEnd::removeLocalData(Kind kind, Done done)
@@ -185,8 +213,9 @@ std::optional<QString> AccountEnd::removeNow(Kind kind)
         } catch (const std::exception &) {
             // The rows cannot be read: the wipe below says so.
         }
-        if (!store->deleteAll())
-            return tr("The food log on this device could not be deleted.");
+        QString why;
+        if (!store->deleteAll(&why))
+            return tr("The food log on this device could not be deleted: %1").arg(why);
     }
     reached("rows wiped");
     if (!m_with.photosDirectory.isEmpty()) {
@@ -199,60 +228,127 @@ std::optional<QString> AccountEnd::removeNow(Kind kind)
             if (isPhotoFileName(name) || (match.hasMatch() && isPhotoFileName(match.captured(1))))
                 photos.insert(name);
         }
-        QStringList failed;
-        for (const QString &name : std::as_const(photos)) {
+        qsizetype failed = 0;
+        QString why;
+        QStringList names(photos.cbegin(), photos.cend());
+        names.sort();
+        for (const QString &name : std::as_const(names)) {
             // Only a bare file name names a photo; anything else never was one.
             if (name.isEmpty() || QFileInfo(name).fileName() != name || name == QLatin1String(".")
                 || name == QLatin1String(".."))
                 continue;
             const QString path = dir.filePath(name);
-            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            const QFileInfo entry(path);
+            if (!entry.exists() && !entry.isSymLink())
                 continue;
-            if (!QFile::remove(path))
-                failed.append(name);
+            // The app writes its photos as plain files: a folder or a pipe of a photo's name
+            // is someone else's, and stays where it is.
+            if (!entry.isFile() && !entry.isSymLink()) {
+                qWarning().noquote()
+                    << QStringLiteral("Left %1 in the photo folder: it is not a photo file").arg(name);
+                continue;
+            }
+            QFile photo(path);
+            if (!photo.remove()) {
+                ++failed;
+                why = photo.errorString();
+            }
         }
-        if (!failed.isEmpty())
-            return tr("%n food photo(s) on this device could not be deleted.", nullptr, int(failed.size()));
+        if (failed == 1)
+            return tr("1 food photo on this device could not be deleted: %1").arg(why);
+        if (failed > 1)
+            return tr("%1 food photos on this device could not be deleted: %2").arg(failed).arg(why);
     }
     reached("photos removed");
-    if (m_with.store && !m_with.store->removeSideNotes())
-        return tr("The food log on this device could not be deleted.");
+    if (QString why; m_with.store && !m_with.store->removeSideNotes(&why))
+        return tr("The notes of meals being saved on this device could not be deleted: %1").arg(why);
     reached("side notes removed");
     if (kind == Kind::deletion) {
         // The reminders and the notification answer are the deleted user's too.
         if (m_with.forgetSettings)
             m_with.forgetSettings();
         if (m_with.preferences && !m_with.preferences->removeValues(AccountDeletion::profileProperties()))
-            return tr("Your profile settings on this device could not be deleted.");
+            return tr("Your profile settings on this device could not be deleted: %1")
+                .arg(m_with.preferences->unsavedReason().value_or(tr("they could not be written")));
         reached("preferences reset");
     }
     return std::nullopt;
 }
 
+AccountEnd::AtStart AccountEnd::finishRecorded(Kind kind)
+{
+    std::optional<QString> failure = removeNow(kind);
+    // Signed out either way: nothing of the account shows as if it were still there, and
+    // the screens are those of an end.
+    if (m_with.preferences && m_with.preferences->onboarded())
+        m_with.preferences->setOnboarded(false);
+    if (!failure)
+        failure = forget();
+    if (failure) {
+        // The record stays: the next start, a retry or the next sign-in tries again, and no
+        // account begins before.
+        qWarning().noquote() << QStringLiteral("An account's end could not be finished: ") + *failure;
+        m_failure = *failure;
+        m_failedKind = kind;
+        return AtStart::unfinished;
+    }
+    m_failure.clear();
+    return AtStart::finished;
+}
+
+bool AccountEnd::logsLeftBehind() const
+{
+    if (!m_with.store || !m_with.preferences || m_with.preferences->onboarded())
+        return false;
+    try {
+        ManagedObjectContext &rows = m_with.store->viewContext();
+        return rows.count(FoodEntity::fetchRequest()) > 0 || rows.count(SavedFoodEntity::fetchRequest()) > 0
+            || rows.count(ExerciseEntity::fetchRequest()) > 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 AccountEnd::AtStart AccountEnd::finishAtStart(AuthClient &auth)
 {
+    if (m_with.recordPath.isEmpty())
+        return AtStart::nothing;
+    // A write of the record a kill cut short is not the record.
+    for (const QString &name : FileWriting::removeUnfinished(m_with.recordPath))
+        qInfo().noquote() << QStringLiteral("Removed %1, a write that did not finish").arg(name);
+    const std::optional<AuthUser> signedIn = auth.currentUser();
     Record record;
     switch (readRecord(m_with.recordPath, record)) {
     case Read::none:
+        // An earlier version signed out before it removed the data: a kill in between left
+        // nobody signed in beside the account's logs. That sign-out is finished now.
+        if (!signedIn && logsLeftBehind()) {
+            qInfo().noquote() << "Account end: found a sign-out left unfinished, with no record";
+            if (const std::optional<QString> why = this->record(Kind::signOut, QString(), Stage::local)) {
+                m_failure = *why;
+                m_failedKind = Kind::signOut;
+                return AtStart::unfinished;
+            }
+            return finishRecorded(Kind::signOut);
+        }
         return AtStart::nothing;
-    case Read::unreadable: {
+    case Read::unreadable:
         // Whose end it was cannot be told, nor the record thrown away unseen.
-        const QString kept = FileWriting::keepAside(m_with.recordPath);
-        qWarning().noquote() << QStringLiteral(
-            "The record of an account's end could not be read; it is kept as %1")
-                                    .arg(kept.isEmpty() ? m_with.recordPath : kept);
-        return AtStart::nothing;
-    }
+        setAside(QStringLiteral("could not be read"));
+        return AtStart::setAside;
     case Read::record:
         break;
     }
-    const std::optional<AuthUser> signedIn = auth.currentUser();
-    const bool itsAccount = signedIn && record.isOf(signedIn->uid);
+    // Another account signed in since: its data is never touched for an end of another.
+    if (signedIn && !record.isOf(signedIn->uid)) {
+        setAside(QStringLiteral("is of another account than the one signed in"));
+        return AtStart::setAside;
+    }
     qInfo().noquote() << QStringLiteral("Account end: found a %1 under way (%2)")
                              .arg(kindName(record.kind), stageName(record.stage));
-    if (record.kind == Kind::deletion && record.stage == Stage::online && itsAccount)
+    if (signedIn && record.kind == Kind::deletion && record.stage == Stage::online)
         return AtStart::deletionUnderWay;
-    if (itsAccount) {
+    if (signedIn) {
         if (const std::optional<AuthError> error = auth.signOut()) {
             qWarning().noquote() << QStringLiteral("The account could not be signed out: ")
                     + error->localizedDescription;
@@ -261,14 +357,5 @@ AccountEnd::AtStart AccountEnd::finishAtStart(AuthClient &auth)
         }
         reached("signed out");
     }
-    if (const std::optional<QString> failure = removeNow(record.kind)) {
-        // Left as it is: the next start tries again, and nothing reads the data meanwhile
-        // but for this run, which has nobody signed in to show it to.
-        qWarning().noquote() << QStringLiteral("An account's end could not be finished: ") + *failure;
-    } else {
-        if (m_with.preferences && m_with.preferences->onboarded())
-            m_with.preferences->setOnboarded(false);
-        forget();
-    }
-    return AtStart::finished;
+    return finishRecorded(record.kind);
 }

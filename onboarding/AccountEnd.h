@@ -50,33 +50,58 @@ public:
         finished, // an end was finished: nobody is signed in, and nothing of the account is left
         deletionUnderWay, // a deletion stopped before its account was signed out: it carries on
         signOutRefused, // the account could not be signed out: it goes on as it was
+        unfinished, // nobody is signed in, and the account's data could not all go: failure() says
+                    // why, failedKind() which end; the record stays, and nothing else may begin
+        setAside, // the record was another account's, or unreadable: kept aside, nothing touched
     };
 
     explicit AccountEnd(Collaborators collaborators, QObject *parent = nullptr);
     ~AccountEnd() override;
 
     // The record's file in the app-group container.
-    static QString recordPathIn(const QString &appGroupContainer);
+    static QString recordPathIn(const QString &appGroupContainer)
+    {
+        return AccountEnding::recordPathIn(appGroupContainer);
+    }
 
     void setForgetSettings(std::function<void()> forget) { m_with.forgetSettings = std::move(forget); }
 
     std::optional<QString> record(Kind kind, const QString &account, Stage stage) override;
-    void forget() override;
+    std::optional<QString> forget() override;
     void removeLocalData(Kind kind, Done done) override;
 
     // At a start, before anything reads the profile or shows a page: finishes an end the
-    // last run left under way. A sign-out, or a deletion that reached its sign-out, is
-    // finished here: the account signed out of auth (when it still is signed in), its
-    // data removed, onboarded cleared, the record gone. A deletion that stopped before its
-    // sign-out, its account still signed in, is left for the deletion to carry on.
+    // last run left under way, only for its own account (signed in, or nobody signed in):
+    // a record of another account is set aside and that account's data left alone. A
+    // sign-out, or a deletion that reached its sign-out, is finished here: the account
+    // signed out of auth (when it still is signed in), its data removed, onboarded
+    // cleared, the record gone. A deletion that stopped before its sign-out, its account
+    // still signed in, is left for the deletion to carry on. With no record, nobody signed
+    // in and onboarding not finished, an account's logs left in the store (an earlier
+    // version's sign-out cut short) are what a sign-out leaves to finish.
     AtStart finishAtStart(AuthClient &auth);
+    // Why the last end could not be finished, for the user ("... could not be deleted:
+    // <why>"), and which end it was; empty while nothing failed.
+    QString failure() const { return m_failure; }
+    Kind failedKind() const { return m_failedKind; }
 
+signals:
+    // The record was written or removed: what the widgets show follows it.
+    void recordChanged();
+
+public:
     // A removal waiting for the work to settle is done now (the app is ending); nothing
     // otherwise. The end's done follows as ever.
     void finishNow();
 
 private:
     std::optional<QString> removeNow(Kind kind);
+    // Removes what the account left, then the record; the failure is kept for failure().
+    AtStart finishRecorded(Kind kind);
+    // An earlier version's sign-out cut short: logs in the store with nobody signed in and
+    // onboarding not finished.
+    bool logsLeftBehind() const;
+    void setAside(const QString &why);
     static void reached(const char *step);
 
     Collaborators m_with;
@@ -84,4 +109,6 @@ private:
     std::optional<Kind> m_pendingKind;
     Done m_pendingDone;
     quint64 m_removal = 0;
+    QString m_failure;
+    Kind m_failedKind = Kind::signOut;
 };

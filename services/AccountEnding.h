@@ -26,12 +26,19 @@ public:
 
     virtual ~AccountEnding() = default;
 
+    // The record's file in the app-group container: the app writes it, and the widget
+    // program shows its set-up notice while it is there.
+    static QString recordPathIn(const QString &appGroupContainer)
+    {
+        return appGroupContainer + QStringLiteral("/AccountEnd.json");
+    }
+
     // Records durably, for the next start, that account's end of kind has reached stage;
     // why not, for the user, when the record could not be written (the end must not go on).
     virtual std::optional<QString> record(Kind kind, const QString &account, Stage stage) = 0;
     // The account goes on after all (a deletion stopped before its sign-out), or its end
-    // is complete: the record goes.
-    virtual void forget() = 0;
+    // is complete: the record goes. Why it could not, for the user; it then stays.
+    virtual std::optional<QString> forget() = 0;
     // The account is signed out and its work has ended: what it had under way settles,
     // without holding the window's thread, then its rows, pictures and the notes beside
     // the store go (and, for a deletion, its profile, reminders and notification answer).

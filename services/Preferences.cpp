@@ -357,6 +357,11 @@ bool Preferences::removeValues(const QStringList &properties)
     return m_store->synchronize();
 }
 
+std::optional<QString> Preferences::unsavedReason() const
+{
+    return m_store->unsavedReason();
+}
+
 void Preferences::announceAll()
 {
 #define BRIVO_ANNOUNCE(Type, name, Name, key, fallback, mirror, inProfile, copyPass, form)                   \

@@ -118,6 +118,9 @@ public:
     // the store could not be written (the values read as defaults all the same, and a
     // later call or write tries again).
     bool removeValues(const QStringList &properties);
+    // Why the file does not hold every value set here ("the disk is full"); none when it
+    // does.
+    std::optional<QString> unsavedReason() const;
 
     // A save the user makes, of one or several preferences: runs writes, writes the file
     // once with all of them, then answers why the file could not take them ("the disk is

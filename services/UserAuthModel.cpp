@@ -28,7 +28,7 @@ public:
     {
     }
     std::optional<QString> record(Kind, const QString &, Stage) override { return std::nullopt; }
-    void forget() override { }
+    std::optional<QString> forget() override { return std::nullopt; }
     void removeLocalData(Kind, Done done) override
     {
         if (m_wipe)
@@ -168,6 +168,26 @@ void UserAuthModel::signInWithGoogle(Completion completion)
 void UserAuthModel::signInToAuthClient(
     const AuthCredential &credential, Completion completion, const QString &providerLine)
 {
+    // The last account's end comes first, tried again if it could not finish: no account
+    // signs in beside the data of one that ended, and the sign-in says why it cannot.
+    if (m_ending || m_unfinished) {
+        auto afterEnd = [this, self = QPointer(this), credential, completion, providerLine](
+                            const std::optional<QString> &failure) {
+            if (!self)
+                return;
+            if (failure) {
+                log(QStringLiteral("Sign-in refused: the last account's end could not be finished"));
+                finish(completion, SignInError { *failure });
+                return;
+            }
+            signInToAuthClient(credential, completion, providerLine);
+        };
+        if (m_ending)
+            m_endDone.append(std::move(afterEnd));
+        else
+            startRemoval(*m_unfinished, std::move(afterEnd));
+        return;
+    }
     m_auth->signIn(credential,
         [this, self = QPointer(this), completion = std::move(completion), providerLine](
             const AuthResult &result) {
@@ -310,6 +330,11 @@ std::optional<AuthError> UserAuthModel::endAccount(AccountEnding::Kind kind, Acc
             m_endDone.append(std::move(done));
         return std::nullopt;
     }
+    if (m_unfinished) {
+        // Signed out already, the record on the disk: only the removal is left to do.
+        startRemoval(*m_unfinished, std::move(done));
+        return std::nullopt;
+    }
     const QString account = userId();
     // On the disk before the sign-out: a process killed from here on leaves the end for
     // the next start to finish, never nobody signed in beside the account's data.
@@ -330,7 +355,15 @@ std::optional<AuthError> UserAuthModel::endAccount(AccountEnding::Kind kind, Acc
     // its way, a photo being saved) writes for it, or for whoever comes next, from now on.
     if (m_accounts)
         m_accounts->end();
+    startRemoval(kind, std::move(done));
+    return std::nullopt;
+}
+
+void UserAuthModel::startRemoval(AccountEnding::Kind kind, AccountEnding::Done done)
+{
     m_ending = true;
+    m_endingKind = kind;
+    m_endFailureShown = false;
     if (done)
         m_endDone.append(std::move(done));
     emit endingChanged();
@@ -338,23 +371,63 @@ std::optional<AuthError> UserAuthModel::endAccount(AccountEnding::Kind kind, Acc
         if (self)
             self->localDataRemoved(failure);
     });
-    return std::nullopt;
 }
 
 void UserAuthModel::localDataRemoved(const std::optional<QString> &failure)
 {
-    if (!failure) {
-        // The screens follow these two: the next one shown belongs to no account. A
-        // deletion has removed the flag with the profile: it stays as on a first start.
-        if (m_preferences->onboarded())
-            m_preferences->setOnboarded(false);
+    // The screens follow these: the next one shown belongs to no account, whatever could
+    // not be removed, as the client has nobody signed in. A deletion has removed the flag
+    // with the profile: it stays as on a first start.
+    if (m_preferences->onboarded())
+        m_preferences->setOnboarded(false);
+    if (m_user) {
         setUser(std::nullopt);
         emit userChanged();
-        m_end->forget();
+    }
+    const std::optional<QString> left = failure ? failure : m_end->forget();
+    if (left) {
+        m_unfinished = m_endingKind;
+        m_endFailure = *left;
+        m_endFailureShown = true;
+    } else {
+        m_unfinished.reset();
+        m_endFailure.clear();
+        m_endFailureShown = false;
     }
     m_ending = false;
     const QList<AccountEnding::Done> waiting = std::exchange(m_endDone, {});
     emit endingChanged();
     for (const AccountEnding::Done &done : waiting)
-        done(failure);
+        done(left);
+}
+
+void UserAuthModel::setUnfinishedEnd(AccountEnding::Kind kind, const QString &failure)
+{
+    m_unfinished = kind;
+    m_endFailure = failure;
+    m_endFailureShown = true;
+    if (m_user) {
+        setUser(std::nullopt);
+        emit userChanged();
+    }
+    emit endingChanged();
+}
+
+QString UserAuthModel::signOutFailure() const
+{
+    return m_unfinished == AccountEnding::Kind::signOut && m_endFailureShown && !m_ending ? m_endFailure
+                                                                                          : QString();
+}
+
+void UserAuthModel::retryEnd()
+{
+    if (m_unfinished && !m_ending)
+        endAccount(*m_unfinished);
+}
+
+void UserAuthModel::dismissEndFailure()
+{
+    if (!std::exchange(m_endFailureShown, false))
+        return;
+    emit endingChanged();
 }

@@ -30,6 +30,10 @@ class UserAuthModel : public QObject
     Q_PROPERTY(QString email READ email NOTIFY userChanged)
     // An account's end is under way: signed out, its data on this device still going.
     Q_PROPERTY(bool ending READ ending NOTIFY endingChanged)
+    // Why a sign-out could not remove the account's data from this device, while its alert
+    // is up ("... could not be deleted: <why>"); empty otherwise. A deletion's own alert
+    // says it for a deletion.
+    Q_PROPERTY(QString signOutFailure READ signOutFailure NOTIFY endingChanged)
 
 public:
     using Result = std::variant<AuthUser, SignInError>;
@@ -78,8 +82,21 @@ public:
     // done follows once the end is complete, or with what could not be removed (the user
     // stays until a retry or the next start finishes it). Asked again while an end runs,
     // it starts nothing more, and done follows with that end's outcome.
+    //
+    // When the data could not all go, the account is signed out all the same (the window
+    // shows nobody signed in, as the client has it) and its end stays unfinished: done
+    // hears why, and until it is finished the next endAccount (whatever its kind), retryEnd()
+    // or a sign-in tries the removal again first; no account signs in before it is done.
     std::optional<AuthError> endAccount(AccountEnding::Kind kind, AccountEnding::Done done = {});
     bool ending() const { return m_ending; }
+    // An end that could not finish, as a start found it or as it failed here.
+    void setUnfinishedEnd(AccountEnding::Kind kind, const QString &failure);
+    std::optional<AccountEnding::Kind> unfinishedEnd() const { return m_unfinished; }
+    QString signOutFailure() const;
+    // The unfinished end tried again; its failure, if it fails again, shows again.
+    Q_INVOKABLE void retryEnd();
+    // The sign-out's alert goes; the end stays unfinished (the next start names it again).
+    Q_INVOKABLE void dismissEndFailure();
 
     // length characters from a 64-character token-safe alphabet, from the system's
     // secure random generator.
@@ -104,12 +121,18 @@ private:
     void signInToAuthClient(
         const AuthCredential &credential, Completion completion, const QString &providerLine);
     void setUser(const std::optional<AuthUser> &user);
+    void startRemoval(AccountEnding::Kind kind, AccountEnding::Done done);
     void localDataRemoved(const std::optional<QString> &failure);
 
     std::unique_ptr<AccountEnding> m_wipeOnly;
     AccountEnding *m_end = nullptr;
     AccountScope *m_accounts = nullptr;
     bool m_ending = false;
+    AccountEnding::Kind m_endingKind = AccountEnding::Kind::signOut;
+    // The end whose data could not all go, and why (shown until dismissed).
+    std::optional<AccountEnding::Kind> m_unfinished;
+    QString m_endFailure;
+    bool m_endFailureShown = false;
     QList<AccountEnding::Done> m_endDone;
     AuthClient *m_auth;
     SignInProviderFlow *m_flow;

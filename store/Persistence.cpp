@@ -207,7 +207,7 @@ PersistenceController::PersistenceController(const QString &appGroup, bool inMem
     }
 }
 
-bool PersistenceController::removeSideNotes()
+bool PersistenceController::removeSideNotes(QString *why)
 {
     if (m_inMemory)
         return true;
@@ -216,8 +216,11 @@ bool PersistenceController::removeSideNotes()
     for (const QString &side : sideFiles()) {
         FileWriting::removeUnfinished(m_storePath + side);
         QFile note(m_storePath + side);
-        if (note.exists() && !note.remove())
+        if (note.exists() && !note.remove()) {
             removed = false;
+            if (why)
+                *why = note.errorString();
+        }
     }
     return removed;
 }
@@ -617,7 +620,7 @@ void PersistenceController::migrateStores()
         log(QStringLiteral("❌ Unable to delete the old store"));
 }
 
-bool PersistenceController::deleteAll()
+bool PersistenceController::deleteAll(QString *why)
 {
     const QStringList names = entityNames();
     QStringList quotedNames;
@@ -629,9 +632,14 @@ bool PersistenceController::deleteAll()
         refuseChangedStoreFile();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_context->connectionReopened();
+    const auto refused = [why](const QString &error) {
+        if (why && why->isEmpty())
+            *why = error;
+    };
     if (!db.transaction()) {
         qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
+        refused(db.lastError().databaseText());
         return false;
     }
     if (!m_inMemory)
@@ -644,13 +652,19 @@ bool PersistenceController::deleteAll()
                 deleted = false;
                 qCWarning(lcStore).noquote()
                     << QStringLiteral("Error deleting %1: %2").arg(name, query.lastError().text());
+                refused(query.lastError().databaseText());
             }
         }
     }
-    if (!db.commit()) {
+    // Rows of one table gone and another's kept would be a mix of the account and nothing:
+    // all go, or none.
+    if (!deleted) {
+        db.rollback();
+    } else if (!db.commit()) {
         deleted = false;
         qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
+        refused(db.lastError().databaseText());
         db.rollback();
     }
     // Nothing of the old rows may be saved back afterwards.

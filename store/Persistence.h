@@ -102,12 +102,13 @@ public:
     static const StoreSchema *setSchema(const StoreSchema *schema);
 
     // Removes every row of every entity in one transaction; failures are logged. True when
-    // the transaction was committed.
-    bool deleteAll();
+    // the transaction was committed; otherwise why not, for the user, in why (when given).
+    bool deleteAll(QString *why = nullptr);
     // The notes beside the store that tell of its rows (the cloud writes kept for the next
     // start, the meals being saved, the meals not kept) go, with what a write of them left
-    // unfinished: their account ended, and its rows went. False when one of them stays.
-    bool removeSideNotes();
+    // unfinished: their account ended, and its rows went. False when one of them stays, and
+    // why in why (when given).
+    bool removeSideNotes(QString *why = nullptr);
 
     // "Now" and the time zone of days for every store operation (not owned); the
     // system clock until one is set.

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueSuite.h"
 #include "platform/Sandbox.h"
+#include "services/AccountEnding.h"
 #include "services/AppConfig.h"
 #include "services/BodyMeasures.h"
 #include "services/Preferences.h"
@@ -13,6 +14,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 WidgetSources WidgetSources::defaults()
@@ -22,6 +24,7 @@ WidgetSources WidgetSources::defaults()
     sources.suitePath = Sandbox::appGroupContainer(group) + QStringLiteral("/Library/Preferences/") + group
         + QStringLiteral(".json");
     sources.storePath = CoreDataManager::defaultStorePath();
+    sources.accountEndPath = AccountEnding::recordPathIn(Sandbox::appGroupContainer(group));
     sources.healthPath = WidgetHealth::defaultFilePath();
     return sources;
 }
@@ -70,6 +73,14 @@ WidgetState<DetailInfoWidgetData> WidgetDataLoader::loadDetailInfo() const
     return load();
 }
 
+bool WidgetDataLoader::accountEnding() const
+{
+    if (m_sources.accountEndPath.isEmpty())
+        return false;
+    const QFileInfo record(m_sources.accountEndPath);
+    return record.exists() || record.isSymLink();
+}
+
 WidgetState<DayFigures> WidgetDataLoader::load() const
 {
     using State = WidgetState<DayFigures>;
@@ -81,7 +92,7 @@ WidgetState<DayFigures> WidgetDataLoader::load() const
     }
     const auto suite = KeyValueSuite::atPath(m_sources.suitePath);
     const Preferences preferences(suite);
-    if (!preferences.onboarded())
+    if (!preferences.onboarded() || accountEnding())
         return State::makeNotOnboarded();
 
     const bool addBurned = preferences.isBurnedCalories();

@@ -20,6 +20,9 @@ struct WidgetSources
     QString suitePath; // the app group's preferences suite (a JSON file)
     QString storePath; // the shared store, "Model.sqlite"
     QString healthPath; // the health data
+    // The app's record of an account's end under way: while it is there, the account's
+    // figures are not shown (empty: none is looked for).
+    QString accountEndPath;
     const Clock *clock = nullptr; // "now" and the time zone of today; the system clock when none
     // The owner the loads run on, which the widget program ends in order (not owned).
     AsyncWork *work = nullptr;
@@ -49,6 +52,8 @@ public:
 
 private:
     WidgetState<DayFigures> load() const;
+    // An account's end is under way: its figures are not the device's to show.
+    bool accountEnding() const;
     const Clock &clock() const;
 
     WidgetSources m_sources;

@@ -2,6 +2,7 @@
 
 #include "DrainEvents.h"
 #include "FakeAuthClient.h"
+#include "ReadOnlyFolder.h"
 #include "RecordingCloudStores.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
@@ -14,6 +15,8 @@
 #include "store/FoodActionsCoreData.h"
 #include "store/FoodActionsFirebase.h"
 #include "store/Persistence.h"
+
+#include <sys/stat.h>
 
 // Deleting the account over the embedded document and object stores, a real store and
 // real photo files: what goes, what another user keeps, and that a step that fails stops
@@ -203,7 +206,7 @@ private slots:
         QTest::newRow("sign-out refused") << "signOut"
                                           << "could not be signed out: Network error." << false;
         QTest::newRow("local photo stays") << "photo"
-                                           << "food photo(s) on this device" << true;
+                                           << "food photos on this device could not be deleted: " << true;
     }
     void failedStepStopsAndRetryFinishes()
     {
@@ -229,20 +232,23 @@ private slots:
         };
         if (failing == "signOut")
             w.authClient.signOutError = AuthError { "Network error." };
-        // A directory under a photo's name cannot be removed as a file.
-        const QString stuck = w.photos + "/" + World::text(QUuid::createUuid()) + ".png";
-        if (failing == "photo")
-            World::writeFile(stuck + "/inside");
+        // A folder whose entries cannot be removed, as an administrator's rights or a backup
+        // tool leave it: the photos stay.
+        std::unique_ptr<ReadOnlyFolder> stuck;
+        if (failing == "photo") {
+            stuck = std::make_unique<ReadOnlyFolder>(w.photos, ReadOnlyFolder::Reach::entries);
+            QVERIFY2(stuck->valid(), qPrintable(stuck->why()));
+        }
 
         w.deletion->start();
         QVERIFY(w.runToEnd());
         QCOMPARE(w.finished, QList<bool> { false });
         QVERIFY(w.deletion->failed());
         QVERIFY2(w.deletion->errorMessage().contains(message), qPrintable(w.deletion->errorMessage()));
-        // Signed out of the client; the account stays the one shown, its alert above it,
-        // until what is left of it on this device is gone.
+        // Signed out of the client, and so shown: nobody's pages show while what is left of
+        // the account on this device waits for the retry, its alert above them.
         QCOMPARE(!w.authClient.user.has_value(), signedOut);
-        QVERIFY(w.auth->isSignedIn());
+        QCOMPARE(w.auth->isSignedIn(), !signedOut);
         // Whatever failed, the deletion stays recorded: a start after a kill now carries it
         // on, or finishes it.
         QVERIFY(QFile::exists(w.record));
@@ -268,8 +274,7 @@ private slots:
 
         fail = false;
         w.authClient.signOutError.reset();
-        if (failing == "photo")
-            QVERIFY(QDir(stuck).removeRecursively());
+        stuck.reset();
         w.deletion->retry();
         QVERIFY(w.deletion->running());
         QVERIFY(!w.deletion->failed());
@@ -311,6 +316,82 @@ private slots:
         QCOMPARE(w.finished, (QList<bool> { false, true }));
         QVERIFY(!w.auth->isSignedIn());
         QVERIFY(!w.hasPhoto(w.localOnly));
+    }
+
+    // What a start finds where the record is kept, or beside the store with no record: it
+    // finishes only what the app wrote, sets aside what it did not, and blocks no later end.
+    void aStartTakesOnlyWhatTheAppWrote_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<int>("atStart");
+        QTest::addColumn<int>("foodsLeft");
+        QTest::newRow("a folder at the record") << "folder" << int(AccountEnd::AtStart::setAside) << 2;
+        QTest::newRow("a pipe at the record") << "fifo" << int(AccountEnd::AtStart::setAside) << 2;
+        QTest::newRow("a dangling link at the record") << "link" << int(AccountEnd::AtStart::setAside) << 2;
+        QTest::newRow("a record's write cut short") << "temporary" << int(AccountEnd::AtStart::nothing) << 2;
+        QTest::newRow("an earlier version's sign-out cut short")
+            << "left behind" << int(AccountEnd::AtStart::finished) << 0;
+        QTest::newRow("the same, still onboarded, a sign-in under way")
+            << "onboarded" << int(AccountEnd::AtStart::nothing) << 2;
+        QTest::newRow("a folder of a photo's name")
+            << "photo folder" << int(AccountEnd::AtStart::finished) << 0;
+    }
+    void aStartTakesOnlyWhatTheAppWrote()
+    {
+        QFETCH(QString, found);
+        QFETCH(int, atStart);
+        QFETCH(int, foodsLeft);
+        World w;
+        const QString temporary = QFileInfo(w.record).absolutePath() + "/.AccountEnd.json.k3x9q2.tmp";
+        const QString photoFolder = w.photos + "/" + World::text(QUuid::createUuid()) + ".png";
+        if (found == "folder")
+            QVERIFY(QDir().mkpath(w.record));
+        else if (found == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(w.record).constData(), 0600), 0);
+        else if (found == "link")
+            QVERIFY(QFile::link(w.record + ".gone", w.record));
+        if (found == "temporary")
+            World::writeFile(temporary);
+        if (found == "left behind" || found == "onboarded") {
+            w.authClient.user.reset();
+            w.preferences.setOnboarded(found == "onboarded");
+        }
+        if (found == "photo folder") {
+            World::writeFile(photoFolder + "/inside");
+            QVERIFY(!w.ending->record(AccountEnding::Kind::signOut, "UID-1", AccountEnding::Stage::local));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Left .*\\.png in the photo folder"));
+        }
+        if (found == "folder" || found == "fifo" || found == "link")
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("^The record of an account's end could not be read"));
+
+        QCOMPARE(int(w.ending->finishAtStart(w.authClient)), atStart);
+        QCOMPARE(w.store.rows("FoodEntity"), foodsLeft);
+        // Nothing stands where the record goes, nor a write of it cut short; what was not the
+        // app's is kept, beside or in place.
+        QVERIFY(!QFileInfo::exists(w.record) && !QFileInfo(w.record).isSymLink());
+        QVERIFY(!QFile::exists(temporary));
+        QVERIFY(QFile::exists(w.photos + "/notes.txt"));
+        if (found == "photo folder")
+            QVERIFY(QFileInfo(photoFolder).isDir());
+        if (atStart == int(AccountEnd::AtStart::setAside))
+            QCOMPARE(QDir(QFileInfo(w.record).absolutePath())
+                         .entryList({ "AccountEnd.json.unreadable-*" },
+                             QDir::AllEntries | QDir::System | QDir::Hidden)
+                         .size(),
+                1);
+        if (atStart == int(AccountEnd::AtStart::finished)) {
+            QVERIFY(!w.hasPhoto(w.both) && !w.hasPhoto(w.localOnly));
+            QVERIFY(!w.preferences.onboarded());
+        }
+
+        // The next end is recorded, and finished, as ever.
+        if (w.authClient.user) {
+            w.deletion->start();
+            QVERIFY(w.runToEnd());
+            QCOMPARE(w.finished.constLast(), true);
+            QVERIFY(!QFileInfo::exists(w.record));
+        }
     }
 };
 

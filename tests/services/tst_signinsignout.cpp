@@ -101,8 +101,9 @@ private slots:
         QTest::newRow("the local data cannot all go")
             << "deletion"
             << "stays"
-            << QStringList { "record local UID-1", "client signs out", "work ends", "remove local data" }
-            << true;
+            << QStringList { "record local UID-1", "client signs out", "work ends", "remove local data",
+                   "onboarded false", "user none" }
+            << false;
     }
     void anEndIsRecordedAroundItsSignOut()
     {
@@ -124,7 +125,11 @@ private slots:
                 return refuseRecord ? std::optional<QString>(QStringLiteral("the disk is full"))
                                     : std::nullopt;
             }
-            void forget() override { steps->append(QStringLiteral("record goes")); }
+            std::optional<QString> forget() override
+            {
+                steps->append(QStringLiteral("record goes"));
+                return std::nullopt;
+            }
             void removeLocalData(Kind, Done done) override
             {
                 steps->append(QStringLiteral("remove local data"));
@@ -207,11 +212,34 @@ private slots:
         if (!model.isSignedIn()) {
             next = QStringLiteral("UID-2");
             auth.signInUser = FakeAuthClient::makeUser(next);
-            model.signInWithGoogle();
-            QVERIFY(!flow.googleRequests.isEmpty());
-            flow.googleRequests.constLast().completion(
-                GoogleSignInResult { QStringLiteral("id-token"), QStringLiteral("access-token") },
-                std::nullopt);
+            const auto signIn = [&] {
+                ending.pending = nullptr;
+                model.signInWithGoogle();
+                QVERIFY(!flow.googleRequests.isEmpty());
+                flow.googleRequests.constLast().completion(
+                    GoogleSignInResult { QStringLiteral("id-token"), QStringLiteral("access-token") },
+                    std::nullopt);
+            };
+            if (happens == QLatin1String("stays")) {
+                // The end left unfinished is tried again before anyone signs in; while it
+                // still cannot finish, the sign-in is refused with its cause.
+                QSignalSpy answered(&model, &UserAuthModel::signInFinished);
+                signIn();
+                QVERIFY(ending.pending);
+                ending.pending(QStringLiteral("1 food photo on this device could not be deleted: busy"));
+                QCOMPARE(answered.size(), 1);
+                QCOMPARE(answered.constFirst().at(0).toBool(), false);
+                QCOMPARE(answered.constFirst().at(1).toString(),
+                    QStringLiteral("1 food photo on this device could not be deleted: busy"));
+                QVERIFY(!model.isSignedIn());
+                QVERIFY(!auth.user);
+                signIn();
+                QVERIFY(ending.pending);
+                QVERIFY(!model.isSignedIn());
+                ending.pending(std::nullopt);
+            } else {
+                signIn();
+            }
             QTRY_COMPARE(model.userId(), next);
         }
         m_preferences.setOnboarded(true);

@@ -45,6 +45,12 @@ public:
                  m_sources.storePath + "-shm", m_sources.suitePath, m_sources.healthPath,
                  m_sources.healthPath + "-wal", m_sources.healthPath + "-shm" })
             QFile::remove(path);
+        // Whatever a test put where the app records an account's end.
+        const QFileInfo record(m_sources.accountEndPath);
+        if (record.isDir() && !record.isSymLink())
+            QDir(m_sources.accountEndPath).removeRecursively();
+        else
+            QFile::remove(m_sources.accountEndPath);
     }
 
     // The suite's JSON object, written as the app writes it (one atomic file).

@@ -160,6 +160,24 @@ private slots:
                                      << active
                                      << read({ .calories = 0, .protein = 60, .carbs = 90, .fats = 30 }, 120,
                                             0, BurnedCalories::notAdded);
+        // While the app ends an account, whatever stands at its record, the account's day is
+        // not the device's to show.
+        for (const char *record : { "a record", "a folder", "a dangling link" })
+            QTest::addRow("an account's end under way: %s", record)
+                << onboardedPreferences() << Fill([this, record](WidgetAppGroup &g) {
+                       g.addFood(at(10, QTime(8, 0)), 600, 1, 20, 30, 10);
+                       const QString path = g.sources().accountEndPath;
+                       QVERIFY(!path.isEmpty());
+                       if (qstrcmp(record, "a record") == 0) {
+                           QFile file(path);
+                           QVERIFY(file.open(QIODevice::WriteOnly));
+                           file.write(R"({"kind":"deletion","stage":"online"})");
+                       } else if (qstrcmp(record, "a folder") == 0)
+                           QVERIFY(QDir().mkpath(path));
+                       else
+                           QVERIFY(QFile::link(path + ".gone", path));
+                   })
+                << int(WidgetState<DetailInfoWidgetData>::notOnboarded) << DetailInfoWidgetData {};
         QTest::newRow("no store") << onboardedPreferences() << Fill([](WidgetAppGroup &g) {
             g.closeStore();
             QFile::remove(g.sources().storePath);
