@@ -169,7 +169,9 @@ AppContext::AppContext(Options options, QObject *parent)
     // The widgets show the set-up notice while an end's record is there, and read again as
     // it comes and goes; an end this start finished or found under way happened before
     // they could be told.
-    connect(m_accountEnd.get(), &AccountEnd::recordChanged, m_widgetReloads.get(), &WidgetReloads::reloadAll);
+    m_widgetReloads->setAccountEnding([end = m_accountEnd.get()] { return end->recorded(); });
+    connect(m_accountEnd.get(), &AccountEnd::recordChanged, m_widgetReloads.get(),
+        &WidgetReloads::accountEndChanged);
     if (endFound != AccountEnd::AtStart::nothing)
         m_widgetReloads->reloadAll();
     m_streaks = std::make_unique<SDRepository>(*m_store);

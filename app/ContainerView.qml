@@ -82,8 +82,11 @@ Item {
             item.alert.open()
         }
         page: "qrc:/qt/qml/Brivo/App/DeletionFailedAlert.qml"
-        inputs: ({ deletion: root.deletion })
+        inputs: ({ deletion: root.deletion, returnTo: root.deletionAskedFrom })
     }
+    // What had the keyboard as the deletion began (the keyboard rests while it runs): the
+    // failure's alert gives it back there.
+    property Item deletionAskedFrom: null
     // A sign-out whose data could not all go from this device says so the same way, with
     // its retry, until it is done (at every start too).
     OnDemandLoader {
@@ -105,8 +108,12 @@ Item {
                 deletionFailed.show()
             else if (deletionFailed.item && deletionFailed.item.alert.opened)
                 deletionFailed.item.alert.close()
-            if (root.deletion.running && !deletingNotice.running)
+            if (root.deletion.running && !deletingNotice.running) {
+                const focused = root.Window.activeFocusItem
+                root.deletionAskedFrom = focused && KeyboardRest.isRest(focused) ? KeyboardRest.returnTo(focused)
+                                                                                : focused
                 deletingNotice.say(qsTr("Deleting your account"))
+            }
             deletingNotice.running = root.deletion.running
         }
         // The onboarding has come up by now, and has the keyboard: this is heard beside it.

@@ -9,6 +9,9 @@ Item {
     required property var deletion
     property string title: qsTr("Your account was not deleted completely")
     property string alertName: "deletionFailedAlert"
+    // What the keyboard goes back to as the alert closes: what asked for the end, where it
+    // is still there (the account goes on, and so does its Settings page).
+    property Item returnTo: null
     readonly property AppAlert alert: failedAlert
 
     AppAlert {
@@ -19,6 +22,10 @@ Item {
         cancelText: qsTr("Close")
         confirmText: qsTr("Try again")
         onCancelled: root.deletion.dismissError()
+        onClosed: {
+            if (root.returnTo && root.returnTo.visible && root.returnTo.enabled)
+                root.returnTo.forceActiveFocus(Qt.OtherFocusReason)
+        }
         onConfirmed: root.deletion.retry()
     }
 }

@@ -66,7 +66,8 @@ void WidgetReloads::request()
         this,
         [this] {
             m_pending = false;
-            const bool notice = m_preferences && !m_preferences->onboarded();
+            const bool notice
+                = (m_preferences && !m_preferences->onboarded()) || (m_accountEnding && m_accountEnding());
             if (notice && m_noticeShown && !std::exchange(m_forced, false))
                 return;
             m_forced = false;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class Clock;
 class PersistenceController;
 class Preferences;
@@ -33,9 +35,16 @@ public:
     // onboarding, which decides whether the widgets show figures at all.
     static bool movesDayFigures(const QString &property);
 
-    // What the widgets read changed in a way no store or preference change says (an
-    // account's end recorded or removed, one finished before this object was made): they
-    // read it again, once the present pass of the event loop is over.
+    // Whether an account's end is under way, which the widgets show as their set-up notice
+    // as they do a profile not onboarded.
+    void setAccountEnding(std::function<bool()> underWay) { m_accountEnding = std::move(underWay); }
+    // An account's end was recorded or its record removed: the widgets read again, once the
+    // present pass of the event loop is over, unless they show the set-up notice and still
+    // would.
+    void accountEndChanged() { request(); }
+    // What the widgets show may be of an account whose end this start found (finished,
+    // unfinished or carried on), before this object was made: they read again, whatever
+    // they were last told.
     void reloadAll();
 
 signals:
@@ -51,6 +60,7 @@ private:
     QPointer<WidgetCenter> m_widgets;
     bool m_pending = false;
     bool m_forced = false;
+    std::function<bool()> m_accountEnding;
     // Whether the widgets last read a profile that has not finished onboarding.
     bool m_noticeShown = false;
 };

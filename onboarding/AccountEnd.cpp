@@ -159,6 +159,11 @@ std::optional<QString> AccountEnd::forget()
     return std::nullopt;
 }
 
+bool AccountEnd::recorded() const
+{
+    return !m_with.recordPath.isEmpty() && isThere(m_with.recordPath);
+}
+
 void AccountEnd::setAside(const QString &why)
 {
     const QString kept = FileWriting::keepAside(m_with.recordPath);
@@ -322,7 +327,7 @@ AccountEnd::AtStart AccountEnd::finishAtStart(AuthClient &auth)
     case Read::none:
         // An earlier version signed out before it removed the data: a kill in between left
         // nobody signed in beside the account's logs. That sign-out is finished now.
-        if (!signedIn && logsLeftBehind()) {
+        if (!signedIn && auth.signedInBefore() && logsLeftBehind()) {
             qInfo().noquote() << "Account end: found a sign-out left unfinished, with no record";
             if (const std::optional<QString> why = this->record(Kind::signOut, QString(), Stage::local)) {
                 m_failure = *why;

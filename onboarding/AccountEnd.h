@@ -77,12 +77,15 @@ public:
     // signed out of auth (when it still is signed in), its data removed, onboarded
     // cleared, the record gone. A deletion that stopped before its sign-out, its account
     // still signed in, is left for the deletion to carry on. With no record, nobody signed
-    // in and onboarding not finished, an account's logs left in the store (an earlier
-    // version's sign-out cut short) are what a sign-out leaves to finish.
+    // in (though an account was, once) and onboarding not finished, an account's logs left
+    // in the store (an earlier version's sign-out cut short) are what a sign-out leaves to
+    // finish.
     AtStart finishAtStart(AuthClient &auth);
     // Why the last end could not be finished, for the user ("... could not be deleted:
     // <why>"), and which end it was; empty while nothing failed.
     QString failure() const { return m_failure; }
+    // Whether an end is recorded on the disk (whatever stands at the record's place).
+    bool recorded() const;
     Kind failedKind() const { return m_failedKind; }
 
 signals:

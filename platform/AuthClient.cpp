@@ -106,6 +106,11 @@ QString AuthClient::accountsPath() const
     return dir + QStringLiteral("/accounts.json");
 }
 
+bool AuthClient::signedInBefore() const
+{
+    return !readAccounts(accountsPath()).value(QStringLiteral("accounts")).toObject().isEmpty();
+}
+
 std::optional<AuthUser> AuthClient::currentUser() const
 {
     const QJsonObject data = readAccounts(accountsPath());

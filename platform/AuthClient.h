@@ -82,6 +82,9 @@ public:
     virtual void signIn(const AuthCredential &credential, SignInCallback callback);
     // Ends the session; the error, if any, leaves the user signed in.
     virtual std::optional<AuthError> signOut();
+    // Whether an account was ever signed in on this device (its local account is kept
+    // after it signs out).
+    virtual bool signedInBefore() const;
 
     static AuthClient &shared();
 

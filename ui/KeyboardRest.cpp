@@ -92,7 +92,11 @@ void KeyboardRest::holdEveryKey(QQuickItem *holder)
     QQuickWindow *window = holder ? holder->window() : nullptr;
     if (!window)
         return;
-    hold(window, holder, nullptr);
+    // What the keyboard would have gone back to stays known: what follows the work (an
+    // alert that it failed) can give it back there.
+    KeyboardRestItem *resting = restingIn(window);
+    QQuickItem *back = resting ? resting->returnTo.data() : window->activeFocusItem();
+    hold(window, holder, back);
     if (KeyboardRestItem *rest = restingIn(window))
         rest->everyKey = true;
 }

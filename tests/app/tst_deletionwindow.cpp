@@ -1,5 +1,6 @@
 #include "FocusEvents.h"
 #include "MainWindowFixture.h"
+#include "RecordingCloudStores.h"
 #include "app/ContainerViewModel.h"
 #include "model/Food.h"
 #include "onboarding/AccountDeletion.h"
@@ -208,6 +209,68 @@ private slots:
         QTRY_VERIFY2(!onboarding.loading(), "the onboarding's pages never came");
         QTRY_VERIFY(stepRan && taskStepRan);
         disconnect(context.container(), nullptr, this, nullptr);
+    }
+
+    // A deletion that stops online leaves the account as it was, its Settings page too: the
+    // failure's "Close", however given, hands the keyboard back to "Delete Account", which
+    // asked for it, and so does the second failure after a second try.
+    void aFailureClosedGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("close");
+        for (const char *close : { "Return", "Space", "Esc", "click", "reader's Press" })
+            QTest::newRow(close) << QString::fromLatin1(close);
+    }
+    void aFailureClosedGivesTheKeyboardBack()
+    {
+        QFETCH(QString, close);
+        // The failure's note stays on the disk: each row starts on a data root of its own.
+        ScopedDataRoot root;
+        const auto closing = qScopeGuard([this] { closeMainWindow(); });
+        RecordingDocumentStore documents;
+        documents.failWith = [](const QString &op, const DocumentPath &path) -> std::optional<DocumentError> {
+            if (op == QLatin1String("delete") && path.segments().size() == 2)
+                return DocumentError { DocumentError::Code::Unavailable, QStringLiteral("offline") };
+            return std::nullopt;
+        };
+        ScopedShared<DocumentStore> installed(&documents);
+        openMainWindow(true, false);
+        viewModel()->setTab(2);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = child("deleteAccountRow")) && row->isVisible());
+        AccountDeletion &deletion = *m_context->accountDeletion();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *remove = nullptr;
+            QTRY_VERIFY((remove = shownItemNamed(m_window->contentItem(), QStringLiteral("Delete"))));
+            QVERIFY(waitForRest());
+            remove->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY(deletion.failed());
+            QObject *alert = m_window->findChild<QObject *>(QStringLiteral("deletionFailedAlert"));
+            QVERIFY(alert);
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QVERIFY(m_context->auth()->isSignedIn());
+            QVERIFY(waitForRest());
+            QQuickItem *closeButton = shownItemNamed(m_window->contentItem(), QStringLiteral("Close"));
+            QVERIFY(closeButton);
+            if (close == QLatin1String("Return") || close == QLatin1String("Space")) {
+                closeButton->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(m_window, close == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+            } else if (close == QLatin1String("Esc")) {
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            } else if (close == QLatin1String("click")) {
+                QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneRect(closeButton).center().toPoint());
+            } else {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(closeButton);
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+            QTRY_VERIFY(!deletion.failed());
+            QTRY_COMPARE(m_window->activeFocusItem(), row);
+            QVERIFY(waitForRest());
+            QCOMPARE(m_window->activeFocusItem(), row);
+        }
     }
 
 private:

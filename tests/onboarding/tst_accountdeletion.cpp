@@ -333,6 +333,8 @@ private slots:
             << "left behind" << int(AccountEnd::AtStart::finished) << 0;
         QTest::newRow("the same, still onboarded, a sign-in under way")
             << "onboarded" << int(AccountEnd::AtStart::nothing) << 2;
+        QTest::newRow("logs of a device nobody ever signed in on")
+            << "never signed in" << int(AccountEnd::AtStart::nothing) << 2;
         QTest::newRow("a folder of a photo's name")
             << "photo folder" << int(AccountEnd::AtStart::finished) << 0;
     }
@@ -352,8 +354,9 @@ private slots:
             QVERIFY(QFile::link(w.record + ".gone", w.record));
         if (found == "temporary")
             World::writeFile(temporary);
-        if (found == "left behind" || found == "onboarded") {
+        if (found == "left behind" || found == "onboarded" || found == "never signed in") {
             w.authClient.user.reset();
+            w.authClient.hadAccount = found != "never signed in";
             w.preferences.setOnboarded(found == "onboarded");
         }
         if (found == "photo folder") {

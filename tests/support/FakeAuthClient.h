@@ -15,6 +15,7 @@ public:
     std::optional<AuthUser> currentUser() const override { return user; }
     void signIn(const AuthCredential &credential, SignInCallback callback) override;
     std::optional<AuthError> signOut() override;
+    bool signedInBefore() const override { return hadAccount; }
 
     static AuthUser makeUser(const QString &uid = QStringLiteral("UID-1"),
         const QString &email = QStringLiteral("person@example.org"));
@@ -26,6 +27,8 @@ public:
     std::optional<AuthError> signOutError;
     QList<AuthCredential> credentials;
     int signOutCalls = 0;
+    // An account was signed in here once.
+    bool hadAccount = false;
 };
 
 // The provider sign-in flows, driven by the test: every request is kept with its
