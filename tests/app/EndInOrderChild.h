@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlApplicationEngine>
@@ -356,18 +357,25 @@ inline int runChild(int argc, char *argv[])
                 latch.holdUntilKilled(context);
             else
                 latch.hold(context);
+            // The meal is being saved until its row is stored or it is given up: the record
+            // beside the store holds it until then.
+            const auto beingSaved = [record = store.storePath() + QStringLiteral("-saving")] {
+                return QFileInfo::exists(record);
+            };
             // After the latch's own: the end has let the work go on, or holds it for good.
-            QObject::connect(
-                &context.work(), &AsyncWork::settling, [pictureWritten, moment, killed, accountEnds] {
+            QObject::connect(&context.work(), &AsyncWork::settling,
+                [pictureWritten, beingSaved, moment, killed, accountEnds] {
                     if (accountEnds)
                         return; // the account's end goes on; the parent kills the app after it
                     if (moment == QLatin1String("between the picture and the row")) {
                         // The picture is written, its row not yet: the row's step runs on this
-                        // thread, held here.
+                        // thread, held here. A settle that comes after the meal's save is over
+                        // (its row stored, or the meal given up and its picture taken away
+                        // again) has nothing to wait for.
                         const QDeadlineTimer deadline(Deadline::ms(120000));
-                        while (!pictureWritten() && !deadline.hasExpired())
+                        while (!pictureWritten() && beingSaved() && !deadline.hasExpired())
                             QThread::msleep(5);
-                        tell("picture written");
+                        tell(pictureWritten() ? "picture written" : "no picture to wait for");
                     }
                     if (killed) {
                         tell("held in the end");

@@ -339,6 +339,11 @@ private slots:
             for (const QString &way : kWays.mid(0, 5) + kCutShort)
                 if (way != QLatin1String("SIGINT"))
                     QTest::addRow("%s, %s", qPrintable(moment), qPrintable(way)) << way << moment;
+        // The meal's account signs out, and then the app quits in order: the sign-out's
+        // settle gives the meal up (its photo goes again), and the quit's settles after it
+        // find nothing of it left to wait for.
+        for (const QString &moment : kMoments)
+            QTest::addRow("%s, signing out", qPrintable(moment)) << QStringLiteral("signing out") << moment;
         // The meal's account ends before the kill: it is never named, to the next account
         // or to nobody, nor to its own account signing in again; its end gave it up.
         for (const QString &moment : kAccountEndMoments)
@@ -354,8 +359,9 @@ private slots:
         endIn(root.path(), way, kMealAt + moment, ended);
         if (QTest::currentTestFailed())
             return;
-        const bool accountEnded = kAccountEndsThenKilled.contains(way);
-        const bool killed = kCutShort.contains(way) || accountEnded;
+        const bool signedOut = way == QLatin1String("signing out");
+        const bool accountEnded = kAccountEndsThenKilled.contains(way) || signedOut;
+        const bool killed = kCutShort.contains(way) || kAccountEndsThenKilled.contains(way);
         QVERIFY2(!ended.errors.contains("ASSERT"), ended.story.constData());
         if (way.startsWith(QLatin1String("deleting")))
             QVERIFY2(ended.said.contains("account deleted\n"), ended.story.constData());
