@@ -29,8 +29,6 @@ Item {
     // The font the alert draws its message in.
     FontMetrics { id: messageFont; font.family: Fonts.family; font.pixelSize: 15 }
 
-    // A reader hears the alert named (the dialog around it too), with the message as it
-    // is, without the marks that place the breaks.
+    // A reader hears the alert's message as it is, without the marks that place the breaks.
     Binding { target: noticeAlert.alertItem; property: "Accessible.description"; value: root.notice }
-    Binding { target: noticeAlert.contentItem.parent; property: "Accessible.name"; value: noticeAlert.title }
 }

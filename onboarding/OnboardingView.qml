@@ -40,14 +40,16 @@ FocusScope {
             if (!samePage) {
                 Unloading.hide(pageArea.item)
                 root.shownPage = page
+                nextOpens.clear()
             }
             // A step whose page has no answer to give (the rating page) lets the user go on
-            // after a while: Next takes the focus from the page then, so a screen reader
-            // says that it can be pressed.
+            // after a while: a screen reader is told that Next can be pressed, and the
+            // keyboard stays where the user left it (the first Tab goes on into the page,
+            // and Next after it).
             const opens = samePage && vm.canContinue && !root.couldContinue
             root.couldContinue = vm.canContinue
-            if (opens && root.Window.activeFocusItem === pageArea.item && nextButton.visible)
-                nextButton.forceActiveFocus(InputMode.keyboard ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+            if (opens && vm.page === "trusted" && nextButton.visible)
+                nextOpens.say(qsTr("Next is available"))
         }
     }
 
@@ -55,6 +57,7 @@ FocusScope {
         id: vm
         context: root.context
     }
+    ReaderNotice { id: nextOpens }
 
     function back() {
         if (root.editing) {

@@ -30,21 +30,39 @@ Popup {
     readonly property Item alertItem: column
     onOpened: confirming = false
     // The keyboard goes back to what had it before the alert goes, so it never passes
-    // through the bare window on the way.
+    // through the bare window on the way. A confirmed alert lets the keyboard rest, unheard,
+    // while its answer runs: what the answer opens (another alert saying it failed) takes
+    // it from there, so it moves once, to that; if nothing has by the next turn of the
+    // event loop, it goes back.
     function answer(confirm) {
-        trap.giveBack()
+        if (confirm)
+            trap.handOver()
+        else
+            trap.giveBack()
         confirming = confirm
         close()
-        if (confirm)
+        if (confirm) {
             confirmed()
+            Qt.callLater(() => trap.giveBack())
+        }
     }
 
     Overlay.modal: Rectangle { color: "#66000000" }
     background: Rectangle { radius: 18; color: "white" }
 
     contentItem: Item {
+        id: content
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
+
+        // The dialog a screen reader meets around the alert is named by its title, as the
+        // alert is.
+        Binding {
+            target: content.parent
+            when: content.parent !== null
+            property: "Accessible.name"
+            value: alert.title
+        }
 
         // The keyboard starts on the cancel button (Enter never confirms what it has not read)
         // and stays on the buttons until the alert closes, whatever the page behind it does;

@@ -70,7 +70,23 @@ QQuickItem *InputRouter::readerActing() const
 
 void InputRouter::setReaderActing(QQuickItem *item)
 {
+    QObject::disconnect(m_readerWatch);
     m_readerActing = item;
+}
+
+void InputRouter::readerActed(QQuickItem *item, QQuickItem *focusBefore)
+{
+    QObject::disconnect(m_readerWatch);
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window || window->activeFocusItem() != focusBefore || !item->isVisible()) {
+        m_readerActing = nullptr;
+        return;
+    }
+    m_readerActing = item;
+    m_readerWatch = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        QObject::disconnect(m_readerWatch);
+        m_readerActing = nullptr;
+    });
 }
 
 void InputRouter::setKeyboard(bool keyboard)
@@ -86,13 +102,17 @@ bool InputRouter::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         setKeyboard(true);
+        if (watched->isWindowType())
+            setReaderActing(nullptr);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-        if (watched->isWindowType())
+        if (watched->isWindowType()) {
             m_pointerHeld = true;
+            setReaderActing(nullptr);
+        }
         setKeyboard(false);
         break;
     case QEvent::Wheel:

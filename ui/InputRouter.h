@@ -41,10 +41,15 @@ public:
     // The engaged traps, the oldest first.
     const QList<QPointer<FocusTrap>> &traps() const { return m_traps; }
 
-    // The control a screen reader's action (Press, Toggle) reaches, while it acts: the
-    // control that opened what opens meanwhile, as the focused one is for a key.
+    // The control a screen reader's action (Press, Toggle) reached: the control that
+    // opened what opens meanwhile, as the focused one is for a key. What a Press opens can
+    // come a moment later (a popup built on demand, a card's page after its popup went):
+    // unless the Press itself moved the keyboard, the control stands for it until the
+    // keyboard next moves in its window, or the user presses a key or a pointer.
     QQuickItem *readerActing() const;
     void setReaderActing(QQuickItem *item);
+    // The action on item is over; focusBefore had the keyboard of its window as it began.
+    void readerActed(QQuickItem *item, QQuickItem *focusBefore);
 
 signals:
     void keyboardChanged();
@@ -66,4 +71,5 @@ private:
     // The button a Return press went to as Space; its release follows it there.
     QPointer<QQuickItem> m_returnPressed;
     QPointer<QQuickItem> m_readerActing;
+    QMetaObject::Connection m_readerWatch;
 };

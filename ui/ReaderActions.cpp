@@ -188,9 +188,12 @@ private:
         if (!m_item || !m_item->isEnabled() || !m_item->isVisible())
             return;
         const QPointer<QQuickItem> item = m_item;
-        // While it acts, it is the control that opens what opens (a page that, closed,
-        // gives the keyboard back to it), as the focused control is for a key.
+        // While it acts, and after it until the keyboard moves, it is the control that opens
+        // what opens (a page that, closed, gives the keyboard back to it), as the focused
+        // control is for a key.
         InputRouter *router = InputRouter::of(QCoreApplication::instance());
+        QQuickWindow *window = m_item->window();
+        const QPointer<QQuickItem> focusBefore = window ? window->activeFocusItem() : nullptr;
         if (router)
             router->setReaderActing(item);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -201,7 +204,7 @@ private:
             static_cast<QObject *>(item.data())->event(&release);
         }
         if (router)
-            router->setReaderActing(nullptr);
+            router->readerActed(item, focusBefore);
     }
 
     QPointer<QQuickItem> m_item;

@@ -445,8 +445,8 @@ private:
             break;
         }
         case OnboardingRating: {
-            // The rating page has nothing to answer: its page has the focus, and Next takes
-            // it once it lets the user go on.
+            // The rating page has nothing to answer: its page has the focus, and keeps it
+            // once Next lets the user go on; the first Tab reaches Next, never Back.
             // The window made next is given this scheduler, which outlives it (cleanup()).
             m_timeByHand = std::make_unique<ManualScheduler>();
             ManualScheduler &scheduler = *m_timeByHand;
@@ -459,8 +459,9 @@ private:
             QTRY_VERIFY(control(QStringLiteral("Back")));
             listen();
             scheduler.advance(std::chrono::milliseconds(3000));
-            expected = { QStringLiteral("\"Next\" NoTapAnimationStyle in OnboardingView.qml"),
-                QStringLiteral("\"Back\" NoTapAnimationStyle in OnboardingView.qml") };
+            QTRY_VERIFY(onboardingNext()->isEnabled());
+            expected = { QStringLiteral("\"Give us rating\" TrustedView in OnboardingView.qml"),
+                QStringLiteral("\"Next\" NoTapAnimationStyle in OnboardingView.qml"), false };
             break;
         }
         case OnboardingStarted:

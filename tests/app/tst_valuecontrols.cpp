@@ -621,9 +621,10 @@ class TestValueControls : public QObject, protected MainWindowFixture
             r.set(rate, 1.5, 1.5);
             r.then(valueEvent(rate), next);
             r.then(QStringLiteral("focus:|panel|Do you have a referral code?|0"), next);
-            // The rating page lets the user on after a while, Next taking the focus then.
+            // The rating page lets the user on after a while: a reader is told so, and the
+            // keyboard stays on the page.
             r.then(QStringLiteral("focus:|panel|Give us rating|0"), QStringLiteral("count:push button|Next"));
-            r.then(QStringLiteral("focus:|push button|Next|0"), next);
+            r.then(QStringLiteral("object:state-changed:showing|notification|Next is available|1"), next);
             r.then(QStringLiteral("focus:|panel|Reach your goals with notifications|0"),
                 QStringLiteral("Press:push button|Don’t Allow"));
             // The plan's page names its button for what it does.
