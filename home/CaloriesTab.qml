@@ -9,6 +9,13 @@ Rectangle {
 
     // The day's figures (DayFigures) as the day's log computed them: what was eaten and
     // burned, the goal, what is left, and whether the burned calories count.
+    //
+    // Which figures a binding on the card reads: the day's figures by name from
+    // `root.figures` (`root.figures.burnedCalories`), or what the card draws of them from
+    // the model's outputs (`card.figureText`, `card.over`, `card.badgeText`,
+    // `card.readerName`...). Never `card.figures`: it is the model's own copy, written
+    // from `root.figures` by the binding below and notified with every output at once, so
+    // a binding that reads it and reaches the card's inputs again makes a binding loop.
     required property var figures
     required property bool loading
 
@@ -23,8 +30,7 @@ Rectangle {
     color: "white"
     border.width: 1
     border.color: Colors.borderColor
-    Accessible.name: (card.figureText === "" ? "No calorie goal" : card.figureText + " calories "
-                      + (card.over ? "over" : "left")) + (card.badgeVisible ? ", " + card.badgeText + " burned" : "")
+    Accessible.name: card.readerName
 
     // The card's shadow, 4 down.
     Rectangle {

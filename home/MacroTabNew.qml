@@ -18,6 +18,7 @@ Rectangle {
         id: figures
         figures: root.figures
         nutrient: root.nutrient
+        name: root.name
     }
 
     implicitHeight: 150
@@ -25,8 +26,7 @@ Rectangle {
     color: "white"
     border.width: 1
     border.color: Colors.borderColor
-    Accessible.name: root.name + ": " + (figures.figureText === "" ? "no goal" : figures.figureText + " "
-                     + (figures.over ? "over" : "left"))
+    Accessible.name: figures.readerName
 
     Rectangle {
         z: -1

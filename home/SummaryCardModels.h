@@ -15,6 +15,10 @@ struct CaloriesCardFigures
     bool badgeVisible = false;
     QString badgeText; // "+" and the burned calories
     double ringFraction = 0; // eaten less burned over the goal, never below 0
+    // What a reader hears for the card: the figure and whether it is left or over, and the
+    // burned calories where the badge shows them. Tests that listen for the card build the
+    // name they wait for from here, so it follows the figures it is made of.
+    QString readerName;
 
     static CaloriesCardFigures compute(const DayFigures &day);
 };
@@ -25,6 +29,9 @@ struct MacroCardFigures
     QString figureText; // magnitude of grams left with "g"; empty when the goal is not set
     bool over = false;
     double ringFraction = 0; // eaten over goal, not clamped
+
+    // What a reader hears for the card of the nutrient shown as `name` ("Fat").
+    QString readerName(const QString &name) const;
 
     static MacroCardFigures compute(const DayFigures::Nutrient &nutrient);
 };
@@ -41,6 +48,7 @@ class CaloriesCardModel : public QObject
     Q_PROPERTY(bool badgeVisible READ badgeVisible NOTIFY changed)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
+    Q_PROPERTY(QString readerName READ readerName NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -52,6 +60,7 @@ public:
     bool badgeVisible() const { return m_card.badgeVisible; }
     QString badgeText() const { return m_card.badgeText; }
     double ringFraction() const { return m_card.ringFraction; }
+    QString readerName() const { return m_card.readerName; }
 
 signals:
     void changed();
@@ -69,9 +78,12 @@ class MacroCardModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(QVariant figures READ figuresValue WRITE setFigures NOTIFY changed)
     Q_PROPERTY(QString nutrient READ nutrient WRITE setNutrient NOTIFY changed)
+    // The nutrient as the card shows it ("Fat"), which its reader name begins with.
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(bool over READ over NOTIFY changed)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
+    Q_PROPERTY(QString readerName READ readerName NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -79,6 +91,9 @@ public:
     void setFigures(const QVariant &figures);
     QString nutrient() const { return m_nutrient; }
     void setNutrient(const QString &nutrient);
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QString readerName() const { return m_card.readerName(m_name); }
     QString figureText() const { return m_card.figureText; }
     bool over() const { return m_card.over; }
     double ringFraction() const { return m_card.ringFraction; }
@@ -91,5 +106,6 @@ private:
 
     DayFigures m_day;
     QString m_nutrient;
+    QString m_name;
     MacroCardFigures m_card;
 };

@@ -1,11 +1,14 @@
 #include "ReaderBus.h"
 #include "TestSupport.h"
 #include "app/AppContext.h"
+#include "home/SummaryCardModels.h"
+#include "model/DayFigures.h"
 #include "model/Exercise.h"
 #include "model/Food.h"
 #include "platform/RemoteConfigClient.h"
 #include "platform/Sandbox.h"
 #include "services/AppConfig.h"
+#include "services/Preferences.h"
 #include "store/ExerciseActions.h"
 #include "store/FoodActionsCoreData.h"
 #include "store/UnkeptMeals.h"
@@ -97,6 +100,32 @@ class TestFocusHeard : public QObject
     static bool matches(const QString &line, const QString &pattern)
     {
         return pattern.endsWith(QLatin1Char('*')) ? line.startsWith(pattern.chopped(1)) : line == pattern;
+    }
+    // The focus events a move passes before it lands: the controls its run of Tabs goes
+    // past on the way to the one chosen, each a move of its own and counted apart.
+    static qsizetype passedBy(const QString &action)
+    {
+        if (!action.startsWith(QLatin1String("keys:")))
+            return 0;
+        const qsizetype tabs = action.count(QLatin1String("Tab"));
+        return qMax<qsizetype>(0, tabs - (action.endsWith(QLatin1String("Tab")) ? 1 : 0));
+    }
+    // Tells the listener where each move lands and what it tells (the start as move 0), so
+    // that the run stops at the first focus or notice that shows a move went wrong, instead
+    // of waiting out its seconds for a line that will not come.
+    static QStringList told(const QString &startFocus, const QList<Move> &moves)
+    {
+        QStringList options;
+        if (!startFocus.isEmpty())
+            options << QStringLiteral("--lands") << QStringLiteral("0") << QStringLiteral("0") << startFocus;
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const QString step = QString::number(i + 1);
+            options << QStringLiteral("--lands") << step << QString::number(passedBy(moves.at(i).action))
+                    << moves.at(i).landing;
+            for (const QString &line : moves.at(i).said)
+                options << QStringLiteral("--tells") << step << line;
+        }
+        return options;
     }
     Food foodNamed(const QString &name, int minutesBefore) const
     {
@@ -431,18 +460,26 @@ class TestFocusHeard : public QObject
     // Finding the summary's steps page, one way per run: a move of it as in a Run, and the
     // summary page whose pager a reader hears named as the keyboard comes into the summary
     // with that move (0: the move comes into none, the keyboard staying in it or out of it).
+    // The cards are named from `day`, the figures home shows.
     struct PagerMove
     {
         Move move;
         int entersPage = 0;
     };
-    static QList<PagerMove> pagerMoves(const QString &way)
+    static QList<PagerMove> pagerMoves(const QString &way, const DayFigures &day)
     {
         const QString home = focus(QStringLiteral("panel"), QStringLiteral("Home page"));
         // The first card of each page, for a new user: the calories left of the plan's goal,
-        // and the steps card's cover while no health file is connected.
+        // and the steps card's cover while no health file is connected. A card's name is
+        // what its model makes of the day's figures, and the button around it adds how it
+        // acts.
+        const QString adjust = QStringLiteral(". Adjust goals");
         const QString calories
-            = focus(QStringLiteral("push button"), QStringLiteral("2000 calories left. Adjust goals"));
+            = focus(QStringLiteral("push button"), CaloriesCardFigures::compute(day).readerName + adjust);
+        const QString fat = focus(QStringLiteral("push button"),
+            MacroCardFigures::compute(day.nutrient(QStringLiteral("fat")).value_or(DayFigures::Nutrient {}))
+                    .readerName(QStringLiteral("Fat"))
+                + adjust);
         const QString connect = focus(
             QStringLiteral("push button"), QStringLiteral("Connect your health file to track your steps"));
         const QString toSteps = QStringLiteral("page tab|Steps and exercise, page 2 of 2");
@@ -465,8 +502,7 @@ class TestFocusHeard : public QObject
             then(QStringLiteral("keys:Tab"),
                 QStringLiteral("focus:|push button|Tuesday 12, today, selected|0"), 0);
             then(QStringLiteral("keys:Tab"), calories, 1);
-            then(QStringLiteral("keys:Tab Tab Tab"),
-                focus(QStringLiteral("push button"), QStringLiteral("Fat: 30g left. Adjust goals")), 0);
+            then(QStringLiteral("keys:Tab Tab Tab"), fat, 0);
             then(QStringLiteral("keys:Tab"), QStringLiteral("focus:|") + toSteps + QStringLiteral("|0"), 0);
             then(QStringLiteral("keys:Return"), connect, 2);
             // The burned-calories switch and its Done, the health card, then the dots' stop.
@@ -537,18 +573,17 @@ private slots:
         const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
             (last.endsWith(QLatin1Char('*')) ? QStringList() : QStringList { last })
                 + r.moves.constLast().said,
-            150, environment);
+            150, environment, told(r.startFocus, r.moves));
         m_said = lines.join(QLatin1Char('\n'));
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
-        for (qsizetype i = 0; i < at.size(); ++i)
-            QVERIFY2(at.at(i) >= 0, qPrintable(r.moves.at(i).action + QStringLiteral(" never acted")));
 
         QStringList faults;
         if (!r.startFocus.isEmpty()) {
             // As the window comes up: one focus event, after what it waits for.
             QStringList heard;
             qsizetype landed = -1;
-            for (qsizetype j = 0; j < at.constFirst(); ++j) {
+            const qsizetype started = at.constFirst() >= 0 ? at.constFirst() : lines.size();
+            for (qsizetype j = 0; j < started; ++j) {
                 if (!lines.at(j).startsWith(QLatin1String("focus:")))
                     continue;
                 heard << lines.at(j);
@@ -573,19 +608,20 @@ private slots:
         }
         for (qsizetype i = 0; i < r.moves.size(); ++i) {
             const Move &move = r.moves.at(i);
-            const qsizetype end = i + 1 < at.size() ? at.at(i + 1) : lines.size();
+            if (at.at(i) < 0) {
+                // The run stopped before it: at a move that missed (said above, as the
+                // listener heard it), or with nothing heard to act on.
+                faults << move.action + QStringLiteral(" never acted");
+                break;
+            }
+            const qsizetype end = i + 1 < at.size() && at.at(i + 1) >= 0 ? at.at(i + 1) : lines.size();
             QStringList heard;
             for (qsizetype j = at.at(i) + 1; j < end; ++j) {
                 if (lines.at(j).startsWith(QLatin1String("focus:")))
                     heard << lines.at(j);
             }
             // The cards Tab passes on the way to the one chosen are moves of their own.
-            if (move.action.startsWith(QLatin1String("keys:"))
-                && move.action.count(QLatin1String("Tab")) > 1) {
-                const qsizetype passed = move.action.count(QLatin1String("Tab"))
-                    - (move.action.endsWith(QLatin1String("Tab")) ? 1 : 0);
-                heard = heard.mid(qMin(passed, heard.size()));
-            }
+            heard = heard.mid(qMin(passedBy(move.action), heard.size()));
             const bool right = move.landing.isEmpty()
                 ? heard.isEmpty()
                 : heard.size() == 1 && matches(heard.constFirst(), move.landing);
@@ -629,16 +665,26 @@ private slots:
         QFETCH(QString, way);
         if (const QString lack = ReaderBus::lacking(true, true); !lack.isEmpty())
             QSKIP(qPrintable(lack));
-        const QList<PagerMove> moves = pagerMoves(way);
         ScopedDataRoot root;
-        ReaderBus::signedIn(m_start);
+        // Nothing logged yet: the figures of the plan's goals alone.
+        DayFigures day;
+        ReaderBus::signedIn(m_start, [&day](AppContext &context) {
+            const Preferences &preferences = context.preferences();
+            day = DayFigures::of(preferences.dayGoals(), SummaryData {},
+                burnedCaloriesAsPreferenceSays(preferences.isBurnedCalories()));
+        });
         if (QTest::currentTestFailed())
             return;
+        const QList<PagerMove> moves = pagerMoves(way, day);
         QList<ReaderBus::Step> steps;
         for (const PagerMove &each : moves)
             steps << ReaderBus::Step { each.move.after, each.move.action };
+        QList<Move> landings;
+        for (const PagerMove &each : moves)
+            landings << each.move;
         const QStringList lines = ReaderBus::hear(QStringLiteral(BRIVO_APP_PATH), root.path(), m_start, steps,
-            { moves.constLast().move.landing }, 150, {}, { QStringLiteral("--context") });
+            { moves.constLast().move.landing }, 150, {},
+            QStringList { QStringLiteral("--context") } + told({}, landings));
         m_said = lines.join(QLatin1Char('\n'));
         const QList<qsizetype> at = ReaderBus::acted(lines, steps);
         QStringList faults;
@@ -658,8 +704,7 @@ private slots:
                     pager << lines.at(j);
             }
             // The cards Tab passes on the way are moves of their own, inside the summary.
-            if (const qsizetype passed = move.action.count(QLatin1String("Tab")) - 1; passed > 0)
-                heard = heard.mid(qMin(passed, heard.size()));
+            heard = heard.mid(qMin(passedBy(move.action), heard.size()));
             const bool landed = move.landing.isEmpty()
                 ? heard.isEmpty()
                 : heard.size() == 1 && matches(heard.constFirst(), move.landing);

@@ -85,10 +85,25 @@ private slots:
     void init() { startWalks(); }
     void cleanup() { endWalks(); }
 
-    // Each kind of screen on its own, in the time a test function has; the pushed pages in
-    // a few parts, each walked in windows of its own, so that each part can run beside the
-    // others.
-    void onTheTabs() { compareWalks(Tabs); }
+    // Each kind of screen on its own, in the time a test function has; the tabs one by one
+    // and the pushed pages in a few parts, each walked in windows of its own, so that each
+    // part can run beside the others.
+    void onTheTabs_data()
+    {
+        QTest::addColumn<QStringList>("only");
+        QTest::addColumn<QStringList>("except");
+        QTest::newRow("Home") << QStringList { "Home" } << QStringList();
+        QTest::newRow("Analytics") << QStringList { "Analytics" } << QStringList();
+        QTest::newRow("Settings and any other") << QStringList() << QStringList { "Home", "Analytics" };
+    }
+    void onTheTabs()
+    {
+        QFETCH(QStringList, only);
+        QFETCH(QStringList, except);
+        m_only = only;
+        m_except = except;
+        compareWalks(Tabs);
+    }
     void onEveryPushedPage_data()
     {
         QTest::addColumn<int>("from");

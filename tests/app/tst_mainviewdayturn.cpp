@@ -3,6 +3,8 @@
 #include "app/AccessibilityCheck.h"
 #include "engagement/StreakViewModel.h"
 #include "food/FoodRoutes.h"
+#include "home/SummaryCardModels.h"
+#include "model/DayFigures.h"
 #include "model/SavedFood.h"
 #include "platform/Clock.h"
 #include "platform/Shared.h"
@@ -64,10 +66,15 @@ class TestMainViewDayTurn : public QObject, protected MainWindowFixture
         food.quantity = 1;
         return food;
     }
+    // What a reader hears the calories card begin with once `eaten` is logged on the day
+    // shown, nothing burned: the card's own name for those figures.
     QString caloriesLeft(qint64 eaten) const
     {
-        return QString::number(m_context->preferences().calorieGoal() - eaten)
-            + QStringLiteral(" calories left");
+        const Preferences &preferences = m_context->preferences();
+        return CaloriesCardFigures::compute(
+            DayFigures::of(preferences.dayGoals(), SummaryData { .totalCalories = eaten },
+                burnedCaloriesAsPreferenceSays(preferences.isBurnedCalories())))
+            .readerName;
     }
 
     // What a reader was told since listen(), as each notice came on.

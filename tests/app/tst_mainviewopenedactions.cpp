@@ -127,7 +127,30 @@ private slots:
     void cleanup() { endWalks(); }
 
     void onThePopupsMenuAndQuestions() { compareWalks(Popups); }
-    void onTheSheetsAndChoosers() { compareWalks(Sheets); }
+    // In parts, each walked in windows of its own, so that each can run beside the others.
+    void onTheSheetsAndChoosers_data()
+    {
+        QTest::addColumn<QStringList>("only");
+        QTest::addColumn<QStringList>("except");
+        const QStringList camera { "scanning tips", "camera sheet", "photo chooser" };
+        const QStringList sharing { "share sheet", "save chooser", "add-widget sheet" };
+        QTest::newRow("the camera") << camera << QStringList();
+        QTest::newRow("sharing and the widgets") << sharing << QStringList();
+        const QStringList first { "questionnaire, step 1", "questionnaire, step 2" };
+        const QStringList middle { "questionnaire, step 3", "questionnaire, step 4" };
+        QTest::newRow("the questionnaire, steps 1 and 2") << first << QStringList();
+        QTest::newRow("the questionnaire, steps 3 and 4") << middle << QStringList();
+        QTest::newRow("the questionnaire, later steps, and any other")
+            << QStringList() << camera + sharing + first + middle;
+    }
+    void onTheSheetsAndChoosers()
+    {
+        QFETCH(QStringList, only);
+        QFETCH(QStringList, except);
+        m_only = only;
+        m_except = except;
+        compareWalks(Sheets);
+    }
 };
 
 QTEST_MAIN(TestMainViewOpenedActions)

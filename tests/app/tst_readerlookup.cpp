@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
@@ -158,6 +159,108 @@ private slots:
         QVERIFY(!said.contains(QStringLiteral("clicked|")));
         QVERIFY(!lines.contains(QStringLiteral("step|") + after));
         QVERIFY(!said.contains(QStringLiteral("pressed|Done")));
+    }
+
+    // A run told where each step lands (--lands) and what it tells (--tells) stops at the
+    // first line that shows the one waited for will not come: a focus elsewhere, a focus
+    // more than the landing, a focus where none was to come, or a line of the kind told
+    // with other words. It says what it heard against what it wanted ("missed|"), acts no
+    // further step and ends the app then, never by waiting out its seconds ("limit|"). A
+    // run whose steps land where told goes on to its end.
+    void aRunStopsAtTheFirstMiss_data()
+    {
+        QTest::addColumn<QStringList>("told"); // the options saying where steps land and what they tell
+        QTest::addColumn<QString>("missed"); // the line the run stops at, or empty
+        const QString remove = QStringLiteral("Press:push button|Delete");
+        const QString tabs = QStringLiteral("keys:Tab Tab");
+        const QString onDelete = QStringLiteral("focus:|push button|Delete|0");
+        const QString onCancel = QStringLiteral("focus:|push button|Cancel|0");
+        const QString onDone = QStringLiteral("focus:|push button|Done|0");
+        const auto lands = [](int step, int passed, const QString &line) {
+            return QStringList { QStringLiteral("--lands"), QString::number(step), QString::number(passed),
+                line };
+        };
+        const auto tells = [](int step, const QString &line) {
+            return QStringList { QStringLiteral("--tells"), QString::number(step), line };
+        };
+        const auto missed = [](const QString &action, const QString &wanted, const QString &heard) {
+            return QStringLiteral("missed|%1|%2|%3").arg(action, wanted, heard);
+        };
+        QTest::newRow("each step lands where told")
+            << lands(1, 0, onDelete) + lands(2, 1, onDone) << QString();
+        QTest::newRow("a step tells what it was told to")
+            << tells(1, onDelete) + tells(2, onCancel) + tells(2, onDone) << QString();
+        QTest::newRow("a landing told by its beginning")
+            << lands(1, 0, QStringLiteral("focus:|push button|Del*")) + lands(2, 1, onDone) << QString();
+        QTest::newRow("a press lands elsewhere")
+            << lands(1, 0, onCancel) << missed(remove, onCancel, onDelete);
+        QTest::newRow("a press lands outside the beginning told")
+            << lands(1, 0, QStringLiteral("focus:|push button|Can*"))
+            << missed(remove, QStringLiteral("focus:|push button|Can*"), onDelete);
+        QTest::newRow("a press told to leave the keyboard moves it")
+            << lands(1, 0, QString()) << missed(remove, QStringLiteral("no focus"), onDelete);
+        QTest::newRow("Tab passes one more than told")
+            << lands(1, 0, onDelete) + lands(2, 0, onCancel) << missed(tabs, onCancel + " alone", onDone);
+        QTest::newRow("Tab lands elsewhere")
+            << lands(1, 0, onDelete) + lands(2, 1, QStringLiteral("focus:|push button|Save|0"))
+            << missed(tabs, QStringLiteral("focus:|push button|Save|0"), onDone);
+        QTest::newRow("a step tells other words than told")
+            << tells(1, onCancel) << missed(remove, onCancel, onDelete);
+        QTest::newRow("a step tells more than told")
+            << tells(1, onDelete) + tells(2, onCancel) << missed(tabs, onCancel + " alone", onDone);
+    }
+    void aRunStopsAtTheFirstMiss()
+    {
+        QFETCH(QStringList, told);
+        QFETCH(QString, missed);
+        if (const QString lack = ReaderBus::lacking(true, false); !lack.isEmpty())
+            QSKIP(qPrintable(lack));
+
+        QTemporaryDir files;
+        for (const auto &[name, text] : kFixtureFiles) {
+            QFile file(files.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(text), text.size());
+        }
+        // "Delete" pressed (the keyboard lands on it), then Tab twice: past "Cancel" to
+        // "Done", where the run ends.
+        const QStringList steps { QStringLiteral("Press:push button|Delete"),
+            QStringLiteral("keys:Tab Tab") };
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kReaderFixture), files.filePath(QStringLiteral("Main.qml")));
+        const ReaderBus::Heard run = ReaderBus::listen(30,
+            QStringList { QStringLiteral("--activate"), QStringLiteral("--then"),
+                QStringLiteral("window:activate|frame|Reader fixture|0"), steps.at(0),
+                QStringLiteral("--then"), QStringLiteral("focus:|push button|Delete|0"), steps.at(1),
+                QStringLiteral("--until"), QStringLiteral("focus:|push button|Done|0") }
+                + told,
+            { QCoreApplication::applicationFilePath() }, env);
+        const QString said = run.all();
+        const auto dump = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << "Heard:\n" << said;
+        });
+        QVERIFY(run.ended);
+        const QStringList lines = said.split(QLatin1Char('\n'));
+        // Ended by what it heard, not by its seconds.
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^limit\\|"))), QStringList());
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^missed\\|"))),
+            missed.isEmpty() ? QStringList() : QStringList { missed });
+        QStringList acted = lines.filter(QRegularExpression(QStringLiteral("^step\\|")));
+        if (missed.isEmpty()) {
+            QCOMPARE(acted,
+                (QStringList {
+                    QStringLiteral("step|") + steps.at(0), QStringLiteral("step|") + steps.at(1) }));
+            QVERIFY(lines.contains(QStringLiteral("focus:|push button|Done|0")));
+            return;
+        }
+        // No step after the one that missed.
+        qsizetype missedAt = 0;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (missed.startsWith(QStringLiteral("missed|") + steps.at(i) + QLatin1Char('|')))
+                missedAt = i + 1;
+        }
+        QCOMPARE(acted.size(), missedAt);
     }
 };
 

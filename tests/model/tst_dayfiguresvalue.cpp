@@ -53,6 +53,34 @@ class TestDayFiguresValue : public QObject
         return day;
     }
 
+    // A value of its own for each whole total, in the list's order; an optional one as the
+    // row gives it.
+    static void distinctTotal(qint64 &total, qint64 &next, const std::optional<qint64> &)
+    {
+        total = next += 101;
+    }
+    static void distinctTotal(std::optional<qint64> &total, qint64 &, const std::optional<qint64> &given)
+    {
+        total = given;
+    }
+    static bool isOptional(qint64)
+    {
+        return false;
+    }
+    static bool isOptional(const std::optional<qint64> &)
+    {
+        return true;
+    }
+    // What QML reads of a total: a number, or null for an optional one that is absent.
+    static QVariant asQmlGivesIt(qint64 total)
+    {
+        return QVariant(total);
+    }
+    static QVariant asQmlGivesIt(const std::optional<qint64> &total)
+    {
+        return total ? QVariant(*total) : QVariant();
+    }
+
     // What QML reads of a value: each of its properties, by name.
     template<class T> static QVariantMap asQmlReadsIt(const T &value)
     {
@@ -214,56 +242,68 @@ private slots:
     }
 
     // The day's totals reach QML by name as numbers, the score as a number or null, and
-    // come back the same from the value or from a map of them.
+    // come back the same from the value or from a map of them. Every total is taken from
+    // its one declaration (BRIVO_SUMMARY_TOTALS), each with a value of its own, so a total
+    // added there is checked here with no change.
     void totalsReachQmlByNameAndBack_data()
     {
-        QTest::addColumn<std::optional<qint64>>("score");
+        QTest::addColumn<std::optional<qint64>>("score"); // every optional total's value
         QTest::newRow("with a health score") << std::optional<qint64>(7);
         QTest::newRow("without one") << std::optional<qint64>();
     }
     void totalsReachQmlByNameAndBack()
     {
         QFETCH(std::optional<qint64>, score);
-        const SummaryData day { .burnedCalories = 803,
-            .burnedCaloriesByWalking = 454,
-            .burnedCaloriesByRunning = 349,
-            .burnedCaloriesByWorkingout = 12,
-            .totalCalories = 622,
-            .totalProtein = 31,
-            .totalCarbs = 50,
-            .totalFats = 15,
-            .averageHealthScore = score };
+        SummaryData day;
+        qint64 next = 0;
+        QStringList names; // in the list's order
+        QStringList optional; // the totals that may be absent
+        // clang-format off
+#define BRIVO_DISTINCT_TOTAL(Type, name)                                                                     \
+    distinctTotal(day.name, next, score);                                                                    \
+    names << QStringLiteral(#name);                                                                          \
+    if (isOptional(day.name))                                                                                \
+        optional << QStringLiteral(#name);
+        BRIVO_SUMMARY_TOTALS(BRIVO_DISTINCT_TOTAL)
+#undef BRIVO_DISTINCT_TOTAL
+        // clang-format on
         const QVariantMap read = asQmlReadsIt(day);
-        QCOMPARE(read.value("burnedCaloriesByRunning").toLongLong(), 349);
-        QCOMPARE(read.value("averageHealthScore").isNull(), !score.has_value());
+        // clang-format off
+#define BRIVO_TOTAL_READ(Type, name) QCOMPARE(read.value(QStringLiteral(#name)), asQmlGivesIt(day.name));
+        BRIVO_SUMMARY_TOTALS(BRIVO_TOTAL_READ)
+#undef BRIVO_TOTAL_READ
+        // clang-format on
         QCOMPARE(SummaryData::fromQml(read), std::optional(day));
         QCOMPARE(SummaryData::fromQml(QVariant::fromValue(day)), std::optional(day));
         QCOMPARE(SummaryData::fromQml(QVariant()), std::nullopt);
-        const QStringList names { "burnedCalories", "burnedCaloriesByWalking", "burnedCaloriesByRunning",
-            "burnedCaloriesByWorkingout", "totalCalories", "totalProtein", "totalCarbs", "totalFats",
-            "averageHealthScore" };
-        // The JSON keys are the field names, the score only when there is one.
+        // The JSON keys are the field names, an optional total's only when it is there.
         const QJsonObject json = day.toJson();
         QStringList keys = names;
-        if (!score)
-            keys.removeOne(QStringLiteral("averageHealthScore"));
+        if (!score) {
+            for (const QString &name : std::as_const(optional))
+                keys.removeOne(name);
+        }
         keys.sort();
         QVERIFY2(json.keys() == keys, qPrintable(NameLists::difference(json.keys(), keys)));
         QCOMPARE(SummaryData::fromJson(json), std::optional(day));
         // One field list: every total is a property by its name, in the list's order, and the
-        // printer names each, the score as "none" when absent.
+        // printer names each, an optional one as "none" when absent.
         QStringList properties;
         const QMetaObject &meta = SummaryData::staticMetaObject;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
             properties << QString::fromLatin1(meta.property(i).name());
         QVERIFY2(properties == names, qPrintable(NameLists::difference(properties, names)));
         const std::unique_ptr<char[]> printed(toString(day));
-        const QString words = QString::fromUtf8(printed.get());
-        for (const QString &name : names)
-            QVERIFY2(words.contains(name + QLatin1Char(' ')), qPrintable(words));
-        QVERIFY2(words.endsWith(score ? QStringLiteral("averageHealthScore 7")
-                                      : QStringLiteral("averageHealthScore none")),
-            qPrintable(words));
+        const QStringList words = QString::fromUtf8(printed.get()).split(QStringLiteral(", "));
+        QStringList printedNames;
+        for (const QString &word : words)
+            printedNames << word.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(printedNames == names, qPrintable(NameLists::difference(printedNames, names)));
+        for (const QString &name : std::as_const(optional)) {
+            const QString shown
+                = name + QLatin1Char(' ') + (score ? QString::number(*score) : QStringLiteral("none"));
+            QVERIFY2(words.contains(shown), qPrintable(words.join(QStringLiteral(", "))));
+        }
     }
 };
 

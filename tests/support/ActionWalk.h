@@ -104,6 +104,20 @@ protected:
     QList<Acted> m_changes;
     QStringList m_findings;
     Screens m_screens = Tabs;
+    // The screens of the kind walked, each named by its beginning: those of m_only (empty:
+    // every one) but those of m_except. A long kind is walked in parts, each a row of its own
+    // that runs beside the others, the last taking every screen the others leave, so a
+    // screen added later is walked too.
+    QStringList m_only;
+    QStringList m_except;
+    bool walks(const QString &screen) const
+    {
+        const auto named = [&](const QStringList &names) {
+            return std::any_of(
+                names.cbegin(), names.cend(), [&](const QString &name) { return screen.startsWith(name); });
+        };
+        return (m_only.isEmpty() || named(m_only)) && !named(m_except);
+    }
     int m_analysingAtRest = 0;
     // Each window's own data root and home, so a window starts from nothing the one before
     // wrote (its preferences, a picture saved to the home folder).
@@ -643,6 +657,8 @@ protected:
         m_changes.clear();
         openWindow();
         visit([&](const QString &name, const Opener &open) {
+            if (!walks(name))
+                return;
             walk(name, open, way);
             toRest();
         });
@@ -668,7 +684,12 @@ protected:
     void settle() { (void)settledState(); }
 
     // Before and after each test function: no findings, the given data root and home.
-    void startWalks() { m_findings.clear(); }
+    void startWalks()
+    {
+        m_findings.clear();
+        m_only.clear();
+        m_except.clear();
+    }
     void endWalks()
     {
         closeMainWindow();

@@ -148,8 +148,10 @@ inline QStringList onClock(const QDateTime &start, const QString &app, const QSt
 // Runs the program `app` under the listener on the data root `root`, on its own clock from
 // `start` (UTC) alone, with the steps given, until the lines of `until` are heard after the
 // last step acted (or `seconds` pass, stretched as listen() does), with the variables of
-// `environment` (KEY=VALUE) set besides and the listener's `more` options (--context);
-// everything the listener heard and said, line by line.
+// `environment` (KEY=VALUE) set besides and the listener's `more` options (--context, and
+// --lands and --tells, which end the run at the first line showing that a step went
+// elsewhere: "missed|ACTION|WANTED|HEARD"); everything the listener heard and said, line by
+// line.
 inline QStringList hear(const QString &app, const QString &root, const QDateTime &start,
     const QList<Step> &steps, const QStringList &until, int seconds, const QStringList &environment = {},
     const QStringList &more = {})

@@ -39,10 +39,21 @@ then is it given up, with "gave up|ACTION". The bus's own timeouts for a call to
 are stretched by the same factor: BRIVO_TEST_DEADLINE_FACTOR, 1 where it is not set, the one
 factor of the suite's deadlines.
 
+With --lands N PASSED LINE, step N (counting from 1; 0 is the start, before the first step)
+is to move the keyboard: PASSED focus events may come first (the controls a run of Tabs
+passes), and the next one heard, the only one more before the next step, is LINE (a LINE
+ending in "*" standing for the lines that begin with the rest; an empty LINE: no focus event
+at all before the next step). With --tells N LINE, the lines of LINE's kind (the same
+event type, role and detail) heard after step N are the --tells lines of step N, in the order
+given. A line of that step heard otherwise shows that what is waited for will not come: the
+listener prints "missed|ACTION|WANTED|HEARD" and ends the run at once, without waiting out
+its seconds. So does a step told to land that has moved no focus at all within a step's
+deadline (below) of acting.
+
 It ends the program (SIGTERM) once every line given with --until was heard after the last
-step acted, or after the given seconds. With --times, each line printed starts with the
-milliseconds since the listener started and a "|" (what --until and --then match is the
-line without it).
+step acted, once a step missed, or after the given seconds (printing "limit|SECONDS"). With
+--times, each line printed starts with the milliseconds since the listener started and a "|"
+(what --until and --then match is the line without it).
 
 With --context, the line of each focus event is followed by what a reader says of the
 groups the keyboard came into with it: one line "context|<role>|<name>" for each named
@@ -50,7 +61,8 @@ ancestor of the control (outermost first, the program and its windows left out) 
 not an ancestor of the control focused before; none while the keyboard stays in a group.
 
 Usage: atspi_events.py SECONDS [--activate] [--times] [--context] [--then LINE ACTION]...
-                       [--until LINE]... -- PROGRAM [ARGUMENT]...
+                       [--lands N PASSED LINE]... [--tells N LINE]... [--until LINE]...
+                       -- PROGRAM [ARGUMENT]...
 """
 import os
 import signal
@@ -96,8 +108,19 @@ def main():
     activate = False
     times = False
     context = False
-    while arguments and arguments[0] in ("--until", "--activate", "--times", "--context", "--then"):
+    lands = {}  # step number: (focus events it may pass, the one it lands on or "")
+    tells = {}  # step number: the lines of their kind it causes, in order
+    while arguments and arguments[0] in ("--until", "--activate", "--times", "--context", "--then", "--lands",
+                                         "--tells"):
         option = arguments.pop(0)
+        if option == "--lands":
+            number, passed = int(arguments.pop(0)), int(arguments.pop(0))
+            lands[number] = (passed, arguments.pop(0))
+            continue
+        if option == "--tells":
+            number = int(arguments.pop(0))
+            tells.setdefault(number, []).append(arguments.pop(0))
+            continue
         if option == "--activate":
             activate = True
         elif option == "--times":
@@ -117,7 +140,11 @@ def main():
     heard = set()  # every line heard
     since = set()  # the lines heard since the last step acted
     acting = False
-    refusing = False  # a step was refused: no step acts after it
+    refusing = False  # a step was refused or missed: no step acts after it
+    actions = [action for _, action in steps]
+    current = 0  # the step whose lines are being heard (0: the start, before the first)
+    focused = 0  # the focus events heard since it began
+    told = 0  # the lines of its --tells kind heard since it began
     started = time.monotonic()
 
     def stop():
@@ -162,6 +189,7 @@ def main():
             role, source = "", ""
         line = "%s|%s|%s|%d" % (event.type, role, source, event.detail1)
         say(line)
+        judge(line)
         if context and event.type.startswith("focus:"):
             around = groups_around(event.source)
             for node, group_role, name in around:
@@ -169,6 +197,50 @@ def main():
                     say("context|%s|%s" % (group_role, name))
             groups = around
         check()
+
+    def matches(line, pattern):
+        return line.startswith(pattern[:-1]) if pattern.endswith("*") else line == pattern
+
+    def kind_of(line):
+        fields = line.split("|")
+        return (fields[0], fields[1] if len(fields) > 1 else "", fields[-1])
+
+    # Ends the run: what step `number` was told to cause will not come, as `heard` shows.
+    def miss(number, wanted, heard):
+        nonlocal refusing
+        if refusing:
+            return
+        action = actions[number - 1] if number > 0 else "the start"
+        print("missed|%s|%s|%s" % (action, wanted, heard), flush=True)
+        print("%s: heard %s, not %s; the run ends here" % (action, heard, wanted), file=sys.stderr, flush=True)
+        refusing = True
+        GLib.idle_add(stop)
+
+    # Holds a line heard against what the step being heard was told to cause.
+    def judge(line):
+        nonlocal focused, told
+        if line.startswith("focus:") and current in lands:
+            focused += 1
+            passed, wanted = lands[current]
+            if not wanted:
+                miss(current, "no focus", line)
+            elif focused > passed + 1:
+                miss(current, wanted + " alone", line)
+            elif focused == passed + 1 and not matches(line, wanted):
+                miss(current, wanted, line)
+        wanted = [each for each in tells.get(current, []) if kind_of(each) == kind_of(line)]
+        if wanted:
+            told += 1
+            if told > len(wanted):
+                miss(current, "|".join(wanted) + " alone", line)
+            elif line != wanted[told - 1]:
+                miss(current, wanted[told - 1], line)
+
+    # A step told to land that has moved no focus within a step's deadline of acting.
+    def no_landing(number):
+        if current == number and focused == 0 and lands[number][1]:
+            miss(number, lands[number][1], "no focus within %d s" % STEP_SECONDS)
+        return False
 
     def heard_since(line):
         if not line:
@@ -210,7 +282,7 @@ def main():
     announced = False  # the step being acted on has printed its line
 
     def act():
-        nonlocal acting, announced
+        nonlocal acting, announced, current, focused, told
         action = steps[0][1]
         kind, _, what = action.partition(":")
         if not announced:
@@ -218,6 +290,8 @@ def main():
             print("step|" + action, flush=True)
             since.clear()
             announced = True
+            current += 1
+            focused = told = 0
         found = target(kind, what)
         if refusing:
             return False
@@ -247,6 +321,8 @@ def main():
                   flush=True)
         elif found:
             do(found[0], found[1], kind, *what.split("|", 1))
+        if current in lands:
+            GLib.timeout_add(int(STEP_SECONDS * 1000), no_landing, current)
         acting = False
         check()
         return False
@@ -403,7 +479,11 @@ def main():
         "object:property-change:accessible-value",
         "object:property-change:accessible-name")
     GLib.timeout_add(500, start_program)
-    GLib.timeout_add(int(seconds * 1000), stop)
+    def limit():
+        print("limit|%g" % seconds, flush=True)
+        return stop()
+
+    GLib.timeout_add(int(seconds * 1000), limit)
     pyatspi.Registry.start()
     if program is not None:
         program.send_signal(signal.SIGTERM)
