@@ -656,11 +656,7 @@ bool PersistenceController::deleteAll(QString *why)
             }
         }
     }
-    // Rows of one table gone and another's kept would be a mix of the account and nothing:
-    // all go, or none.
-    if (!deleted) {
-        db.rollback();
-    } else if (!db.commit()) {
+    if (!db.commit()) {
         deleted = false;
         qCWarning(lcStore).noquote() << QStringLiteral("Error saving context after batch delete: ")
                 + db.lastError().text();
