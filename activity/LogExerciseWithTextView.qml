@@ -57,8 +57,17 @@ FocusScope {
     }
     // On appearance the field takes the keyboard: the page is a focus scope whose focus is
     // the field's, so the stack's focus on the page as it comes in reaches it (keys typed
-    // during the push land there), and it is the field again whenever the page is back on top.
-    StackView.onActivated: field.forceActiveFocus()
+    // during the push land there), and it is the field again whenever the page is back on top,
+    // unless the keyboard went on to another of the page's controls while it came in (Tab,
+    // or a reader's move, during a slow push): it stays where the user put it.
+    StackView.onActivated: {
+        const focused = page.Window.activeFocusItem
+        for (let item = focused; item; item = item.parent) {
+            if (item === page && focused !== field && focused !== page)
+                return
+        }
+        field.forceActiveFocus()
+    }
 
     Rectangle {
         id: header
